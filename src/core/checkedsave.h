@@ -1,38 +1,113 @@
-// CCheckedSave ends the writes of a QSaveFile so that a file the disk could
-// not take is never put in the old one's place. QSaveFile::commit() flushes
-// its buffer when it closes the file but does not look at that flush: on a
-// full disk a small file would be replaced by an empty one and the commit
-// would still succeed. Every writer that saves through a QSaveFile ends here:
-// the text stream and the file's buffer are flushed and checked, only then
-// is the file committed, and a failure gives the system's reason.
+// CCheckedSave writes a file so that it replaces the old one only whole and
+// on the disk: the bytes go to a new file beside it, which is synced and
+// given the old file's mode, owner and group before it takes the old one's
+// place, and the folder is synced after. A write through a symbolic link
+// replaces the link's target (the link stays); a file with other hard links,
+// or whose owner a new file could not get, is written over in place once its
+// new content is safe on the disk beside it, so that every link sees the new
+// bytes. Every failure keeps the system's own reason ("No space left on
+// device", "Read-only file system"), whether a write, the sync or the close
+// met it, and leaves the old file as it was. Every writer of the program's
+// files (cases, display states, restart and input files, grids) ends here.
 #pragma once
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
 #include <QVector>
 
-class QSaveFile;
 class QTextStream;
 
-class CCheckedSave
+class CCheckedSave : public QIODevice
 {
 public:
-    // Flushes the stream (when given) and the file and commits the file
-    // when both held; otherwise the new file is dropped and the old one
-    // stays. False with the reason ("No space left on device") in *reason.
-    static bool commit(QSaveFile& file, QString* reason = nullptr, QTextStream* stream = nullptr);
-    // Drops what was written so far (the old file stays) and gives the
-    // reason of the device's failure for *reason.
-    static void cancel(QSaveFile& file, QString* reason = nullptr);
+    explicit CCheckedSave(const QString& path);
+    // A file neither committed nor cancelled is dropped: the old one stays.
+    ~CCheckedSave() override;
+    CCheckedSave(const CCheckedSave&) = delete;
+    CCheckedSave& operator=(const CCheckedSave&) = delete;
+
+    // The path given.
+    QString fileName() const { return m_path; }
+
+    // Makes the new file beside the one at the path (beside the target of a
+    // symbolic link) for writing; only WriteOnly is taken. False with
+    // reason() when the file or its folder may not be written.
+    bool open(OpenMode mode = QIODevice::WriteOnly) override;
+
+    // Everything that is still to go after the writes, short of putting the
+    // new file in place: the stream (when given) and the buffer flushed, the
+    // file synced and given the old one's mode, owner and group. False with
+    // reason(); the new file is dropped then.
+    bool prepare(QTextStream* stream = nullptr);
+    // Prepares the file unless done, then puts it in place of the old one
+    // and syncs the folder. False with reason() (also in *reason).
+    bool commit(QString* reason = nullptr, QTextStream* stream = nullptr);
+    // Drops the new file; the old one stays. Gives reason() in *reason.
+    void cancel(QString* reason = nullptr);
+
+    // The system's reason for the first failure; empty while none happened.
+    QString reason() const { return m_reason; }
+
+    bool isSequential() const override { return true; }
+
+    using QIODevice::write;
+
     // Writes the bytes into a new file that replaces the one at the path
-    // only when every byte reached the disk; false with the reason (for an
-    // open, the system's own text as CFileRefusal::writeOpenReason gives it).
+    // only when every byte reached the disk; false with the reason.
     static bool write(const QString& path, const QByteArray& bytes, QString* reason = nullptr);
-    // Commits save files that belong together (each with its stream, or
-    // null): every one is flushed and checked before any is committed, so
-    // that a disk that fills up leaves all the old files as they were.
-    // False with the reason and, in *failed, the index of the file it
-    // concerns; the files not yet committed are then dropped.
-    static bool commitAll(const QVector<QSaveFile*>& files, const QVector<QTextStream*>& streams,
+    // Commits files that belong together (each with its stream, or null):
+    // every one is prepared before any is put in place, so that a disk that
+    // fills up leaves all the old files as they were. False with the reason
+    // and, in *failed, the index of the file it concerns; the files not yet
+    // put in place are then dropped.
+    static bool commitAll(const QVector<CCheckedSave*>& files, const QVector<QTextStream*>& streams,
                           QString* reason = nullptr, int* failed = nullptr);
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override;
+    qint64 writeData(const char* data, qint64 size) override;
+
+private:
+    enum Stage_e
+    {
+        STAGE_CLOSED,
+        STAGE_WRITING,
+        STAGE_PREPARED,
+        STAGE_DONE
+    };
+
+    // How the new bytes reach the old file's place.
+    enum Way_e
+    {
+        WAY_RENAME,   // the new file is renamed over the old one
+        WAY_IN_PLACE, // the old file is written over once the new one is safe
+        WAY_DIRECT    // no regular file (a device): written straight into it
+    };
+
+    bool fail(int error, const QString& what = QString());
+    bool flushBuffer();
+    bool writeAll(int fd, const char* data, qint64 size);
+    bool linkTemporary();
+    bool replaceByRename();
+    bool replaceInPlace();
+    bool syncFolder();
+    void dropTemporary();
+
+    QString m_path;
+    QString m_target;    // the file replaced: the path with its links followed
+    QString m_folder;    // the target's folder
+    QString m_tempName;  // the new file's name while it has one
+    QString m_reason;
+    QByteArray m_buffer;
+    Stage_e m_stage = STAGE_CLOSED;
+    Way_e m_way = WAY_RENAME;
+    int m_fd = -1;
+    bool m_anonymous = false; // the new file has no name yet (O_TMPFILE)
+    bool m_existed = false;
+    bool m_failed = false;
+    qint64 m_size = 0;
+    unsigned m_mode = 0;
+    unsigned m_owner = 0;
+    unsigned m_group = 0;
 };

@@ -6,7 +6,6 @@
 #include "io/internal/plot3dgridwriter.h"
 #include "model/grid.h"
 
-#include <QSaveFile>
 
 #include <vector>
 
@@ -121,9 +120,9 @@ TaskStatus_e CSaveGridTask::SaveGrids()
         plans.append(plan);
     }
 
-    QSaveFile file(m_path);
+    CCheckedSave file(m_path);
     if (!file.open(QIODevice::WriteOnly)) {
-        m_failure = CFileRefusal::writeOpenReason(file);
+        m_failure = file.reason();
         return TASK_FAILED;
     }
     CPlot3DGridWriter writer(&file, fileDouble);
@@ -135,7 +134,7 @@ TaskStatus_e CSaveGridTask::SaveGrids()
     std::vector<double> buffer;
     for (int g = 0; g < n && writer.ok(); ++g) {
         if (isAborted()) {
-            file.cancelWriting();
+            file.cancel();
             return TASK_ABORTED;
         }
         IGrid* grid = m_grids[g];

@@ -5,7 +5,6 @@
 #include "io/internal/plot3dgridwriter.h"
 #include "model/grid.h"
 
-#include <QSaveFile>
 
 CSaveRevolveGridTask::CSaveRevolveGridTask(CTaskCreator* creator, QString path, FileType_e type,
                                            QVector<IGrid*> grids, Axis_e axis, long long steps)
@@ -70,7 +69,7 @@ TaskStatus_e CSaveRevolveGridTask::SaveGrids()
         counts.append(count);
     }
 
-    QSaveFile file(m_path);
+    CCheckedSave file(m_path);
     if (!file.open(QIODevice::WriteOnly))
         return TASK_FAILED;
     CPlot3DGridWriter writer(&file, fileDouble);
@@ -82,7 +81,7 @@ TaskStatus_e CSaveRevolveGridTask::SaveGrids()
         IGrid* grid = m_grids[g];
         if (!grid->GenerateRevolveVec(m_axis, m_steps, precision)) {
             grid->clearExtraVec();
-            file.cancelWriting();
+            file.cancel();
             return TASK_OUT_OF_MEMORY;
         }
         const long long marker = counts[g] * realSize * 3;

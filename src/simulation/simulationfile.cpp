@@ -17,7 +17,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QSaveFile>
 
 
 namespace
@@ -207,10 +206,10 @@ QString CSimulationFile::readModuleName(const QString& path)
 bool CSimulationFile::writeFile(const QString& path, const SContents& contents, QString* reason)
 {
     const QByteArray bytes = toByteArray(contents);
-    QSaveFile file(path);
+    CCheckedSave file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         if (reason)
-            *reason = CFileRefusal::writeOpenReason(file);
+            *reason = file.reason();
         return false;
     }
     // The bytes go to a new file beside the old one, which replaces it only
@@ -218,13 +217,13 @@ bool CSimulationFile::writeFile(const QString& path, const SContents& contents, 
     // fills up, leaves the old file.
     const bool seamFails = commitSeam() && commitSeam()(path);
     if (file.write(bytes) != bytes.size() || seamFails) {
-        const bool refused = seamFails && file.error() == QFileDevice::NoError;
-        CCheckedSave::cancel(file, reason);
+        const bool refused = seamFails && file.reason().isEmpty();
+        file.cancel(reason);
         if (refused && reason)
             *reason = QStringLiteral("the file was not replaced");
         return false;
     }
-    return CCheckedSave::commit(file, reason);
+    return file.commit(reason);
 }
 
 void CSimulationFile::setCommitSeam(const std::function<bool(const QString&)>& fails)

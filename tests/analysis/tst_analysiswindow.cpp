@@ -34,6 +34,9 @@
 #include <QtCharts/QValueAxis>
 #include <QtTest>
 
+#include <cerrno>
+#include <cstring>
+
 namespace tst_analysiswindow {
 
 namespace
@@ -873,7 +876,8 @@ void TestAnalysisWindow::paneExport()
 
 // A write past the file-size limit: this test binary runs itself under
 // "ulimit -f" with SIGXFSZ ignored and the child exports into a file that
-// already holds data; the box shows and the old file stays.
+// already holds data; the box shows with the system's reason ("File too
+// large") and the old file stays.
 void TestAnalysisWindow::paneExportPastFileSizeLimit()
 {
     const QByteArray target = qgetenv("ORVEL_EXPORT_LIMIT_TARGET");
@@ -892,7 +896,7 @@ void TestAnalysisWindow::paneExportPastFileSizeLimit()
         pane.setAnalyzeItemId(item->getId(), true, true);
         QCOMPARE(exportAnsweringBox(pane, QString::fromLocal8Bit(target)),
                  "Export Data: Failed to open the selected file for writing\n" + QString::fromLocal8Bit(target)
-                     + ": not all bytes were written");
+                     + ": " + QString::fromLocal8Bit(std::strerror(EFBIG)));
         return;
     }
     QTemporaryDir dir;

@@ -12,7 +12,6 @@
 #include "support/peers.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QTextStream>
 #include <QtTest>
 
@@ -53,12 +52,12 @@ private slots:
             return CDisplayStateFile::writeFile(path, QByteArray("{\"version\": 1.0}\n"), reason);
         });
         QTest::newRow("text through a stream (input files)") << Writer([](const QString& path, QString* reason) {
-            QSaveFile file(path);
+            CCheckedSave file(path);
             if (!file.open(QIODevice::WriteOnly))
                 return false;
             QTextStream stream(&file);
             stream << "! Selka input\n" << QString(100, QLatin1Char('x')) << "\n";
-            return CCheckedSave::commit(file, reason, &stream);
+            return file.commit(reason, &stream);
         });
         QTest::newRow("instruction file") << Writer([](const QString& path, QString* reason) {
             return CInstructionFile::writeLocal(path, {QStringLiteral("stop"), QStringLiteral("write restart")},

@@ -10,7 +10,6 @@
 #include "model/taskstatus.h"
 
 #include <QIODevice>
-#include <QSaveFile>
 #include <QVector>
 
 #include <cstdint>
@@ -105,16 +104,16 @@ private:
 // Ends a grid file's write: the new file replaces the old one only when every
 // write reached the disk and the task was not aborted; a failure's reason
 // goes to *reason.
-inline TaskStatus_e finishGridFile(QSaveFile& file, const CPlot3DGridWriter& writer, bool aborted,
+inline TaskStatus_e finishGridFile(CCheckedSave& file, const CPlot3DGridWriter& writer, bool aborted,
                                    QString* reason = nullptr)
 {
     if (!writer.ok()) {
-        CCheckedSave::cancel(file, reason);
+        file.cancel(reason);
         return TASK_FAILED;
     }
     if (aborted) {
-        file.cancelWriting();
+        file.cancel();
         return TASK_ABORTED;
     }
-    return CCheckedSave::commit(file, reason) ? TASK_SUCCESS : TASK_FAILED;
+    return file.commit(reason) ? TASK_SUCCESS : TASK_FAILED;
 }

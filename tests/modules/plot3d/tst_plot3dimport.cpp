@@ -319,7 +319,7 @@ private slots:
         s->setSkipDisplayRestore(false);
         QVERIFY(!s->importPlot3D(1));
         const QString failed =
-            QStringLiteral("FieldView Restart: Failed to save display file:\n%1\n%1: Filename refers to a directory")
+            QStringLiteral("FieldView Restart: Failed to save display file:\n%1\n%1: Is a directory")
                 .arg(written);
         QCOMPARE(m_gui.m_messages, QStringList{failed});
         QVERIFY(!s->getSkipDisplayRestore());

@@ -19,7 +19,6 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QMessageBox>
-#include <QSaveFile>
 #include <QSet>
 #include <QTextStream>
 
@@ -141,17 +140,17 @@ bool CNubraSimulation::exportInputFile(QString path, InputFileMode_e mode, QVect
     };
     // Each part's text goes to a temporary file; all of them replace the old
     // files only when every one was written.
-    std::vector<std::unique_ptr<QSaveFile>> files;
+    std::vector<std::unique_ptr<CCheckedSave>> files;
     std::vector<std::unique_ptr<QTextStream>> streams;
-    QVector<QSaveFile*> saveFiles;
+    QVector<CCheckedSave*> saveFiles;
     QVector<QTextStream*> saveStreams;
     QStringList fileNames;
     for (InputFileMode_e part : parts) {
         const QString fileName = inputFileName(path, part, !excludedIds.isEmpty());
-        auto file = std::make_unique<QSaveFile>(fileName);
+        auto file = std::make_unique<CCheckedSave>(fileName);
         if (!file->open(QIODevice::WriteOnly))
             return fail(QStringLiteral("Failed to open input file %1 for writing").arg(fileName), fileName,
-                        CFileRefusal::writeOpenReason(*file));
+                        file->reason());
         auto stream = std::make_unique<QTextStream>(file.get());
         if (!writeInputFileText(*stream, fileName, part, excludedIds))
             return fail(QStringLiteral("Failed to write input file %1").arg(fileName), fileName,
@@ -167,8 +166,7 @@ bool CNubraSimulation::exportInputFile(QString path, InputFileMode_e mode, QVect
             return fail(QStringLiteral("Failed to write input file %1").arg(fileName), fileName,
                         QStringLiteral("the file was not replaced"));
     // The text goes through the streams and the files' buffers: a full disk
-    // shows only when they are flushed, and a commit after a failed flush
-    // would put a file cut short in the old one's place.
+    // may show only when they are flushed.
     QString reason;
     int failed = 0;
     if (!CCheckedSave::commitAll(saveFiles, saveStreams, &reason, &failed))

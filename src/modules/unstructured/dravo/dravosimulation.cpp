@@ -12,7 +12,6 @@
 #include <QDir>
 #include <QLocale>
 #include <QMessageBox>
-#include <QSaveFile>
 #include <QTextStream>
 
 namespace {
@@ -90,22 +89,22 @@ bool CDravoSimulation::exportInputFile(const QString& path, bool showMessage)
     }
     // The text goes to a temporary file that replaces the old one only when
     // all of it was written.
-    QSaveFile file(fileName);
+    CCheckedSave file(fileName);
     if (!file.open(QIODevice::WriteOnly)) {
         QMessageBox::critical(
             nullptr, QStringLiteral("Write File"),
             CFileRefusal::describe(QStringLiteral("Failed to open input file %1 for writing").arg(fileName), fileName,
-                                   CFileRefusal::writeOpenReason(file)));
+                                   file.reason()));
         return false;
     }
     QTextStream stream(&file);
     stream.setCodec("UTF-8");
     if (!exportInputFile(stream)) {
-        CCheckedSave::cancel(file);
+        file.cancel();
         return false;
     }
     QString reason;
-    if (!CCheckedSave::commit(file, &reason, &stream)) {
+    if (!file.commit(&reason, &stream)) {
         if (showMessage)
             QMessageBox::critical(nullptr, QStringLiteral("Write File"),
                                   CFileRefusal::describe(QStringLiteral("Failed to write input file %1").arg(fileName),

@@ -11,7 +11,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QMessageBox>
-#include <QSaveFile>
 #include <QTextStream>
 
 namespace {
@@ -72,19 +71,19 @@ bool CSelkaSimulation::exportInputFile(const QString& fileName, bool showSuccess
             return false;
     }
     // Written beside the target and moved over it only when complete.
-    QSaveFile file(path);
+    CCheckedSave file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         writeFileFailure(CFileRefusal::describe(QStringLiteral("Failed to open input file %1 for writing").arg(path),
-                                                path, CFileRefusal::writeOpenReason(file)));
+                                                path, file.reason()));
         return false;
     }
     QTextStream stream(&file);
     if (!exportInputFile(stream)) {
-        CCheckedSave::cancel(file);
+        file.cancel();
         return false;
     }
     QString reason;
-    if (!CCheckedSave::commit(file, &reason, &stream)) {
+    if (!file.commit(&reason, &stream)) {
         writeFileFailure(
             CFileRefusal::describe(QStringLiteral("Failed to write input file %1").arg(path), path, reason));
         return false;

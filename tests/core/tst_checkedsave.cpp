@@ -1,0 +1,293 @@
+// CCheckedSave on real file systems: a small tmpfs that fills up in the
+// middle of a write, at the last flush of the buffer or before the first
+// byte, or is read-only, gives the system's own reason and keeps the old file
+// byte for byte, with no new file left beside it. A save keeps what the user
+// had: a symbolic link stays a link and its target gets the bytes, every hard
+// link sees the new bytes, the mode and the owner and group stay, also when
+// a user who may write the file but does not own it saves it.
+#include "core/checkedsave.h"
+#include "support/fulldisk.h"
+#include "support/peers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QtTest>
+
+#include <cerrno>
+#include <cstring>
+#include <functional>
+
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace tst_checkedsave {
+
+// Writes the bytes through a save in the way a row asks; false with the reason.
+using Writer = std::function<bool(const QString& path, const QByteArray& bytes, QString* reason)>;
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+bool writeAll(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
+}
+
+QString systemText(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+struct stat statOf(const QString& path)
+{
+    struct stat st = {};
+    ::lstat(QFile::encodeName(path).constData(), &st);
+    return st;
+}
+
+// The names in the folder, hidden ones too.
+QStringList namesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+                                  QDir::Name);
+}
+
+QByteArray newBytes(int size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (int n = 0; n < size; ++n)
+        bytes[n] = char('a' + n % 26);
+    return bytes;
+}
+
+// The bytes in writes of 100 bytes, as a stream of many small fields does.
+bool inSmallWrites(const QString& path, const QByteArray& bytes, QString* reason)
+{
+    CCheckedSave file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        *reason = file.reason();
+        return false;
+    }
+    for (int at = 0; at < bytes.size(); at += 100)
+        file.write(bytes.mid(at, 100));
+    return file.commit(reason);
+}
+
+bool throughTextStream(const QString& path, const QByteArray& bytes, QString* reason)
+{
+    CCheckedSave file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        *reason = file.reason();
+        return false;
+    }
+    QTextStream stream(&file);
+    stream << QString::fromLatin1(bytes);
+    return file.commit(reason, &stream);
+}
+
+} // namespace tst_checkedsave
+
+Q_DECLARE_METATYPE(tst_checkedsave::Writer)
+
+namespace tst_checkedsave {
+
+class TestCheckedSave : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void failedSavesSayWhy_data()
+    {
+        QTest::addColumn<Writer>("writer");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<QString>("disk");
+        QTest::addColumn<int>("error");
+        const Writer whole = [](const QString& path, const QByteArray& bytes, QString* reason) {
+            return CCheckedSave::write(path, bytes, reason);
+        };
+        // 4 KB left: the first bytes go, then the disk is full.
+        QTest::newRow("disk fills during one large write") << whole << 200000 << "4k left" << ENOSPC;
+        QTest::newRow("disk fills at the buffer's last flush") << whole << 20000 << "4k left" << ENOSPC;
+        QTest::newRow("disk fills during small writes") << Writer(inSmallWrites) << 150000 << "4k left" << ENOSPC;
+        QTest::newRow("disk fills under a text stream") << Writer(throughTextStream) << 150000 << "4k left"
+                                                        << ENOSPC;
+        QTest::newRow("disk full before the first byte") << whole << 5000 << "full" << ENOSPC;
+        QTest::newRow("read-only file system") << whole << 5000 << "read-only" << EROFS;
+        QTest::newRow("read-only, through a text stream") << Writer(throughTextStream) << 5000 << "read-only"
+                                                          << EROFS;
+        QTest::newRow("a folder where the file should be") << whole << 5000 << "folder" << EISDIR;
+    }
+
+    void failedSavesSayWhy()
+    {
+        QFETCH(Writer, writer);
+        QFETCH(int, size);
+        QFETCH(QString, disk);
+        QFETCH(int, error);
+        CFullDisk mount(QByteArrayLiteral("512k"));
+        REQUIRE_PEER(mount.isMounted(), QStringLiteral("a small tmpfs mount, which needs root (%1)").arg(mount.error()));
+        const QString path = mount.filePath(QStringLiteral("case.orvel"));
+        const QByteArray old("the case as it was\n");
+        if (disk == QLatin1String("folder"))
+            QVERIFY(QDir().mkdir(path));
+        else
+            QVERIFY(writeAll(path, old));
+        if (disk == QLatin1String("4k left"))
+            QVERIFY(mount.fill(4096));
+        else if (disk == QLatin1String("full"))
+            QVERIFY(mount.fill());
+        else if (disk == QLatin1String("read-only"))
+            QVERIFY(mount.makeReadOnly());
+        const QStringList before = namesIn(mount.path());
+
+        QString reason;
+        QVERIFY(!writer(path, newBytes(size), &reason));
+        QCOMPARE(reason, systemText(error));
+        if (disk != QLatin1String("folder"))
+            QCOMPARE(readAll(path), old);
+        QCOMPARE(namesIn(mount.path()), before);
+    }
+
+    // The same on a file with a second hard link, which a save writes over
+    // in place: the room is taken before an old byte goes.
+    void fullDiskKeepsALinkedFile()
+    {
+        CFullDisk mount(QByteArrayLiteral("512k"));
+        REQUIRE_PEER(mount.isMounted(), QStringLiteral("a small tmpfs mount, which needs root (%1)").arg(mount.error()));
+        const QString path = mount.filePath(QStringLiteral("case.orvel"));
+        const QString other = mount.filePath(QStringLiteral("other.orvel"));
+        const QByteArray old = newBytes(30000);
+        QVERIFY(writeAll(path, old));
+        QVERIFY(::link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()) == 0);
+        // Room for a copy of the new bytes beside it (25 pages), not for the
+        // file to grow by 17 pages after that.
+        QVERIFY(mount.fill(30 * 4096));
+        const QStringList before = namesIn(mount.path());
+        QString reason;
+        QVERIFY(!CCheckedSave::write(path, newBytes(100000), &reason));
+        QCOMPARE(reason, systemText(ENOSPC));
+        QCOMPARE(readAll(path), old);
+        QCOMPARE(readAll(other), old);
+        QCOMPARE(namesIn(mount.path()), before);
+    }
+
+    void keepsLinksModeAndOwner()
+    {
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        QVERIFY(QDir(root.path()).mkpath(QStringLiteral("data")));
+        QVERIFY(QDir(root.path()).mkpath(QStringLiteral("case")));
+        const QString target = root.filePath(QStringLiteral("data/case.orvel"));
+        const QByteArray old("old bytes\n");
+        const QByteArray fresh = newBytes(70000);
+
+        // A symbolic link, relative, in another folder: the target gets the
+        // bytes, the link stays, and no new file is left in either folder.
+        QVERIFY(writeAll(target, old));
+        const QString link = root.filePath(QStringLiteral("case/case.orvel"));
+        QVERIFY(::symlink("../data/case.orvel", QFile::encodeName(link).constData()) == 0);
+        QString reason;
+        QVERIFY2(CCheckedSave::write(link, fresh, &reason), qPrintable(reason));
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(readAll(target), fresh);
+        QCOMPARE(namesIn(root.filePath(QStringLiteral("case"))), QStringList{"case.orvel"});
+        QCOMPARE(namesIn(root.filePath(QStringLiteral("data"))), QStringList{"case.orvel"});
+
+        // A link to a file not yet there makes the file at its target.
+        const QString dangling = root.filePath(QStringLiteral("case/new.orvel"));
+        QVERIFY(::symlink("../data/new.orvel", QFile::encodeName(dangling).constData()) == 0);
+        QVERIFY2(CCheckedSave::write(dangling, old, &reason), qPrintable(reason));
+        QVERIFY(QFileInfo(dangling).isSymLink());
+        QCOMPARE(readAll(root.filePath(QStringLiteral("data/new.orvel"))), old);
+
+        // A hard link sees the new bytes: the file is the same one.
+        const QString hard = root.filePath(QStringLiteral("case/hard.orvel"));
+        QVERIFY(::link(QFile::encodeName(target).constData(), QFile::encodeName(hard).constData()) == 0);
+        const ino_t inode = statOf(target).st_ino;
+        QVERIFY2(CCheckedSave::write(target, old, &reason), qPrintable(reason));
+        QCOMPARE(readAll(hard), old);
+        QCOMPARE(statOf(target).st_ino, inode);
+        QCOMPARE(statOf(target).st_nlink, nlink_t(2));
+        QVERIFY2(CCheckedSave::write(hard, fresh, &reason), qPrintable(reason));
+        QCOMPARE(readAll(target), fresh);
+        QCOMPARE(namesIn(root.filePath(QStringLiteral("case"))),
+                 (QStringList{"case.orvel", "hard.orvel", "new.orvel"}));
+        QVERIFY(QFile::remove(hard));
+
+        // A new file gets the mode any new file gets.
+        const mode_t mask = ::umask(022);
+        ::umask(mask);
+        const QString made = root.filePath(QStringLiteral("case/made.orvel"));
+        QVERIFY2(CCheckedSave::write(made, old, &reason), qPrintable(reason));
+        QCOMPARE(statOf(made).st_mode & 0777, 0666 & ~mask);
+
+        // The mode, with the executable and set-group bits, and the owner and group.
+        const bool superuser = ::geteuid() == 0;
+        if (superuser)
+            QVERIFY(::chown(QFile::encodeName(target).constData(), 1234, 4321) == 0);
+        QVERIFY(::chmod(QFile::encodeName(target).constData(), 02751) == 0);
+        const struct stat before = statOf(target);
+        QVERIFY2(CCheckedSave::write(target, old, &reason), qPrintable(reason));
+        const struct stat after = statOf(target);
+        QCOMPARE(readAll(target), old);
+        QCOMPARE(after.st_mode & 07777, before.st_mode & 07777);
+        QCOMPARE(after.st_uid, before.st_uid);
+        QCOMPARE(after.st_gid, before.st_gid);
+        QCOMPARE(after.st_mode & 07777, mode_t(02751));
+        REQUIRE_PEER(superuser, "root, to give the file another owner");
+        QCOMPARE(after.st_uid, uid_t(1234));
+        QCOMPARE(after.st_gid, gid_t(4321));
+    }
+
+    // A user who may write a file of another owner (through its group) but
+    // not give a new file that owner: the file is written over in place and
+    // keeps its owner, group and mode.
+    void writerWhoIsNotTheOwner()
+    {
+        REQUIRE_PEER(::geteuid() == 0, "root, to save as another user");
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        QVERIFY(::chmod(QFile::encodeName(root.path()).constData(), 0777) == 0);
+        const QString path = root.filePath(QStringLiteral("shared.orvel"));
+        QVERIFY(writeAll(path, "the owner's bytes\n"));
+        QVERIFY(::chown(QFile::encodeName(path).constData(), 2001, 3001) == 0);
+        QVERIFY(::chmod(QFile::encodeName(path).constData(), 0664) == 0);
+        const QByteArray fresh = newBytes(90000);
+
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            // Another user of the file's group.
+            const gid_t groups[] = {3001};
+            const bool dropped = ::setgroups(1, groups) == 0 && ::setgid(3002) == 0 && ::setuid(2002) == 0;
+            QString reason;
+            ::_exit(dropped && CCheckedSave::write(path, fresh, &reason) ? 0 : 1);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 0);
+        const struct stat after = statOf(path);
+        QCOMPARE(readAll(path), fresh);
+        QCOMPARE(after.st_uid, uid_t(2001));
+        QCOMPARE(after.st_gid, gid_t(3001));
+        QCOMPARE(after.st_mode & 07777, mode_t(0664));
+        QCOMPARE(namesIn(root.path()), QStringList{"shared.orvel"});
+    }
+};
+
+} // namespace tst_checkedsave
+
+using tst_checkedsave::TestCheckedSave;
+
+QTEST_GUILESS_MAIN(TestCheckedSave)
+#include "tst_checkedsave.moc"
