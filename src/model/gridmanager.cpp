@@ -2,7 +2,6 @@
 // duplicates, use accounting and the per-file caches.
 #include "model/gridmanager.h"
 
-#include "core/debugger.h"
 #include "model/flippedgrid.h"
 #include "model/gridmask.h"
 #include "model/gridpack.h"
@@ -275,24 +274,10 @@ IGrid* CGridManager::getGrid(qint64 simulationId, qint64 itemId, qint64 subItemI
 {
     std::lock_guard<std::recursive_mutex> lock(m_registryMutex);
     const CSimulationGrid* table = getSimulationGrid(simulationId);
-    if (!table) {
-        Debugger()->Debug(QStringLiteral("getGrid: simulation %1 NOT FOUND in list of %2")
-                              .arg(simulationId)
-                              .arg(m_simulationGridList.size()),
-                          DebugLevelLow);
+    // A simulation or an item without registered grids has none to give.
+    if (!table)
         return nullptr;
-    }
     const QVector<DVector3D> list = table->getGridIdList(itemId, subItemId, timeCode, false);
-    if (itemId == 1 && list.isEmpty()) {
-        Debugger()->Debug(QStringLiteral("getGrid: gridIdList EMPTY for simId=%1 itemId=%2 subId=%3 time=%4, "
-                                         "simListSize=%5")
-                              .arg(simulationId)
-                              .arg(itemId)
-                              .arg(subItemId)
-                              .arg(timeCode, 0, 'g')
-                              .arg(m_simulationGridList.size()),
-                          DebugLevelLow);
-    }
     return collectGrid(list, isSameTransform(list));
 }
 

@@ -1,7 +1,6 @@
 // CItemGrid: the series of one item, by dimension and offset.
 #include "model/itemgrid.h"
 
-#include "core/debugger.h"
 
 void CItemGrid::addGrid(qint64 subItemId, const IVector3D& dimension, const IVector3D& offset, const qint64& gridId,
                         const double& timeCode)
@@ -12,17 +11,8 @@ void CItemGrid::addGrid(qint64 subItemId, const IVector3D& dimension, const IVec
 bool CItemGrid::addGrid(qint64 subItemId, const qint64& innerId, const qint64& gridId, const double& timeCode)
 {
     const int k = m_innerIdList.indexOf(innerId);
-    if (k < 0) {
-        Debugger()->Debug(QStringLiteral("CItemGrid::addGrid: innerId %1 NOT FOUND in list of %2, subId=%3 gridId=%4 "
-                                         "time=%5")
-                              .arg(innerId)
-                              .arg(m_innerIdList.size())
-                              .arg(subItemId)
-                              .arg(gridId)
-                              .arg(timeCode, 0, 'g'),
-                          DebugLevelLow);
+    if (k < 0)
         return false;
-    }
     m_seriesList[k].addGrid(subItemId, gridId, timeCode);
     CInnerGrid::widenTimeRange(m_timeRange, timeCode);
     return true;

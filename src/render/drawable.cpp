@@ -498,8 +498,6 @@ IGrid* CDrawable::getDisplayGrid(CDisposer& disposer) const
         disposer << grid;
         if (m_nItemId != -1 && grid) {
             m_bDisplayGridIsCellGrid = true;
-            Debugger()->Debug(QStringLiteral("getDisplayGrid: found cell grid (subId=1) for item %1").arg(m_nItemId),
-                              DebugLevelLow, false, false);
             return grid;
         }
     }
@@ -510,16 +508,8 @@ IGrid* CDrawable::getDisplayGrid(CDisposer& disposer) const
         grid = GridManager()->getGrid(m_nSimulationId, m_nItemId, -1, m_dTimeCode);
     disposer << grid;
     m_bDisplayGridIsCellGrid = false;
-    if (m_nItemId == -1)
-        return nullptr;
-    if (grid)
-        return grid;
-    Debugger()->Debug(QStringLiteral("getDisplayGrid: subId=0 NULL for simId=%1 item=%2 timeCode=%3")
-                          .arg(m_nSimulationId)
-                          .arg(m_nItemId)
-                          .arg(m_dTimeCode, 0, 'g'),
-                      DebugLevelLow, false, false);
-    return nullptr;
+    // An item whose grid file was not found has no grid: it draws nothing.
+    return m_nItemId == -1 ? nullptr : grid;
 }
 
 void CDrawable::clearGeometryLists(QVector<DVector3D>& vertices, QVector<unsigned int>& indices1,

@@ -2,7 +2,6 @@
 // flow values, run settings and derived display objects of a Nubra case.
 #include "modules/nubra/document/nubrasimulation.h"
 
-#include "core/debugger.h"
 #include "core/documentgui.h"
 #include "core/filerefusal.h"
 #include "core/storedstream.h"
@@ -348,8 +347,6 @@ struct SZoneBlock
     IVector3D size;
 };
 
-QString dimensionText(const IVector3D& v) { return QStringLiteral("%1 %2 %3").arg(v.x).arg(v.y).arg(v.z); }
-
 // A file matches when each block it holds has its zone's size.
 bool blocksMatch(const QVector<IVector3D>& dimensions, const QVector<SZoneBlock>& blocks)
 {
@@ -358,8 +355,6 @@ bool blocksMatch(const QVector<IVector3D>& dimensions, const QVector<SZoneBlock>
             return false;
     return true;
 }
-
-void debugLine(const QString& text) { Debugger()->Debug(text, DebugLevelLow); }
 
 const QString kErrorVariable = QStringLiteral("ORVEL.ERR");
 
@@ -409,22 +404,11 @@ bool CNubraSimulation::readSolutionData(QString path, qint64 minimumStep)
     };
     auto registerGrid = [&](const QString& file, const QString& prefix, qint64 position,
                             const QVector<SZoneBlock>& blocks, double timeCode) {
+        // A grid file whose blocks are not the zones' (another run's, one
+        // still being written) is left out, as its solutions are.
         const QVector<IVector3D> dimensions = CGridIO::getGridDimensionList(file);
-        if (!blocksMatch(dimensions, blocks)) {
-            debugLine(QStringLiteral("XYZB dims mismatch for %1: file has %2 zones, expected %3 zones, ePosition=%4")
-                          .arg(file)
-                          .arg(dimensions.size())
-                          .arg(blocks.size())
-                          .arg(position));
-            if (!dimensions.isEmpty())
-                debugLine(QStringLiteral("  file dim[0]=%1, expected dim[0]=%2")
-                              .arg(dimensionText(dimensions.first()), dimensionText(blocks.first().size)));
+        if (!blocksMatch(dimensions, blocks))
             return;
-        }
-        debugLine(QStringLiteral("XYZB dims MATCH for %1, ePosition=%2, nFileZoneAmount=%3")
-                      .arg(file)
-                      .arg(position)
-                      .arg(blocks.size()));
         const QStringList names = {QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Z"), QStringLiteral("Hole")};
         for (int index = 0; index < names.size(); ++index) {
             const qint64 variableId = fileVariableId(prefix + names.at(index), position, true, index == 3);
@@ -435,14 +419,8 @@ bool CNubraSimulation::readSolutionData(QString path, qint64 minimumStep)
                 const SZoneBlock& block = blocks.at(z);
                 GridManager()->addGrid(getId(), block.zoneId, 0, file, z, timeCode, block.size, block.start);
                 CItem* zone = getItem(block.zoneId, -1);
-                if (!zone) {
-                    debugLine(QStringLiteral("CELLCENTER-FIX: zone %1 NOT FOUND").arg(block.zoneId));
+                if (!zone)
                     continue;
-                }
-                debugLine(QStringLiteral("CELLCENTER-FIX: zone %1 issue=%2, zoneDim=%3, fileDim=%4")
-                              .arg(block.zoneId)
-                              .arg(zone->getIssue())
-                              .arg(dimensionText(zone->getDimension()), dimensionText(block.size)));
                 if (zone->getIssue() == 0 || zone->getIssue() == 1)
                     zone->setIssue(-1);
                 if (zone->getDimension() != block.size) {
@@ -451,8 +429,6 @@ bool CNubraSimulation::readSolutionData(QString path, qint64 minimumStep)
                         nubraZone->setGridAbsoluteFileName(file);
                         nubraZone->setGridFileIndex(z);
                     }
-                    debugLine(QStringLiteral("CELLCENTER-FIX: updated zone dim to %1, file=%2")
-                                  .arg(dimensionText(block.size), file));
                 }
             }
         }

@@ -4,6 +4,8 @@
 #include "modules/nubra/items/logitem.h"
 #include "modules/nubra/solver/forcepolygonreader.h"
 #include "io/dataservices.h"
+#include "model/grid.h"
+#include "model/gridmanager.h"
 #include "model/solution.h"
 #include "model/solutionmanager.h"
 #include "render/support/debugcapture.h"
@@ -491,39 +493,16 @@ private slots:
             QVERIFY(simulation->readSolutionData(run.filePath(QStringLiteral("global.log")), 0));
             logLines = capture.lines();
         }
-        // The grid checks as logged: each grid file's match or mismatch, the
-        // zones taking the first grid's dimensions, none for blocks a file
-        // lacks (out-000300.xyz holds the wing only, out-000400.xyz cannot
-        // be read).
-        {
-            const QString wing = QString::number(m_wing->getItemId()), tail = QString::number(m_tail->getItemId());
-            auto match = [&](const char* file) {
-                return QStringLiteral("XYZB dims MATCH for %1, ePosition=1, nFileZoneAmount=2").arg(run.filePath(file));
-            };
-            auto same = [](const QString& zone, const char* dims) {
-                return QStringLiteral("CELLCENTER-FIX: zone %1 issue=-1, zoneDim=%2, fileDim=%2").arg(zone, dims);
-            };
-            const QString first = run.filePath(QStringLiteral("out.xyz"));
-            const QStringList expected = {
-                match("out.xyz"),
-                QStringLiteral("CELLCENTER-FIX: zone %1 issue=-1, zoneDim=0 0 0, fileDim=3 2 2").arg(wing),
-                QStringLiteral("CELLCENTER-FIX: updated zone dim to 3 2 2, file=%1").arg(first),
-                QStringLiteral("CELLCENTER-FIX: zone %1 issue=-1, zoneDim=0 0 0, fileDim=2 2 2").arg(tail),
-                QStringLiteral("CELLCENTER-FIX: updated zone dim to 2 2 2, file=%1").arg(first),
-                match("out-000100.xyz"), same(wing, "3 2 2"), same(tail, "2 2 2"),
-                match("out-000200.xyz"), same(wing, "3 2 2"), same(tail, "2 2 2"),
-                match("out-000300.xyz"), same(wing, "3 2 2"),
-                match("out-000400.xyz"),
-                QStringLiteral("XYZB dims mismatch for %1: file has 2 zones, expected 2 zones, ePosition=1")
-                    .arg(run.filePath(QStringLiteral("out-000500.xyz"))),
-                QStringLiteral("  file dim[0]=4 2 2, expected dim[0]=3 2 2")};
-            QStringList gridLines;
-            for (const QString& line : logLines)
-                if (line.startsWith(QLatin1String("XYZB")) || line.startsWith(QLatin1String("CELLCENTER"))
-                    || line.startsWith(QLatin1String("  file dim")))
-                    gridLines << line;
-            QCOMPARE(gridLines, expected);
-        }
+        // Nothing is logged, and each zone's grid of a time level is found.
+        QCOMPARE(logLines, QStringList());
+        for (CZone* zone : {m_wing, m_tail})
+            for (const QPair<double, QString>& level :
+                 {qMakePair(-1.0, QStringLiteral("out.xyz")), qMakePair(100.0, QStringLiteral("out-000100.xyz"))}) {
+                IGrid* grid = GridManager()->getGrid(simulation->getId(), zone->getItemId(), 0, level.first);
+                QVERIFY(grid);
+                QCOMPARE(QFileInfo(grid->getFileName()).fileName(), level.second);
+                GridManager()->disposeGrid(grid);
+            }
         QCOMPARE(timeCodes(simulation), QStringList({"12", "100", "200", "300", "400", "500"}));
         QCOMPARE(SimulationManager()->getSimulationTimeCode(view, simulation->getId(), true), 12.0);
 
