@@ -1,9 +1,10 @@
 // The built program's Nubra batch commands run from a script where no one
 // can answer a box (the offscreen platform, or no display at all): every
 // refusal ends the run with code 1 and a line on the standard error that
-// names the file and the reason, for a read-only folder and a full file
-// system (small tmpfs mounts), a missing file, a case cut short and a case
-// with a flipped bit; numbers that are not finite, a join into one of its
+// names the file and the reason, for a read-only folder, a full file system
+// and one that fills up after the first bytes (small tmpfs mounts), a
+// missing file, a case cut short, a case with a flipped bit and a run whose
+// global log is empty or cut short; numbers that are not finite, a join into one of its
 // own inputs and an input file with room for one of its two parts are
 // refused before anything changes; each command's success leaves the
 // standard error empty; a command line a command cannot take is answered
@@ -334,11 +335,18 @@ private slots:
             const char* target = c.arguments.at(1) == QLatin1String("2") ? "%input" : "%case";
             add(c.name + ": read-only folder", "read-only", c.arguments, 1, target, readOnly);
             add(c.name + ": full file system", "full", c.arguments, 1, target, full);
+            // Full after the first bytes (an empty case needs fewer).
+            if (c.arguments.at(1) != QLatin1String("3"))
+                add(c.name + ": file system filling up", "filling", c.arguments, 1, target, full);
         }
         const QStringList join{"Nubra", "9", "%target", "%list"};
         add("3 writes an empty case: missing folder", "missing", {"Nubra", "3", "%case"}, 1, "%case", missing);
         add("5 analyses a run: missing folder", "missing", {"Nubra", "5", "%case", "run"}, 1, "%case/global.log",
             QStringLiteral("not found"));
+        add("5 analyses a run: empty global log", "empty log", {"Nubra", "5", "%run", "run"}, 1, "%run/global.log",
+            QStringLiteral("is empty"));
+        add("5 analyses a run: global log cut short", "log cut short", {"Nubra", "5", "%run", "run"}, 1,
+            "%run/global.log", QStringLiteral("ends early"));
         add("9 joins cases: missing list", "missing", join, 1, "%list", missing);
         add("9 joins cases: entry cut short", "cut", join, 0, "%case", cut);
         add("9 joins cases: entry with a bit flipped", "flipped", join, 0, "%case", flipped);
@@ -376,7 +384,7 @@ private slots:
         QTemporaryDir row;
         QVERIFY(row.isValid());
         const bool mounted = condition == QLatin1String("read-only") || condition == QLatin1String("full")
-                             || condition == QLatin1String("one part");
+                             || condition == QLatin1String("one part") || condition == QLatin1String("filling");
         std::unique_ptr<CScratchMount> mount;
         QString folder = row.path();
         if (mounted) {
@@ -406,8 +414,15 @@ private slots:
         if (condition == QLatin1String("full"))
             QVERIFY(mount->fill());
         // One page free: the solver part fits, the geometry part not.
-        if (condition == QLatin1String("one part"))
+        if (condition == QLatin1String("one part") || condition == QLatin1String("filling"))
             QVERIFY(mount->fillLeaving(4096));
+        // A run folder whose global log is empty or stops inside its header.
+        if (condition == QLatin1String("empty log") || condition == QLatin1String("log cut short"))
+            QVERIFY(writeAll(QDir(folder).filePath(QStringLiteral("global.log")),
+                             condition == QLatin1String("empty log")
+                                 ? QByteArray()
+                                 : QByteArray("#### boundary conditions and grid topology ####\n# zone wing\n"
+                                              "# grid file: wing.x:1\n# zone size: 6 x 5 x 4\n")));
         QString list = condition == QLatin1String("missing")
                            ? QDir(folder).filePath(QStringLiteral("list.txt"))
                            : joinList(QStringLiteral("join-%1.txt").arg(condition), mounted ? m_case : caseFile);
@@ -425,6 +440,7 @@ private slots:
         const QByteArray listBytes = readAll(list);
         const auto substitute = [&](QString text) {
             return text.replace(QLatin1String("%case"), caseFile)
+                .replace(QLatin1String("%run"), folder)
                 .replace(QLatin1String("%input"), input)
                 .replace(QLatin1String("%target"), target)
                 .replace(QLatin1String("%list"), list);

@@ -241,6 +241,9 @@ public:
     // The absolute folder of the global log read last; empty before one was
     // read from a file (the readers then take names as given).
     const QString& getGlobalLogFolder() const { return m_globalLogFolder; }
+    // Whether the log read last ends before its header does (no "#####
+    // Execution #####" line after it): cut short, or still being written.
+    bool isGlobalLogCutShort() const { return m_bGlobalLogCutShort; }
     // A relative name from the global log as a path in its folder; an
     // absolute one stays as it is.
     QString globalLogPath(const QString& name) const;
@@ -262,9 +265,14 @@ public:
     // "global.log": items, solutions (with the derived variables of both
     // file sets when asked), selectables, force polygons, error cells and
     // log files; then each view shows only the wall conditions and offers
-    // its display files. False when the log is missing (after the "Analyze
-    // Error" message), unreadable or its zones fail.
+    // its display files. False when the log is missing, empty or holds no
+    // header (after an "Analyze Error" message), unreadable or its zones
+    // fail. A log cut short, or zones without a grid file, leave their
+    // warning in getAnalysisWarning.
     bool loadAnalyzeSimulation(bool initializeDerived);
+    // What the last load of the run could not give, in one line: the log
+    // ends early, no grid file was found for zones. Empty when it gave all.
+    const QString& getAnalysisWarning() const { return m_analysisWarning; }
     // Reloads the directory keeping each view's display, the data filters
     // and the analysis items; false when the load or a view's display fails.
     bool refreshAnalyzeSimulation();
@@ -376,6 +384,8 @@ private:
 
 private:
     bool isAnalysis() const { return m_nOpenMode != 0; }
+    // The analysis warning of a run whose log at logPath was read.
+    QString missingRunParts(const QString& logPath) const;
     // The first selectable of each body in the view, bodies in item order.
     QVector<qint64> bodySubjectIds(qint64 viewId) const;
     void destroyItems(bool tellSolver);
@@ -392,6 +402,8 @@ private:
     CSolver m_solver;
     CGlobalLog m_globalLog;
     QString m_globalLogFolder;
+    bool m_bGlobalLogCutShort = false;
+    QString m_analysisWarning;
     DVector3D m_dragDirection;
     DVector3D m_sideDirection;
     DVector3D m_liftDirection;

@@ -5,8 +5,11 @@
 #include "modules/nubra/items/logitem.h"
 #include "modules/nubra/globallog/logreaderutilities.h"
 #include "modules/nubra/globallog/nubralogimport.h"
+#include "modules/nubra/items/zone.h"
 #include "modules/nubra/selectables/nubrabcselectable.h"
 #include "modules/nubra/solver/nubraenums.h"
+#include "model/gridmanager.h"
+#include "model/simulationgrid.h"
 #include "selectables/selectablemanager.h"
 #include "simulation/filters/datafiltermanager.h"
 #include "simulation/simulationmanager.h"
@@ -15,6 +18,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -28,22 +32,75 @@ const qint64 kLogItemType = 6;
 // The display version of the in-memory reloads of a refresh.
 const double kRefreshVersion = 1.7;
 
+QString analysisText(const char* text)
+{
+    return QCoreApplication::translate("CNubraSimulation", text);
+}
+
 } // namespace
+
+QString CNubraSimulation::missingRunParts(const QString& logPath) const
+{
+    QStringList parts;
+    const QVector<CItem*> zones = getItemList(ITEM_TYPE_ZONE);
+    if (isGlobalLogCutShort()) {
+        qint64 conditions = 0;
+        for (CItem* item : zones)
+            if (auto* zone = dynamic_cast<CZone*>(item))
+                conditions += zone->getBCIdList().size();
+        parts << analysisText("The global log %1 ends early: its %2 bytes stop before the end of its header (the \"##### "
+                    "Execution #####\" line), so the case holds only what they give, %3 zones and %4 boundary "
+                    "conditions")
+                     .arg(logPath)
+                     .arg(QFileInfo(logPath).size())
+                     .arg(zones.size())
+                     .arg(conditions);
+    }
+    const CSimulationGrid* grids = GridManager()->getSimulationGrid(getId());
+    QStringList without;
+    for (CItem* zone : zones)
+        if (!grids || grids->getDimDataList(zone->getItemId()).isEmpty())
+            without << zone->getName(0);
+    if (!without.isEmpty()) {
+        const QString where = extractOutputFileData().isEmpty()
+                                  ? analysisText("the log declares no output files")
+                                  : analysisText("none of the log's output files in %1 holds them").arg(getDirectory());
+        const QString text = without.size() == zones.size()
+                                 ? analysisText("no grid files were found: %1").arg(where)
+                                 : analysisText("no grid file was found for the zones %1: %2")
+                                       .arg(without.join(QStringLiteral(", ")), where);
+        parts << (parts.isEmpty() ? text.left(1).toUpper() + text.mid(1) : text);
+    }
+    return parts.join(QStringLiteral("; "));
+}
 
 bool CNubraSimulation::loadAnalyzeSimulation(bool initializeDerived)
 {
     // The log readers take the run's file names in the global log's folder.
     const QString directory = getDirectory();
     const QString path = QStringLiteral("%1/global.log").arg(directory);
-    if (!QFileInfo(path).isFile()) {
-        reportAnalyzeError(QCoreApplication::translate("CNubraSimulation",
-                                                       "Failed to analyze simulation. File %1 not found")
-                               .arg(path));
+    m_analysisWarning.clear();
+    const QFileInfo log(path);
+    if (!log.isFile()) {
+        reportAnalyzeError(analysisText("Failed to analyze simulation. File %1 not found").arg(path));
+        return false;
+    }
+    if (log.size() == 0) {
+        reportAnalyzeError(analysisText("Failed to analyze simulation. File %1 is empty").arg(path));
         return false;
     }
     releaseMemory();
     CNubraLogImport reader(*this);
-    if (!readGlobalLogLocally(path) || !reader.readZoneData(false))
+    if (!readGlobalLogLocally(path)) {
+        // A log that could not be opened was reported by the reader.
+        QFile readable(path);
+        if (readable.open(QIODevice::ReadOnly))
+            reportAnalyzeError(analysisText("Failed to analyze simulation. File %1 holds no header of a Nubra run (no "
+                                  "comment line of one)")
+                                   .arg(path));
+        return false;
+    }
+    if (!reader.readZoneData(false))
         return false;
     reader.readBodyData();
     reader.readFormationData();
@@ -83,6 +140,7 @@ bool CNubraSimulation::loadAnalyzeSimulation(bool initializeDerived)
         }
         restoreDisplayFromFile(viewId);
     }
+    m_analysisWarning = missingRunParts(path);
     return true;
 }
 

@@ -27,6 +27,7 @@ void reportCritical(const QString& title, const QString& text)
 bool CNubraSimulation::readGlobalLogLocally(QString fileName)
 {
     m_globalLog.setLineList(QStringList());
+    m_bGlobalLogCutShort = false;
     QString path = fileName;
     if (path.isEmpty()) {
         const QString directory = getParameterString(QStringLiteral("Directory"), QString());
@@ -41,7 +42,9 @@ bool CNubraSimulation::readGlobalLogLocally(QString fileName)
             QCoreApplication::translate("CNubraSimulation", "Failed to open global.log file for reading"));
         return false;
     }
-    m_globalLog.setLineList(CGlobalLog::readKeptLines(file));
+    bool headerEnded = false;
+    m_globalLog.setLineList(CGlobalLog::readKeptLines(file, 1 << 22, &headerEnded));
+    m_bGlobalLogCutShort = !headerEnded && !m_globalLog.getLineList().isEmpty();
     return !m_globalLog.getLineList().isEmpty();
 }
 

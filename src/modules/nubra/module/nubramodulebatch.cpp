@@ -327,7 +327,10 @@ int CNubraModule::startWithArguments(QApplication& application, int argc, char**
         if (!window.get())
             return 1;
         const qint64 id = startAnalyzeSimulation(arg(3), -1);
-        if (id == -1) {
+        // A run that gave only part of itself, already said, ends the
+        // command when no one sees the window.
+        const CNubraSimulation* analysed = ownSimulation(id);
+        if (id == -1 || (analysed && !analysed->getAnalysisWarning().isEmpty() && !attended())) {
             window.get()->close();
             return 1;
         }

@@ -37,6 +37,14 @@ void critical(const QString& title, const QString& text)
         gui->showCriticalMessage(title, text);
 }
 
+// What an analysed run could not give, over the case it shows.
+void warnIncompleteRun(const CNubraSimulation& simulation)
+{
+    IDocumentGui* gui = DocumentGui();
+    if (gui && !simulation.getAnalysisWarning().isEmpty())
+        gui->showWarningMessage(QStringLiteral("Analyze Simulation"), simulation.getAnalysisWarning());
+}
+
 // The case's items with ids above base: the ones an import added.
 QVector<CItem*> itemsAbove(const ISimulation& simulation, qint64 base)
 {
@@ -248,6 +256,7 @@ qint64 CNubraModule::startAnalyzeSimulation(QString path, qint64 viewId) const
     WidgetManager()->zoomSimulationViewsToFitIfNoDisplayLoaded(id);
     Preferences()->setRecentDirectory(path);
     Preferences()->savePreferences(QStringLiteral("Tamrix"), QStringLiteral("Orvel"));
+    warnIncompleteRun(*simulation);
     return id;
 }
 
@@ -304,6 +313,8 @@ bool CNubraModule::startRefreshSimulation(qint64 simulationId) const
     if (simulation->getTimeCodeCount() > 1)
         tellActiveSimulationChanged();
     simulation->refreshViews();
+    if (!additional)
+        warnIncompleteRun(*simulation);
     return true;
 }
 

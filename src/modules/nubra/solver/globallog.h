@@ -59,7 +59,9 @@ public:
     // "# Execution H-hour:" line (kept) up to the next "##### Execution #####"
     // line (not kept); lines holding "---" never count. The text is UTF-8,
     // lines end with LF or CR LF. The device is read in blocks of that size.
-    static QStringList readKeptLines(QIODevice& device, qint64 blockSize = 1 << 22);
+    // *headerEnded tells whether that "##### Execution #####" line came: a
+    // log without it ends before its header does.
+    static QStringList readKeptLines(QIODevice& device, qint64 blockSize = 1 << 22, bool* headerEnded = nullptr);
     // The first kept line holding text, or an empty string.
     QString getGlobalLogContainLine(const QString& text) const;
 

@@ -36,6 +36,7 @@ public:
         m_lines.append(line);
     }
     QStringList m_lines;
+    bool stopped() const { return m_stopped; }
 
 private:
     const QString m_hourMarker = QStringLiteral("# Execution H-hour:");
@@ -45,7 +46,7 @@ private:
 
 } // namespace globallogread
 
-QStringList CGlobalLog::readKeptLines(QIODevice& device, qint64 blockSize)
+QStringList CGlobalLog::readKeptLines(QIODevice& device, qint64 blockSize, bool* headerEnded)
 {
     globallogread::CKeptLines kept;
     // Blocks of the file; a line cut by a block's end is carried over.
@@ -95,6 +96,8 @@ QStringList CGlobalLog::readKeptLines(QIODevice& device, qint64 blockSize)
     }
     if (!pending.isEmpty())
         kept.add(pending.constData(), pending.constData() + pending.size());
+    if (headerEnded)
+        *headerEnded = kept.stopped();
     return kept.m_lines;
 }
 

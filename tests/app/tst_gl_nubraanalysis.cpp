@@ -1,0 +1,172 @@
+// File > Analyze... > Nubra in the real main window under Xvfb, the boxes the
+// program's own document interface shows read as the user reads them: a run
+// folder whose global.log is empty is refused with a box naming it and
+// opens nothing; one whose log is cut short (its first 300 bytes) opens what
+// the log holds and a box says that the log ends early and, when the folder
+// holds no grid file of its zones, that none was found; a complete run opens without a box, nothing is logged
+// while it is read and drawn, and each zone's grid is found.
+#include "app/mainwindow.h"
+#include "dialogs/documentgui.h"
+#include "dialogs/filebrowser.h"
+#include "model/grid.h"
+#include "model/gridmanager.h"
+#include "modules/nubra/document/nubrasimulation.h"
+#include "simulation/simulationmanager.h"
+#include "support/boxcatcher.h"
+#include "support/menuaction.h"
+#include "support/windowfixture.h"
+#include "views/oglviewer.h"
+#include "views/opengldrawer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace tst_gl_nubraanalysis {
+
+// The Qt messages (the debug log's lines among them) while it lives; the X
+// server's own complaints about a box's focus are not the program's.
+class CMessageCatcher
+{
+public:
+    CMessageCatcher()
+    {
+        messages().clear();
+        m_previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+            if (!text.startsWith(QLatin1String("QXcbConnection")))
+                messages() << text;
+        });
+    }
+    ~CMessageCatcher() { qInstallMessageHandler(m_previous); }
+    static QStringList& messages()
+    {
+        static QStringList caught;
+        return caught;
+    }
+
+private:
+    QtMessageHandler m_previous = nullptr;
+};
+
+class TestGlNubraAnalysis : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_config;
+    QTemporaryDir m_dir;
+    CDocumentGui m_gui{CDocumentGui::AUDIENCE_ALWAYS};
+    std::unique_ptr<CMainWindow> m_pWindow;
+    QString m_run;
+
+    CNubraSimulation* newest()
+    {
+        const QVector<qint64> ids = SimulationManager()->getSimulationIdList();
+        return ids.isEmpty() ? nullptr : dynamic_cast<CNubraSimulation*>(SimulationManager()->getSimulation(ids.last()));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_config.isValid() && m_dir.isValid());
+        installProgramModules(m_config.path(), &m_gui);
+        m_pWindow = showMainWindow(QSize(900, 700));
+        m_run = m_dir.filePath(QStringLiteral("run"));
+        QCOMPARE(QProcess::execute(QStringLiteral("/usr/bin/python3"),
+                                   {QStringLiteral(ORVEL_SOURCE_DIR "/tests/modules/nubra/make_run_directory.py"),
+                                    m_run, QStringLiteral("analysis")}),
+                 0);
+    }
+
+    void cleanupTestCase()
+    {
+        CFileBrowser::setAnswerer(nullptr);
+        closeProgramWindow(m_pWindow);
+    }
+
+    void analyzeRun_data()
+    {
+        QTest::addColumn<int>("logBytes"); // -1: the whole log
+        QTest::addColumn<bool>("dataFiles"); // the run's grid and solution files beside the log
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QStringList>("told"); // the box's text
+        QTest::addColumn<int>("zones");    // -1: nothing opens
+        QTest::newRow("empty log") << 0 << true << "Analyze Error"
+                                   << QStringList{"Failed to analyze simulation. File %1/global.log is empty"} << -1;
+        const QString cut = QStringLiteral("The global log %1/global.log ends early: its 300 bytes stop before the "
+                                           "end of its header (the \"##### Execution #####\" line), so the case holds "
+                                           "only what they give, 2 zones and 3 boundary conditions");
+        // Its zone section names the grid files.
+        QTest::newRow("log cut short, the grid files beside it") << 300 << true << "Analyze Simulation"
+                                                                 << QStringList{cut} << 2;
+        QTest::newRow("log cut short, alone")
+            << 300 << false << "Analyze Simulation"
+            << QStringList{cut + QStringLiteral("; no grid files were found: the log declares no output files")} << 2;
+        QTest::newRow("complete run") << -1 << true << QString() << QStringList() << 2;
+    }
+
+    void analyzeRun()
+    {
+        QFETCH(int, logBytes);
+        QFETCH(bool, dataFiles);
+        QFETCH(QString, title);
+        QFETCH(QStringList, told);
+        QFETCH(int, zones);
+        const QString run = m_dir.filePath(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-'));
+        QVERIFY(QDir().mkpath(run));
+        for (const QString& name : QDir(m_run).entryList(QDir::Files))
+            if (dataFiles || name == QLatin1String("global.log"))
+                QVERIFY(QFile::copy(QDir(m_run).filePath(name), QDir(run).filePath(name)));
+        if (logBytes >= 0)
+            QVERIFY(QFile::resize(QDir(run).filePath(QStringLiteral("global.log")), logBytes));
+
+        const int cases = SimulationManager()->getSimulationIdList().size();
+        CFileBrowser::setAnswerer([run](const QString&, const QString&) { return run; });
+        QAction* analyze = visibleMenuAction(m_pWindow.get(), {"File", "Analyze...", "Nubra"});
+        QVERIFY(analyze);
+        COpenGLDrawer* view = m_pWindow->getOglViewerList().first()->m_pOglDrawer;
+        QStringList logged;
+        CBoxCatcher boxes;
+        {
+            CMessageCatcher messages;
+            analyze->trigger();
+            // Drawn once with what it opened.
+            view->grabFramebuffer();
+            logged = CMessageCatcher::messages();
+        }
+        CFileBrowser::setAnswerer(nullptr);
+        QVERIFY2(logged.isEmpty(), qPrintable(logged.join(QLatin1Char('\n'))));
+
+        if (title.isEmpty()) {
+            QCOMPARE(boxes.m_titles, QStringList());
+        } else {
+            QCOMPARE(boxes.m_titles, QStringList{title});
+            QCOMPARE(boxes.text(), told.first().arg(run));
+        }
+        if (zones < 0) {
+            QCOMPARE(SimulationManager()->getSimulationIdList().size(), cases);
+            return;
+        }
+        QCOMPARE(SimulationManager()->getSimulationIdList().size(), cases + 1);
+        CNubraSimulation* simulation = newest();
+        QVERIFY(simulation);
+        const QVector<CItem*> found = simulation->getItemList(ITEM_TYPE_ZONE);
+        QCOMPARE(found.size(), zones);
+        // Each zone's grid is found where its file is.
+        for (CItem* zone : found) {
+            IGrid* grid = GridManager()->getGrid(simulation->getId(), zone->getItemId(), 0, -1.0);
+            QCOMPARE(grid != nullptr, dataFiles);
+            GridManager()->disposeGrid(grid);
+        }
+    }
+};
+
+} // namespace tst_gl_nubraanalysis
+
+using tst_gl_nubraanalysis::TestGlNubraAnalysis;
+
+QTEST_MAIN(TestGlNubraAnalysis)
+#include "tst_gl_nubraanalysis.moc"
