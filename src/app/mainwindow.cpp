@@ -1596,6 +1596,11 @@ void CMainWindow::closeEvent(QCloseEvent* event)
     }
     SimulationManager()->backupDisplay();
     SimulationManager()->processPendingSaveAs();
+    // A display no backup could keep is given up only when the user says so.
+    if (!SimulationManager()->settleLostBackups()) {
+        event->ignore();
+        return;
+    }
 
     QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QLatin1String(g_organisation),
                        QLatin1String(g_application));

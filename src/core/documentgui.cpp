@@ -32,6 +32,12 @@ IDocumentGui::SaveAnswer_e IDocumentGui::askSaveChanges(const QString&, const QS
     return SAVE_CANCEL;
 }
 
+IDocumentGui::LostDisplayAnswer_e IDocumentGui::askLostDisplay(const QString& text)
+{
+    showWarningMessage(QStringLiteral("Close Simulation"), text);
+    return LOST_QUIT;
+}
+
 bool IDocumentGui::ask(const QString& title, const QString& text)
 {
     return confirm(title, text);

@@ -23,6 +23,14 @@ public:
         CLOSE_CLOSE = 1
     };
 
+    // The answers to a display that could not be kept when the window closes.
+    enum LostDisplayAnswer_e
+    {
+        LOST_CANCEL = -1,
+        LOST_SAVE_ELSEWHERE = 0,
+        LOST_QUIT = 1
+    };
+
     // The answers to the question whether to keep edits before they go.
     enum SaveAnswer_e
     {
@@ -57,6 +65,12 @@ public:
     // the display file of the named simulation under another name, with the
     // buttons "Save As...", "Close" and Cancel (also Escape).
     virtual CloseAnswer_e askCloseSimulation(const QString& simulationName) = 0;
+    // A warning without parent, titled "Close Simulation", that a display
+    // could not be kept (the text says whose, where and why), with the
+    // buttons "Save Elsewhere...", "Quit Anyway" and Cancel (also Escape).
+    // When no person can answer: quit anyway. This base shows the warning
+    // (showWarningMessage) and quits anyway.
+    virtual LostDisplayAnswer_e askLostDisplay(const QString& text);
     // A warning without parent with OK and Cancel; true for OK.
     virtual bool confirm(const QString& title, const QString& text) = 0;
     // A question without parent whether to save edits before they go, with

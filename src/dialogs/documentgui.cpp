@@ -168,6 +168,28 @@ IDocumentGui::SaveAnswer_e CDocumentGui::askSaveChanges(const QString& title, co
     }
 }
 
+IDocumentGui::LostDisplayAnswer_e CDocumentGui::askLostDisplay(const QString& text)
+{
+    const QString title = QCoreApplication::translate("CSimulationManager", "Close Simulation");
+    const QString quit = QCoreApplication::translate("CSimulationManager", "Quit Anyway");
+    if (!isAttended()) {
+        tellStandardError(title, text, quit);
+        return LOST_QUIT;
+    }
+    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Cancel);
+    QPushButton* elsewhere = box.addButton(QCoreApplication::translate("CSimulationManager", "Save Elsewhere..."),
+                                           QMessageBox::AcceptRole);
+    QPushButton* anyway = box.addButton(quit, QMessageBox::DestructiveRole);
+    box.setDefaultButton(elsewhere);
+    box.setEscapeButton(QMessageBox::Cancel);
+    box.exec();
+    if (box.clickedButton() == elsewhere)
+        return LOST_SAVE_ELSEWHERE;
+    if (box.clickedButton() == anyway)
+        return LOST_QUIT;
+    return LOST_CANCEL;
+}
+
 bool CDocumentGui::ask(const QString& title, const QString& text)
 {
     if (!isAttended()) {

@@ -71,6 +71,17 @@ public:
     // The display backup file the last backup wrote; empty when it wrote none.
     void setBackupFilePath(QString path);
     QString getBackupFilePath() const;
+    // A display backup that could not be written: the file it was to be,
+    // the system's reason and the bytes it held. Empty when the last backup
+    // was written or none was due.
+    struct SLostBackup
+    {
+        QString file;
+        QString reason;
+        QByteArray bytes;
+    };
+    void setLostBackup(const SLostBackup& lost) { m_lostBackup = lost; }
+    const SLostBackup& getLostBackup() const { return m_lostBackup; }
     virtual QIcon getTabIcon() const;
     virtual qint64 getNodeCount() const;
     virtual qint64 getCellCount() const;
@@ -391,6 +402,7 @@ protected:
     QString m_displayFilePath;
     QByteArray m_cameraBytes;
     QString m_backupFilePath;
+    SLostBackup m_lostBackup;
     QVector<double> m_timeCodeList;
     QVector<qint64> m_timeStepList;
     qint64 m_nStartActionCount = 0;

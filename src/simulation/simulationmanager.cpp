@@ -268,6 +268,7 @@ void CSimulationManager::discardSimulation(qint64 simulationId, qint64 viewId)
 
 void CSimulationManager::backupDisplay()
 {
+    m_closingBackupIdList.clear();
     QVector<qint64> handled;
     const QVector<qint64> views = m_viewIdList;
     for (qint64 viewId : views) {
@@ -282,8 +283,10 @@ void CSimulationManager::backupDisplay()
             if (simulation->backupDisplayToFile(viewId))
                 simulation->keepDisplayState();
             handled.append(simulationId);
-            if (!m_backedUpIdList.contains(simulationId))
+            if (!m_backedUpIdList.contains(simulationId)) {
                 m_backedUpIdList.append(simulationId);
+                m_closingBackupIdList.append(simulationId);
+            }
         }
     }
 }
@@ -359,9 +362,21 @@ void CSimulationManager::processPendingSaveAs()
     for (auto it = m_pendingSaveAsMap.cbegin(); it != m_pendingSaveAsMap.cend(); ++it) {
         const QString& folder = it.value().first;
         const QString& target = it.value().second;
-        // The backup this closing has just written carries the current display.
+        // The backup this closing has just written carries the current
+        // display; one that could not be written left its bytes.
         QString source;
-        if (const ISimulation* simulation = getSimulation(it.key()))
+        ISimulation* simulation = getSimulation(it.key());
+        if (simulation && !simulation->getLostBackup().bytes.isEmpty()) {
+            QString reason;
+            if (CDisplayStateFile::writeFile(target, simulation->getLostBackup().bytes, &reason)) {
+                simulation->setLostBackup(ISimulation::SLostBackup());
+                simulation->keepDisplayState();
+            } else {
+                reportCopyFailure(target, target, reason);
+            }
+            continue;
+        }
+        if (simulation)
             source = simulation->getBackupFilePath();
         if (source.isEmpty() || !QFileInfo(source).isFile())
             source = newestDisplayFile(folder);
@@ -388,6 +403,50 @@ void CSimulationManager::processPendingSaveAs()
             reportCopyFailure(target, target, reason);
     }
     m_pendingSaveAsMap.clear();
+}
+
+bool CSimulationManager::settleLostBackups()
+{
+    IDocumentGui* gui = DocumentGui();
+    const QVector<qint64> ids = m_simulationIdList;
+    for (qint64 id : ids) {
+        ISimulation* simulation = getSimulation(id);
+        if (!gui || !simulation || simulation->getLostBackup().bytes.isEmpty()
+            || !simulation->getIsDisplayChangedSinceKept())
+            continue;
+        const ISimulation::SLostBackup lost = simulation->getLostBackup();
+        const QString text = QStringLiteral("The display of '%1' could not be kept:\n%2: %3\nSave it elsewhere, or "
+                                            "quit without it?")
+                                 .arg(simulation->getName(), lost.file, lost.reason);
+        for (bool kept = false; !kept;) {
+            switch (gui->askLostDisplay(text)) {
+            case IDocumentGui::LOST_CANCEL:
+                for (qint64 backedUp : qAsConst(m_closingBackupIdList))
+                    m_backedUpIdList.removeOne(backedUp);
+                m_closingBackupIdList.clear();
+                return false;
+            case IDocumentGui::LOST_QUIT:
+                kept = true;
+                break;
+            case IDocumentGui::LOST_SAVE_ELSEWHERE: {
+                const QString chosen = gui->getSaveDisplayFileName(QDir::homePath());
+                if (chosen.isEmpty())
+                    break;
+                const QString target = CDisplayStateFile::exportPathWithSuffix(chosen);
+                QString reason;
+                if (!CDisplayStateFile::writeFile(target, lost.bytes, &reason)) {
+                    reportCopyFailure(target, target, reason);
+                    break;
+                }
+                simulation->setLostBackup(ISimulation::SLostBackup());
+                simulation->keepDisplayState();
+                kept = true;
+                break;
+            }
+            }
+        }
+    }
+    return true;
 }
 
 void CSimulationManager::duplicateSimulation(qint64 simulationId, qint64 sourceViewId, qint64 targetViewId)

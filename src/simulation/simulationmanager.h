@@ -63,9 +63,18 @@ public:
     void backupDisplay();
     // Copies each display file recorded by startClosingSimulation: the backup
     // the simulation wrote last, else the newest display file of its folder,
-    // onto the chosen file (replacing it as a whole). A copy that cannot be
-    // made is reported. The records are forgotten afterwards.
+    // onto the chosen file (replacing it as a whole); for a simulation whose
+    // backup could not be written, the display that backup held. A copy that
+    // cannot be made is reported. The records are forgotten afterwards.
     void processPendingSaveAs();
+    // After backupDisplay, for each simulation whose backup could not be
+    // written while its display changed since it was last kept: says that
+    // the display could not be kept, where and why, and offers to save it
+    // elsewhere (asked until it is saved or the user quits without it) or to
+    // quit anyway. False when the user cancels: the window stays open, and
+    // the simulations backed up by that backupDisplay back up again when they
+    // close.
+    bool settleLostBackups();
     void duplicateSimulation(qint64 simulationId, qint64 sourceViewId, qint64 targetViewId);
 
     bool getIsSimulationInsideView(qint64 viewId, qint64 simulationId) const;
@@ -170,6 +179,8 @@ private:
     // Simulations whose display backupDisplay has written and that have not
     // left their last view since.
     QVector<qint64> m_backedUpIdList;
+    // Those that the last backupDisplay put there.
+    QVector<qint64> m_closingBackupIdList;
     QVector<QVector<qint64>> m_viewSimulationIdList;
     QVector<QVector<double>> m_timeCodeList;
     QVector<QVector<bool>> m_enableTransientList;

@@ -1,11 +1,13 @@
 // The questions put before simulations close, answered on the real message
-// boxes and file dialog from a timer, with what each answer keeps; and the
-// list from which a display file is chosen.
+// boxes and file dialog from a timer, with what each answer keeps; the
+// warning about a display whose backup could not be written (reference
+// image); and the list from which a display file is chosen.
 #include "dialogs/documentgui.h"
 #include "dialogs/listdialog.h"
 #include "simulation/simulationmanager.h"
 #include "support/modalanswer.h"
 #include "support/testsimulation.h"
+#include "support/widgetimage.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -205,6 +207,82 @@ private slots:
         QVERIFY(question);
         buttons.sort();
         QCOMPARE(buttons, (QStringList{"Cancel", "Close", "Save As..."}));
+    }
+
+    // A display whose backup could not be written while the window closes:
+    // Cancel keeps the window open, "Quit Anyway" gives the display up,
+    // "Save Elsewhere..." writes it into the file chosen, and a cancelled
+    // file dialog asks again.
+    void lostDisplay_data()
+    {
+        QTest::addColumn<QVector<std::function<void(QWidget*)>>>("answers");
+        QTest::addColumn<bool>("result");
+        QTest::addColumn<bool>("written");
+        using Answers = QVector<std::function<void(QWidget*)>>;
+        const QString target = QDir::tempPath() + "/orvel-lost-display.disp";
+        QTest::newRow("Cancel") << Answers{clickButton("Cancel")} << false << false;
+        QTest::newRow("Escape") << Answers{pressEscape()} << false << false;
+        QTest::newRow("Quit Anyway") << Answers{clickButton("Quit Anyway")} << true << false;
+        QTest::newRow("Save Elsewhere...") << Answers{clickButton("Save Elsewhere..."), chooseFile(target)} << true
+                                           << true;
+        QTest::newRow("Save Elsewhere..., the dialog cancelled, then Quit Anyway")
+            << Answers{clickButton("Save Elsewhere..."), pressEscape(), clickButton("Quit Anyway")} << true << false;
+    }
+
+    void lostDisplay()
+    {
+        QFETCH(QVector<std::function<void(QWidget*)>>, answers);
+        QFETCH(bool, result);
+        QFETCH(bool, written);
+#if defined(ORVEL_THREAD_SANITIZER)
+        if (answers.size() > 1)
+            QSKIP("Qt's file dialog reads folders on a thread the thread sanitizer cannot follow");
+#endif
+        const QString target = QDir::tempPath() + "/orvel-lost-display.disp";
+        QFile::remove(target);
+        auto* simulation = new CAskingSimulation;
+        simulation->setName("Wing");
+        SimulationManager()->addSimulation(simulation, 1);
+        simulation->changeDisplay();
+        const QByteArray bytes("{\"viewportDisp\": {}}");
+        simulation->setLostBackup({"/cases/wing/2027-01-01~10:00:00~analyze.disp", "Read-only file system", bytes});
+
+        CModalAnswers modal(answers);
+        QCOMPARE(SimulationManager()->settleLostBackups(), result);
+        QVERIFY(modal.m_answers.isEmpty());
+        QFile file(target);
+        QCOMPARE(file.open(QIODevice::ReadOnly) && file.readAll() == bytes, written);
+        // A display written elsewhere is kept; one given up is not.
+        QCOMPARE(simulation->getIsDisplayChangedSinceKept(), !written);
+        QFile::remove(target);
+    }
+
+    void lostDisplayBox()
+    {
+        auto* simulation = new CAskingSimulation;
+        simulation->setName("Wing");
+        SimulationManager()->addSimulation(simulation, 1);
+        simulation->changeDisplay();
+        simulation->setLostBackup({"/cases/wing/2027-01-01~10:00:00~analyze.disp", "Read-only file system", "{}"});
+        QString text;
+        QString failure;
+        bool warning = false;
+        CModalAnswers modal({[&](QWidget* widget) {
+            auto* box = qobject_cast<QMessageBox*>(widget);
+            QVERIFY(box);
+            text = box->windowTitle() + "|" + box->text();
+            warning = box->icon() == QMessageBox::Warning && !box->parentWidget();
+            failure = checkWidgetImage(settledGrab(box), QStringLiteral("dialogs"), QStringLiteral("lostdisplay"), 24,
+                                       60);
+            clickButton("Quit Anyway")(box);
+        }});
+        QVERIFY(SimulationManager()->settleLostBackups());
+        QVERIFY(modal.m_answers.isEmpty());
+        QCOMPARE(text, QString("Close Simulation|The display of 'Wing' could not be kept:\n"
+                               "/cases/wing/2027-01-01~10:00:00~analyze.disp: Read-only file system\n"
+                               "Save it elsewhere, or quit without it?"));
+        QVERIFY(warning);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
 
     // The current display file is pinned to the top in bold and offered

@@ -285,13 +285,18 @@ bool CDisplayStateFile::backupSimulationInFolder(ISimulation* simulation, qint64
     if (!simulation)
         return false;
     simulation->setBackupFilePath(QString());
+    simulation->setLostBackup(ISimulation::SLostBackup());
     IMainWindowBridge* mainWindow = WidgetManager()->getMainWindow();
     QJsonObject viewer;
     if (folder.isEmpty() || !mainWindow || !mainWindow->saveViewToJson(viewId, viewer))
         return false;
     const QString path = uniqueBackupFileName(folder, time);
-    if (!writeFile(path, buildForSimulation(simulation, viewId, true, extraOverrides)))
+    const QByteArray bytes = buildForSimulation(simulation, viewId, true, extraOverrides);
+    QString reason;
+    if (!writeFile(path, bytes, &reason)) {
+        simulation->setLostBackup({path, reason, bytes});
         return false;
+    }
     simulation->setBackupFilePath(path);
     return true;
 }

@@ -80,7 +80,9 @@ public:
     // Writes the display backup of the document in the view into its
     // "Directory" under a name no other backup has, and records the file as
     // the document's backup file. Nothing is written, silently, when the
-    // directory is empty, the main window or its view is missing or the write fails.
+    // directory is empty or the main window or its view is missing; a write
+    // that fails leaves its file, reason and bytes as the document's lost
+    // backup.
     static bool backupSimulation(ISimulation* simulation, qint64 viewId,
                                  const QJsonObject& extraOverrides = QJsonObject());
     // The same into the folder given, dated with the time given (nothing

@@ -43,6 +43,12 @@ public:
         m_asked.append(QStringLiteral("close:") + simulationName);
         return m_closeAnswers.isEmpty() ? CLOSE_CANCEL : m_closeAnswers.takeFirst();
     }
+    // Answers with the next of m_lostAnswers, Quit Anyway when they have run out.
+    LostDisplayAnswer_e askLostDisplay(const QString& text) override
+    {
+        m_asked.append(QStringLiteral("lost:") + text);
+        return m_lostAnswers.isEmpty() ? LOST_QUIT : m_lostAnswers.takeFirst();
+    }
     bool confirm(const QString& title, const QString& text) override
     {
         m_asked.append(QStringLiteral("confirm:") + title + QStringLiteral(": ") + text);
@@ -79,6 +85,7 @@ public:
     QStringList m_messages;
     QVector<SQuestion> m_questions;
     QVector<CloseAnswer_e> m_closeAnswers;
+    QVector<LostDisplayAnswer_e> m_lostAnswers;
     bool m_confirmAnswer = false;
     bool m_askAnswer = false;
     QStringList m_locatedFolders;
