@@ -11,6 +11,7 @@
 #include "model/grid.h"
 #include "model/gridmanager.h"
 #include "modules/nubra/document/nubrasimulation.h"
+#include "simulation/item.h"
 #include "simulation/simulationmanager.h"
 #include "support/boxcatcher.h"
 #include "support/menuaction.h"

@@ -343,15 +343,12 @@ void TestGridRegistry::lookupsBlendAndPack()
     QCOMPARE(g->getId(), single);
     g->Dispose();
 
-    QVERIFY(!r->getGrid(sim, 9, -1, 0.0)); // silently
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("getGrid: simulation 424242 NOT FOUND in list of \\d+"));
+    // An item, a simulation or an item of another simulation without grids:
+    // none, silently.
+    QVERIFY(!r->getGrid(sim, 9, -1, 0.0));
     QVERIFY(!r->getGrid(424242, 1, -1, 0.0));
     const qint64 other = m_nextSim++;
     fileGrid(other, 2, 0, 1.0);
-    QTest::ignoreMessage(QtWarningMsg,
-                         QRegularExpression(QStringLiteral("getGrid: gridIdList EMPTY for simId=%1 itemId=1 subId=-1 "
-                                                           "time=0.5, simListSize=\\d+")
-                                                .arg(other)));
     QVERIFY(!r->getGrid(other, 1, -1, 0.5));
     QVERIFY(!r->getTransformGrid(424242, 1, 0.0));
 }
