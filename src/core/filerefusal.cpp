@@ -5,9 +5,6 @@
 #include <QFileDevice>
 #include <QFileInfo>
 
-#include <cerrno>
-#include <cstring>
-#include <unistd.h>
 
 namespace {
 
@@ -56,14 +53,6 @@ QString CFileRefusal::systemReason(const QFileDevice& device)
     if (device.error() == QFileDevice::NoError)
         return QStringLiteral("not all bytes were written");
     return device.errorString();
-}
-
-QString CFileRefusal::writeOpenReason(const QFileDevice& device)
-{
-    const QString name = device.fileName();
-    if (!name.isEmpty() && QFileInfo::exists(name) && ::access(QFile::encodeName(name).constData(), W_OK) != 0)
-        return QString::fromLocal8Bit(std::strerror(errno));
-    return systemReason(device);
 }
 
 QString CFileRefusal::describe(const QString& text, const QString& file, const QString& reason)

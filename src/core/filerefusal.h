@@ -55,10 +55,6 @@ public:
     // The system's text for the device's last error; a generic one when the
     // device has none (a write that stopped short without saying why).
     static QString systemReason(const QFileDevice& device);
-    // The same for a device that failed to open for writing: for an existing
-    // file it may not write, the system's own text ("Read-only file system",
-    // "Permission denied") rather than a save file's.
-    static QString writeOpenReason(const QFileDevice& device);
 
     // The message, then on a line of its own the file and the reason:
     // "<text>\n<file>: <reason>".
