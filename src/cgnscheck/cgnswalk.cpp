@@ -2,15 +2,50 @@
 // made once over the whole file.
 #include "cgnscheck/cgnswalk.h"
 
+#include "io/cgnscheckprotocol.h"
+
 #include <cgns_io.h>
 #include <cgnslib.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <utility>
 #include <vector>
 
 namespace {
+
+using Protocol = SCgnsCheckProtocol;
+
+// An inventory line: the word, the numbers, and the escaped names last.
+class CLine
+{
+public:
+    explicit CLine(const char* word) : m_text(word) {}
+    CLine& operator<<(long long number)
+    {
+        m_text += ' ';
+        m_text += std::to_string(number);
+        return *this;
+    }
+    CLine& real(double value)
+    {
+        char text[40];
+        std::snprintf(text, sizeof text, " %.17g", value);
+        m_text += text;
+        return *this;
+    }
+    CLine& name(const char* name)
+    {
+        m_text += ' ';
+        m_text += Protocol::escape(name);
+        return *this;
+    }
+    const std::string& text() const { return m_text; }
+
+private:
+    std::string m_text;
+};
 
 std::string place(int base, int zone)
 {
@@ -102,8 +137,8 @@ std::string CCgnsWalk::firstRawZoneType(const char* path, long long fileSize)
     return found;
 }
 
-CCgnsWalk::CCgnsWalk(int file, long long fileSize, std::function<void(const std::string&)> stage)
-    : m_file(file), m_fileSize(fileSize), m_stage(std::move(stage))
+CCgnsWalk::CCgnsWalk(int file, long long fileSize, Sink stage, Sink record)
+    : m_file(file), m_fileSize(fileSize), m_stage(std::move(stage)), m_record(std::move(record))
 {
 }
 
@@ -132,6 +167,7 @@ void CCgnsWalk::walkBase(int base)
     int physicalDimension = 3;
     if (cg_base_read(m_file, base, name, &cellDimension, &physicalDimension) != CG_OK)
         return;
+    record((CLine(Protocol::kBase) << base << cellDimension << physicalDimension).name(name).text());
     stage("reading the families of " + place(base, 0));
     int families = 0;
     if (cg_nfamilies(m_file, base, &families) == CG_OK) {
@@ -139,11 +175,16 @@ void CCgnsWalk::walkBase(int base)
             char family[64] = {0};
             int familyBCs = 0;
             int geometries = 0;
-            if (cg_family_read(m_file, base, f, family, &familyBCs, &geometries) != CG_OK || familyBCs < 1)
+            if (cg_family_read(m_file, base, f, family, &familyBCs, &geometries) != CG_OK)
                 continue;
-            char bcName[64] = {0};
-            CGNS_ENUMT(BCType_t) type;
-            cg_fambc_read(m_file, base, f, 1, bcName, &type);
+            long long bcType = -1;
+            if (familyBCs >= 1) {
+                char bcName[64] = {0};
+                CGNS_ENUMT(BCType_t) type;
+                if (cg_fambc_read(m_file, base, f, 1, bcName, &type) == CG_OK)
+                    bcType = type;
+            }
+            record((CLine(Protocol::kFamily) << base << f << bcType).name(family).text());
         }
     }
     walkStates(base, 0);
@@ -166,6 +207,11 @@ void CCgnsWalk::walkZone(int base, int zone)
     cgsize_t size[9] = {0};
     if (cg_zone_read(m_file, base, zone, name, size) != CG_OK)
         return;
+    CLine zoneLine(Protocol::kZone);
+    zoneLine << base << zone << type << indexDimension;
+    for (cgsize_t value : size)
+        zoneLine << value;
+    record(zoneLine.name(name).text());
     char family[64] = {0};
     if (cg_goto(m_file, base, "Zone_t", zone, "end") == CG_OK)
         cg_famname_read(family);
@@ -173,15 +219,31 @@ void CCgnsWalk::walkZone(int base, int zone)
     stage("reading the coordinates' names of " + at);
     int coordinates = 0;
     if (cg_ncoords(m_file, base, zone, &coordinates) == CG_OK) {
+        // The coordinates the library reads are those of "GridCoordinates".
+        int grids = 0;
+        int rind[6] = {0};
+        if (cg_ngrids(m_file, base, zone, &grids) == CG_OK) {
+            for (int g = 1; g <= grids; ++g) {
+                char grid[64] = {0};
+                if (cg_grid_read(m_file, base, zone, g, grid) != CG_OK || std::strcmp(grid, "GridCoordinates") != 0)
+                    continue;
+                if (!gotoPlace(m_file, base, zone, "GridCoordinates_t", g) || cg_rind_read(rind) != CG_OK)
+                    std::fill(std::begin(rind), std::end(rind), 0);
+                CLine gridLine(Protocol::kGrid);
+                gridLine << base << zone;
+                for (int r : rind)
+                    gridLine << r;
+                record(gridLine.text());
+                break;
+            }
+        }
         for (int c = 1; c <= coordinates; ++c) {
             CGNS_ENUMT(DataType_t) dataType;
             char coordinate[64] = {0};
-            cg_coord_info(m_file, base, zone, c, &dataType, coordinate);
+            if (cg_coord_info(m_file, base, zone, c, &dataType, coordinate) == CG_OK)
+                record((CLine(Protocol::kCoordinate) << base << zone << c << dataType).name(coordinate).text());
         }
     }
-    int rind[6] = {0};
-    if (gotoPlace(m_file, base, zone, "GridCoordinates_t", 1))
-        cg_rind_read(rind);
 
     stage("reading the flow solutions of " + at);
     int solutions = 0;
@@ -189,19 +251,27 @@ void CCgnsWalk::walkZone(int base, int zone)
         for (int s = 1; s <= solutions; ++s) {
             char solution[64] = {0};
             CGNS_ENUMT(GridLocation_t) location;
-            cg_sol_info(m_file, base, zone, s, solution, &location);
+            if (cg_sol_info(m_file, base, zone, s, solution, &location) != CG_OK)
+                continue;
+            int rind[6] = {0};
+            if (!gotoPlace(m_file, base, zone, "FlowSolution_t", s) || cg_rind_read(rind) != CG_OK)
+                std::fill(std::begin(rind), std::end(rind), 0);
+            CLine solutionLine(Protocol::kSolution);
+            solutionLine << base << zone << s << location;
+            for (int r : rind)
+                solutionLine << r;
+            record(solutionLine.name(solution).text());
             int fields = 0;
             if (cg_nfields(m_file, base, zone, s, &fields) != CG_OK)
                 continue;
             for (int f = 1; f <= fields; ++f) {
                 CGNS_ENUMT(DataType_t) dataType;
                 char field[64] = {0};
-                cg_field_info(m_file, base, zone, s, f, &dataType, field);
+                if (cg_field_info(m_file, base, zone, s, f, &dataType, field) == CG_OK)
+                    record((CLine(Protocol::kField) << base << zone << s << f << dataType).name(field).text());
             }
         }
     }
-    if (gotoPlace(m_file, base, zone, "FlowSolution_t", 1))
-        cg_rind_read(rind);
 
     walkSections(base, zone);
     walkBoundaries(base, zone, indexDimension);
@@ -280,27 +350,37 @@ void CCgnsWalk::walkBoundaries(int base, int zone, int indexDimension)
                          &normalType, &datasets)
             != CG_OK)
             continue;
-        CGNS_ENUMT(GridLocation_t) location;
+        CGNS_ENUMT(GridLocation_t) location = CGNS_ENUMV(GridLocationNull);
         cg_boco_gridlocation_read(m_file, base, zone, bc, &location);
         // The readers read element and point ranges only, with the normals
         // the list holds.
+        cgsize_t range[6] = {0};
         if (pointSet == CGNS_ENUMV(PointRange) && points == 2 && indexDimension >= 1 && indexDimension <= 3
             && fits(normalSize, 4) && fits(normalSize * 3, 4)) {
-            cgsize_t range[6] = {0};
             std::vector<double> normals(size_t(std::max<cgsize_t>(normalSize, 0)) * 3);
-            cg_boco_read(m_file, base, zone, bc, range, normals.empty() ? nullptr : normals.data());
+            if (cg_boco_read(m_file, base, zone, bc, range, normals.empty() ? nullptr : normals.data()) != CG_OK)
+                std::fill(std::begin(range), std::end(range), 0);
         }
         char family[64] = {0};
         if (cg_goto(m_file, base, "Zone_t", zone, "ZoneBC_t", 1, "BC_t", bc, "end") == CG_OK)
             cg_famname_read(family);
+        // A two-dimensional range fills the first four values; the readers
+        // take I and J from them and K as 1.
+        CLine line(Protocol::kBoundary);
+        line << base << zone << bc << type << pointSet << points << normalSize << location;
+        for (cgsize_t r : range)
+            line << r;
+        record(line.name(family).name(name).text());
     }
 }
 
-void CCgnsWalk::walkArrays()
+void CCgnsWalk::walkArrays(
+    const std::function<std::string(const std::string& name, int type, long long length, double first)>& line)
 {
     int arrays = 0;
     if (cg_narrays(&arrays) != CG_OK)
         return;
+    std::vector<std::string> lines;
     for (int a = 1; a <= arrays; ++a) {
         char name[64] = {0};
         CGNS_ENUMT(DataType_t) type;
@@ -310,8 +390,39 @@ void CCgnsWalk::walkArrays()
             || !fits(sizes[0], 4))
             continue;
         std::vector<double> values(size_t(sizes[0]), 0.0);
-        cg_array_read_as(a, CGNS_ENUMV(RealDouble), values.data());
+        if (cg_array_read_as(a, CGNS_ENUMV(RealDouble), values.data()) == CG_OK && line)
+            lines.push_back(line(name, type, sizes[0], values[0]));
     }
+    for (const std::string& text : lines)
+        if (!text.empty())
+            record(text);
+}
+
+std::string CCgnsWalk::childName(int base, int zone, const char* label) const
+{
+    int cgio = 0;
+    double node = 0.0;
+    if (cg_get_cgio(m_file, &cgio) != CG_OK
+        || (zone == 0 ? cg_base_id(m_file, base, &node) : cg_zone_id(m_file, base, zone, &node)) != CG_OK)
+        return std::string();
+    int count = 0;
+    if (cgio_number_children(cgio, node, &count) != CGIO_ERR_NONE || count <= 0
+        || count > m_fileSize / kLeastChildBytes)
+        return std::string();
+    std::vector<double> ids(size_t(count), 0.0);
+    int got = 0;
+    std::string found;
+    if (cgio_children_ids(cgio, node, 1, count, &got, ids.data()) != CGIO_ERR_NONE)
+        return found;
+    for (int n = 0; n < got && n < count; ++n) {
+        char nodeLabel[CGIO_MAX_NAME_LENGTH + 1] = {0};
+        char nodeName[CGIO_MAX_NAME_LENGTH + 1] = {0};
+        if (found.empty() && cgio_get_label(cgio, ids[size_t(n)], nodeLabel) == CGIO_ERR_NONE
+            && std::strcmp(nodeLabel, label) == 0 && cgio_get_name(cgio, ids[size_t(n)], nodeName) == CGIO_ERR_NONE)
+            found = nodeName;
+        cgio_release_id(cgio, ids[size_t(n)]);
+    }
+    return found;
 }
 
 void CCgnsWalk::walkStates(int base, int zone)
@@ -319,23 +430,47 @@ void CCgnsWalk::walkStates(int base, int zone)
     const std::string at = place(base, zone);
     stage("reading the reference state of " + at);
     if (gotoPlace(m_file, base, zone, "ReferenceState_t", 1)) {
-        walkArrays();
+        // The single values, each with the temperature and angle units the
+        // readers convert by.
+        std::vector<std::pair<std::string, double>> values;
+        walkArrays([&values](const std::string& name, int, long long length, double first) {
+            if (length == 1)
+                values.emplace_back(name, first);
+            return std::string();
+        });
         int arrays = 0;
         if (gotoPlace(m_file, base, zone, "ReferenceState_t", 1) && cg_narrays(&arrays) == CG_OK) {
             for (int a = 1; a <= arrays; ++a) {
+                char name[64] = {0};
+                CGNS_ENUMT(DataType_t) type;
+                int dimension = 0;
+                cgsize_t sizes[12] = {0};
+                const bool single = gotoPlace(m_file, base, zone, "ReferenceState_t", 1)
+                                    && cg_array_info(a, name, &type, &dimension, sizes) == CG_OK && dimension == 1
+                                    && sizes[0] == 1;
                 const bool atArray =
                     zone == 0 ? cg_goto(m_file, base, "ReferenceState_t", 1, "DataArray_t", a, "end") == CG_OK
                               : cg_goto(m_file, base, "Zone_t", zone, "ReferenceState_t", 1, "DataArray_t", a,
                                         "end")
                                     == CG_OK;
-                if (!atArray)
-                    continue;
                 CGNS_ENUMT(MassUnits_t) mass;
                 CGNS_ENUMT(LengthUnits_t) length;
                 CGNS_ENUMT(TimeUnits_t) time;
-                CGNS_ENUMT(TemperatureUnits_t) temperature;
-                CGNS_ENUMT(AngleUnits_t) angle;
-                cg_units_read(&mass, &length, &time, &temperature, &angle);
+                CGNS_ENUMT(TemperatureUnits_t) temperature = CGNS_ENUMV(TemperatureUnitsNull);
+                CGNS_ENUMT(AngleUnits_t) angle = CGNS_ENUMV(AngleUnitsNull);
+                if (!atArray || cg_units_read(&mass, &length, &time, &temperature, &angle) != CG_OK) {
+                    temperature = CGNS_ENUMV(TemperatureUnitsNull);
+                    angle = CGNS_ENUMV(AngleUnitsNull);
+                }
+                const auto value = std::find_if(values.begin(), values.end(),
+                                                [&name](const std::pair<std::string, double>& v) {
+                                                    return v.first == name;
+                                                });
+                if (single && value != values.end())
+                    record((CLine(Protocol::kState) << base << zone << temperature << angle)
+                               .real(value->second)
+                               .name(name)
+                               .text());
             }
         }
     }
@@ -345,8 +480,18 @@ void CCgnsWalk::walkStates(int base, int zone)
                          : cg_goto(m_file, base, "Zone_t", zone, "FlowEquationSet_t", 1, "GasModel_t", 1, "end")
                                == CG_OK;
     if (gas)
-        walkArrays();
+        walkArrays([base, zone](const std::string& name, int, long long length, double first) {
+            return length == 1 ? (CLine(Protocol::kGas) << base << zone).real(first).name(name.c_str()).text()
+                               : std::string();
+        });
     stage("reading the convergence history of " + at);
-    if (gotoPlace(m_file, base, zone, "ConvergenceHistory_t", 1))
-        walkArrays();
+    if (gotoPlace(m_file, base, zone, "ConvergenceHistory_t", 1)) {
+        const std::string node = childName(base, zone, "ConvergenceHistory_t");
+        if (!node.empty() && gotoPlace(m_file, base, zone, "ConvergenceHistory_t", 1)) {
+            record((CLine(Protocol::kHistory) << base << zone).name(node.c_str()).text());
+            walkArrays([base, zone](const std::string& name, int type, long long length, double) {
+                return (CLine(Protocol::kHistoryArray) << base << zone << type << length).name(name.c_str()).text();
+            });
+        }
+    }
 }

@@ -4,7 +4,9 @@
 // sections, boundary conditions, reference states, gas models and
 // convergence histories. The check program runs it on a file in a process of
 // its own, so that a library fault the file provokes hits that process and
-// not Orvel. Before each part it names what it reads next.
+// not Orvel. Before each part it names what it reads next, and it records
+// what it read as the inventory lines of SCgnsCheckProtocol, which Orvel's
+// readers then take instead of opening the file's whole tree again.
 #pragma once
 
 #include <functional>
@@ -13,9 +15,12 @@
 class CCgnsWalk
 {
 public:
-    // 'stage' is told what the walk reads next; 'fileSize' bounds what the
-    // walk itself allocates from counts read from the file.
-    CCgnsWalk(int file, long long fileSize, std::function<void(const std::string&)> stage);
+    using Sink = std::function<void(const std::string&)>;
+
+    // 'stage' is told what the walk reads next, 'record' each inventory
+    // line; 'fileSize' bounds what the walk itself allocates from counts
+    // read from the file.
+    CCgnsWalk(int file, long long fileSize, Sink stage, Sink record);
 
     void run();
 
@@ -31,16 +36,23 @@ private:
     void walkSections(int base, int zone);
     void walkBoundaries(int base, int zone, int indexDimension);
     // The arrays below the node cg_goto reached, each read as doubles when
-    // the program reads it (single values, and one-dimensional histories).
-    void walkArrays();
+    // the program reads it (single values, and one-dimensional histories);
+    // 'line' words the inventory line of each array read ("" for none).
+    void walkArrays(const std::function<std::string(const std::string& name, int type, long long length,
+                                                    double first)>& line);
     // The reference state, gas model and convergence history of a base (zone
     // 0) or of a zone.
     void walkStates(int base, int zone);
+    // The name of the first child labelled 'label' of a base (zone 0) or
+    // zone, as the library's node tree holds it; empty when none is found.
+    std::string childName(int base, int zone, const char* label) const;
     // Whether 'count' values of 'bytesEach' bytes can be stored in the file.
     bool fits(long long count, int bytesEach) const;
     void stage(const std::string& what) const { m_stage(what); }
+    void record(const std::string& line) const { m_record(line); }
 
     int m_file;
     long long m_fileSize;
-    std::function<void(const std::string&)> m_stage;
+    Sink m_stage;
+    Sink m_record;
 };

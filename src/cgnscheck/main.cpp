@@ -116,6 +116,24 @@ void stage(const std::string& what)
     }
 }
 
+// The inventory lines, written in blocks: a file of thousands of zones
+// costs a few writes. Flushed before the lines that close the walk.
+std::string g_inventory;
+
+void flushInventory()
+{
+    writeAll(g_inventory);
+    g_inventory.clear();
+}
+
+void record(const std::string& line)
+{
+    g_inventory += line;
+    g_inventory += '\n';
+    if (g_inventory.size() >= 64 * 1024)
+        flushInventory();
+}
+
 void onFatalSignal(int signal)
 {
     writeStage();
@@ -307,7 +325,8 @@ int main(int argc, char* argv[])
                             && cgio_get_node_id(cgio, root, "CGNSLibraryVersion", &version) == CGIO_ERR_NONE;
         say(Protocol::kCgns, isCgns ? "1" : "0");
         say(Protocol::kOpen, Protocol::kOpenOk);
-        CCgnsWalk(file, size, [](const std::string& what) { stage(what); }).run();
+        CCgnsWalk(file, size, [](const std::string& what) { stage(what); }, record).run();
+        flushInventory();
         say(Protocol::kBytes, std::to_string(std::max(libraryFileBytes(), size)));
         stage("closing the file");
         cg_close(file);

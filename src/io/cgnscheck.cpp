@@ -11,6 +11,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cmath>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -38,9 +39,22 @@ std::atomic<long long> g_runs{0};
 // size on top.
 constexpr long long kMemoryFloorMb = 512;
 constexpr long long kMemoryPerFileByte = 4;
-// What is kept of the check's output and of what it prints on errors.
+// What is kept of the check's verdict lines and of what it prints on
+// errors; its inventory may take this much and so many bytes for each byte
+// of the file on top (a line stands for a node, which takes more than that
+// in the file).
 constexpr int kMaxOutput = 256 * 1024;
 constexpr int kMaxErrors = 8 * 1024;
+constexpr long long kInventoryFloor = 1024 * 1024;
+constexpr long long kInventoryPerFileByte = 16;
+// The time a check may take beyond the preference, per megabyte of the file:
+// the library reads the whole node tree on opening a file, an HDF5 file's at
+// about 3 ms a zone (0.2 to 0.4 s a megabyte of small zones), an ADF file's
+// ten times faster; the allowance leaves room for a loaded machine.
+constexpr double kSecondsPerHdf5Megabyte = 2.0;
+constexpr double kSecondsPerAdfMegabyte = 0.25;
+// How often a running check tells its caller where it is.
+constexpr int kProgressMs = 100;
 
 long long memoryLimitMb(long long fileSize)
 {
@@ -152,38 +166,137 @@ int spawn(const QByteArray& program, const std::vector<std::string>& arguments, 
     return failed;
 }
 
-// Drops every complete stage line of the output but the last: only the
-// last says where the check is.
-void keepLastStage(QByteArray& output)
+// Reads the check's standard output line by line as it comes: the last
+// stage line, the verdict lines and the inventory, each within its bounds.
+class CVerdictReader
 {
-    const int end = output.lastIndexOf('\n') + 1;
-    const QList<QByteArray> lines = output.left(end).split('\n');
-    const QByteArray stage = QByteArray(Protocol::kStage) + ' ';
-    int last = -1;
-    for (int n = 0; n < lines.size(); ++n)
-        if (lines[n].startsWith(stage))
-            last = n;
-    QByteArray kept;
-    for (int n = 0; n + 1 < lines.size(); ++n)
-        if (!lines[n].startsWith(stage) || n == last)
-            kept += lines[n] + '\n';
-    output = kept + output.mid(end);
-}
+public:
+    CVerdictReader(CCgnsCheck::SResult& result, long long fileBytes)
+        : m_result(result), m_inventory(std::make_shared<CCgnsInventory>()),
+          m_inventoryLimit(kInventoryFloor + kInventoryPerFileByte * std::max(fileBytes, 0LL))
+    {
+    }
 
-// Reads both pipes until both are closed; false when the deadline came
-// first.
-bool collect(int out, int err, long long deadline, QByteArray& output, QByteArray& errors)
+    void feed(const char* data, ssize_t size)
+    {
+        m_pending.append(data, int(size));
+        int start = 0;
+        for (int end = m_pending.indexOf('\n'); end >= 0; end = m_pending.indexOf('\n', start)) {
+            line(m_pending.mid(start, end - start));
+            start = end + 1;
+        }
+        m_pending.remove(0, start);
+        // A line longer than any the check writes ends the reading of lines.
+        if (m_pending.size() > Protocol::kMaxLine * 4) {
+            m_garbled = true;
+            m_pending.clear();
+        }
+    }
+
+    // After the output has closed: whether the verdict is complete (the
+    // header first, done last, nothing unreadable between) and whether the
+    // library ended the check itself.
+    void finish(bool& complete, bool& gaveUp)
+    {
+        if (!m_pending.isEmpty())
+            line(m_pending);
+        complete = m_headerSeen && m_doneLast && !m_garbled;
+        gaveUp = m_gaveUp;
+        if (complete)
+            m_result.inventory = m_inventory;
+    }
+
+private:
+    void line(const QByteArray& line)
+    {
+        if (!m_started) {
+            m_started = true;
+            m_headerSeen = line == Protocol::kHeader;
+            return;
+        }
+        if (!m_headerSeen)
+            return;
+        m_doneLast = false;
+        const int space = line.indexOf(' ');
+        const QByteArray word = space < 0 ? line : line.left(space);
+        const QByteArray text = space < 0 ? QByteArray() : line.mid(space + 1);
+        if (word == Protocol::kStage) {
+            m_result.stage = QString::fromUtf8(text);
+            return;
+        }
+        if (CCgnsInventory::isInventoryLine(line)) {
+            if (!m_inventory->addLine(line) || m_inventory->footprint() > m_inventoryLimit)
+                m_garbled = true;
+            return;
+        }
+        m_kept += line.size();
+        if (m_kept > kMaxOutput) {
+            m_garbled = true;
+            return;
+        }
+        if (word == Protocol::kHdf5) {
+            m_result.hdf5Unreadable = text == Protocol::kHdf5Unreadable;
+            m_result.hdf5NoRoot = text == Protocol::kHdf5NoRoot;
+        } else if (word == Protocol::kCgns) {
+            m_result.isCgns = text == "1";
+        } else if (word == Protocol::kOpen) {
+            m_result.openRefused = text.startsWith(Protocol::kOpenRefused);
+            if (m_result.openRefused)
+                m_result.openFault = QString::fromLocal8Bit(text.mid(int(std::strlen(Protocol::kOpenRefused)) + 1));
+        } else if (word == Protocol::kBytes) {
+            m_result.bytes = text.toLongLong();
+        } else if (word == Protocol::kZoneType) {
+            m_result.zoneType = text;
+        } else if (word == Protocol::kExit) {
+            m_gaveUp = true;
+            m_result.detail = QString::fromLocal8Bit(text);
+        } else if (word == Protocol::kDone) {
+            m_doneLast = true;
+        }
+    }
+
+    CCgnsCheck::SResult& m_result;
+    std::shared_ptr<CCgnsInventory> m_inventory;
+    const long long m_inventoryLimit;
+    QByteArray m_pending;
+    long long m_kept = 0;
+    bool m_started = false;
+    bool m_headerSeen = false;
+    bool m_doneLast = false;
+    bool m_gaveUp = false;
+    bool m_garbled = false;
+};
+
+enum Collected_e
+{
+    COLLECTED = 0,  // both pipes closed
+    COLLECT_LATE,   // the deadline came first
+    COLLECT_STOPPED // the caller asked to stop
+};
+
+// Reads both pipes until both are closed, the deadline comes or progress
+// answers false.
+Collected_e collect(int out, int err, long long deadline, CVerdictReader& verdict, QByteArray& errors,
+                    const CCgnsCheck::SResult& result, const CCgnsCheck::Progress& progress)
 {
     pollfd fds[2] = {{out, POLLIN, 0}, {err, POLLIN, 0}};
     int open = 2;
-    char buffer[4096];
+    char buffer[65536];
+    long long told = nowMs();
     while (open > 0) {
-        const long long left = deadline - nowMs();
+        const long long now = nowMs();
+        if (progress && now - told >= kProgressMs) {
+            told = now;
+            if (!progress(result.stage))
+                return COLLECT_STOPPED;
+        }
+        const long long left = deadline - now;
         if (left <= 0)
-            return false;
-        const int ready = ::poll(fds, 2, int(std::min<long long>(left, 1000)));
+            return COLLECT_LATE;
+        const int wait = int(std::min<long long>(left, progress ? kProgressMs : 1000));
+        const int ready = ::poll(fds, 2, wait);
         if (ready < 0 && errno != EINTR)
-            return false;
+            return COLLECT_LATE;
         for (pollfd& p : fds) {
             if (p.fd < 0 || !(p.revents & (POLLIN | POLLHUP | POLLERR)))
                 continue;
@@ -195,15 +308,16 @@ bool collect(int out, int err, long long deadline, QByteArray& output, QByteArra
                 --open;
                 continue;
             }
-            QByteArray& kept = p.fd == out ? output : errors;
-            if (p.fd == out && kept.size() + got > kMaxOutput)
-                keepLastStage(kept);
-            const int room = (p.fd == out ? kMaxOutput : kMaxErrors) - kept.size();
-            if (room > 0)
-                kept.append(buffer, int(std::min<ssize_t>(got, room)));
+            if (p.fd == out) {
+                verdict.feed(buffer, got);
+            } else {
+                const int room = kMaxErrors - errors.size();
+                if (room > 0)
+                    errors.append(buffer, int(std::min<ssize_t>(got, room)));
+            }
         }
     }
-    return true;
+    return COLLECTED;
 }
 
 // Waits for the child until the deadline (on its pidfd, or in short sleeps
@@ -247,42 +361,6 @@ QString errorLine(const QByteArray& errors)
     return QString();
 }
 
-void readVerdict(const QByteArray& output, CCgnsCheck::SResult& result, bool& complete, bool& gaveUp)
-{
-    complete = false;
-    gaveUp = false;
-    const QList<QByteArray> lines = output.split('\n');
-    if (lines.isEmpty() || lines.first() != Protocol::kHeader)
-        return;
-    for (int n = 1; n < lines.size(); ++n) {
-        const QByteArray& line = lines[n];
-        const int space = line.indexOf(' ');
-        const QByteArray word = space < 0 ? line : line.left(space);
-        const QByteArray text = space < 0 ? QByteArray() : line.mid(space + 1);
-        if (word == Protocol::kStage) {
-            result.stage = QString::fromUtf8(text);
-        } else if (word == Protocol::kHdf5) {
-            result.hdf5Unreadable = text == Protocol::kHdf5Unreadable;
-            result.hdf5NoRoot = text == Protocol::kHdf5NoRoot;
-        } else if (word == Protocol::kCgns) {
-            result.isCgns = text == "1";
-        } else if (word == Protocol::kOpen) {
-            result.openRefused = text.startsWith(Protocol::kOpenRefused);
-            if (result.openRefused)
-                result.openFault = QString::fromLocal8Bit(text.mid(int(std::strlen(Protocol::kOpenRefused)) + 1));
-        } else if (word == Protocol::kBytes) {
-            result.bytes = text.toLongLong();
-        } else if (word == Protocol::kZoneType) {
-            result.zoneType = text;
-        } else if (word == Protocol::kExit) {
-            gaveUp = true;
-            result.detail = QString::fromLocal8Bit(text);
-        } else if (word == Protocol::kDone && n + 2 >= lines.size()) {
-            complete = true;
-        }
-    }
-}
-
 QString signalText(int signal)
 {
     const char* name = ::sigdescr_np(signal);
@@ -305,12 +383,22 @@ long long CCgnsCheck::runs()
     return g_runs.load(std::memory_order_relaxed);
 }
 
-CCgnsCheck::SResult CCgnsCheck::run(const QString& path, CCgnsFileCheck::Storage_e storage)
+int CCgnsCheck::timeoutSeconds(long long fileBytes, CCgnsFileCheck::Storage_e storage)
+{
+    const double perMegabyte = storage == CCgnsFileCheck::STORAGE_HDF5 ? kSecondsPerHdf5Megabyte
+                                                                       : kSecondsPerAdfMegabyte;
+    const long long base = std::max<long long>(Preferences()->getCgnsCheckTimeout(), 1);
+    const double allowance = perMegabyte * double(std::max(fileBytes, 0LL)) / (1024.0 * 1024.0);
+    return int(std::min<double>(double(base) + std::round(allowance), 24.0 * 3600.0));
+}
+
+CCgnsCheck::SResult CCgnsCheck::run(const QString& path, CCgnsFileCheck::Storage_e storage, const Progress& progress)
 {
     SResult result;
     result.program = programPath();
-    result.timeoutSeconds = int(std::max<long long>(Preferences()->getCgnsCheckTimeout(), 1));
-    result.memoryMb = memoryLimitMb(QFileInfo(path).size());
+    const long long fileBytes = QFileInfo(path).size();
+    result.timeoutSeconds = timeoutSeconds(fileBytes, storage);
+    result.memoryMb = memoryLimitMb(fileBytes);
     const QByteArray program = QFile::encodeName(result.program);
     if (::access(program.constData(), X_OK) != 0) {
         result.outcome = CHECK_MISSING;
@@ -332,16 +420,19 @@ CCgnsCheck::SResult CCgnsCheck::run(const QString& path, CCgnsFileCheck::Storage
         return result;
     }
     g_runs.fetch_add(1, std::memory_order_relaxed);
-    QByteArray output;
+    CVerdictReader verdict(result, fileBytes);
     QByteArray errors;
-    const bool closed = collect(out.get(), err.get(), deadline, output, errors);
+    const Collected_e collected = collect(out.get(), err.get(), deadline, verdict, errors, result, progress);
     int status = 0;
-    const bool ended = reap(pid, closed ? deadline : 0, status);
+    const bool ended = reap(pid, collected == COLLECTED ? deadline : 0, status);
 
     bool complete = false;
     bool gaveUp = false;
-    readVerdict(output, result, complete, gaveUp);
-    if (!closed || !ended) {
+    verdict.finish(complete, gaveUp);
+    if (collected == COLLECT_STOPPED) {
+        result.outcome = CHECK_CANCELLED;
+        result.inventory.reset();
+    } else if (collected == COLLECT_LATE || !ended) {
         result.outcome = CHECK_TIMED_OUT;
     } else if (WIFSIGNALED(status)) {
         result.signal = WTERMSIG(status);
@@ -360,6 +451,8 @@ CCgnsCheck::SResult CCgnsCheck::run(const QString& path, CCgnsFileCheck::Storage
         result.detail = errorLine(errors);
         result.outcome = CHECK_NO_VERDICT;
     }
+    if (result.outcome != CHECK_PASSED)
+        result.inventory.reset();
     return result;
 }
 
@@ -379,10 +472,15 @@ QString CCgnsCheck::refusal(const QString& path, const SResult& result)
         return QStringLiteral("the file is damaged: the CGNS library crashed on it (%1%2)%3")
             .arg(signalText(result.signal), detail, during);
     case CHECK_TIMED_OUT:
-        return QStringLiteral("checking %1 took longer than %2 s%3, so the file is treated as damaged")
+        return QStringLiteral("checking %1 took longer than %2 s%3, so the file is treated as damaged; a check may "
+                              "take the seconds of Preferences > Memory > CGNS Check Time-Out "
+                              "(\"Data.CgnsCheckTimeout\", now %4 s), and more for a large file")
             .arg(QDir::toNativeSeparators(path))
             .arg(result.timeoutSeconds)
-            .arg(result.stage.isEmpty() ? QString() : QStringLiteral(" (stopped while %1)").arg(result.stage));
+            .arg(result.stage.isEmpty() ? QString() : QStringLiteral(" (stopped while %1)").arg(result.stage))
+            .arg(std::max<long long>(Preferences()->getCgnsCheckTimeout(), 1));
+    case CHECK_CANCELLED:
+        return QStringLiteral("checking %1 was cancelled").arg(QDir::toNativeSeparators(path));
     case CHECK_OUT_OF_MEMORY:
         return QStringLiteral("the file is damaged: the CGNS library asked for more than the %1 MB a file of its "
                               "size may take%2%3")

@@ -3,16 +3,22 @@
 // aborts, hangs or asks for gigabytes on some damaged files, so no file
 // reaches the library in Orvel's process before the check program has opened
 // it with the same library and read what Orvel's readers read
-// (SCgnsCheckProtocol). The check gets a time-out ("Data.CgnsCheckTimeout",
-// seconds) and an address-space limit from the file's size; a check that
-// crashes, is stopped or gives no verdict condemns the file. Without the
-// check program no CGNS file is read at all.
+// (SCgnsCheckProtocol), handing over what it read (CCgnsInventory). The
+// check gets a time-out ("Data.CgnsCheckTimeout" seconds, and more for each
+// megabyte of the file) and an address-space limit from the file's size; a
+// check that crashes, is stopped or gives no verdict condemns the file, one
+// cancelled by its caller says nothing about it. Without the check program
+// no CGNS file is read at all.
 #pragma once
 
 #include "io/cgnsfilecheck.h"
+#include "io/cgnsinventory.h"
 
 #include <QByteArray>
 #include <QString>
+
+#include <functional>
+#include <memory>
 
 class CCgnsCheck
 {
@@ -27,6 +33,7 @@ public:
         CHECK_NO_VERDICT,     // ended without a complete verdict
         CHECK_MISSING,        // no check program where it belongs
         CHECK_NOT_STARTED,    // the check program could not be started
+        CHECK_CANCELLED,      // stopped because its caller asked it to
     };
 
     struct SResult
@@ -43,8 +50,10 @@ public:
         QString openFault;
         QByteArray zoneType;
         // After a passed walk: the bytes of the file and of the files its
-        // links lead to (what counts read from it are measured against).
+        // links lead to (what counts read from it are measured against), and
+        // what the walk read.
         long long bytes = 0;
+        std::shared_ptr<const CCgnsInventory> inventory;
         // A failed check: the last thing it said it was doing, the signal or
         // exit code, a line of what it printed or the library's last error,
         // and the limits it ran under.
@@ -57,8 +66,17 @@ public:
         QString program;
     };
 
-    // Checks the file, whose first bytes announce the storage.
-    static SResult run(const QString& path, CCgnsFileCheck::Storage_e storage);
+    // Told what the check does now, a few times a second while it runs;
+    // answering false stops it (CHECK_CANCELLED).
+    using Progress = std::function<bool(const QString& stage)>;
+
+    // Checks the file, whose first bytes announce the storage. Blocks until
+    // the check has ended: run it off the GUI thread.
+    static SResult run(const QString& path, CCgnsFileCheck::Storage_e storage, const Progress& progress = {});
+    // The seconds a check of a file of this size and storage may take:
+    // "Data.CgnsCheckTimeout" and more for each megabyte (the library reads
+    // an HDF5 file's tree about ten times slower than an ADF file's).
+    static int timeoutSeconds(long long fileBytes, CCgnsFileCheck::Storage_e storage);
 
     // Why a file whose check did not pass is not read, as the words that
     // follow "<file> (taken for a CGNS file): ": that it is damaged and what

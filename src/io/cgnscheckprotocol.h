@@ -18,10 +18,31 @@
 //                              other line follows but done)
 //   zonetype <text>            after a refusal: the first zone type of the
 //                              raw node tree, when one could be read
+//   the inventory (between open ok and bytes): what the walk read through
+//   the library, each line the numbers the library gave and the node's name
+//   last (names escaped, see escape); numbers are those of the library's
+//   own enumerations and counts, bases, zones and the rest counted from 1:
+//   base B CELLDIM PHYSDIM NAME
+//   family B F BCTYPE NAME     BCTYPE of its first family BC, -1 without one
+//   zone B Z TYPE INDEXDIM S1 .. S9 NAME      (its size record)
+//   grid B Z R1 .. R6          the zone has "GridCoordinates", with its rind
+//   coord B Z C DATATYPE NAME
+//   solution B Z S LOCATION R1 .. R6 NAME     a flow solution with its rind
+//   field B Z S F DATATYPE NAME
+//   bc B Z K BCTYPE POINTSET POINTS NORMALS LOCATION I1 J1 K1 I2 J2 K2
+//      FAMILY NAME             the range only when read (else zeros), the
+//                              family escaped as "-" when it has none
+//   state B Z TEMPUNIT ANGLEUNIT VALUE NAME   one value of the reference
+//                              state of a base (Z 0) or zone
+//   gas B Z VALUE NAME         one value of the gas model
+//   history B Z NAME           the convergence history node, then its arrays:
+//   historyarray B Z DATATYPE LENGTH NAME
 //   exit <text>                the library ended the process itself (it
 //                              does when an allocation fails): its last error
 //   done                       always last: the verdict is complete
 #pragma once
+
+#include <string>
 
 struct SCgnsCheckProtocol
 {
@@ -47,10 +68,74 @@ struct SCgnsCheckProtocol
     static constexpr const char* kExit = "exit";
     static constexpr const char* kDone = "done";
 
+    static constexpr const char* kBase = "base";
+    static constexpr const char* kFamily = "family";
+    static constexpr const char* kZone = "zone";
+    static constexpr const char* kGrid = "grid";
+    static constexpr const char* kCoordinate = "coord";
+    static constexpr const char* kSolution = "solution";
+    static constexpr const char* kField = "field";
+    static constexpr const char* kBoundary = "bc";
+    static constexpr const char* kState = "state";
+    static constexpr const char* kGas = "gas";
+    static constexpr const char* kHistory = "history";
+    static constexpr const char* kHistoryArray = "historyarray";
+    // A name that is empty.
+    static constexpr const char* kNoName = "-";
+
     // Exit codes besides 0 (a verdict was given).
     static constexpr int kExitUsage = 2;
     static constexpr int kExitOutOfMemory = 3;
 
     // The longest line either side writes or accepts.
     static constexpr int kMaxLine = 1024;
+
+    // A node name as one word: bytes below '!', above '~', '%' and a lone
+    // "-" are written as %XX; an empty name as kNoName.
+    static std::string escape(const std::string& name)
+    {
+        if (name.empty())
+            return kNoName;
+        static const char digits[] = "0123456789ABCDEF";
+        std::string out;
+        for (const char c : name) {
+            const unsigned char u = static_cast<unsigned char>(c);
+            if (u <= ' ' || u > '~' || c == '%' || (c == '-' && name.size() == 1)) {
+                out += '%';
+                out += digits[u >> 4];
+                out += digits[u & 15];
+            } else {
+                out += c;
+            }
+        }
+        return out;
+    }
+    // The name escape wrote; false for a word escape cannot have written.
+    static bool unescape(const std::string& word, std::string& name)
+    {
+        name.clear();
+        if (word == kNoName)
+            return true;
+        for (size_t n = 0; n < word.size(); ++n) {
+            if (word[n] != '%') {
+                name += word[n];
+                continue;
+            }
+            if (n + 2 >= word.size())
+                return false;
+            const int high = hexDigit(word[n + 1]);
+            const int low = hexDigit(word[n + 2]);
+            if (high < 0 || low < 0)
+                return false;
+            name += static_cast<char>(high * 16 + low);
+            n += 2;
+        }
+        return !name.empty();
+    }
+
+private:
+    static int hexDigit(char c)
+    {
+        return c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+    }
 };

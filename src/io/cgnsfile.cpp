@@ -15,6 +15,7 @@
 #include "core/debugger.h"
 #include "io/cgnscheck.h"
 #include "io/cgnsfilecheck.h"
+#include "io/cgnsinventory.h"
 #include "io/gridio.h"
 
 #include <QHash>
@@ -68,7 +69,8 @@ bool identify(const QByteArray& name, SFileIdentity& identity)
 
 // The verdict on one version of a file: refused before the library (with
 // the reason), refused by the library's open (with its reason and the zone
-// type its raw tree showed), and the library's word on whether it is CGNS.
+// type its raw tree showed), and the library's word on whether it is CGNS;
+// for a file the library opened, what its check read of it.
 struct SVerdict
 {
     SFileIdentity identity;
@@ -82,11 +84,20 @@ struct SVerdict
     int cgnsAnswer = -1;  // cg_is_cgns: -1 not asked, 0 no, 1 yes
     // The library opened this version before: its opens are not traced.
     bool openedBefore = false;
+    // What the check read; dropped again (and read by a new check when
+    // asked for) when the inventories of many files would take too much
+    // memory.
+    std::shared_ptr<const CCgnsInventory> inventory;
+    // When the verdict was last asked for (the least recently asked give up
+    // their inventories first).
+    long long asked = 0;
 };
 
 // Verdicts per path, under CGridIO::cgnsIOMutex(). Forgotten all at once when
 // there are this many.
 constexpr int kMaxVerdicts = 1024;
+// The memory the inventories of all files may take.
+constexpr long long kMaxInventoryBytes = 256LL * 1024 * 1024;
 
 QHash<QString, SVerdict>& verdicts()
 {
@@ -94,12 +105,45 @@ QHash<QString, SVerdict>& verdicts()
     return table;
 }
 
-void remember(const QString& path, const SVerdict& verdict)
+long long g_inventoryBytes = 0;
+long long g_asked = 0;
+
+long long inventoryBytes(const SVerdict& verdict)
+{
+    return verdict.inventory ? verdict.inventory->footprint() : 0;
+}
+
+// Gives up the inventories of the verdicts asked for least recently until
+// all fit.
+void trimInventories()
 {
     QHash<QString, SVerdict>& table = verdicts();
-    if (table.size() >= kMaxVerdicts && !table.contains(path))
+    while (g_inventoryBytes > kMaxInventoryBytes) {
+        SVerdict* oldest = nullptr;
+        for (SVerdict& verdict : table)
+            if (verdict.inventory && (!oldest || verdict.asked < oldest->asked))
+                oldest = &verdict;
+        if (!oldest)
+            break;
+        g_inventoryBytes -= inventoryBytes(*oldest);
+        oldest->inventory.reset();
+    }
+}
+
+void remember(const QString& path, SVerdict verdict)
+{
+    QHash<QString, SVerdict>& table = verdicts();
+    if (table.size() >= kMaxVerdicts && !table.contains(path)) {
         table.clear();
+        g_inventoryBytes = 0;
+    }
+    verdict.asked = ++g_asked;
+    const auto known = table.constFind(path);
+    if (known != table.constEnd())
+        g_inventoryBytes -= inventoryBytes(*known);
+    g_inventoryBytes += inventoryBytes(verdict);
     table.insert(path, verdict);
+    trimInventories();
 }
 
 std::atomic<long long> g_libraryOpens{0};
@@ -201,42 +245,70 @@ bool contains(const std::vector<T>& values, T value)
     return std::find(values.begin(), values.end(), value) != values.end();
 }
 
-// Finds or makes the verdict on the file's present version; false when the
-// file is refused before the library, with the reason in checkFault. A file
-// whose bytes can be a CGNS file is checked by the check program first.
-bool admit(const QString& path, const QByteArray& name, SVerdict& verdict)
+// Whether a known verdict serves for the file's present version: the same
+// version, and with the inventory when that is wanted and the library
+// opened the file.
+bool serves(const SVerdict& known, const SFileIdentity& identity, bool withInventory)
+{
+    const bool opened = known.checkFault.isEmpty() && !known.openRefused;
+    return known.identity == identity && (!withInventory || !opened || known.inventory);
+}
+
+// The verdict of a check of the file's present version (identity set),
+// found out without the CGNS mutex: the first bytes, then the check
+// program. False when it was cancelled (the verdict then says nothing);
+// 'lasting' tells whether the verdict is to be kept.
+bool check(const QString& path, SVerdict& verdict, bool& lasting, const CCgnsCheck::Progress& progress)
+{
+    verdict.storage = CCgnsFileCheck::inspect(path, &verdict.checkFault);
+    lasting = true;
+    if (verdict.storage == CCgnsFileCheck::STORAGE_NONE)
+        return true;
+    const CCgnsCheck::SResult checked = CCgnsCheck::run(path, verdict.storage, progress);
+    if (checked.outcome == CCgnsCheck::CHECK_CANCELLED) {
+        verdict.checkFault = CCgnsCheck::refusal(path, checked);
+        lasting = false;
+        return false;
+    }
+    if (checked.outcome != CCgnsCheck::CHECK_PASSED) {
+        verdict.checkFault = CCgnsCheck::refusal(path, checked);
+        // A missing or unstartable check program says nothing about the file.
+        lasting = checked.outcome != CCgnsCheck::CHECK_MISSING && checked.outcome != CCgnsCheck::CHECK_NOT_STARTED;
+    } else if (checked.hdf5Unreadable) {
+        // A file a writer holds locked, say: asked again next time.
+        verdict.checkFault = QStringLiteral("not a CGNS file: HDF5 cannot open the file");
+        lasting = false;
+    } else if (checked.hdf5NoRoot) {
+        verdict.checkFault = QStringLiteral("not a CGNS file: its HDF5 root group cannot be read");
+    } else {
+        verdict.cgnsAnswer = checked.isCgns ? 1 : 0;
+        verdict.openRefused = checked.openRefused;
+        verdict.openFault = checked.openFault;
+        verdict.zoneType = checked.zoneType;
+        verdict.capacity = std::max(checked.bytes, (long long)verdict.identity.size);
+        verdict.inventory = checked.inventory;
+    }
+    return true;
+}
+
+// Finds or makes the verdict on the file's present version, under the CGNS
+// mutex; false when the file is refused before the library, with the reason
+// in checkFault. A file whose bytes can be a CGNS file is checked by the
+// check program first.
+bool admit(const QString& path, const QByteArray& name, SVerdict& verdict, bool withInventory = false)
 {
     if (!identify(name, verdict.identity)) {
         CCgnsFileCheck::inspect(path, &verdict.checkFault);
         return false;
     }
-    const auto known = verdicts().constFind(path);
-    if (known != verdicts().constEnd() && known->identity == verdict.identity) {
+    const auto known = verdicts().find(path);
+    if (known != verdicts().end() && serves(*known, verdict.identity, withInventory)) {
+        known->asked = ++g_asked;
         verdict = *known;
         return verdict.checkFault.isEmpty();
     }
-    verdict.storage = CCgnsFileCheck::inspect(path, &verdict.checkFault);
     bool lasting = true;
-    if (verdict.storage != CCgnsFileCheck::STORAGE_NONE) {
-        const CCgnsCheck::SResult checked = CCgnsCheck::run(path, verdict.storage);
-        if (checked.outcome != CCgnsCheck::CHECK_PASSED) {
-            verdict.checkFault = CCgnsCheck::refusal(path, checked);
-            // A missing or unstartable check program says nothing about the file.
-            lasting = checked.outcome != CCgnsCheck::CHECK_MISSING && checked.outcome != CCgnsCheck::CHECK_NOT_STARTED;
-        } else if (checked.hdf5Unreadable) {
-            // A file a writer holds locked, say: asked again next time.
-            verdict.checkFault = QStringLiteral("not a CGNS file: HDF5 cannot open the file");
-            lasting = false;
-        } else if (checked.hdf5NoRoot) {
-            verdict.checkFault = QStringLiteral("not a CGNS file: its HDF5 root group cannot be read");
-        } else {
-            verdict.cgnsAnswer = checked.isCgns ? 1 : 0;
-            verdict.openRefused = checked.openRefused;
-            verdict.openFault = checked.openFault;
-            verdict.zoneType = checked.zoneType;
-            verdict.capacity = std::max(checked.bytes, (long long)verdict.identity.size);
-        }
-    }
+    check(path, verdict, lasting, {});
     if (lasting)
         remember(path, verdict);
     return verdict.checkFault.isEmpty();
@@ -291,6 +363,7 @@ private:
 namespace {
 
 std::atomic<long long> g_opens{0};
+std::atomic<long long> g_admissions{0};
 
 // What the files open in the library can hold: their bytes with those of the
 // files their links lead to, by the library's index, and whether they are
@@ -436,9 +509,79 @@ void CCgnsFile::forgetVerdicts()
 {
     std::lock_guard<std::recursive_mutex> lock(CGridIO::cgnsIOMutex());
     verdicts().clear();
+    g_inventoryBytes = 0;
+}
+
+bool CCgnsFile::SAdmission::canHold(long long values, int bytesEach) const
+{
+    if (values < 0 || bytesEach < 1)
+        return false;
+    const long long most = capacity / bytesEach;
+    return hdf5 ? values / kDeflateRatio <= most : values <= most;
+}
+
+CCgnsFile::SAdmission CCgnsFile::admission(const QString& path)
+{
+    g_admissions.fetch_add(1, std::memory_order_relaxed);
+    std::lock_guard<std::recursive_mutex> lock(CGridIO::cgnsIOMutex());
+    SAdmission admitted;
+    SVerdict verdict;
+    if (!admit(path, path.toUtf8(), verdict, true)) {
+        admitted.refusal = verdict.checkFault;
+        return admitted;
+    }
+    if (verdict.openRefused) {
+        admitted.refusal = verdict.openFault;
+        return admitted;
+    }
+    admitted.inventory = verdict.inventory;
+    admitted.capacity = verdict.capacity;
+    admitted.hdf5 = verdict.storage == CCgnsFileCheck::STORAGE_HDF5;
+    if (!admitted.inventory)
+        admitted.refusal = QStringLiteral("its check gave no inventory");
+    return admitted;
+}
+
+std::shared_ptr<const CCgnsInventory> CCgnsFile::inventory(const QString& path, QString* refusal)
+{
+    SAdmission admitted = admission(path);
+    if (refusal)
+        *refusal = admitted.refusal;
+    return admitted.inventory;
+}
+
+bool CCgnsFile::prepare(const QString& path, const CCgnsCheck::Progress& progress)
+{
+    const QByteArray name = path.toUtf8();
+    SVerdict verdict;
+    {
+        std::lock_guard<std::recursive_mutex> lock(CGridIO::cgnsIOMutex());
+        if (!identify(name, verdict.identity))
+            return true;
+        const auto known = verdicts().find(path);
+        if (known != verdicts().end() && serves(*known, verdict.identity, true)) {
+            known->asked = ++g_asked;
+            return true;
+        }
+    }
+    bool lasting = true;
+    if (!check(path, verdict, lasting, progress))
+        return false;
+    std::lock_guard<std::recursive_mutex> lock(CGridIO::cgnsIOMutex());
+    // Kept only for the version checked: a file changed meanwhile is
+    // checked again when it is opened.
+    SFileIdentity now;
+    if (lasting && identify(name, now) && now == verdict.identity)
+        remember(path, verdict);
+    return true;
 }
 
 long long CCgnsFile::openCount()
 {
     return g_opens.load(std::memory_order_relaxed);
+}
+
+long long CCgnsFile::admissionCount()
+{
+    return g_admissions.load(std::memory_order_relaxed);
 }

@@ -15,10 +15,12 @@
 #pragma once
 
 #include "core/readingfile.h"
+#include "io/cgnscheck.h"
 
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 class CCgnsFile
@@ -70,6 +72,32 @@ public:
     // arrays deflated, which packs at most 1032 values into the bytes of one.
     static bool canHold(int file, long long values, int bytesEach);
 
+    // A file the library opened in its check, as the readers of its nodes
+    // take it: what the check read, the bytes of the file and of those its
+    // links lead to, and whether it is an HDF5 file. Without an inventory
+    // the refusal says why (as error() after an open).
+    struct SAdmission
+    {
+        std::shared_ptr<const CCgnsInventory> inventory;
+        long long capacity = 0;
+        bool hdf5 = false;
+        QString refusal;
+        // As canHold for an open file.
+        bool canHold(long long values, int bytesEach) const;
+    };
+    // The admission of the file's present version, checking it first when
+    // no verdict on it is kept (locks).
+    static SAdmission admission(const QString& path);
+    // What the check read of the file's present version; null when the file
+    // is refused, with why in *refusal (locks).
+    static std::shared_ptr<const CCgnsInventory> inventory(const QString& path, QString* refusal = nullptr);
+    // Checks the file's present version unless a verdict on it is kept, as
+    // opening it would, but without holding the CGNS mutex while the check
+    // runs: the way to check files before they are read, off the GUI thread
+    // and with progress (CCgnsCheck::run). False when progress cancelled the
+    // check, which then says nothing about the file.
+    static bool prepare(const QString& path, const CCgnsCheck::Progress& progress = {});
+
     // How often this process has handed a path to the library's open.
     static long long libraryOpens();
     // Forgets every file's verdict, so that the next open of each checks it
@@ -79,6 +107,9 @@ public:
     // How often the process has asked to open a file here so far, whether
     // or not the library was asked.
     static long long openCount();
+    // How often the process has asked for a file's admission (for its
+    // inventory or to read its nodes) so far.
+    static long long admissionCount();
 
 private:
     int m_file = -1;

@@ -1,10 +1,15 @@
 // CGridIO's structured CGNS files: the zone inventory, field names and base
 // dimensions, whether a file holds flow solutions, and loading one zone's
-// coordinates into a grid.
+// coordinates into a grid. Asked of a path, the answers come from what the
+// file's check read (CCgnsInventory), and a zone's load reads its three
+// coordinate arrays alone (CCgnsNodeFile); asked of a file the caller holds
+// open, they come from the library.
 #include "io/gridio.h"
 
 #include "core/debugger.h"
 #include "io/cgnsfile.h"
+#include "io/cgnsinventory.h"
+#include "io/cgnsnodefile.h"
 #include "io/internal/gridioshared.h"
 #include "model/grid.h"
 #include "model/gridmanager.h"
@@ -65,18 +70,73 @@ QVector<IVector3D> CGridIO::getCgnsStructuredGridList(const QString& path)
     return list;
 }
 
+bool gridio::readStructuredArray(CCgnsNodeFile& file, const QByteArray& nodePath, const long long core[3],
+                                 int indexDimension, const int rind[6], bool asDouble, void* out, QString& why)
+{
+    QVector<long long> dimensions;
+    long long full[3] = {1, 1, 1};
+    bool withRind = false;
+    for (int d = 0; d < indexDimension; ++d) {
+        full[d] = core[d] + rind[2 * d] + rind[2 * d + 1];
+        dimensions << full[d];
+        withRind = withRind || rind[2 * d] != 0 || rind[2 * d + 1] != 0;
+    }
+    long long stored = 0;
+    if (std::any_of(rind, rind + 6, [](int r) { return r < 0; })
+        || !pointCount(IVector3D(full[0], full[1], full[2]), stored) || !file.canHold(stored, 4)) {
+        why = QStringLiteral("%1 would hold %2 x %3 x %4 values, more than the file can hold")
+                  .arg(QString::fromUtf8(nodePath))
+                  .arg(full[0])
+                  .arg(full[1])
+                  .arg(full[2]);
+        return false;
+    }
+    if (!withRind) {
+        const bool read = asDouble ? file.readDoubles(nodePath, dimensions, static_cast<double*>(out))
+                                   : file.readFloats(nodePath, dimensions, static_cast<float*>(out));
+        if (!read)
+            why = file.error();
+        return read;
+    }
+    // The core points of an array stored with rind planes around them.
+    std::vector<double> raw(static_cast<size_t>(stored));
+    if (!file.readDoubles(nodePath, dimensions, raw.data())) {
+        why = file.error();
+        return false;
+    }
+    long long n = 0;
+    for (long long k = 0; k < core[2]; ++k)
+        for (long long j = 0; j < core[1]; ++j)
+            for (long long i = 0; i < core[0]; ++i, ++n) {
+                const double value = raw[size_t((i + rind[0]) + full[0] * ((j + rind[2]) + full[1] * (k + rind[4])))];
+                if (asDouble)
+                    static_cast<double*>(out)[n] = value;
+                else
+                    static_cast<float*>(out)[n] = float(value);
+            }
+    return true;
+}
+
+bool gridio::hasCoordinate(const CCgnsInventory::SZone& zone, const char* name)
+{
+    for (const CCgnsInventory::SField& coordinate : zone.coordinates)
+        if (coordinate.name == name)
+            return true;
+    return false;
+}
+
 int CGridIO::LoadStructuredCGNS(IGrid* grid) const
 {
     if (!grid)
         return 3;
     const QString path = grid->getFileName();
-    std::lock_guard<std::recursive_mutex> lock(cgnsIOMutex());
-    CCgnsFile file;
+    CCgnsNodeFile file;
     if (!file.open(path)) {
         logCgnsReason(path, file.error());
         return failLoad(path, QStringLiteral("Failed to open structured CGNS file: %1").arg(path), 3);
     }
-    const QVector<SCgnsStructuredZone> zones = getCgnsStructuredZoneListForOpenFile(file.id());
+    const CCgnsInventory& inventory = file.inventory();
+    const QVector<SCgnsStructuredZone> zones = inventory.structuredZones();
     const long long index = grid->getBlockIndex();
     if (index < 0 || index >= zones.size()) {
         return failLoad(path,
@@ -86,56 +146,51 @@ int CGridIO::LoadStructuredCGNS(IGrid* grid) const
                             .arg(path),
                         3);
     }
-    const SCgnsStructuredZone& zone = zones[int(index)];
-    char name[64] = {0};
-    cgsize_t size[9] = {0};
-    if (cg_zone_read(file.id(), zone.base, zone.zone, name, size) != CG_OK) {
-        logCgnsReason(path, cgnsError());
-        return failLoad(
-            path, QStringLiteral("Failed to read structured CGNS zone %1 of base %2").arg(zone.zone).arg(zone.base), 3);
-    }
+    const SCgnsStructuredZone& listed = zones[int(index)];
+    const CCgnsInventory::SBase& base = *inventory.base(listed.base);
+    const CCgnsInventory::SZone& zone = *inventory.zone(listed.base, listed.zone);
     // The zone list takes only the vertex counts of the zone's index
     // dimension as sizes: in a planar zone the third value is a cell count.
-    const IVector3D sizes = zone.size;
+    const IVector3D sizes = listed.size;
     long long npts = 0;
     if (const int result = matchSizes(grid, path, sizes, npts))
         return result;
     // A damaged size must not take memory: each point's coordinate takes at
     // least four bytes of the file.
-    if (!CCgnsFile::canHold(file.id(), npts, 4))
+    if (!file.canHold(npts, 4))
         return failLoad(path,
                         QStringLiteral("Structured CGNS zone %1 of base %2 declares %3 points, more than '%4' can "
                                        "hold")
-                            .arg(zone.zone)
-                            .arg(zone.base)
+                            .arg(listed.zone)
+                            .arg(listed.base)
                             .arg(npts)
                             .arg(path),
                         3);
     if (!grid->allocateMemory(npts))
         return failLoad(path, QStringLiteral("failed to assign location of %1").arg(npts), 2, DebugLevelHigh);
     const bool gridDouble = grid->getPrecision() == PRECISION_DOUBLE;
-    // The range has as many entries as the zone has index directions.
-    cgsize_t rangeMin[3] = {1, 1, 1};
-    cgsize_t rangeMax[3] = {cgsize_t(sizes.x), cgsize_t(sizes.y), cgsize_t(sizes.z)};
+    const long long core[3] = {sizes.x, sizes.y, sizes.z};
     const char* names[3] = {"CoordinateX", "CoordinateY", "CoordinateZ"};
     for (int a = 0; a < 3; ++a) {
         void* values = gridDouble ? static_cast<void*>(grid->getDoubleVec(Axis_e(a)))
                                   : static_cast<void*>(grid->getFloatVec(Axis_e(a)));
         // A planar zone of a two-dimensional base has no Z: it lies in z = 0
         // (the storage starts zeroed).
-        if (values && a >= zone.indexDimension && !hasCoordinate(file.id(), zone.base, zone.zone, names[a]))
+        if (values && a >= listed.indexDimension && !hasCoordinate(zone, names[a]))
             continue;
-        const CGNS_ENUMT(DataType_t) memoryType = gridDouble ? CGNS_ENUMV(RealDouble) : CGNS_ENUMV(RealSingle);
-        if (!values
-            || cg_coord_read(file.id(), zone.base, zone.zone, names[a], memoryType, rangeMin, rangeMax, values)
-                   != CG_OK) {
-            logCgnsReason(path, cgnsError());
+        QString why = QStringLiteral("it has no GridCoordinates");
+        if (!values || !zone.hasGrid || !hasCoordinate(zone, names[a])
+            || !readStructuredArray(file, CCgnsInventory::nodePath(base, &zone, {"GridCoordinates", names[a]}), core,
+                                    listed.indexDimension, zone.gridRind, gridDouble, values, why)) {
+            if (values && zone.hasGrid && !hasCoordinate(zone, names[a]))
+                why = QStringLiteral("it has no %1").arg(QLatin1String(names[a]));
+            logCgnsReason(path, why);
             grid->allocateMemory(0);
             return failLoad(path,
                             QStringLiteral("Failed to read structured CGNS coordinate %1 for zone %2 of base %3")
                                 .arg(QLatin1String(names[a]))
-                                .arg(zone.zone)
-                                .arg(zone.base),
+                                .arg(listed.zone)
+                                .arg(listed.base),
                             3);
         }
     }
@@ -179,11 +234,8 @@ QVector<SCgnsStructuredZone> CGridIO::getCgnsStructuredZoneListForOpenFile(int f
 
 QVector<SCgnsStructuredZone> CGridIO::getCgnsStructuredZoneList(const QString& path)
 {
-    std::lock_guard<std::recursive_mutex> lock(cgnsIOMutex());
-    CCgnsFile file;
-    if (!file.open(path.trimmed()))
-        return QVector<SCgnsStructuredZone>();
-    return getCgnsStructuredZoneListForOpenFile(file.id());
+    const std::shared_ptr<const CCgnsInventory> inventory = CCgnsFile::inventory(path.trimmed());
+    return inventory ? inventory->structuredZones() : QVector<SCgnsStructuredZone>();
 }
 
 QStringList CGridIO::getCgnsStructuredFieldNamesForOpenFile(int file)
@@ -196,11 +248,8 @@ QStringList CGridIO::getCgnsStructuredFieldNamesForOpenFile(int file)
 
 QStringList CGridIO::getCgnsStructuredFieldNames(const QString& path)
 {
-    std::lock_guard<std::recursive_mutex> lock(cgnsIOMutex());
-    CCgnsFile file;
-    if (!file.open(path.trimmed()))
-        return QStringList();
-    return getCgnsStructuredFieldNamesForOpenFile(file.id());
+    const std::shared_ptr<const CCgnsInventory> inventory = CCgnsFile::inventory(path.trimmed());
+    return inventory ? inventory->structuredFieldNames() : QStringList();
 }
 
 QStringList CGridIO::getCgnsStructuredFieldNamesForOpenFile(int file, long long zoneIndex)
@@ -214,34 +263,25 @@ QStringList CGridIO::getCgnsStructuredFieldNamesForOpenFile(int file, long long 
 
 QStringList CGridIO::getCgnsStructuredFieldNames(const QString& path, long long zoneIndex)
 {
-    std::lock_guard<std::recursive_mutex> lock(cgnsIOMutex());
-    CCgnsFile file;
-    if (!file.open(path.trimmed()))
-        return QStringList();
-    return getCgnsStructuredFieldNamesForOpenFile(file.id(), zoneIndex);
+    const std::shared_ptr<const CCgnsInventory> inventory = CCgnsFile::inventory(path.trimmed());
+    return inventory ? inventory->structuredFieldNames(zoneIndex) : QStringList();
 }
 
 SCgnsStructuredInfo CGridIO::getCgnsStructuredInfo(const QString& path)
 {
     SCgnsStructuredInfo info;
-    {
-        std::lock_guard<std::recursive_mutex> lock(cgnsIOMutex());
-        CCgnsFile file;
-        if (!file.open(path.trimmed()))
-            return info;
-        info.isOpened = true;
-        const QVector<SCgnsStructuredZone> zones = getCgnsStructuredZoneListForOpenFile(file.id());
-        for (const SCgnsStructuredZone& zone : zones)
-            info.zoneSizeList.append(zone.size);
-        info.fieldNameList = getCgnsStructuredFieldNamesForOpenFile(file.id());
-        if (!zones.isEmpty()) {
-            char name[64] = {0};
-            int cellDimension = 0;
-            int physicalDimension = 0;
-            if (cg_base_read(file.id(), zones.first().base, name, &cellDimension, &physicalDimension) == CG_OK) {
-                info.cellDimension = cellDimension;
-                info.physicalDimension = physicalDimension;
-            }
+    const std::shared_ptr<const CCgnsInventory> inventory = CCgnsFile::inventory(path.trimmed());
+    if (!inventory)
+        return info;
+    info.isOpened = true;
+    const QVector<SCgnsStructuredZone> zones = inventory->structuredZones();
+    for (const SCgnsStructuredZone& zone : zones)
+        info.zoneSizeList.append(zone.size);
+    info.fieldNameList = inventory->structuredFieldNames();
+    if (!zones.isEmpty()) {
+        if (const CCgnsInventory::SBase* base = inventory->base(zones.first().base)) {
+            info.cellDimension = base->cellDimension;
+            info.physicalDimension = base->physicalDimension;
         }
     }
     if (!info.zoneSizeList.isEmpty())
@@ -251,26 +291,17 @@ SCgnsStructuredInfo CGridIO::getCgnsStructuredInfo(const QString& path)
 
 bool CGridIO::HasFlowSolution(const QString& path) const
 {
-    std::lock_guard<std::recursive_mutex> lock(cgnsIOMutex());
-    CCgnsFile file;
-    if (!file.open(path)) {
-        logCgnsReason(path, file.error());
+    QString refusal;
+    const std::shared_ptr<const CCgnsInventory> inventory = CCgnsFile::inventory(path, &refusal);
+    if (!inventory) {
+        logCgnsReason(path, refusal);
         Debugger()->Debug(QStringLiteral("HasFlowSolution: Failed to open file: %1").arg(path), DebugLevelLow, false,
                           false);
         return false;
     }
-    int bases = 0;
-    if (cg_nbases(file.id(), &bases) != CG_OK)
-        return false;
-    for (int b = 1; b <= bases; ++b) {
-        int zones = 0;
-        if (cg_nzones(file.id(), b, &zones) != CG_OK)
-            continue;
-        for (int z = 1; z <= zones; ++z) {
-            int solutions = 0;
-            if (cg_nsols(file.id(), b, z, &solutions) == CG_OK && solutions >= 1)
+    for (const CCgnsInventory::SBase& base : inventory->bases())
+        for (const CCgnsInventory::SZone& zone : base.zones)
+            if (!zone.solutions.isEmpty())
                 return true;
-        }
-    }
     return false;
 }

@@ -3,6 +3,8 @@
 
 #include "core/filerefusal.h"
 #include "io/cgnsfile.h"
+#include "io/cgnsinventory.h"
+#include "io/cgnsnodefile.h"
 #include "io/gridio.h"
 #include "io/plot3dprobescope.h"
 #include "io/internal/gridioshared.h"
@@ -853,19 +855,19 @@ QString CSolutionIO::refusalReason(const QString& path, CFileRefusal::Kind_e wan
 int CSolutionIO::loadStructuredCgnsSolution(IStructredSolution* solution, const QString& path, long long block,
                                             long long slot, const IVector3D& sizes, Precision_e precision)
 {
-    std::lock_guard<std::recursive_mutex> lock(CGridIO::cgnsIOMutex());
     const long long npts = sizes.x * sizes.y * sizes.z;
     if (slot < 0 || npts <= 0)
         return TASK_FAILED;
-    CCgnsFile file;
+    // Only the zone's one array is read, from what the file's check read of
+    // it (its inventory).
+    CCgnsNodeFile file;
     if (!file.open(path)) {
         logFailure(QStringLiteral("CGNS: cannot open '%1'").arg(path));
         logFailure(QStringLiteral("CGNS library on %1: %2").arg(path, file.error()));
         return TASK_FAILED;
     }
-    const int fn = file.id();
-
-    const QVector<SCgnsStructuredZone> zones = CGridIO::getCgnsStructuredZoneListForOpenFile(fn);
+    const CCgnsInventory& inventory = file.inventory();
+    const QVector<SCgnsStructuredZone> zones = inventory.structuredZones();
     if (block < 0 || block >= zones.size()) {
         logFailure(QStringLiteral("CGNS: block %1 is out of range (%2 structured zones) in '%3'")
                        .arg(block)
@@ -874,83 +876,69 @@ int CSolutionIO::loadStructuredCgnsSolution(IStructredSolution* solution, const 
         return TASK_FAILED;
     }
     const int base = zones[int(block)].base;
-    const int zone = zones[int(block)].zone;
-    char zoneName[64] = {0};
-    cgsize_t zsize[9] = {0};
-    if (cg_zone_read(fn, base, zone, zoneName, zsize) != CG_OK) {
-        logFailure(QStringLiteral("CGNS: cannot read zone %1 of '%2'").arg(zone).arg(path));
-        return TASK_FAILED;
-    }
+    const int zoneNumber = zones[int(block)].zone;
+    const CCgnsInventory::SBase& baseNode = *inventory.base(base);
+    const CCgnsInventory::SZone& zone = *inventory.zone(base, zoneNumber);
     // The cell counts follow the vertex counts of the zone's index directions.
     const int dims = zones[int(block)].indexDimension;
     long long cells[3] = {1, 1, 1};
     for (int d = 0; d < dims; ++d)
-        cells[d] = std::max<long long>(zsize[dims + d], 1);
+        cells[d] = std::max<long long>(zone.size[dims + d], 1);
     const bool coordinate = slot < 3;
     static const char* const coordinateNames[3] = {"CoordinateX", "CoordinateY", "CoordinateZ"};
-    if (coordinate && slot >= dims && !gridio::hasCoordinate(fn, base, zone, coordinateNames[slot])) {
+    if (coordinate && slot >= dims && !gridio::hasCoordinate(zone, coordinateNames[slot])) {
         // A planar zone of a two-dimensional base lies in z = 0.
         file.close();
         return fillConstant(solution, npts, 0.0);
     }
-    int rind[6] = {0, 0, 0, 0, 0, 0};
-    if (cg_goto(fn, base, "Zone_t", zone, coordinate ? "GridCoordinates_t" : "FlowSolution_t", 1, "end") != CG_OK
-        || cg_rind_read(rind) != CG_OK) {
-        for (int& r : rind)
-            r = 0;
-    }
     bool cellData = false;
-    QString fieldName;
+    QByteArray nodePath;
+    const int* rind = zone.gridRind;
     if (coordinate) {
-        fieldName = QString::fromLatin1(coordinateNames[slot]);
+        if (!zone.hasGrid || !gridio::hasCoordinate(zone, coordinateNames[slot])) {
+            logFailure(QStringLiteral("CGNS: failed to read solution slot %1 of zone %2 in '%3'")
+                           .arg(slot)
+                           .arg(zoneNumber)
+                           .arg(path));
+            return TASK_FAILED;
+        }
+        nodePath = CCgnsInventory::nodePath(baseNode, &zone, {"GridCoordinates", coordinateNames[slot]});
     } else {
-        const QStringList names = CGridIO::getCgnsStructuredFieldNamesForOpenFile(fn);
+        const QStringList names = inventory.structuredFieldNames();
         if (slot - 3 >= names.size()) {
             logFailure(QStringLiteral("CGNS: solution index %1 is out of range in '%2'").arg(slot).arg(path));
             return TASK_FAILED;
         }
         const QString wanted = names[int(slot - 3)].trimmed();
-        int nFields = 0;
-        bool found = false;
-        if (cg_nfields(fn, base, zone, 1, &nFields) == CG_OK) {
-            for (int n = 1; n <= nFields && !found; ++n) {
-                CGNS_ENUMT(DataType_t) dataType;
-                char name[64] = {0};
-                if (cg_field_info(fn, base, zone, 1, n, &dataType, name) != CG_OK)
-                    break;
-                if (QString::fromLatin1(name).trimmed() != wanted)
-                    continue;
-                char solName[64] = {0};
-                CGNS_ENUMT(GridLocation_t) location;
-                if (cg_sol_info(fn, base, zone, 1, solName, &location) != CG_OK)
-                    break;
-                found = true;
-                fieldName = QString::fromLatin1(name);
-                cellData = location != CGNS_ENUMV(Vertex);
-            }
-        }
+        const CCgnsInventory::SSolution* flow = CCgnsInventory::firstSolution(zone);
+        const CCgnsInventory::SField* found = nullptr;
+        for (int n = 0; flow && n < flow->fields.size() && !found; ++n)
+            if (QString::fromUtf8(flow->fields[n].name).trimmed() == wanted)
+                found = &flow->fields[n];
         if (!found) {
             logFailure(QStringLiteral("CGNS: no field '%1' in zone %2 of base %3 in '%4'")
                            .arg(wanted)
-                           .arg(zone)
+                           .arg(zoneNumber)
                            .arg(base)
                            .arg(path));
             return TASK_FAILED;
         }
+        cellData = flow->location != CGNS_ENUMV(Vertex);
+        rind = flow->rind;
+        nodePath = CCgnsInventory::nodePath(baseNode, &zone, {flow->name, found->name});
     }
     const long long n[3] = {cellData ? cells[0] : sizes.x, cellData ? cells[1] : sizes.y,
                             cellData ? cells[2] : sizes.z};
-    const long long full[3] = {n[0] + rind[0] + rind[1], n[1] + rind[2] + rind[3], n[2] + rind[4] + rind[5]};
     // Counts from a damaged file take no memory and index nothing outside
     // the array: rind layers are never negative, and each stored value takes
     // at least four bytes of the file.
+    const long long full[3] = {n[0] + rind[0] + rind[1], n[1] + rind[2] + rind[3], n[2] + rind[4] + rind[5]};
     long long stored = 0;
-    if (std::any_of(std::begin(rind), std::end(rind), [](int r) { return r < 0; })
-        || !gridio::pointCount(IVector3D(full[0], full[1], full[2]), stored)
-        || !CCgnsFile::canHold(fn, stored, 4)) {
+    if (std::any_of(rind, rind + 6, [](int r) { return r < 0; })
+        || !gridio::pointCount(IVector3D(full[0], full[1], full[2]), stored) || !file.canHold(stored, 4)) {
         logFailure(QStringLiteral("CGNS: zone %1 of '%2' declares %3 x %4 x %5 values with rind %6 %7 %8 %9 %10 "
                                   "%11, which the file cannot hold")
-                       .arg(zone)
+                       .arg(zoneNumber)
                        .arg(path)
                        .arg(n[0])
                        .arg(n[1])
@@ -963,38 +951,36 @@ int CSolutionIO::loadStructuredCgnsSolution(IStructredSolution* solution, const 
                        .arg(rind[5]));
         return TASK_FAILED;
     }
-    std::vector<double> raw;
+    // The stored core values; a cell-centred field is averaged to the
+    // vertices below.
+    std::vector<double> values;
     try {
-        raw.resize(size_t(full[0] * full[1] * full[2]));
+        values.resize(size_t(n[0] * n[1] * n[2]));
     } catch (const std::bad_alloc&) {
         return TASK_OUT_OF_MEMORY;
     }
-    cgsize_t lo[3] = {1, 1, 1};
-    cgsize_t hi[3] = {cgsize_t(full[0]), cgsize_t(full[1]), cgsize_t(full[2])};
-    const QByteArray name = fieldName.toLatin1();
-    const int read = coordinate ? cg_coord_read(fn, base, zone, name.constData(), CGNS_ENUMV(RealDouble), lo, hi,
-                                                raw.data())
-                                : cg_field_read(fn, base, zone, 1, name.constData(), CGNS_ENUMV(RealDouble), lo,
-                                                hi, raw.data());
-    const QString readError = read != CG_OK ? QString::fromLocal8Bit(cg_get_error()) : QString();
+    QString why;
+    const bool read = gridio::readStructuredArray(file, nodePath, n, dims, rind, true, values.data(), why);
     file.close();
-    if (read != CG_OK) {
+    if (!read) {
         logFailure(QStringLiteral("CGNS: failed to read solution slot %1 of zone %2 in '%3'")
                        .arg(slot)
-                       .arg(zone)
+                       .arg(zoneNumber)
                        .arg(path));
-        logFailure(QStringLiteral("CGNS library on %1: %2").arg(path, readError));
+        logFailure(QStringLiteral("CGNS library on %1: %2").arg(path, why));
         return TASK_FAILED;
     }
-    auto at = [&](long long i, long long j, long long k) {
-        return raw[size_t((i + rind[0]) + full[0] * ((j + rind[2]) + full[1] * (k + rind[4])))];
-    };
+    auto at = [&](long long i, long long j, long long k) { return values[size_t(i + n[0] * (j + n[1] * k))]; };
     if (!solution->allocateMemory(npts))
         return TASK_OUT_OF_MEMORY;
     double* d = precision == PRECISION_DOUBLE ? solution->getDoubleData() : nullptr;
     float* fl = precision == PRECISION_DOUBLE ? nullptr : solution->getFloatData();
     if (!d && !fl)
         return TASK_OUT_OF_MEMORY;
+    if (!cellData && d) {
+        std::copy(values.begin(), values.begin() + npts, d);
+        return TASK_SUCCESS;
+    }
     long long out = 0;
     for (long long k = 0; k < sizes.z; ++k)
         for (long long j = 0; j < sizes.y; ++j)

@@ -212,7 +212,8 @@ private slots:
         const QString header = QStringLiteral("echo 'orvel_cgnscheck 1'\n");
         QTest::newRow("hangs") << header + "echo 'stage reading base 1'\nexec sleep 30\n"
                                << "checking %1 took longer than 1 s (stopped while reading base 1), so the file is "
-                                  "treated as damaged";
+                                  "treated as damaged; a check may take the seconds of Preferences > Memory > CGNS "
+                                  "Check Time-Out (\"Data.CgnsCheckTimeout\", now 1 s), and more for a large file";
         QTest::newRow("crashes") << header + "echo 'stage opening the file with the CGNS library'\nkill -SEGV $$\n"
                                  << "the file is damaged: the CGNS library crashed on it (signal 11, Segmentation "
                                     "fault) while opening the file with the CGNS library";

@@ -6,6 +6,7 @@
 #include "core/coreenums.h"
 #include "core/debugger.h"
 #include "core/ivector3d.h"
+#include "io/cgnsinventory.h"
 #include "model/gridenums.h"
 
 #include <QString>
@@ -13,6 +14,7 @@
 
 #include <initializer_list>
 
+class CCgnsNodeFile;
 class IGrid;
 
 namespace gridio {
@@ -33,6 +35,14 @@ void logOpenFailure(const QString& path, const QString& reason);
 void logCloseFailure();
 // Whether a zone of an open CGNS file has the named coordinate array.
 bool hasCoordinate(int file, int base, int zone, const char* name);
+// The same of a zone of a file's inventory.
+bool hasCoordinate(const CCgnsInventory::SZone& zone, const char* name);
+// Reads the core points (core[0] x core[1] x core[2], of which the first
+// indexDimension are the array's) of a structured array stored with rind
+// planes around them, as doubles or floats into 'out'; false with why when
+// the file cannot hold it or it cannot be read as such.
+bool readStructuredArray(CCgnsNodeFile& file, const QByteArray& nodePath, const long long core[3],
+                         int indexDimension, const int rind[6], bool asDouble, void* out, QString& why);
 
 // Dimension of the elements of a CGNS element type code: 0 nodes, 1 lines,
 // 2 faces (NGON_n too), 3 volumes (NFACE_n too); -1 for MIXED and codes the

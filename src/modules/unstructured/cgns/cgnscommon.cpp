@@ -6,6 +6,8 @@
 #include "core/filerefusal.h"
 #include "io/cgnsfile.h"
 #include "io/cgnsfilecheck.h"
+#include "io/cgnsinventory.h"
+#include "io/cgnsnodefile.h"
 #include "io/cgnsmetadatahook.h"
 #include "io/gridio.h"
 
@@ -126,6 +128,18 @@ QMap<QString, SStoredValue> referenceValuesAt(int file, int base, int zone)
     return values;
 }
 
+// A gas model's value the state does not have yet.
+void takeGasValue(const QString& key, double value, SReferenceState& state)
+{
+    if (key == QLatin1String("SpecificHeatRatio") && !state.hasSpecificHeatRatio) {
+        state.specificHeatRatio = value;
+        state.hasSpecificHeatRatio = true;
+    } else if (key == QLatin1String("IdealGasConstant") && !state.hasIdealGasConstant) {
+        state.idealGasConstant = value;
+        state.hasIdealGasConstant = true;
+    }
+}
+
 void gasModelAt(int file, int base, int zone, SReferenceState& state)
 {
     const bool reached = zone == 0 ? cg_goto(file, base, "FlowEquationSet_t", 1, "GasModel_t", 1, "end") == CG_OK
@@ -146,14 +160,7 @@ void gasModelAt(int file, int base, int zone, SReferenceState& state)
         if (cg_array_info(a, name, &type, &dimension, sizes) != CG_OK || dimension != 1 || sizes[0] != 1
             || cg_array_read_as(a, CGNS_ENUMV(RealDouble), &value) != CG_OK)
             continue;
-        const QString key = QString::fromUtf8(name).trimmed();
-        if (key == QLatin1String("SpecificHeatRatio") && !state.hasSpecificHeatRatio) {
-            state.specificHeatRatio = value;
-            state.hasSpecificHeatRatio = true;
-        } else if (key == QLatin1String("IdealGasConstant") && !state.hasIdealGasConstant) {
-            state.idealGasConstant = value;
-            state.hasIdealGasConstant = true;
-        }
+        takeGasValue(QString::fromUtf8(name).trimmed(), value, state);
     }
 }
 
@@ -176,16 +183,11 @@ QVector<QPair<int, int>> places(int file)
     return list;
 }
 
-SReferenceState readReferenceStateFromOpenFile(int file)
+// The reference values of the first place that has some (its single-value
+// arrays, trimmed names, each with its units), converted to SI and radians.
+SReferenceState referenceStateOf(const QMap<QString, SStoredValue>& values)
 {
     SReferenceState state;
-    const QVector<QPair<int, int>> visits = places(file);
-    QMap<QString, SStoredValue> values;
-    for (const auto& place : visits) {
-        values = referenceValuesAt(file, place.first, place.second);
-        if (!values.isEmpty())
-            break;
-    }
     auto take = [&values](const char* name, double& value, bool& flag) {
         const auto it = values.constFind(QLatin1String(name));
         if (it == values.constEnd())
@@ -228,10 +230,61 @@ SReferenceState readReferenceStateFromOpenFile(int file)
         state.velocityMagnitude = std::sqrt(x * x + y * y + z * z);
         state.hasVelocityMagnitude = true;
     }
+    return state;
+}
+
+SReferenceState readReferenceStateFromOpenFile(int file)
+{
+    const QVector<QPair<int, int>> visits = places(file);
+    QMap<QString, SStoredValue> values;
+    for (const auto& place : visits) {
+        values = referenceValuesAt(file, place.first, place.second);
+        if (!values.isEmpty())
+            break;
+    }
+    SReferenceState state = referenceStateOf(values);
     for (const auto& place : visits) {
         if (state.hasSpecificHeatRatio && state.hasIdealGasConstant)
             break;
         gasModelAt(file, place.first, place.second, state);
+    }
+    return state;
+}
+
+// The states of every base on its own, then those of the zones of base 1,
+// of base 2 and so on, as the check read them.
+QVector<const CCgnsInventory::SStates*> placesOf(const CCgnsInventory& inventory)
+{
+    QVector<const CCgnsInventory::SStates*> list;
+    for (const CCgnsInventory::SBase& base : inventory.bases())
+        list.append(&base.states);
+    for (const CCgnsInventory::SBase& base : inventory.bases())
+        for (const CCgnsInventory::SZone& zone : base.zones)
+            list.append(&zone.states);
+    return list;
+}
+
+SReferenceState readReferenceStateFromInventory(const CCgnsInventory& inventory)
+{
+    const QVector<const CCgnsInventory::SStates*> visits = placesOf(inventory);
+    QMap<QString, SStoredValue> values;
+    for (const CCgnsInventory::SStates* place : visits) {
+        for (const CCgnsInventory::SArray& array : place->reference) {
+            SStoredValue stored;
+            stored.value = array.value;
+            stored.temperatureUnit = CGNS_ENUMT(TemperatureUnits_t)(array.temperatureUnit);
+            stored.angleUnit = CGNS_ENUMT(AngleUnits_t)(array.angleUnit);
+            values.insert(QString::fromUtf8(array.name).trimmed(), stored);
+        }
+        if (!values.isEmpty())
+            break;
+    }
+    SReferenceState state = referenceStateOf(values);
+    for (const CCgnsInventory::SStates* place : visits) {
+        if (state.hasSpecificHeatRatio && state.hasIdealGasConstant)
+            break;
+        for (const CCgnsInventory::SArray& array : place->gas)
+            takeGasValue(QString::fromUtf8(array.name).trimmed(), array.value, state);
     }
     return state;
 }
@@ -244,35 +297,13 @@ bool hasConvergenceHistoryNode(int file)
     return false;
 }
 
-// Fills the history from the arrays of the convergence-history node the
-// library is positioned at: arrays of dimension 1 with at least one value,
-// read as doubles. False when no array was kept.
-bool readConvergenceArrays(int file, SConvergenceHistory& history)
+// A history's columns from its arrays: the iteration, then each array, a
+// shorter one padded with NaN.
+void fillHistory(SConvergenceHistory& history, const QStringList& names, const QVector<QVector<double>>& columns)
 {
-    int arrays = 0;
-    if (cg_narrays(&arrays) != CG_OK || arrays < 1)
-        return false;
-    QStringList names;
-    QVector<QVector<double>> columns;
     int longest = 0;
-    for (int a = 1; a <= arrays; ++a) {
-        char name[64] = {0};
-        CGNS_ENUMT(DataType_t) type;
-        int dimension = 0;
-        cgsize_t sizes[12] = {0};
-        // A length the file cannot hold takes no memory.
-        if (cg_array_info(a, name, &type, &dimension, sizes) != CG_OK || dimension != 1 || sizes[0] < 1
-            || !CCgnsFile::canHold(file, sizes[0], 4))
-            continue;
-        QVector<double> values(static_cast<int>(sizes[0]));
-        if (cg_array_read_as(a, CGNS_ENUMV(RealDouble), values.data()) != CG_OK)
-            continue;
-        names.append(QString::fromUtf8(name).trimmed());
-        longest = std::max(longest, values.size());
-        columns.append(values);
-    }
-    if (names.isEmpty())
-        return false;
+    for (const QVector<double>& column : columns)
+        longest = std::max(longest, column.size());
     history.columnNames = QStringList{QStringLiteral("Iteration")} + names;
     history.numericColumns = QVector<bool>(history.columnNames.size(), true);
     history.rows.clear();
@@ -282,48 +313,57 @@ bool readConvergenceArrays(int file, SConvergenceHistory& history)
         QVector<double> row;
         row.reserve(columns.size() + 1);
         row.append(double(j + 1));
-        for (const QVector<double>& column : qAsConst(columns))
+        for (const QVector<double>& column : columns)
             row.append(j < column.size() ? column.at(j) : missing);
         history.rows.append(row);
     }
+}
+
+// The arrays of one history the check listed, read from their nodes alone;
+// false when none was kept.
+bool readHistoryArrays(CCgnsNodeFile& file, const CCgnsInventory::SBase& base, const CCgnsInventory::SZone* zone,
+                       const CCgnsInventory::SStates& states, SConvergenceHistory& history)
+{
+    QStringList names;
+    QVector<QVector<double>> columns;
+    for (const CCgnsInventory::SArray& array : states.history) {
+        // A length the file cannot hold takes no memory.
+        if (!file.canHold(array.length, 4) || array.length > std::numeric_limits<int>::max())
+            continue;
+        QVector<double> values(int(array.length));
+        if (!file.readDoubles(CCgnsInventory::nodePath(base, zone, {states.historyNode, array.name}),
+                              {array.length}, values.data()))
+            continue;
+        names.append(QString::fromUtf8(array.name).trimmed());
+        columns.append(values);
+    }
+    if (names.isEmpty())
+        return false;
+    fillHistory(history, names, columns);
     return true;
 }
 
-// The histories of an open file: each base's own, then those of its zones.
-QVector<SConvergenceHistory> readHistoriesFromOpenFile(int file, const QString& path)
+// The histories the check listed: each base's own, then those of its zones.
+QVector<SConvergenceHistory> readHistoriesFromInventory(CCgnsNodeFile& file, const QString& path)
 {
     QVector<SConvergenceHistory> histories;
-    int bases = 0;
-    if (cg_nbases(file, &bases) != CG_OK)
-        return histories;
-    for (int b = 1; b <= bases; ++b) {
-        char baseName[64] = {0};
-        int cellDimension = 0;
-        int physicalDimension = 0;
-        if (cg_base_read(file, b, baseName, &cellDimension, &physicalDimension) != CG_OK)
-            continue;
+    for (const CCgnsInventory::SBase& base : file.inventory().bases()) {
         SConvergenceHistory history;
         history.fileName = path;
-        history.baseName = QString::fromUtf8(baseName);
-        if (cg_goto(file, b, "ConvergenceHistory_t", 1, "end") == CG_OK) {
+        history.baseName = QString::fromUtf8(base.name);
+        if (base.states.hasHistory) {
             SConvergenceHistory global = history;
             global.name = QStringLiteral("GlobalConvergenceHistory");
-            if (readConvergenceArrays(file, global))
+            if (readHistoryArrays(file, base, nullptr, base.states, global))
                 histories.append(global);
         }
-        int zones = 0;
-        if (cg_nzones(file, b, &zones) != CG_OK)
-            continue;
-        for (int z = 1; z <= zones; ++z) {
-            char zoneName[64] = {0};
-            cgsize_t size[9] = {0};
-            if (cg_zone_read(file, b, z, zoneName, size) != CG_OK
-                || cg_goto(file, b, "Zone_t", z, "ConvergenceHistory_t", 1, "end") != CG_OK)
+        for (const CCgnsInventory::SZone& zone : base.zones) {
+            if (!zone.states.hasHistory)
                 continue;
             SConvergenceHistory own = history;
             own.name = QStringLiteral("ZoneConvergenceHistory");
-            own.zoneName = QString::fromUtf8(zoneName).trimmed();
-            if (readConvergenceArrays(file, own))
+            own.zoneName = QString::fromUtf8(zone.name).trimmed();
+            if (readHistoryArrays(file, base, &zone, zone.states, own))
                 histories.append(own);
         }
     }
@@ -350,19 +390,32 @@ SCaseFileMetadata getCaseFileMetadata(const QString& path, bool withHistories)
     record.fileSize = size;
     record.lastModified = modified;
     {
-        std::lock_guard<std::recursive_mutex> lock(CGridIO::cgnsIOMutex());
-        CCgnsFile file;
-        if (!file.open(path)) {
-            Debugger()->Debug(QStringLiteral("CGNS: could not open %1 for metadata - %2").arg(path, file.error()),
+        // What the file's check read of it, and the history arrays alone.
+        CCgnsNodeFile file;
+        QString refusal;
+        std::shared_ptr<const CCgnsInventory> held;
+        const CCgnsInventory* inventory = nullptr;
+        if (!withHistories) {
+            held = CCgnsFile::inventory(path, &refusal);
+            inventory = held.get();
+        } else if (file.open(path)) {
+            inventory = &file.inventory();
+        } else {
+            refusal = file.error();
+        }
+        if (!inventory) {
+            Debugger()->Debug(QStringLiteral("CGNS: could not open %1 for metadata - %2").arg(path, refusal),
                               DebugLevelHigh, false, false);
             return record;
         }
-        record.referenceState = readReferenceStateFromOpenFile(file.id());
+        record.referenceState = readReferenceStateFromInventory(*inventory);
         if (withHistories) {
-            record.histories = readHistoriesFromOpenFile(file.id(), path);
+            record.histories = readHistoriesFromInventory(file, path);
             record.hasConvergenceHistory = !record.histories.isEmpty();
         } else {
-            record.hasConvergenceHistory = hasConvergenceHistoryNode(file.id());
+            record.hasConvergenceHistory = false;
+            for (const CCgnsInventory::SStates* place : placesOf(*inventory))
+                record.hasConvergenceHistory = record.hasConvergenceHistory || place->hasHistory;
         }
     }
     record.historiesLoaded = withHistories;
@@ -427,29 +480,15 @@ bool isStructured(const QString& path, bool* ok, QString* refusal)
 {
     if (ok)
         *ok = false;
-    // The file closes before the mutex is released, on every return.
-    std::lock_guard<std::recursive_mutex> lock(CGridIO::cgnsIOMutex());
-    CCgnsFile file;
-    if (!file.open(path)) {
-        if (refusal)
-            *refusal = file.error();
+    const std::shared_ptr<const CCgnsInventory> inventory = CCgnsFile::inventory(path, refusal);
+    if (!inventory)
         return false;
-    }
-    int bases = 0;
-    if (cg_nbases(file.id(), &bases) != CG_OK)
-        return false;
-    for (int b = 1; b <= bases; ++b) {
-        int zones = 0;
-        if (cg_nzones(file.id(), b, &zones) != CG_OK)
-            continue;
-        for (int z = 1; z <= zones; ++z) {
-            CGNS_ENUMT(ZoneType_t) type = CGNS_ENUMV(ZoneTypeNull);
-            if (cg_zone_type(file.id(), b, z, &type) != CG_OK)
-                continue;
-            if (type == CGNS_ENUMV(Structured) || type == CGNS_ENUMV(Unstructured)) {
+    for (const CCgnsInventory::SBase& base : inventory->bases()) {
+        for (const CCgnsInventory::SZone& zone : base.zones) {
+            if (zone.type == CGNS_ENUMV(Structured) || zone.type == CGNS_ENUMV(Unstructured)) {
                 if (ok)
                     *ok = true;
-                return type == CGNS_ENUMV(Structured);
+                return zone.type == CGNS_ENUMV(Structured);
             }
         }
     }

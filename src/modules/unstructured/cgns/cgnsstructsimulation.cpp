@@ -7,6 +7,7 @@
 #include "core/debugger.h"
 #include "dialogs/filebrowser.h"
 #include "io/cgnsfile.h"
+#include "io/cgnsinventory.h"
 #include "io/gridio.h"
 #include "model/gridmanager.h"
 #include "model/solutionmanager.h"
@@ -233,17 +234,16 @@ void CCgnsStructSimulation::registerCgnsFlowSolution(const QStringList& files, c
 {
     if (files.isEmpty() || files.size() != timeCodes.size())
         return;
-    QStringList fileFields;
+    // What the first file's check read of it.
+    const std::shared_ptr<const CCgnsInventory> inventory = CCgnsFile::inventory(files.first().trimmed());
+    if (!inventory)
+        return;
+    const QStringList fileFields = inventory->structuredFieldNames();
+    const QVector<SCgnsStructuredZone> zones = inventory->structuredZones();
     QVector<QStringList> zoneFields;
-    {
-        std::lock_guard<std::recursive_mutex> lock(CGridIO::cgnsIOMutex());
-        CCgnsFile file;
-        if (!file.open(files.first().trimmed()))
-            return;
-        fileFields = CGridIO::getCgnsStructuredFieldNamesForOpenFile(file.id());
-        for (int i = 0; i < blockDims.size(); ++i)
-            zoneFields << CGridIO::getCgnsStructuredFieldNamesForOpenFile(file.id(), i);
-    }
+    for (int i = 0; i < blockDims.size(); ++i)
+        zoneFields << (i < zones.size() ? CCgnsInventory::fieldNames(*inventory->zone(zones[i].base, zones[i].zone))
+                                        : QStringList());
     if (fileFields.isEmpty())
         return;
 
@@ -278,89 +278,59 @@ bool containsWall(const char* typeName)
 
 void CCgnsStructSimulation::readStructuredCgnsBoundaryConditions(const QString& path)
 {
-    std::lock_guard<std::recursive_mutex> lock(CGridIO::cgnsIOMutex());
-    CCgnsFile file;
-    if (!file.open(path))
+    // What the file's check read of its families and boundary conditions.
+    const CCgnsFile::SAdmission admitted = CCgnsFile::admission(path);
+    if (!admitted.inventory)
         return;
-    const int fn = file.id();
-    int bases = 0;
-    if (cg_nbases(fn, &bases) != CG_OK)
-        return;
+    const CCgnsInventory& inventory = *admitted.inventory;
 
     QHash<int, int> cellDimensions;
     QHash<int, QHash<QString, bool>> familyWalls;
-    for (int b = 1; b <= bases; ++b) {
-        char baseName[64] = {0};
-        int cellDimension = 3;
-        int physicalDimension = 3;
-        if (cg_base_read(fn, b, baseName, &cellDimension, &physicalDimension) != CG_OK)
-            continue;
-        cellDimensions.insert(b, cellDimension);
-        int families = 0;
-        if (cg_nfamilies(fn, b, &families) != CG_OK)
-            continue;
-        for (int f = 1; f <= families; ++f) {
-            char familyName[64] = {0};
-            int familyBCs = 0;
-            int geometries = 0;
-            if (cg_family_read(fn, b, f, familyName, &familyBCs, &geometries) != CG_OK || familyBCs < 1)
+    for (const CCgnsInventory::SBase& base : inventory.bases()) {
+        cellDimensions.insert(base.number, base.cellDimension);
+        for (const CCgnsInventory::SFamily& family : base.families) {
+            if (family.bcType < 0)
                 continue;
-            char bcName[64] = {0};
-            CGNS_ENUMT(BCType_t) type = CGNS_ENUMV(BCTypeNull);
-            if (cg_fambc_read(fn, b, f, 1, bcName, &type) != CG_OK)
-                continue;
-            familyWalls[b].insert(QString::fromLatin1(familyName), containsWall(cg_BCTypeName(type)));
+            familyWalls[base.number].insert(QString::fromLatin1(family.name),
+                                            containsWall(cg_BCTypeName(CGNS_ENUMT(BCType_t)(family.bcType))));
         }
     }
 
-    const QVector<SCgnsStructuredZone> zones = CGridIO::getCgnsStructuredZoneListForOpenFile(fn);
+    const QVector<SCgnsStructuredZone> zones = inventory.structuredZones();
     for (int i = 0; i < zones.size(); ++i) {
         const SCgnsStructuredZone& zone = zones[i];
         const int cellDimension = cellDimensions.value(zone.base, 3);
         auto* block = dynamic_cast<CBlock*>(getItem(getBlockId(i), -1));
-        int count = 0;
-        if (!block || cg_nbocos(fn, zone.base, zone.zone, &count) != CG_OK)
+        if (!block)
             continue;
         const long long nodes[3] = {zone.size.x, zone.size.y, zone.size.z};
         QVector<SFvbndPatch> patches;
-        for (int k = 1; k <= count; ++k) {
-            char name[64] = {0};
-            CGNS_ENUMT(BCType_t) type = CGNS_ENUMV(BCTypeNull);
-            CGNS_ENUMT(PointSetType_t) pointSet = CGNS_ENUMV(PointSetTypeNull);
-            cgsize_t points = 0;
-            int normalIndex[3] = {0, 0, 0};
-            cgsize_t normalSize = 0;
-            CGNS_ENUMT(DataType_t) normalType = CGNS_ENUMV(DataTypeNull);
-            int datasets = 0;
-            if (cg_boco_info(fn, zone.base, zone.zone, k, name, &type, &pointSet, &points, normalIndex, &normalSize,
-                             &normalType, &datasets)
-                != CG_OK)
-                continue;
-            const QString bcName = QString::fromLatin1(name);
-            if (pointSet != CGNS_ENUMV(PointRange) || points != 2 || (cellDimension != 2 && cellDimension != 3)) {
+        for (const CCgnsInventory::SBoundary& boundary : inventory.zone(zone.base, zone.zone)->boundaries) {
+            const CGNS_ENUMT(BCType_t) type = CGNS_ENUMT(BCType_t)(boundary.type);
+            const CGNS_ENUMT(PointSetType_t) pointSet = CGNS_ENUMT(PointSetType_t)(boundary.pointSet);
+            const QString bcName = QString::fromLatin1(boundary.name);
+            if (pointSet != CGNS_ENUMV(PointRange) || boundary.points != 2
+                || (cellDimension != 2 && cellDimension != 3)) {
                 debugLine(QStringLiteral("CGNS boundary condition '%1' of zone %2 uses an unsupported point set (%3, "
                                          "%4 points, index dimension %5) and was skipped.")
                               .arg(bcName)
                               .arg(zone.zone)
                               .arg(QString::fromLatin1(cg_PointSetTypeName(pointSet)))
-                              .arg(qint64(points))
+                              .arg(qint64(boundary.points))
                               .arg(cellDimension));
                 continue;
             }
-            // Normals the file cannot hold take no memory.
-            if (normalSize > 0 && !CCgnsFile::canHold(fn, normalSize * 3, 4))
+            // Normals the file cannot hold, and a range the check could not
+            // read, make no patch.
+            if ((boundary.normalSize > 0 && !admitted.canHold(boundary.normalSize * 3, 4))
+                || std::all_of(std::begin(boundary.range), std::end(boundary.range),
+                               [](long long r) { return r == 0; }))
                 continue;
-            cgsize_t range[6] = {0, 0, 0, 0, 0, 0};
-            QVector<double> normals(normalSize > 0 ? int(normalSize) * 3 : 0);
-            if (cg_boco_read(fn, zone.base, zone.zone, k, range, normals.isEmpty() ? nullptr : normals.data())
-                != CG_OK)
-                continue;
+            const long long* range = boundary.range;
 
             bool wall = containsWall(cg_BCTypeName(type));
-            char familyName[64] = {0};
-            if (cg_goto(fn, zone.base, "Zone_t", zone.zone, "ZoneBC_t", 1, "BC_t", k, "end") == CG_OK
-                && cg_famname_read(familyName) == CG_OK) {
-                const auto found = familyWalls.value(zone.base).constFind(QString::fromLatin1(familyName));
+            if (!boundary.family.isEmpty()) {
+                const auto found = familyWalls.value(zone.base).constFind(QString::fromLatin1(boundary.family));
                 if (found != familyWalls.value(zone.base).constEnd())
                     wall = found.value();
             }

@@ -114,10 +114,11 @@ qint64 modifiedMsecs(const QString& path)
     return QFileInfo(path).lastModified().toMSecsSinceEpoch();
 }
 
-// Opens of CGNS files by the program so far.
+// Reads of CGNS files by the program so far: opens, and questions to what
+// their checks read of them.
 long long opens()
 {
-    return CCgnsFile::openCount();
+    return CCgnsFile::openCount() + CCgnsFile::admissionCount();
 }
 
 int openDescriptors()

@@ -1,0 +1,82 @@
+// CCgnsNodeFile opens a CGNS file at the library's node level (cgio) to read
+// single arrays by their paths, as named by the file's inventory
+// (CCgnsInventory): a load reads the nodes it needs and leaves the rest of
+// the file's tree alone, where the library's own open reads every node of
+// it. Only a file whose check passed and that the library opened there is
+// opened (CCgnsFile::admission); a file changed since is checked again
+// first. The object holds the CGNS mutex from open to close, as every call
+// into the library must.
+//
+// A CBatch keeps one handle of a file open while it lives, for the many
+// loads of one action (the blocks of a case): each of them borrows it
+// instead of opening the file anew. Without a batch every open opens the
+// file and every close closes it, so that no file stays open, or locked by
+// HDF5 against a writer, beyond the reads.
+#pragma once
+
+#include "io/cgnsfile.h"
+#include "io/cgnsinventory.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QVector>
+
+#include <memory>
+#include <mutex>
+
+class CCgnsNodeFile
+{
+public:
+    CCgnsNodeFile() = default;
+    ~CCgnsNodeFile();
+    CCgnsNodeFile(const CCgnsNodeFile&) = delete;
+    CCgnsNodeFile& operator=(const CCgnsNodeFile&) = delete;
+
+    // False, with why in error(), when the file is refused or cannot be
+    // opened.
+    bool open(const QString& path);
+    void close();
+    bool isOpen() const { return m_cgio >= 0; }
+    QString error() const { return m_error; }
+    const CCgnsInventory& inventory() const { return *m_inventory; }
+
+    // Whether the file (with its linked files) can hold this many values of
+    // at least this many bytes each (see CCgnsFile::canHold).
+    bool canHold(long long values, int bytesEach) const;
+
+    // Reads the whole array at the node path into 'out' as doubles or
+    // floats, converted from the stored reals or integers; its dimensions
+    // must be 'dimensions'. False, with why in error(), otherwise.
+    bool readDoubles(const QByteArray& nodePath, const QVector<long long>& dimensions, double* out);
+    bool readFloats(const QByteArray& nodePath, const QVector<long long>& dimensions, float* out);
+
+    // How often a file was opened at the node level so far.
+    static long long opens();
+
+    class CBatch
+    {
+    public:
+        explicit CBatch(const QString& path);
+        ~CBatch();
+        CBatch(const CBatch&) = delete;
+        CBatch& operator=(const CBatch&) = delete;
+
+    private:
+        QString m_path;
+    };
+
+private:
+    bool read(const QByteArray& nodePath, const QVector<long long>& dimensions, bool wantDouble, void* out);
+    // The node at the path, whose names are the library's; the caller
+    // releases it.
+    bool find(const QByteArray& nodePath, double& node) const;
+    bool fail(const QString& why);
+
+    std::unique_lock<std::recursive_mutex> m_lock;
+    QString m_path;
+    int m_cgio = -1;
+    bool m_borrowed = false;
+    std::shared_ptr<const CCgnsInventory> m_inventory;
+    CCgnsFile::SAdmission m_admission;
+    QString m_error;
+};
