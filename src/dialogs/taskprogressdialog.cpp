@@ -1,6 +1,8 @@
 // CTaskProgressDialog is the busy window of a background task.
 #include "dialogs/taskprogressdialog.h"
 
+#include <QApplication>
+#include <QCursor>
 #include <QIcon>
 #include <QProgressDialog>
 
@@ -68,8 +70,12 @@ void CTaskProgressDialog::setValue(int value)
 
 void CTaskProgressDialog::exec()
 {
-    if (m_pDialog)
-        m_pDialog->exec();
+    if (!m_pDialog)
+        return;
+    // Its button stays a button to click under a command's wait cursor.
+    QApplication::setOverrideCursor(QCursor(Qt::ArrowCursor));
+    m_pDialog->exec();
+    QApplication::restoreOverrideCursor();
 }
 
 void CTaskProgressDialog::finish()

@@ -202,8 +202,10 @@ public:
             line(m_pending);
         complete = m_headerSeen && m_doneLast && !m_garbled;
         gaveUp = m_gaveUp;
-        if (complete)
+        if (complete) {
+            m_inventory->finish();
             m_result.inventory = m_inventory;
+        }
     }
 
 private:

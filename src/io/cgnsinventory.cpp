@@ -264,9 +264,10 @@ QByteArray CCgnsInventory::nodePath(const SBase& base, const SZone* zone, const 
     return path;
 }
 
-QVector<SCgnsStructuredZone> CCgnsInventory::structuredZones() const
+void CCgnsInventory::finish()
 {
-    QVector<SCgnsStructuredZone> list;
+    QVector<SCgnsStructuredZone>& list = m_structuredZones;
+    list.clear();
     for (const SBase& base : m_bases) {
         for (const SZone& zone : base.zones) {
             if (zone.type != CGNS_ENUMV(Structured) || zone.indexDimension < 1 || zone.indexDimension > 3)
@@ -282,18 +283,9 @@ QVector<SCgnsStructuredZone> CCgnsInventory::structuredZones() const
             list.append(structured);
         }
     }
-    return list;
-}
-
-const CCgnsInventory::SSolution* CCgnsInventory::firstSolution(const SZone& zone)
-{
-    return !zone.solutions.isEmpty() && zone.solutions.first().number == 1 ? &zone.solutions.first() : nullptr;
-}
-
-QStringList CCgnsInventory::structuredFieldNames() const
-{
-    QStringList names;
-    for (const SCgnsStructuredZone& structured : structuredZones()) {
+    QStringList& names = m_structuredFieldNames;
+    names.clear();
+    for (const SCgnsStructuredZone& structured : m_structuredZones) {
         const SSolution* solution = firstSolution(*zone(structured.base, structured.zone));
         if (!solution)
             continue;
@@ -303,12 +295,16 @@ QStringList CCgnsInventory::structuredFieldNames() const
                 names.append(trimmed);
         }
     }
-    return names;
+}
+
+const CCgnsInventory::SSolution* CCgnsInventory::firstSolution(const SZone& zone)
+{
+    return !zone.solutions.isEmpty() && zone.solutions.first().number == 1 ? &zone.solutions.first() : nullptr;
 }
 
 QStringList CCgnsInventory::structuredFieldNames(long long zoneIndex) const
 {
-    const QVector<SCgnsStructuredZone> zones = structuredZones();
+    const QVector<SCgnsStructuredZone>& zones = m_structuredZones;
     if (zoneIndex < 0 || zoneIndex >= zones.size())
         return QStringList();
     return fieldNames(*zone(zones[int(zoneIndex)].base, zones[int(zoneIndex)].zone));

@@ -112,6 +112,8 @@ public:
     // when the line is none, or does not fit what came before (a zone of a
     // base not listed, say).
     bool addLine(const QByteArray& line);
+    // Ends the inventory: what is asked of it is worked out once here.
+    void finish();
     // Whether a line of the check's output starts with an inventory word.
     static bool isInventoryLine(const QByteArray& line);
 
@@ -128,12 +130,12 @@ public:
 
     // The structured zones (type Structured, index dimension 1 to 3) in base
     // and zone order: the block order of structured CGNS grids.
-    QVector<SCgnsStructuredZone> structuredZones() const;
+    const QVector<SCgnsStructuredZone>& structuredZones() const { return m_structuredZones; }
     // Flow solution 1 of a zone, null when it has none.
     static const SSolution* firstSolution(const SZone& zone);
     // The field names of flow solution 1 of every structured zone, trimmed,
     // each once, in order of first appearance; empty names left out.
-    QStringList structuredFieldNames() const;
+    const QStringList& structuredFieldNames() const { return m_structuredFieldNames; }
     // Those of one structured zone (an index into structuredZones()), as
     // stored (trimmed, repeats and empty names kept).
     QStringList structuredFieldNames(long long zoneIndex) const;
@@ -146,6 +148,8 @@ private:
     SStates* states(int base, int zone);
 
     QVector<SBase> m_bases;
+    QVector<SCgnsStructuredZone> m_structuredZones;
+    QStringList m_structuredFieldNames;
     long long m_zoneCount = 0;
     long long m_footprint = 0;
 };

@@ -94,6 +94,14 @@ CDataPack CMisc::getFileInfo(const QString& path)
     return info;
 }
 
+QStringList CMisc::getSeriesFileList(const QString& path)
+{
+    QStringList files;
+    QVector<long long> codes;
+    findSeries(path, files, codes);
+    return files;
+}
+
 QStringList CMisc::getFunctionVariableNameList(const QString& path, const QStringList& names)
 {
     const long long count = CSolutionIO::getSolutionCount(path);

@@ -14,6 +14,9 @@ public:
     // The file-information pack of a grid, Q or function file; never fails
     // ("IsValid" false for a file neither probe recognises).
     static CDataPack getFileInfo(const QString& path);
+    // The files of the numbered series a file belongs to, as getFileInfo's
+    // "TransientFileList" (empty when it belongs to none); nothing is read.
+    static QStringList getSeriesFileList(const QString& path);
     // The names of a function file's variables: the given ones when their
     // number fits, else defaults overridden by a ".nam" companion file and
     // confirmed in a modal dialog (GUI thread). Empty when the count cannot

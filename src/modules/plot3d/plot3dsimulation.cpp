@@ -1245,9 +1245,19 @@ bool CPlot3DSimulation::updateComputationalData(CDataPack gridPack, CDataPack qP
         return id;
     };
 
+    // The blocks by file index, looked up once rather than once a block
+    // (a case of thousands of blocks).
+    QHash<long long, qint64> blockOfIndex;
+    if (rebuildingPair || !isAppend) {
+        const QVector<CItem*> items = getItemList(0);
+        for (int n = items.size() - 1; n >= 0; --n)
+            blockOfIndex.insert(items[n]->getParameterInt(kGridFileIndex, -1), items[n]->getItemId());
+    }
     for (long long b : blockIndices) {
         const IVector3D dim = dims.at(int(b));
-        qint64 blockId = rebuildingPair ? getBlockId(firstNew + b) : isAppend ? -1 : getBlockId(b);
+        qint64 blockId = rebuildingPair ? blockOfIndex.value(firstNew + b, -1)
+                         : isAppend     ? -1
+                                        : blockOfIndex.value(b, -1);
         const bool isNew = blockId < 0;
         if (isNew) {
             blockId = createBlock(QString(), b + firstNew, dim);

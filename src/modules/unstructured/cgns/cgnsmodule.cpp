@@ -5,10 +5,18 @@
 #include "core/filerefusal.h"
 #include "core/preferences.h"
 #include "dialogs/filebrowser.h"
+#include "io/cgnschecktask.h"
+#include "io/cgnsnodefile.h"
+#include "io/loaddatatask.h"
+#include "io/taskrun.h"
+#include "model/grid.h"
+#include "model/gridmanager.h"
+#include "modules/plot3d/misc.h"
 #include "modules/unstructured/cgns/cgnscommon.h"
 #include "modules/unstructured/cgns/cgnsstructsimulation.h"
 #include "modules/unstructured/cgns/cgnsunstructsimulation.h"
 #include "modules/unstructured/common/internal/unswaitcursor.h"
+#include "simulation/item.h"
 #include "simulation/simulationmanager.h"
 #include "simulation/widgetmanager.h"
 
@@ -52,6 +60,10 @@ qint64 CCgnsModule::startAnalyzeSimulation(QString path, qint64 viewId) const
         !QDir(path).entryList(QStringList{QStringLiteral("*.fvlayout")}, QDir::Files).isEmpty();
     bool structured = false;
     if (!hasLayout && !first.isEmpty()) {
+        // The check program reads the file off the GUI thread, under a busy
+        // window the user can cancel.
+        if (!CCgnsCheckTask::checkFiles({first}))
+            return -1;
         bool decided = false;
         QString refusal;
         structured = CgnsCommon::isStructured(first, &decided, &refusal);
@@ -81,6 +93,8 @@ qint64 CCgnsModule::startAnalyzeSimulation(QString path, qint64 viewId) const
 
 qint64 CCgnsModule::analyzeUnstructured(const QString& folder, qint64 viewId) const
 {
+    if (!CCgnsCheckTask::checkFiles(CgnsCommon::listCgnsFiles(folder)))
+        return -1;
     CUnsWaitCursor cursor(true);
     auto* simulation = new CCgnsUnstructSimulation;
     simulation->setOpenMode(2);
@@ -106,6 +120,9 @@ qint64 CCgnsModule::analyzeUnstructured(const QString& folder, qint64 viewId) co
 
 qint64 CCgnsModule::analyzeStructured(const QString& file, qint64 viewId) const
 {
+    // The files of its series are checked too before the plan reads them.
+    if (!CCgnsCheckTask::checkFiles(CMisc::getSeriesFileList(file)))
+        return -1;
     CUnsWaitCursor cursor(true);
     const CCgnsStructSimulation::SImportPlan plan = CCgnsStructSimulation::planImportCgnsStructured(file);
     if (!plan.error.isEmpty()) {
@@ -130,13 +147,44 @@ qint64 CCgnsModule::analyzeStructured(const QString& file, qint64 viewId) const
     simulation->loadConvergenceHistories(file);
     const qint64 id = SimulationManager()->addSimulation(simulation, viewId);
     WidgetManager()->blockSimulationViewDrawing(id, true);
-    const bool imported = simulation->importCgnsStructured(plan, moving);
+    bool imported = simulation->importCgnsStructured(plan, moving);
+    // The blocks' grids are read on a pool thread, not by the first paint,
+    // with a busy window; cancelling it drops the case. (The import's own
+    // update has let the views draw again.)
+    WidgetManager()->blockSimulationViewDrawing(id, true);
+    imported = imported && loadGrids(simulation, file) != TASK_ABORTED;
     WidgetManager()->blockSimulationViewDrawing(id, false);
     if (!imported) {
         SimulationManager()->discardSimulation(id, viewId);
         return -1;
     }
     return finishAnalysis(simulation, true);
+}
+
+TaskStatus_e CCgnsModule::loadGrids(CCgnsStructSimulation* simulation, const QString& file) const
+{
+    QVector<IGrid*> grids;
+    for (CItem* item : simulation->getItemList(0)) {
+        if (item->getParameterInt(QStringLiteral("Grid.FileIndex"), -1) < 0)
+            continue;
+        if (IGrid* grid = GridManager()->getGrid(simulation->getId(), item->getItemId(), -1, -1))
+            grids << grid;
+    }
+    QVector<CMemoryItem*> items;
+    for (IGrid* grid : grids)
+        items << grid;
+    TaskStatus_e status = TASK_SUCCESS;
+    {
+        // One open of the file for all its zones.
+        const CCgnsNodeFile::CBatch batch(file);
+        CTaskRun run;
+        status = run.run(new CLoadDataTask(&run, items),
+                         tr("Loading the %1 blocks of %2...").arg(grids.size()).arg(QFileInfo(file).fileName()),
+                         tr("Cancel"));
+    }
+    for (IGrid* grid : grids)
+        GridManager()->disposeGrid(grid);
+    return status;
 }
 
 qint64 CCgnsModule::finishAnalysis(ISimulation* simulation, bool structured) const

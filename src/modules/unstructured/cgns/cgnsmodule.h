@@ -5,9 +5,12 @@
 // Unstructured" module. It has no categories, actions or docks of its own.
 #pragma once
 
+#include "model/taskstatus.h"
 #include "simulation/moduleinterface.h"
 
 #include <QObject>
+
+class CCgnsStructSimulation;
 
 class CCgnsModule : public QObject, public CModuleInterface
 {
@@ -33,6 +36,9 @@ public:
 
 private:
     qint64 analyzeUnstructured(const QString& folder, qint64 viewId) const;
+    // Reads the grids of the case's blocks from the file on a pool thread
+    // under a busy window; TASK_ABORTED when the user cancelled.
+    TaskStatus_e loadGrids(CCgnsStructSimulation* simulation, const QString& file) const;
     qint64 analyzeStructured(const QString& file, qint64 viewId) const;
     // Shows the new simulation, offers a structured case's display files and
     // zooms to fit unless one was loaded; the id.

@@ -6,6 +6,7 @@
 
 #include "core/debugger.h"
 #include "dialogs/filebrowser.h"
+#include "io/cgnschecktask.h"
 #include "io/cgnsfile.h"
 #include "io/cgnsinventory.h"
 #include "io/gridio.h"
@@ -47,6 +48,20 @@ void recordStructuredCgns(const QString& path)
 void debugLine(const QString& message)
 {
     Debugger()->Debug(message, DebugLevelHigh);
+}
+
+// The block ids of the file indices 0 .. count - 1 (-1 where there is none),
+// looked up once for all blocks, as getBlockId finds them one at a time.
+QVector<qint64> blockIdsOf(const CPlot3DSimulation& simulation, int count)
+{
+    QVector<qint64> ids(count, -1);
+    const QVector<CItem*> items = simulation.getItemList(0);
+    for (int n = items.size() - 1; n >= 0; --n) {
+        const long long index = items[n]->getParameterInt(QStringLiteral("Grid.FileIndex"), -1);
+        if (index >= 0 && index < count)
+            ids[int(index)] = items[n]->getItemId();
+    }
+    return ids;
 }
 
 } // namespace
@@ -238,8 +253,8 @@ void CCgnsStructSimulation::registerCgnsFlowSolution(const QStringList& files, c
     const std::shared_ptr<const CCgnsInventory> inventory = CCgnsFile::inventory(files.first().trimmed());
     if (!inventory)
         return;
-    const QStringList fileFields = inventory->structuredFieldNames();
-    const QVector<SCgnsStructuredZone> zones = inventory->structuredZones();
+    const QStringList& fileFields = inventory->structuredFieldNames();
+    const QVector<SCgnsStructuredZone>& zones = inventory->structuredZones();
     QVector<QStringList> zoneFields;
     for (int i = 0; i < blockDims.size(); ++i)
         zoneFields << (i < zones.size() ? CCgnsInventory::fieldNames(*inventory->zone(zones[i].base, zones[i].zone))
@@ -248,8 +263,9 @@ void CCgnsStructSimulation::registerCgnsFlowSolution(const QStringList& files, c
         return;
 
     const IVector3D unitStride(1, 1, 1);
+    const QVector<qint64> blockIds = blockIdsOf(*this, blockDims.size());
     for (int i = 0; i < blockDims.size(); ++i) {
-        const qint64 blockId = getBlockId(i);
+        const qint64 blockId = blockIds[i];
         if (blockId < 0 || zoneFields[i].isEmpty())
             continue;
         for (int j = 0; j < fileFields.size(); ++j) {
@@ -296,11 +312,12 @@ void CCgnsStructSimulation::readStructuredCgnsBoundaryConditions(const QString& 
         }
     }
 
-    const QVector<SCgnsStructuredZone> zones = inventory.structuredZones();
+    const QVector<SCgnsStructuredZone>& zones = inventory.structuredZones();
+    const QVector<qint64> blockIds = blockIdsOf(*this, zones.size());
     for (int i = 0; i < zones.size(); ++i) {
         const SCgnsStructuredZone& zone = zones[i];
         const int cellDimension = cellDimensions.value(zone.base, 3);
-        auto* block = dynamic_cast<CBlock*>(getItem(getBlockId(i), -1));
+        auto* block = dynamic_cast<CBlock*>(getItem(blockIds[i], -1));
         if (!block)
             continue;
         const long long nodes[3] = {zone.size.x, zone.size.y, zone.size.z};
@@ -424,6 +441,12 @@ bool CCgnsStructSimulation::refreshComputationalDomain()
         if (file.isEmpty())
             return false;
     }
+    // The check program reads the files off the GUI thread first.
+    QStringList checked = CMisc::getSeriesFileList(file);
+    if (checked.isEmpty())
+        checked << file;
+    if (!CCgnsCheckTask::checkFiles(checked))
+        return false;
     const SImportPlan plan = planImportCgnsStructured(file);
     if (!plan.error.isEmpty()) {
         QMessageBox::critical(nullptr, kStructuredTitle, plan.error);

@@ -1,0 +1,214 @@
+// Orvel's side of bench/compare_cgnsopen.py: a structured CGNS file of many
+// zones opened in a fresh process, in the real main window or in the data
+// layer alone. Prints one JSON object.
+//
+//   orvel_cgnsopen write FILE ZONES   writes FILE with cgnslib (HDF5): ZONES
+//                       zones of 5 x 5 x 5 points, each with its
+//                       coordinates, a vertex Density and a wall (the shape
+//                       of the files users met: 11 KB a zone)
+//   orvel_cgnsopen window FOLDER      File > Analyze... > CGNS on FOLDER in
+//                       the main window under an X server: the seconds from
+//                       the command to the first frame swapped with the case
+//                       shown and its dialogs closed, the longest the window
+//                       went without handling its events in that time, the
+//                       blocks drawn and the pixels the case covers
+//   orvel_cgnsopen data FILE          the data layer alone: the file checked,
+//                       planned and imported into a structured CGNS case,
+//                       then every block's grid and Density loaded; the
+//                       seconds of each part and the sums of the values read
+#include "app/mainwindow.h"
+#include "app/startup.h"
+#include "app/support/menuaction.h"
+#include "dialogs/filebrowser.h"
+#include "model/grid.h"
+#include "model/gridmanager.h"
+#include "io/memorymanager.h"
+#include "model/solution.h"
+#include "model/solutionmanager.h"
+#include "modules/unstructured/cgns/cgnsstructsimulation.h"
+#include "modules/unstructured/support/structuredcgnsfiles.h"
+#include "simulation/item.h"
+#include "simulation/simulationmanager.h"
+#include "variables/variablemanager.h"
+#include "views/oglviewer.h"
+#include "views/opengldrawer.h"
+#include "windowbench.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QTimer>
+
+#include <cgnslib.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+double seconds(const QElapsedTimer& timer)
+{
+    return double(timer.nsecsElapsed()) * 1e-9;
+}
+
+int write(const QString& path, int zones)
+{
+    structuredcgnsfiles::SFileSpec spec;
+    for (int z = 0; z < zones; ++z)
+        spec.zones << structuredcgnsfiles::SZoneSpec{
+            IVector3D(5, 5, 5), {QStringLiteral("Density")}, {{"wall", CGNS_ENUMV(BCWall), {1, 1, 1, 1, 5, 5}}}};
+    cg_set_file_type(CG_FILE_HDF5);
+    const bool written = structuredcgnsfiles::writeFile(path, spec);
+    cg_set_file_type(CG_FILE_NONE);
+    std::printf("{\"written\": %s, \"zones\": %d}\n", written ? "true" : "false", zones);
+    return written ? 0 : 1;
+}
+
+int window(const QString& folder)
+{
+    CMainWindow window;
+    if (!showBenchWindow(window))
+        return 1;
+    COpenGLDrawer* view = window.getOglViewerList().value(0)->m_pOglDrawer;
+    CFileBrowser::setAnswerer([folder](const QString& caption, const QString&) {
+        return caption == QLatin1String("Analyze CGNS Folder") ? folder : QString();
+    });
+    QAction* analyze = visibleMenuAction(&window, {"File", "Analyze...", "CGNS"});
+    if (!analyze) {
+        std::fprintf(stderr, "no File > Analyze... > CGNS\n");
+        return 1;
+    }
+    // The window's responsiveness: the longest time between two ticks of a
+    // timer on its event loop.
+    QElapsedTimer clock;
+    double lastTick = 0.0;
+    double longestStall = 0.0;
+    QTimer ticker;
+    ticker.setInterval(10);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        const double now = seconds(clock);
+        longestStall = std::max(longestStall, now - lastTick);
+        lastTick = now;
+    });
+    // The command returns once the case is in the view, its busy windows
+    // closed; the first frame swapped after that shows it.
+    double shown = -1.0;
+    bool returned = false;
+    auto caseShown = [&] {
+        return returned && !SimulationManager()->getSimulationsIdList(window.getActiveViewId()).isEmpty();
+    };
+    const QMetaObject::Connection swapped = QObject::connect(view, &QOpenGLWidget::frameSwapped, [&] {
+        if (shown < 0.0 && caseShown())
+            shown = seconds(clock);
+    });
+    const QImage empty = view->grabFramebuffer();
+    clock.start();
+    ticker.start();
+    QTimer::singleShot(0, analyze, [&] {
+        analyze->trigger();
+        returned = true;
+        view->update();
+    });
+    while (shown < 0.0 && clock.elapsed() < 600000) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        if (caseShown())
+            view->update();
+    }
+    const double stall = std::max(longestStall, seconds(clock) - lastTick);
+    ticker.stop();
+    QObject::disconnect(swapped);
+    // The pixels the case changed from the empty view's.
+    const QImage frame = view->grabFramebuffer();
+    long long covered = 0;
+    for (int y = 0; y < frame.height() && y < empty.height(); ++y)
+        for (int x = 0; x < frame.width() && x < empty.width(); ++x)
+            covered += frame.pixel(x, y) != empty.pixel(x, y) ? 1 : 0;
+    const QVector<qint64>& ids = SimulationManager()->getSimulationsIdList(window.getActiveViewId());
+    long long blocks = 0;
+    if (!ids.isEmpty())
+        if (ISimulation* simulation = SimulationManager()->getSimulation(ids.first()))
+            for (CItem* item : simulation->getItemList(0))
+                blocks += item->getParameterInt(QStringLiteral("Grid.FileIndex"), -1) >= 0 ? 1 : 0;
+    std::printf("{\"first_frame_s\": %.3f, \"longest_stall_s\": %.3f, \"blocks\": %lld, \"pixels\": %lld}\n", shown,
+                stall, blocks, covered);
+    return shown >= 0.0 ? 0 : 1;
+}
+
+int data(const QString& path)
+{
+    QElapsedTimer clock;
+    clock.start();
+    const CCgnsStructSimulation::SImportPlan plan = CCgnsStructSimulation::planImportCgnsStructured(path);
+    const double planned = seconds(clock);
+    if (!plan.error.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(plan.error));
+        return 1;
+    }
+    auto* simulation = new CCgnsStructSimulation;
+    SimulationManager()->addSimulation(simulation, 1);
+    const bool imported = simulation->importCgnsStructured(plan, false);
+    const double importedAt = seconds(clock);
+    const long long variable = VariableManager()->searchVariable(simulation->getId(), QStringLiteral("R"),
+                                                                 POSITION_NODES);
+    QVector<qint64> blockIds;
+    for (CItem* item : simulation->getItemList(0))
+        if (item->getParameterInt(QStringLiteral("Grid.FileIndex"), -1) >= 0)
+            blockIds << item->getItemId();
+    double coordinateSum = 0.0;
+    double densitySum = 0.0;
+    const long long blocks = blockIds.size();
+    long long failed = 0;
+    for (const qint64 block : blockIds) {
+        IGrid* grid = GridManager()->getGrid(simulation->getId(), block, -1, -1);
+        if (!grid || MemoryManager()->LoadMemoryItem(grid) != 0) {
+            ++failed;
+        } else {
+            const IVector3D size = grid->getDimension();
+            for (long long n = 0; n < size.x * size.y * size.z; ++n)
+                coordinateSum += grid->getP(n).x;
+        }
+        if (grid)
+            GridManager()->disposeGrid(grid);
+    }
+    const double gridsAt = seconds(clock);
+    for (const qint64 block : blockIds) {
+        ISolution* density = SolutionManager()->getSolution(variable, simulation->getId(), block, -1,
+                                                            IVector3D(1, 1, 1), IVector3D(32000, 32000, 32000));
+        if (!density || MemoryManager()->LoadMemoryItem(density) != 0) {
+            ++failed;
+        } else {
+            for (long long n = 0; n < 125; ++n)
+                densitySum += density->getScalar(n);
+        }
+        if (density)
+            SolutionManager()->disposeSolution(density);
+    }
+    const double done = seconds(clock);
+    std::printf("{\"plan_s\": %.3f, \"import_s\": %.3f, \"grids_s\": %.3f, \"density_s\": %.3f, \"total_s\": %.3f, "
+                "\"imported\": %s, \"blocks\": %lld, \"failed\": %lld, \"x_sum\": %.6f, \"density_sum\": %.6f}\n",
+                planned, importedAt - planned, gridsAt - importedAt, done - gridsAt, done,
+                imported ? "true" : "false", blocks, failed, coordinateSum, densitySum);
+    SimulationManager()->removeView(1);
+    return imported && failed == 0 ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const QByteArray mode = argc > 1 ? QByteArray(argv[1]) : QByteArray();
+    if (mode == "data" || mode == "write")
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    else
+        CStartup::prepareOpenGL();
+    QApplication application(argc, argv);
+    setUpWindowBench();
+    if (argc == 4 && mode == "write")
+        return write(QString::fromLocal8Bit(argv[2]), std::max(1, atoi(argv[3])));
+    if (argc == 3 && mode == "window")
+        return window(QString::fromLocal8Bit(argv[2]));
+    if (argc == 3 && mode == "data")
+        return data(QString::fromLocal8Bit(argv[2]));
+    std::fprintf(stderr, "usage: orvel_cgnsopen write FILE ZONES | window FOLDER | data FILE\n");
+    return 2;
+}

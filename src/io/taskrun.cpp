@@ -1,0 +1,82 @@
+// CTaskRun: a background task waited for in a local event loop, with the
+// task's busy window once it takes a while.
+#include "io/taskrun.h"
+
+#include "io/task.h"
+#include "io/taskmanager.h"
+#include "io/taskprogress.h"
+
+#include <QEventLoop>
+#include <QTimer>
+
+TaskStatus_e CTaskRun::run(CTask* task, const QString& label, const QString& cancelText)
+{
+    m_bEnded = false;
+    m_eStatus = TASK_PENDING;
+    m_label = label;
+    m_cancelText = cancelText;
+    m_nTaskId = task->getTaskId();
+    // The work tells its progress on its own thread.
+    connect(task, &CTask::ProgressChanged, this,
+            [this](qint64 done, qint64 total) {
+                m_nTotal.store(total);
+                m_nDone.store(done);
+            },
+            Qt::DirectConnection);
+    task->setWaitForFinished(false);
+    task->Start();
+    if (m_bEnded)
+        return m_eStatus;
+    QEventLoop loop;
+    m_pLoop = &loop;
+    QTimer later;
+    later.setSingleShot(true);
+    connect(&later, &QTimer::timeout, this, &CTaskRun::showProgress);
+    later.start(kShowAfterMs);
+    if (!m_bEnded)
+        loop.exec();
+    m_pLoop = nullptr;
+    return m_eStatus;
+}
+
+void CTaskRun::showProgress()
+{
+    const long long id = m_nTaskId;
+    ITaskProgress* progress = ITaskProgress::create([id] { TaskManager()->AbortTask(id); });
+    if (!progress || m_bEnded) {
+        if (progress)
+            progress->finish();
+        return;
+    }
+    m_pProgress = progress;
+    progress->setLabelText(m_label);
+    progress->setCancelButtonText(m_cancelText);
+    progress->setRange(0, 0);
+    // The work's progress, taken up on this thread.
+    QTimer values;
+    connect(&values, &QTimer::timeout, this, [this] {
+        ITaskProgress* shown = m_pProgress;
+        const long long total = m_nTotal.load();
+        if (!shown || total <= 1)
+            return;
+        if (shown->maximum() != int(total))
+            shown->setRange(0, int(total));
+        const int done = int(m_nDone.load());
+        if (shown->value() != done)
+            shown->setValue(done);  // may run events, even the task's end
+    });
+    values.start(100);
+    progress->exec();
+}
+
+void CTaskRun::TaskFinished(qint64, TaskStatus_e eStatus)
+{
+    m_eStatus = eStatus;
+    m_bEnded = true;
+    if (m_pProgress) {
+        m_pProgress->finish();
+        m_pProgress = nullptr;
+    }
+    if (m_pLoop)
+        m_pLoop->exit(0);
+}

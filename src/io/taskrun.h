@@ -1,0 +1,46 @@
+// CTaskRun runs one background task to its end for a caller that needs its
+// result before it goes on, without freezing the window meanwhile: the
+// caller's thread keeps handling its events, and when the work takes longer
+// than a moment the task's busy window (ITaskProgress) shows the label, the
+// work's progress and a button that aborts the task. Without an installed
+// busy window (batch runs) the task just runs to its end.
+#pragma once
+
+#include "io/taskcreator.h"
+
+#include <QString>
+
+#include <atomic>
+
+class CTask;
+class ITaskProgress;
+class QEventLoop;
+
+class CTaskRun : public CTaskCreator
+{
+public:
+    CTaskRun() = default;
+
+    // Starts the task, which was made with this object as its creator, and
+    // returns its status once it has ended (TASK_ABORTED when the button
+    // aborted it).
+    TaskStatus_e run(CTask* task, const QString& label, const QString& cancelText);
+
+    // How long the work may take before the busy window shows.
+    static constexpr int kShowAfterMs = 400;
+
+    void TaskFinished(qint64 nTaskId, TaskStatus_e eStatus) override;
+
+private:
+    void showProgress();
+
+    long long m_nTaskId = -1;
+    bool m_bEnded = false;
+    TaskStatus_e m_eStatus = TASK_PENDING;
+    QEventLoop* m_pLoop = nullptr;
+    ITaskProgress* m_pProgress = nullptr;
+    QString m_label;
+    QString m_cancelText;
+    std::atomic<long long> m_nDone{0};
+    std::atomic<long long> m_nTotal{0};
+};
