@@ -2,6 +2,7 @@
 #include "simulation/casefilelocator.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -37,6 +38,7 @@ QString lastName(const QString& path)
 
 CCaseFileLocator::CCaseFileLocator(const QString& caseFile, const QString& savedFolder)
     : m_caseFolder(caseFile.isEmpty() ? QString() : cleanFolder(QFileInfo(caseFile).absolutePath())),
+      m_caseFileName(caseFile.isEmpty() ? QString() : QFileInfo(caseFile).fileName()),
       m_savedFolder(cleanFolder(savedFolder))
 {
 }
@@ -91,6 +93,29 @@ bool CCaseFileLocator::insideSavedFolder(const QString& stored) const
            && !QDir::isAbsolutePath(position);
 }
 
+bool CCaseFileLocator::isCopyOfSavedFolder() const
+{
+    if (m_copyOfSavedFolder < 0) {
+        m_copyOfSavedFolder = 0;
+        if (!m_caseFolder.isEmpty() && !m_savedFolder.isEmpty() && QFileInfo(m_savedFolder).isDir()) {
+            const QDir saved(m_savedFolder);
+            // A folder of many files is judged by its first few hundred.
+            constexpr int kLooked = 500;
+            int looked = 0;
+            QDirIterator it(m_caseFolder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+            while (it.hasNext() && looked++ < kLooked) {
+                it.next();
+                const QString name = it.fileName();
+                if (name != m_caseFileName && QFileInfo(saved.filePath(name)).isFile()) {
+                    m_copyOfSavedFolder = 1;
+                    break;
+                }
+            }
+        }
+    }
+    return m_copyOfSavedFolder == 1;
+}
+
 QString CCaseFileLocator::locateFile(const QString& stored, const QString& relative) const
 {
     if (stored.isEmpty() && relative.isEmpty())
@@ -100,11 +125,12 @@ QString CCaseFileLocator::locateFile(const QString& stored, const QString& relat
     const QString beside = besidePath(stored, relative);
     if (isFile(beside))
         return beside;
-    // A file of the folder the case was saved in belongs beside the case:
-    // the one the original folder still holds is another case's (a copy
-    // read with the original's grid would mix the two). Files kept outside
-    // that folder are shared and stay where they are.
-    if (isFile(stored) && !insideSavedFolder(stored))
+    // A file of the folder the case was saved in belongs beside a copy of
+    // that folder: the one the original folder still holds is another
+    // case's, and read with the copy's own files it would mix the two. A
+    // case file moved or copied alone reads its files where they are, as
+    // it does files kept outside that folder.
+    if (isFile(stored) && !(insideSavedFolder(stored) && isCopyOfSavedFolder()))
         return stored;
     return searchedFile(stored, relative);
 }

@@ -30,9 +30,10 @@ public:
     // derived from the saved folder): the stored file itself when the case
     // was not moved; else the file at the relative position from the case's
     // folder; else the stored file, unless it lies inside the saved folder
-    // (the original of a copied case: its files are not the copy's); else
-    // the relative position, then the file name, under the search folder.
-    // Empty when none of them is a file.
+    // and the case's folder is a copy of that folder (the original's files
+    // are not the copy's: read with the copy's own they would mix two
+    // cases); else the relative position, then the file name, under the
+    // search folder. Empty when none of them is a file.
     QString locateFile(const QString& stored, const QString& relative = QString()) const;
     // The path to name when the file is found nowhere: the position beside
     // the case when one is known, else the stored path.
@@ -45,10 +46,17 @@ public:
 private:
     // Whether the stored path lies in the saved folder or below it.
     bool insideSavedFolder(const QString& stored) const;
+    // Whether the case's folder holds a file of the saved folder besides
+    // the case file itself (the folder was copied with its data, rather
+    // than the case file alone); found once.
+    bool isCopyOfSavedFolder() const;
     QString besidePath(const QString& stored, const QString& relative) const;
     QString searchedFile(const QString& stored, const QString& relative) const;
 
     QString m_caseFolder;
+    QString m_caseFileName;
     QString m_savedFolder;
     QString m_searchFolder;
+    // -1 not found yet, else 0 or 1.
+    mutable int m_copyOfSavedFolder = -1;
 };

@@ -1,8 +1,9 @@
 // Where a saved case finds a data file or folder it names, on real folders:
 // a case saved in "saved" and opened from "saved" (not moved), from "copy"
 // (the folder copied, both sets of files there, or the copy's own file
-// deleted), from "moved" (the original gone) and from a folder without its
-// data, with and without a folder the user located.
+// deleted), from "alone" (the case file copied without its data), from
+// "moved" (the original gone) and from a folder without its data, with and
+// without a folder the user located.
 #include "simulation/casefilelocator.h"
 
 #include <QDir>
@@ -31,7 +32,7 @@ private slots:
         QVERIFY(m_dir.isValid());
         for (const char* name : {"saved/grid.x", "saved/data/flow.q", "copy/grid.x", "copy/data/flow.q",
                                  "shared/wing.x", "bare/empty.txt", "found/grid.x", "found/sub/flow.q",
-                                 "moved/grid.x", "saved/only.x"})
+                                 "moved/grid.x", "saved/only.x", "alone/case.orvel"})
             QVERIFY(touch(name));
         QVERIFY(QDir().mkpath(at("copy/runs")));
     }
@@ -55,6 +56,8 @@ private slots:
             << "copy" << "saved" << "saved/only.x" << "" << "" << "" << "copy/only.x";
         QTest::newRow("copied, its own file deleted, with its relative name")
             << "copy" << "saved" << "saved/only.x" << "copy/only.x" << "" << "" << "copy/only.x";
+        QTest::newRow("case file copied alone: the original's files")
+            << "alone" << "saved" << "saved/only.x" << "" << "" << "saved/only.x" << "alone/only.x";
         QTest::newRow("moved: the stored relative name") << "moved" << "" << "gone/grid.x" << "grid.x" << ""
                                                          << "moved/grid.x" << "moved/grid.x";
         QTest::newRow("moved, data left outside: the stored file")
