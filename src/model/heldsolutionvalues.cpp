@@ -38,7 +38,25 @@ CHeldSolutionValues::CHeldSolutionValues(ISolution* solution, bool hold)
     if (holdStorage<CSolutionDoublePrecision>(actual, layout) || holdStorage<CSolutionSinglePrecision>(actual, layout)) {
         m_holder = actual;
         m_layout = layout;
+        return;
     }
+    // A computed solution's values, kept by it for as long as it lives.
+    auto* structured = dynamic_cast<IStructredSolution*>(actual);
+    if (const double* evaluated = structured ? actual->getEvaluatedValues() : nullptr) {
+        const IVector3D d = structured->getDimension();
+        m_layout.values = evaluated;
+        m_layout.kind = SLayout::KIND_DOUBLE;
+        m_layout.count = qint64(d.x) * d.y * d.z;
+        m_layout.dimension = d;
+        m_layout.offset = structured->getOffset();
+        m_layout.first = structured->getFirstIJK();
+        m_layout.last = structured->getLastIJK();
+    }
+}
+
+CHeldSolutionValues::CHeldSolutionValues(ISolution* solution, const SLayout& layout)
+    : m_solution(solution), m_structured(dynamic_cast<IStructredSolution*>(solution)), m_layout(layout)
+{
 }
 
 CHeldSolutionValues::~CHeldSolutionValues() { release(); }

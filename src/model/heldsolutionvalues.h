@@ -49,6 +49,10 @@ public:
     // holds nothing and reads 0. Without hold the values are read through
     // getScalar (nothing is loaded before the first read).
     explicit CHeldSolutionValues(ISolution* solution, bool hold = true);
+    // Reads the given array as the solution's values (its values evaluated
+    // elsewhere, say): nothing is pinned, and the array must outlive the
+    // hold. Reads outside the layout's box are clamped into it.
+    CHeldSolutionValues(ISolution* solution, const SLayout& layout);
     ~CHeldSolutionValues();
     CHeldSolutionValues(CHeldSolutionValues&& other) noexcept;
     CHeldSolutionValues& operator=(CHeldSolutionValues&& other) noexcept;

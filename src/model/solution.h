@@ -48,6 +48,10 @@ public:
     virtual void copyData(int* /*values*/, long long /*count*/) {}
     virtual float* getFloatData() { return nullptr; }
     virtual double* getDoubleData() { return nullptr; }
+    // The values of the whole box (I fastest) that a computed structured
+    // solution keeps once it has evaluated them all; null before, and for
+    // every other solution.
+    virtual const double* getEvaluatedValues() const { return nullptr; }
     virtual void clearExtraData() {}
     virtual QPair<double, double> getRange(Axis_e axis, bool compute) = 0;
     virtual void setRange(Axis_e axis, double min, double max) = 0;

@@ -15,6 +15,7 @@
 #include "simulation/item.h"
 #include "simulation/simulation.h"
 #include "simulation/simulationmanager.h"
+#include "variables/solutionvariable.h"
 #include "variables/variable.h"
 #include "variables/variablemanager.h"
 
@@ -160,8 +161,16 @@ void CISOSurfaceCutter::SCloud::clear()
     weights.clear();
 }
 
+void CISOSurfaceCutter::SKeptSolution::clear()
+{
+    if (solution)
+        solution->Dispose();
+    solution = nullptr;
+    variableId = -1;
+}
+
 void CISOSurfaceCutter::cutItem(qint64 simulationId, qint64 itemId, qint64 variableId, double isoValue,
-                                double timeCode, SCloud& cloud)
+                                double timeCode, SCloud& cloud, SKeptSolution* kept)
 {
     IVariable* variable = variableId == -1 ? nullptr : VariableManager()->getVariable(variableId);
     if (!variable)
@@ -171,9 +180,28 @@ void CISOSurfaceCutter::cutItem(qint64 simulationId, qint64 itemId, qint64 varia
     CItem* item = simulation ? simulation->getItem(itemId, -1) : nullptr;
     const double tolerance = item ? item->getCellPointTolerance() : 0.0;
     CDisposer disposer;
-    ISolution* solution = SolutionManager()->getSolution(variableId, simulationId, itemId, timeCode,
-                                                         IVector3D(1, 1, 1), IVector3D(32000, 32000, 32000));
-    disposer << solution;
+    const quint64 revision = SolutionManager()->getRevision();
+    ISolution* solution = nullptr;
+    if (kept && kept->solution && kept->variableId == variableId && kept->timeCode == timeCode
+        && kept->revision == revision) {
+        solution = kept->solution;
+    } else {
+        if (kept)
+            kept->clear();
+        solution = SolutionManager()->getSolution(variableId, simulationId, itemId, timeCode, IVector3D(1, 1, 1),
+                                                  IVector3D(32000, 32000, 32000));
+        // A formula's values are evaluated once, on threads, for this cut
+        // and the next ones at other values.
+        auto* computed = dynamic_cast<CSolutionVariable*>(solution);
+        if (kept && computed && computed->evaluateAll()) {
+            kept->solution = solution;
+            kept->variableId = variableId;
+            kept->timeCode = timeCode;
+            kept->revision = revision;
+        } else {
+            disposer << solution;
+        }
+    }
     IGrid* grid = GridManager()->getGrid(simulationId, itemId, -1, timeCode);
     disposer << grid;
     if (!solution || !grid)

@@ -32,10 +32,29 @@ public:
         int size() const { return points.size(); }
     };
 
+    // A computed solution kept from one cut of an item to the next (its
+    // iso value moved), with every value evaluated once: kept while the
+    // variable, the time code and the solutions' revision stay.
+    struct SKeptSolution
+    {
+        SKeptSolution() = default;
+        ~SKeptSolution() { clear(); }
+        SKeptSolution(const SKeptSolution&) = delete;
+        SKeptSolution& operator=(const SKeptSolution&) = delete;
+        // Disposes the solution.
+        void clear();
+
+        ISolution* solution = nullptr;
+        qint64 variableId = -1;
+        double timeCode = 0.0;
+        quint64 revision = 0;
+    };
+
     // The iso-surface of the item's grid at the time code; empty without a
-    // known variable, a grid or a solution.
+    // known variable, a grid or a solution. With kept, a computed variable's
+    // values are evaluated once and kept there for the next cuts.
     static void cutItem(qint64 simulationId, qint64 itemId, qint64 variableId, double isoValue, double timeCode,
-                        SCloud& cloud);
+                        SCloud& cloud, SKeptSolution* kept = nullptr);
     // Marching cubes over a block; cell-centred values take the cell centres
     // (with the tolerance) as positions. Read straight from their arrays,
     // the boxes are swept on up to threads threads (0: as many as the

@@ -68,6 +68,7 @@ void CISOSurfaceSelectable::addBaseItemId(qint64 id)
     m_nodeAList.append(QVector<IVector3D>());
     m_nodeBList.append(QVector<IVector3D>());
     m_weightsList.append(QVector<double>());
+    m_keptSolutions.push_back(std::make_unique<CISOSurfaceCutter::SKeptSolution>());
 }
 
 void CISOSurfaceSelectable::removeBaseItemId(qint64 id)
@@ -82,6 +83,8 @@ void CISOSurfaceSelectable::removeBaseItemId(qint64 id)
     m_nodeAList.remove(i);
     m_nodeBList.remove(i);
     m_weightsList.remove(i);
+    if (size_t(i) < m_keptSolutions.size())
+        m_keptSolutions.erase(m_keptSolutions.begin() + i);
 }
 
 QVector<qint64> CISOSurfaceSelectable::baseItemsOf(qint64 itemId) const
@@ -284,8 +287,10 @@ void CISOSurfaceSelectable::refreshPointCloud(qint64 index)
     cloud.nodeB.resize(0);
     cloud.weights.resize(0);
     const double timeCode = SimulationManager()->getSimulationTimeCode(getViewId(), getSimulationId(), false);
+    while (m_keptSolutions.size() < size_t(m_baseItemIdList.size()))
+        m_keptSolutions.push_back(std::make_unique<CISOSurfaceCutter::SKeptSolution>());
     CISOSurfaceCutter::cutItem(getSimulationId(), m_baseItemIdList.at(i), getISOVariable(), getISOValue(), timeCode,
-                               cloud);
+                               cloud, m_keptSolutions[size_t(i)].get());
     m_pointsList[i] = std::move(cloud.points);
     m_nodeAList[i] = std::move(cloud.nodeA);
     m_nodeBList[i] = std::move(cloud.nodeB);

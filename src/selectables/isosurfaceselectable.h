@@ -4,8 +4,12 @@
 // cloud is recomputed only while its flag is false.
 #pragma once
 
+#include "render/isosurfacecutter.h"
 #include "render/pointcloudsource.h"
 #include "selectables/selectable.h"
+
+#include <memory>
+#include <vector>
 
 class CISOSurface;
 
@@ -82,6 +86,8 @@ public slots:
 
 private:
     void markAllStale();
+    // Per base item, the computed solution its cuts read, evaluated once.
+    std::vector<std::unique_ptr<CISOSurfaceCutter::SKeptSolution>> m_keptSolutions;
     // The item and its descendants that have a grid, in that order.
     QVector<qint64> baseItemsOf(qint64 itemId) const;
 };

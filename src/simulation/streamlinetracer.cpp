@@ -14,6 +14,7 @@
 #include "simulation/item.h"
 #include "simulation/simulation.h"
 #include "simulation/simulationmanager.h"
+#include "variables/lazyblockvalues.h"
 #include "variables/solutionvariable.h"
 #include "variables/variable.h"
 #include "variables/variablemanager.h"
@@ -54,6 +55,8 @@ double nodeValue(const ZoneEntry* entry, int s, qint64 n, qint64 i, qint64 j, qi
 {
     if (entry->values[s])
         return entry->values[s][n];
+    if (entry->lazy[s])
+        return entry->lazy[s]->at(n, i - 1, j - 1, k - 1);
     return entry->solutions[s]->getScalar(i, j, k);
 }
 
@@ -420,6 +423,9 @@ CStreamlineTracer::StructuredContext::~StructuredContext()
     for (ZoneEntry* entry : qAsConst(zoneEntries)) {
         if (!entry)
             continue;
+        // Their holds end before the solutions they read go.
+        for (auto& lazy : entry->lazy)
+            lazy.reset();
         for (IStructredSolution* solution : entry->solutions)
             if (solution)
                 solution->Dispose();
@@ -499,9 +505,19 @@ CStreamlineTracer::StructuredContext::ZoneEntry* CStreamlineTracer::getStructure
         const double* raw = structured->getDoubleData();
         if (structured->getOffset() != kWholeFirst || structured->getDimension() != n)
             continue;
-        if (raw)
+        if (raw) {
             entry->values[s] = raw;
-        else if (evaluateWholeZone(context, zoneId, s, structured, entry->evaluated[s]))
+            continue;
+        }
+        // A formula is evaluated where the lines go, each part once.
+        if (auto* computed = dynamic_cast<CSolutionVariable*>(structured)) {
+            auto lazy = std::make_unique<CLazyBlockValues>();
+            if (lazy->bind(computed) && lazy->getDimension() == n) {
+                entry->lazy[s] = std::move(lazy);
+                continue;
+            }
+        }
+        if (evaluateWholeZone(context, zoneId, s, structured, entry->evaluated[s]))
             entry->values[s] = entry->evaluated[s].data();
     }
     context.zoneEntries.insert(zoneId, entry);
@@ -594,13 +610,22 @@ bool CStreamlineTracer::interpolateVelocities(double x, double y, double z, cons
     const qint64 i0 = std::max<qint64>(1, i - 1), i1 = std::min<qint64>(n.x, i + 1);
     if (k0 > k1)
         return false;
+    // Formulas evaluated where the lines go: the nodes around the cell once
+    // here, then read as stored values are.
+    const double* values[4] = {entry->values[0], entry->values[1], entry->values[2], entry->values[3]};
+    for (int s = 0; s < 4; ++s)
+        if (!values[s] && entry->lazy[s])
+            values[s] = entry->lazy[s]->ensure(IVector3D(i0 - 1, j0 - 1, k0 - 1), IVector3D(i1 - 1, j1 - 1, k1 - 1));
+    auto value = [&](int s, qint64 node, qint64 ii, qint64 jj, qint64 kk) {
+        return values[s] ? values[s][node] : entry->solutions[s]->getScalar(ii, jj, kk);
+    };
     double sums[3] = {0.0, 0.0, 0.0};
     double weightSums[3] = {0.0, 0.0, 0.0};
     for (qint64 kk = k0; kk <= k1; ++kk)
         for (qint64 jj = j0; jj <= j1; ++jj)
             for (qint64 ii = i0; ii <= i1; ++ii) {
                 const qint64 node = (ii - 1) + (jj - 1) * n.x + (kk - 1) * plane;
-                if (entry->solutions[3] && nodeValue(entry, 3, node, ii, jj, kk) != 1.0)
+                if (entry->solutions[3] && value(3, node, ii, jj, kk) != 1.0)
                     continue;
                 const double dx = x - entry->x[node];
                 const double dy = y - entry->y[node];
@@ -609,13 +634,13 @@ bool CStreamlineTracer::interpolateVelocities(double x, double y, double z, cons
                 if (d <= 0.0) {
                     for (int s = 0; s < 3; ++s)
                         if (entry->solutions[s])
-                            *out[s] = nodeValue(entry, s, node, ii, jj, kk);
+                            *out[s] = value(s, node, ii, jj, kk);
                     return true;
                 }
                 const double weight = 1.0 / d;
                 for (int s = 0; s < 3; ++s)
                     if (entry->solutions[s]) {
-                        sums[s] += weight * nodeValue(entry, s, node, ii, jj, kk);
+                        sums[s] += weight * value(s, node, ii, jj, kk);
                         weightSums[s] += weight;
                     }
             }

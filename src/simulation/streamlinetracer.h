@@ -21,6 +21,7 @@
 #include <vector>
 
 class CItem;
+class CLazyBlockValues;
 class IGrid;
 class ISimulation;
 class ISolution;
@@ -65,6 +66,10 @@ public:
             // lines are traced: a computed variable reads its parents into
             // one buffer of its own, so the tracing threads must not share it.
             std::vector<double> evaluated[4];
+            // Values of a formula, evaluated where the lines read them (a
+            // tile of nodes at a time, by the tracing thread that first
+            // reads one), when the solution is one such formula.
+            std::unique_ptr<CLazyBlockValues> lazy[4];
         };
 
         StructuredContext() = default;

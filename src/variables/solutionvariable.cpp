@@ -1,6 +1,7 @@
 // Structured solutions computed from a variable's formula or combination rule.
 #include "variables/solutionvariable.h"
 
+#include "variables/formulaboxevaluator.h"
 #include "variables/internal/parentvectorflags.h"
 #include "variables/variable.h"
 #include "variables/variablemanager.h"
@@ -8,11 +9,14 @@
 #include "variables/fieldexpr.h"
 #include "variables/fieldexprscratch.h"
 
+#include "core/largearray.h"
 #include "core/workerthreads.h"
 #include "model/heldsolutionvalues.h"
 #include "model/internal/parentsolutions.h"
 
 #include <algorithm>
+#include <cmath>
+#include <new>
 #include <vector>
 
 CSolutionVariable::CSolutionVariable(const QVector<IStructredSolution*>& parents, long long variableId,
@@ -192,6 +196,9 @@ double CSolutionVariable::getScalar(long long i, long long j, long long k)
 {
     if (!m_variable)
         return 0.0;
+    if (m_evaluated && i >= m_offset.x && j >= m_offset.y && k >= m_offset.z && i < m_offset.x + m_dimension.x
+        && j < m_offset.y + m_dimension.y && k < m_offset.z + m_dimension.z)
+        return m_evaluated.get()[getIndex(i, j, k)];
     gather(i, j, k);
     return m_core.evalScalar(m_pValues, m_parentCount, getIndex(i, j, k));
 }
@@ -229,10 +236,110 @@ void CSolutionVariable::calculateMinMax()
         }
         return;
     }
+    if (m_core.getExpressionVariable() && calculateFiniteRangeOnThreads())
+        return;
     if (m_core.getExpressionVariable())
         CSolution::calculateMinMaxFinite();
     else
         CSolution::calculateMinMax();
+}
+
+namespace
+{
+
+// The smallest and largest finite value of part of a box and their nodes:
+// among equal values the node first in the order I, then J, then K (the
+// order of CSolution's own scan).
+struct SRangeScan
+{
+    double min = kSolutionRangeUnsetMin;
+    double max = kSolutionRangeUnsetMax;
+    IVector3D minIJK{0, 0, 0};
+    IVector3D maxIJK{0, 0, 0};
+    bool any = false;
+
+    static bool before(const IVector3D& a, const IVector3D& b)
+    {
+        return a.x != b.x ? a.x < b.x : a.y != b.y ? a.y < b.y : a.z < b.z;
+    }
+    void add(double v, const IVector3D& ijk)
+    {
+        if (!std::isfinite(v))
+            return;
+        if (!any || v < min || (v == min && before(ijk, minIJK))) {
+            min = v;
+            minIJK = ijk;
+        }
+        if (!any || v > max || (v == max && before(ijk, maxIJK))) {
+            max = v;
+            maxIJK = ijk;
+        }
+        any = true;
+    }
+    void merge(const SRangeScan& other)
+    {
+        if (!other.any)
+            return;
+        if (!any) {
+            *this = other;
+            return;
+        }
+        if (other.min < min || (other.min == min && before(other.minIJK, minIJK))) {
+            min = other.min;
+            minIJK = other.minIJK;
+        }
+        if (other.max > max || (other.max == max && before(other.maxIJK, maxIJK))) {
+            max = other.max;
+            maxIJK = other.maxIJK;
+        }
+    }
+};
+
+} // namespace
+
+bool CSolutionVariable::calculateFiniteRangeOnThreads()
+{
+    const QSharedPointer<const CFieldExpr>& expression = m_core.getExpression();
+    if (!expression || expression->getResultRank() != 0)
+        return false;
+    CFormulaBoxEvaluator evaluator;
+    const double* evaluated = m_evaluated.get();
+    try {
+        if (!evaluated && !evaluator.bind(this, true))
+            return false;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    const IVector3D o = m_offset, n = m_dimension;
+    const int shares = int(std::max<qint64>(1, std::min<qint64>(CWorkerThreads::usableCount(), n.z)));
+    std::vector<SRangeScan> scans(static_cast<size_t>(shares));
+    CWorkerThreads::run(shares, [&](int t) {
+        std::vector<double> row(size_t(n.x));
+        SRangeScan& scan = scans[size_t(t)];
+        for (qint64 k = n.z * t / shares; k < n.z * (t + 1) / shares; ++k)
+            for (qint64 j = 0; j < n.y; ++j) {
+                const double* values = evaluated ? evaluated + (k * n.y + j) * n.x : row.data();
+                if (!evaluated)
+                    evaluator.evaluate(IVector3D(o.x, o.y + j, o.z + k), IVector3D(o.x + n.x - 1, o.y + j, o.z + k),
+                                       row.data(), n.x, n.x);
+                for (qint64 i = 0; i < n.x; ++i)
+                    if (getIsValid(o.x + i, o.y + j, o.z + k))
+                        scan.add(values[i], IVector3D(o.x + i, o.y + j, o.z + k));
+            }
+    });
+    SRangeScan range;
+    for (const SRangeScan& scan : scans)
+        range.merge(scan);
+    if (!range.any) {
+        range.min = range.max = 0.0;
+        range.minIJK = range.maxIJK = o;
+    }
+    for (int c = 0; c < 3; ++c) {
+        m_range[c] = qMakePair(range.min, range.max);
+        m_minIJK[c] = range.minIJK;
+        m_maxIJK[c] = range.maxIJK;
+    }
+    return true;
 }
 
 QVector<IStructredSolution*> CSolutionVariable::getParentSolutionList()
@@ -240,44 +347,53 @@ QVector<IStructredSolution*> CSolutionVariable::getParentSolutionList()
     return collectParentSolutions(m_parents);
 }
 
-bool CSolutionVariable::evaluateBox(double* out)
+bool CSolutionVariable::getIsFormulaOfScalars()
 {
-    if (!m_variable || !out || !m_core.getIsFormulaWithoutGradients())
+    if (!m_variable || !m_core.getIsFormulaWithoutGradients())
         return false;
-    const QSharedPointer<const CFieldExpr>& expression = m_core.getExpression();
     for (long long p = 0; p < m_parentCount; ++p)
         if (m_pIsVector[p])
             return false;
-    // The values a point's evaluation loads: those of the formula's names.
-    const long long names = std::min<long long>(expression->getNameCount(), m_parentCount);
-    std::vector<CHeldSolutionValues> held;
-    held.reserve(size_t(names));
-    for (long long p = 0; p < names; ++p) {
-        held.emplace_back(m_pParents[p]);
-        if (!held.back().isHeld())
-            return false;
-    }
-    const IVector3D first = m_offset;
-    const IVector3D n = m_dimension;
-    if (n.x <= 0 || n.y <= 0 || n.z <= 0)
+    return true;
+}
+
+bool CSolutionVariable::evaluateAll()
+{
+    if (m_evaluated)
+        return true;
+    if (!m_variable || !m_hasIJKExtent)
         return false;
-    const long long plane = n.x * n.y;
-    const int shares = int(std::max<long long>(1, std::min<long long>(CWorkerThreads::usableCount(), n.z)));
-    CWorkerThreads::run(shares, [&](int t) {
-        CFieldExprScratch scratch;
-        scratch.init(expression);
-        const long long loaded = std::min<long long>(3 * names, scratch.valueCount()) / 3;
-        double* values = scratch.values();
-        for (long long k = n.z * t / shares; k < n.z * (t + 1) / shares; ++k)
-            for (long long j = 0; j < n.y; ++j) {
-                double* row = out + k * plane + j * n.x;
-                for (long long i = 0; i < n.x; ++i) {
-                    for (long long p = 0; p < loaded; ++p)
-                        values[3 * p] = values[3 * p + 1] = values[3 * p + 2] =
-                            held[size_t(p)].at(first.x + i, first.y + j, first.z + k);
-                    row[i] = scratch.evalScalar(nullptr, getIndex(first.x + i, first.y + j, first.z + k));
-                }
-            }
-    });
+    const qint64 count = qint64(m_dimension.x) * m_dimension.y * m_dimension.z;
+    std::unique_ptr<double, void (*)(void*)> values(CLargeArray::allocate<double>(count), &CLargeArray::release);
+    if (!values)
+        return false;
+    try {
+        CFormulaBoxEvaluator evaluator;
+        if (evaluator.bind(this, true)) {
+            evaluator.evaluateWhole(values.get());
+            m_evaluated = std::move(values);
+            return true;
+        }
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    double* out = values.get();
+    qint64 n = 0;
+    for (qint64 k = m_offset.z; k < m_offset.z + m_dimension.z; ++k)
+        for (qint64 j = m_offset.y; j < m_offset.y + m_dimension.y; ++j)
+            for (qint64 i = m_offset.x; i < m_offset.x + m_dimension.x; ++i)
+                out[n++] = getScalar(i, j, k);
+    m_evaluated = std::move(values);
+    return true;
+}
+
+bool CSolutionVariable::evaluateBox(double* out)
+{
+    if (!out)
+        return false;
+    CFormulaBoxEvaluator evaluator;
+    if (!evaluator.bind(this, false))
+        return false;
+    evaluator.evaluateWhole(out);
     return true;
 }

@@ -12,6 +12,8 @@
 #include <QByteArray>
 #include <QVector>
 
+#include <memory>
+
 class IVariable;
 
 class CSolutionVariable : public CSolution
@@ -56,11 +58,30 @@ public:
     // held arrays. False, with nothing written, unless the variable is a
     // formula without gradients of scalar parents that all keep their values.
     bool evaluateBox(double* out);
+    // Evaluates every value of the box once, on the worker threads where
+    // the formula allows (else through getScalar on this thread), and keeps
+    // them: reads of the values answer from them from then on, and the held
+    // values of the solution (CHeldSolutionValues) are these. For a pass
+    // that reads the whole block again and again (an iso-surface's value
+    // moved); call it before other threads read the solution. False, with
+    // nothing kept, when memory is short.
+    bool evaluateAll();
+    const double* getEvaluatedValues() const override { return m_evaluated.get(); }
+
+    // Whether the variable is a formula without gradients of scalar parents
+    // only, which a CFormulaBoxEvaluator may evaluate.
+    bool getIsFormulaOfScalars();
+    // The direct parents, in the formula's name order.
+    const QVector<IStructredSolution*>& getParents() const { return m_parents; }
 
     const CFieldExprCore& getCore() const { return m_core; }
     const QByteArray& getParentVectorFlags() const { return m_parentIsVector; }
 
 private:
+    // The finite range of a scalar formula, evaluated by rows on the worker
+    // threads; false when the formula cannot be evaluated so.
+    bool calculateFiniteRangeOnThreads();
+
     QVector<IStructredSolution*> m_parents;
     IVariable* m_variable = nullptr;  // not owned
     CFieldExprCore m_core;
@@ -72,4 +93,6 @@ private:
     IStructredSolution* const* m_pParents = nullptr;
     const char* m_pIsVector = nullptr;
     double* m_pValues = nullptr;
+    // Every value of the box, once evaluateAll has run.
+    std::unique_ptr<double, void (*)(void*)> m_evaluated{nullptr, nullptr};
 };

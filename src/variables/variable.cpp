@@ -7,7 +7,9 @@
 
 #include "model/grid.h"
 #include "model/gridmanager.h"
+#include "model/heldsolutionvalues.h"
 #include "model/solution.h"
+#include "variables/solutionvariable.h"
 
 #include <QLocale>
 
@@ -264,12 +266,18 @@ QPointF IVariable::readRange(long long simulationId, long long itemId, double ti
         auto* structuredHole = dynamic_cast<IStructredSolution*>(holeSolution);
         auto* structured = dynamic_cast<IStructredSolution*>(solution);
         if (gridType == 1 && structured) {
+            // A formula's values are evaluated on threads first, then read
+            // as stored values are.
+            if (auto* computed = dynamic_cast<CSolutionVariable*>(structured))
+                computed->evaluateAll();
+            const CHeldSolutionValues values(structured);
+            const CHeldSolutionValues holes(structuredHole);
             for (long long i = 1; i <= dimension.x; ++i)
                 for (long long j = 1; j <= dimension.y; ++j)
                     for (long long k = 1; k <= dimension.z; ++k) {
-                        if (structuredHole && structuredHole->getScalar(i, j, k) == 0.0)
+                        if (structuredHole && holes.at(i, j, k) == 0.0)
                             continue;
-                        merge(structured->getScalar(i, j, k), low, high);
+                        merge(values.at(i, j, k), low, high);
                     }
         } else if (gridType == 2) {
             if (IGrid* grid = GridManager()->getGrid(simulationId, item, -1, timeCode)) {

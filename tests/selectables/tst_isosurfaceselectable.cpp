@@ -15,6 +15,7 @@
 #include "support/cutblock.h"
 #include "support/fieldblocks.h"
 #include "support/testsimulation.h"
+#include "variables/expressionvariable.h"
 #include "variables/variable.h"
 #include "variables/variablemanager.h"
 
@@ -173,6 +174,49 @@ private slots:
         QVERIFY(iso.m_pointsList.at(0).isEmpty());
         iso.refreshPointCloud(0);
         QCOMPARE(iso.m_pointsList.at(0).size(), points.size());
+    }
+
+    // An iso-surface of a formula cuts what the same values stored give at
+    // every value it is moved to (the formula's values evaluated once and
+    // kept meanwhile), and follows the formula once it is edited.
+    void formulaCloudsMatchStoredValues()
+    {
+        CFieldBlocks blocks(m_dir.path(), m_view + 20);
+        const qint64 block = blocks.addBlock("formula", IVector3D(9, 7, 6), unitNode);
+        const qint64 q = blocks.variable("q2");
+        auto field = [](const IVector3D& n) { return 0.7 * double(n.x) + 0.1 * double(n.y * n.z); };
+        QVERIFY(blocks.addField(block, q, field));
+        const qint64 once = blocks.variable("stored once");
+        const qint64 twice = blocks.variable("stored twice");
+        QVERIFY(blocks.addField(block, once, [&](const IVector3D& n) { return 2.0 * field(n) + 1.0; }));
+        QVERIFY(blocks.addField(block, twice, [&](const IVector3D& n) { return 2.0 * field(n) + 2.0; }));
+        auto* formula = new CExpressionVariable(blocks.m_nSimulationId, true);
+        formula->setName(QStringLiteral("g"));
+        formula->setPosition(POSITION_NODES);
+        formula->m_CandidateIdList = {q};
+        QVERIFY(formula->setFormula(QStringLiteral("2 * <q2> + 1"), false, false));
+        const qint64 view = m_view + 20;
+        CISOSurfaceSelectable computed(5, blocks.m_nSimulationId, view, -1, false);
+        CISOSurfaceSelectable stored(5, blocks.m_nSimulationId, view, -1, false);
+        computed.addBaseItemId(block);
+        stored.addBaseItemId(block);
+        computed.setISOVariable(formula->getId());
+        auto sameClouds = [&](double value, qint64 storedVariable) {
+            stored.setISOVariable(storedVariable);
+            for (CISOSurfaceSelectable* iso : {&computed, &stored}) {
+                iso->setISOValue(value);
+                iso->refreshPointClouds();
+            }
+            return computed.m_pointsList.at(0).size() > 30 && computed.m_pointsList == stored.m_pointsList
+                   && computed.m_nodeAList == stored.m_nodeAList && computed.m_nodeBList == stored.m_nodeBList
+                   && computed.m_weightsList == stored.m_weightsList;
+        };
+        for (double value : {4.0, 5.5, 7.25})
+            QVERIFY2(sameClouds(value, once), qPrintable(QString::number(value)));
+        QVERIFY(formula->setFormula(QStringLiteral("2 * <q2> + 2"), false, false));
+        for (double value : {5.0, 6.5})
+            QVERIFY2(sameClouds(value, twice), qPrintable(QString::number(value)));
+        SolutionManager()->removeSolution(blocks.m_nSimulationId, -1, -1);
     }
 
     // Items expand to themselves and their descendants with grids, each

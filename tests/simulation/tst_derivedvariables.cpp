@@ -15,8 +15,11 @@
 #include "model/solutionmanager.h"
 #include "model/solutionmask.h"
 #include "simulation/derivedvariablebuilder.h"
+#include "model/heldsolutionvalues.h"
 #include "variables/expressionvariable.h"
+#include "variables/formulaboxevaluator.h"
 #include "variables/gradientscalarvariable.h"
+#include "variables/lazyblockvalues.h"
 #include "variables/solutionvariable.h"
 #include "simulation/simulationmanager.h"
 #include "variables/variablemanager.h"
@@ -30,10 +33,13 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -731,6 +737,128 @@ private slots:
         QVERIFY(!computed->evaluateBox(untouched.data()));
         QVERIFY(std::all_of(untouched.begin(), untouched.end(), [](double v) { return v == -1.0; }));
 
+        SolutionManager()->removeSolution(g_simulationId, -1, -1);
+        GridManager()->removeGrid(g_simulationId, 1, 0);
+    }
+
+    // Formulas over computed parents (the temperature over the pressure over
+    // the velocity, the Mach number): evaluated whole on threads, tile by
+    // tile where four threads read them at once, kept whole by the solution
+    // itself, every way bit for bit what reading the points one at a time
+    // gives; the range found on threads is the one of a scan of those reads.
+    void formulasOverComputedParentsMatchPointReads()
+    {
+        const QString gridPath = m_dir.filePath(QStringLiteral("bluntfinxyz.bin"));
+        const QString qPath = m_dir.filePath(QStringLiteral("bluntfinq.bin"));
+        for (const QString& path : {gridPath, qPath}) {
+            QFile::remove(path);
+            QVERIFY(QFile::copy(QStringLiteral(ORVEL_TESTDATA_DIR "/plot3d/") + QFileInfo(path).fileName(), path));
+        }
+        const IVector3D dims = CSolutionIO::getGridDimensionList(qPath).value(0);
+        QVERIFY(dims.z > 1);
+        QCOMPARE(m_simulation->createItem(CTestBlockItem::kType, 0, false, -1, 1, 0), 1LL);
+        GridManager()->addGrid(g_simulationId, 1, 0, gridPath, 0, -1.0, dims, IVector3D(1, 1, 1));
+        const QStringList names = {"R", "RU", "RV", "RW", "RE"};
+        for (int slot = 0; slot < names.size(); ++slot)
+            SolutionManager()->addSolution(g_simulationId, 1, storedVariable(names[slot], POSITION_NODES), qPath, 0,
+                                           slot, -1.0, dims, IVector3D(1, 1, 1), false);
+        m_simulation->initializeQBaseVariables(QString());
+        auto solutionOf = [&](const char* name) {
+            const long long id = registry()->searchVariable(g_simulationId, name, POSITION_NODES);
+            return SolutionHandle(SolutionManager()->getSolution(id, g_simulationId, 1, -1.0, IVector3D(1, 1, 1),
+                                                                 IVector3D(32000, 32000, 32000)));
+        };
+        const qint64 points = qint64(dims.x) * dims.y * dims.z;
+        auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof(double)) == 0; };
+        for (const char* name : {"T[Q]", "M[Q]", "P[Q]"}) {
+            SolutionHandle alone = solutionOf(name);
+            auto* reads = dynamic_cast<CSolutionVariable*>(alone.get());
+            QVERIFY2(reads, name);
+            std::vector<double> expected(static_cast<size_t>(points));
+            qint64 n = 0;
+            for (qint64 k = 1; k <= dims.z; ++k)
+                for (qint64 j = 1; j <= dims.y; ++j)
+                    for (qint64 i = 1; i <= dims.x; ++i)
+                        expected[size_t(n++)] = reads->getScalar(i, j, k);
+
+            SolutionHandle wholeHandle = solutionOf(name);
+            auto* whole = dynamic_cast<CSolutionVariable*>(wholeHandle.get());
+            CFormulaBoxEvaluator evaluator;
+            QVERIFY2(evaluator.bind(whole, true), name);
+            std::vector<double> evaluated(size_t(points), -1.0);
+            evaluator.evaluateWhole(evaluated.data());
+            for (qint64 p = 0; p < points; ++p)
+                QVERIFY2(same(evaluated[size_t(p)], expected[size_t(p)]), qPrintable(QString::number(p)));
+
+            SolutionHandle lazyHandle = solutionOf(name);
+            CLazyBlockValues lazy;
+            QVERIFY2(lazy.bind(dynamic_cast<CSolutionVariable*>(lazyHandle.get())), name);
+            QCOMPARE(lazy.getEvaluatedTileCount(), 0LL);
+            // A read evaluates its tile of 8^3 nodes alone, a second read in
+            // it nothing more.
+            QVERIFY(same(lazy.at(0), expected[0]));
+            QVERIFY(same(lazy.at(7 + dims.x * 7), expected[size_t(7 + dims.x * 7)]));
+            QCOMPARE(lazy.getEvaluatedTileCount(), 1LL);
+            QVERIFY(same(lazy.at(8), expected[8]));
+            QCOMPARE(lazy.getEvaluatedTileCount(), 2LL);
+            std::atomic<qint64> wrong{0};
+            std::vector<std::thread> readers;
+            for (int t = 0; t < 4; ++t)
+                readers.emplace_back([&, t] {
+                    // Each thread in its own order, all meeting on the same tiles.
+                    for (qint64 q = 0; q < points; ++q) {
+                        const qint64 p = t % 2 == 0 ? q : points - 1 - q;
+                        if (!same(lazy.at(p), expected[size_t(p)]))
+                            ++wrong;
+                    }
+                });
+            for (std::thread& reader : readers)
+                reader.join();
+            QCOMPARE(wrong.load(), 0LL);
+
+            SolutionHandle keptHandle = solutionOf(name);
+            auto* kept = dynamic_cast<CSolutionVariable*>(keptHandle.get());
+            QVERIFY(!CHeldSolutionValues(kept).isHeld());
+            QVERIFY2(kept->evaluateAll(), name);
+            const CHeldSolutionValues held(kept);
+            QVERIFY(held.isHeld());
+            n = 0;
+            for (qint64 k = 1; k <= dims.z; ++k)
+                for (qint64 j = 1; j <= dims.y; ++j)
+                    for (qint64 i = 1; i <= dims.x; ++i, ++n) {
+                        QVERIFY(same(held.at(i, j, k), expected[size_t(n)]));
+                        QVERIFY(same(kept->getScalar(i, j, k), expected[size_t(n)]));
+                    }
+
+            // The range with its nodes: the first of equal values in the
+            // order I, then J, then K, finite values only.
+            double low = 0.0, high = 0.0;
+            IVector3D lowAt(0, 0, 0), highAt(0, 0, 0);
+            bool any = false;
+            for (qint64 i = 1; i <= dims.x; ++i)
+                for (qint64 j = 1; j <= dims.y; ++j)
+                    for (qint64 k = 1; k <= dims.z; ++k) {
+                        const double v = expected[size_t((i - 1) + dims.x * ((j - 1) + dims.y * (k - 1)))];
+                        if (!std::isfinite(v))
+                            continue;
+                        if (!any || v < low) {
+                            low = v;
+                            lowAt = IVector3D(i, j, k);
+                        }
+                        if (!any || v > high) {
+                            high = v;
+                            highAt = IVector3D(i, j, k);
+                        }
+                        any = true;
+                    }
+            QVERIFY(any && low < high);
+            for (CSolutionVariable* solution : {reads, kept}) {
+                const QPair<double, double> range = solution->getRange(AXIS_X, true);
+                QVERIFY2(same(range.first, low) && same(range.second, high), name);
+                QCOMPARE(solution->getMinIJK(AXIS_X), lowAt);
+                QCOMPARE(solution->getMaxIJK(AXIS_X), highAt);
+            }
+        }
         SolutionManager()->removeSolution(g_simulationId, -1, -1);
         GridManager()->removeGrid(g_simulationId, 1, 0);
     }

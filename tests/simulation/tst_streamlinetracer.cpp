@@ -16,6 +16,7 @@
 #include "support/peers.h"
 #include "support/testblockitem.h"
 #include "variables/expressionvariable.h"
+#include "variables/lazyblockvalues.h"
 #include "variables/variable.h"
 
 #include <QDir>
@@ -448,7 +449,9 @@ private slots:
 
     // A velocity computed from other fields (momentum over density, as a
     // Plot3D Q file gives it), traced by many seeds on the pool at once,
-    // gives the lines of the same velocity stored.
+    // gives the lines of the same velocity stored; it is evaluated where the
+    // lines read it, each part once by whichever tracing thread reads it
+    // first.
     void computedVelocityTracesAsStored()
     {
         auto flow = [](const IVector3D& n) {
@@ -494,6 +497,11 @@ private slots:
                 QVERIFY2((lines[s][q].position - expected[s][q].position).length() < 1e-9,
                          qPrintable(QStringLiteral("seed %1, point %2").arg(s).arg(q)));
         }
+        const CStreamlineTracer::StructuredContext* kept = tracer.keptContext();
+        QVERIFY(kept && kept->zoneEntries.size() == 1);
+        const CStreamlineTracer::StructuredContext::ZoneEntry* entry = kept->zoneEntries.begin().value();
+        for (int s = 0; s < 3; ++s)
+            QVERIFY(!entry->values[s] && entry->lazy[s] && entry->lazy[s]->getEvaluatedTileCount() > 0);
     }
 
     // The zones and velocity values of one run serve the next (the same
@@ -567,7 +575,8 @@ private slots:
         QVERIFY(follows(first, before));
         const CStreamlineTracer::StructuredContext* kept = tracer.keptContext();
         QVERIFY(kept);
-        QVERIFY(kept->zoneEntries.value(block) && kept->zoneEntries.value(block)->values[0]);
+        const CStreamlineTracer::StructuredContext::ZoneEntry* entry = kept->zoneEntries.value(block);
+        QVERIFY(entry && (entry->values[0] || entry->lazy[0]));
         const Line again = tracer.integrateSeedList(id, kView, {seed}, 1, {}).value(0);
         QCOMPARE(tracer.keptContext(), kept);
         QCOMPARE(again.size(), first.size());
