@@ -26,6 +26,10 @@ struct SFaceVertex
 };
 static_assert(sizeof(SFaceVertex) == 40, "the vertex layout is packed");
 
+// The most vertices one draw call reads (a multiple of 6: whole triangles
+// and whole segments), some 640 MB of them.
+qint64 g_drawRun = CFaceBuffer::kDrawRun;
+
 void put(float* out, const DVector3D& v)
 {
     out[0] = float(v.x);
@@ -76,8 +80,18 @@ bool CFaceBuffer::store(qint64 count, unsigned int mode, Fill fill)
     // on every frame would otherwise have fresh memory handed out (and
     // touched page by page) each time.
     if (bytes > m_nCapacity || bytes < m_nCapacity / 4) {
+        // Errors left from before are not this allocation's.
+        while (gl->glGetError() != GL_NO_ERROR) {
+        }
         m_nCapacity = bytes + bytes / 4;
         gl->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m_nCapacity), nullptr, GL_STATIC_DRAW);
+        // Storage the driver could not give (a surface of tens of millions
+        // of triangles) is never drawn from: nothing is drawn.
+        if (gl->glGetError() != GL_NO_ERROR) {
+            m_nCapacity = 0;
+            gl->glBufferData(GL_ARRAY_BUFFER, 0, nullptr, GL_STATIC_DRAW);
+            return false;
+        }
     }
     m_nMode = mode;
     if (count == 0)
@@ -272,18 +286,28 @@ void CFaceBuffer::draw()
                           {ATTRIBUTE_NORMAL, 3, offsetof(SFaceVertex, normal)},
                           {ATTRIBUTE_VALUE, 1, offsetof(SFaceVertex, value)},
                           {ATTRIBUTE_THRESHOLD, 3, offsetof(SFaceVertex, threshold)}};
-        for (const auto& a : attributes) {
-            gl->glVertexAttribPointer(a.location, a.components, GL_FLOAT, GL_FALSE, stride,
-                                      reinterpret_cast<const void*>(a.offset));
+        for (const auto& a : attributes)
             gl->glEnableVertexAttribArray(a.location);
+        // In runs of whole triangles (or segments), each from its own
+        // offset: the drivers index a draw's vertices with 32-bit offsets
+        // (llvmpipe reads past its storage where a run passes 2 GB).
+        for (qint64 first = 0; first < m_nCount; first += g_drawRun) {
+            for (const auto& a : attributes)
+                gl->glVertexAttribPointer(a.location, a.components, GL_FLOAT, GL_FALSE, stride,
+                                          reinterpret_cast<const void*>(size_t(first) * stride + a.offset));
+            gl->glDrawArrays(GLenum(m_nMode), 0, GLsizei(std::min(g_drawRun, m_nCount - first)));
         }
-        gl->glDrawArrays(GLenum(m_nMode), 0, GLsizei(m_nCount));
         for (const auto& a : attributes)
             gl->glDisableVertexAttribArray(a.location);
     }
     gl->glVertexAttrib3f(ATTRIBUTE_NORMAL, m_last[0], m_last[1], m_last[2]);
     gl->glVertexAttrib1f(ATTRIBUTE_VALUE, m_last[3]);
     gl->glVertexAttrib3f(ATTRIBUTE_THRESHOLD, m_last[4], m_last[5], m_last[6]);
+}
+
+void CFaceBuffer::setDrawRun(qint64 vertices)
+{
+    g_drawRun = vertices >= 6 ? vertices / 6 * 6 : kDrawRun;
 }
 
 void CFaceBuffer::release()

@@ -56,9 +56,15 @@ public:
                      const QVector<float>& values, const QVector<DVector3D>& thresholds,
                      const QVector<qint64>* pointKeys = nullptr, double chordTolerance = 0.0);
     // Draws the triangles (or segments) with the bound program, a_isOutline
-    // at 0. The generic normal, value and threshold are then left at the last
-    // vertex's, as after a compiled list of the same vertices.
+    // at 0, in runs of at most kDrawRun vertices (the drivers index one
+    // draw's vertices with 32-bit byte offsets). The generic normal, value
+    // and threshold are then left at the last vertex's, as after a compiled
+    // list of the same vertices.
     void draw();
+    static constexpr qint64 kDrawRun = qint64(6) << 22;
+    // The runs' length from now on (rounded down to whole triangles and
+    // segments; below 6, kDrawRun again), for the tests.
+    static void setDrawRun(qint64 vertices);
     // Deletes the buffer (a context of its share group current) and forgets
     // the vertices.
     void release();

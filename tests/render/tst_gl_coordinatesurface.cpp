@@ -348,6 +348,32 @@ private slots:
             QVERIFY(buffer.distinctSegments(indices.data(), count, points.data(), pointCount) == expected);
     }
 
+    // Faces and lines drawn from the buffer in runs of a few vertices, each
+    // run from its own offset (as a surface of more than 2 GB of vertices is
+    // drawn), give the pixels of one draw of them all.
+    void drawsInRunsGiveOneDrawsPixels_data()
+    {
+        QTest::addColumn<QString>("scene");
+        QTest::addColumn<int>("display");
+        QTest::newRow("shaded faces") << QStringLiteral("shaded_threshold") << int(DISPLAY_SHADED);
+        QTest::newRow("wireframe") << QStringLiteral("outline") << int(DISPLAY_WIREFRAME);
+    }
+    void drawsInRunsGiveOneDrawsPixels()
+    {
+        QFETCH(QString, scene);
+        QFETCH(int, display);
+        Preferences()->m_bUseDisplayLists = true;
+        SScene s = makeScene(scene);
+        s.drawable->setDisplayType(DisplayType_e(display));
+        const QImage whole = render(s.drawable.get());
+        CFaceBuffer::setDrawRun(6);
+        const QImage runs = render(s.drawable.get());
+        CFaceBuffer::setDrawRun(0);
+        const RenderCheckResult result = compareImages(runs, whole, 0, 0, renderCheckOutputDirectory(),
+                                                       QStringLiteral("coordinatesurface_runs_%1").arg(display));
+        QVERIFY2(result.passed, qPrintable(result.message));
+    }
+
     // The vector glyphs of both paths cover the same pixels.
     void vectorPathsAgree()
     {
