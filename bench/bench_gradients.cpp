@@ -1,7 +1,9 @@
 // Warm, in-process kernels for tuning the velocity-gradient quantities over a
 // curved 192^3 block (about 7 million points): the gradient field of the
-// three velocity components, then the vorticity magnitude and the
-// Q-criterion of every point, serially and on every core, repeated in one
+// three velocity components kept (the nine derivatives the gradient-field
+// cache holds), then the vorticity magnitude and the Q-criterion of every
+// point, serially and on every core; and the same two quantities from the
+// tensors streamed run by run without keeping them; repeated in one
 // process. The comparison with VTK's vtkGradientFilter, each side in a fresh
 // process and values compared, is bench/compare_vtk.py.
 #include "core/workerthreads.h"
@@ -55,8 +57,9 @@ const SInput& input()
     return data;
 }
 
-double g_best[2] = {std::numeric_limits<double>::max(), std::numeric_limits<double>::max()};
-enum { kSerial, kParallel };
+double g_best[3] = {std::numeric_limits<double>::max(), std::numeric_limits<double>::max(),
+                    std::numeric_limits<double>::max()};
+enum { kSerial, kParallel, kStreamed };
 
 double since(std::chrono::steady_clock::time_point start)
 {
@@ -95,6 +98,32 @@ void run(benchmark::State& state, int threads, int slot)
     state.SetItemsProcessed(state.iterations() * kPoints);
 }
 
+// The tensors streamed to the two quantities, written into arrays kept
+// between the iterations.
+void BM_OrvelStreamed(benchmark::State& state)
+{
+    const SInput& d = input();
+    const double* components[3] = {d.u.data(), d.v.data(), d.w.data()};
+    std::vector<double> vorticity(static_cast<size_t>(kPoints)), q(static_cast<size_t>(kPoints));
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        CStructuredGradientField::computeTensors(
+            IVector3D(kSize, kSize, kSize), d.x.data(), d.y.data(), d.z.data(), components, 3, 0,
+            [&](qint64 first, qint64 count, const double* t) {
+                const double zero[3] = {0.0, 0.0, 0.0};
+                for (qint64 p = 0; p < count; ++p, t += 9) {
+                    vorticity[size_t(first + p)] = gradientScalarFromTensor(GradientScalarVorticityMagnitude, t, zero);
+                    q[size_t(first + p)] = gradientScalarFromTensor(GradientScalarQCriterion, t, zero);
+                }
+            });
+        benchmark::DoNotOptimize(q.data());
+        const double seconds = since(start);
+        state.SetIterationTime(seconds);
+        g_best[kStreamed] = std::min(g_best[kStreamed], seconds);
+    }
+    state.SetItemsProcessed(state.iterations() * kPoints);
+}
+
 void BM_OrvelSerial(benchmark::State& state)
 {
     run(state, 1, kSerial);
@@ -107,6 +136,7 @@ void BM_OrvelAllCores(benchmark::State& state)
 
 BENCHMARK(BM_OrvelSerial)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OrvelAllCores)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OrvelStreamed)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
@@ -118,7 +148,8 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::printf("best of each (warm): serial %.3f s, %d threads %.3f s\n", g_best[kSerial],
-                CWorkerThreads::usableCount(), g_best[kParallel]);
+    std::printf("best of each (warm): serial %.3f s, %d threads %.3f s, streamed on %d threads %.3f s\n",
+                g_best[kSerial], CWorkerThreads::usableCount(), g_best[kParallel], CWorkerThreads::usableCount(),
+                g_best[kStreamed]);
     return 0;
 }
