@@ -10,7 +10,17 @@ fresh process a round, the two alternating:
   render of the new output and the draw alone;
 - the streamline dock's Integrate of SEEDS lines, from the click to the
   swapped frame, on the bundled sample case and on the 192^3 block, next to
-  the tracer alone on the same seeds (the data layer's share).
+  the tracer alone on the same seeds (the data layer's share); on the block,
+  whose velocity the Q file gives (U[Q] = RU / R and so on), the first
+  Integrate of a process is set against the tracer's first trace of the
+  same seeds in a fresh process of its own (orvel_window trace), the two
+  alternating; goal: at most 3 times it;
+- the iso-surface dock's value handle dragged on the 192^3 block: an
+  iso-surface made as the module's command makes it, its variable chosen
+  (a stored one, R, and one the Q file's formulas give, M[Q]), then STEPS
+  moves of the handle, each from the move to the swapped frame that shows
+  the new surface; the medians of the steps of each process, goal: at most
+  0.3 s a step.
 
 Run it under xvfb-run (the X server, and with it Mesa, is shared by both
 sides) and pinned: xvfb-run -a taskset -c 11-14 compare_window.py ...
@@ -18,7 +28,8 @@ sides) and pinned: xvfb-run -a taskset -c 11-14 compare_window.py ...
   compare_window.py --orvel-window BUILD/bench/orvel_window
                     [--orvel-steps BUILD/bench/orvel_steps]
                     [--sample BUILD/sample/sample.orvel] [--rounds 9] [--ticks 16]
-                    [--seeds 100] [--stream-rounds N] [--work DIR]
+                    [--seeds 100] [--stream-rounds N] [--iso-steps 12]
+                    [--iso-variables R,M[Q]] [--work DIR]
 
 The grid and Q files are written once into --work (default: the temporary
 folder)."""
@@ -104,6 +115,8 @@ def main():
     parser.add_argument('--ticks', type=int, default=16)
     parser.add_argument('--seeds', type=int, default=100)
     parser.add_argument('--stream-rounds', type=int, help='rounds of the streamline rows (default: --rounds)')
+    parser.add_argument('--iso-steps', type=int, default=12)
+    parser.add_argument('--iso-variables', default='R,M[Q]')
     parser.add_argument('--size', type=int, default=192)
     parser.add_argument('--work', default=tempfile.gettempdir())
     args = parser.parse_args()
@@ -154,12 +167,45 @@ def main():
     stream_rounds = args.stream_rounds or args.rounds
     print('streamline dock Integrate of %d lines, ms (medians of %d fresh processes)' % (args.seeds, stream_rounds))
     print('%-12s %8s %8s %8s %8s %8s %9s' % ('case', 'first', 'repeat', 'trace1', 'trace', 'ratio', 'points'))
+    fresh = []
     for name, source in cases:
-        rows = [run([args.orvel_window, 'stream', source, str(args.seeds), '4']) for _ in range(stream_rounds)]
+        rows = []
+        for r in range(stream_rounds):
+            # On the Q file's block the tracer's first trace in a fresh
+            # process of its own alternates with the window's.
+            order = ['window', 'tracer'] if r % 2 == 0 else ['tracer', 'window']
+            for side in order:
+                if side == 'window':
+                    rows.append(run([args.orvel_window, 'stream', source, str(args.seeds), '4']))
+                elif source == grid + ':' + q:
+                    fresh.append(run([args.orvel_window, 'trace', source, str(args.seeds), '4']))
         first, repeat = med(rows, 'first'), med(rows, 'repeat')
         trace_first, trace = med(rows, 'trace first'), med(rows, 'trace')
         print('%-12s %s %s %s %s %8.2f %9d' % (name, ms(first), ms(repeat), ms(trace_first), ms(trace),
                                                 repeat / trace if trace > 0 else float('nan'), rows[-1]['points']))
+        if source == grid + ':' + q:
+            block_first = first
+    if fresh:
+        alone = med(fresh, 'first')
+        ratio = block_first / alone
+        print('first Integrate on the %d^3 Q file\'s block %.1f ms; the tracer\'s first trace of the same seeds in a '
+              'fresh process %.1f ms (repeated %.1f ms): %.2f times it (goal: at most 3, %s)'
+              % (args.size, 1000.0 * block_first, 1000.0 * alone, 1000.0 * med(fresh, 'repeat'), ratio,
+                 'met' if ratio <= 3.0 else 'MISSED'))
+
+    variables = [v for v in args.iso_variables.split(',') if v]
+    if variables:
+        print('iso-surface dock: %d moves of the value handle on the %d^3 block, ms (medians of %d fresh processes, '
+              'alternating)' % (args.iso_steps, args.size, args.rounds))
+        print('%-10s %10s %8s %8s %10s' % ('variable', 'made+set', 'step', 'slowest', 'goal'))
+        isos = {v: [] for v in variables}
+        for r in range(args.rounds):
+            for v in (variables if r % 2 == 0 else variables[::-1]):
+                isos[v].append(run([args.orvel_window, 'iso', grid + ':' + q, str(args.iso_steps), v]))
+        for v in variables:
+            step = med(isos[v], 'step')
+            print('%-10s %s %s %s %10s' % (v, ms(med(isos[v], 'first')), ms(step), ms(med(isos[v], 'slowest')),
+                                          '<= 300: %s' % ('met' if step <= 0.3 else 'MISSED')))
     print('load after: %.2f %.2f %.2f' % os.getloadavg())
 
 

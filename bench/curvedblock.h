@@ -80,8 +80,10 @@ bool writeField(int n, const QString& path, Field field)
 }
 // A Q file of the block (multi-block C binary, one block, doubles): the
 // header values Mach 0.8, angle of attack 2, Reynolds number 1e6, time 0, then
-// density, the three momentum components and the energy of a smooth flow.
-inline bool writeQ(int n, const QString& path)
+// the density 1 + 0.1 sin(3x) cos(2y), the three momentum components of the
+// velocity flow(x, y, z, uvw) and the energy of the flow at pressure 1/1.4.
+template <typename Flow>
+bool writeQOf(int n, const QString& path, Flow flow)
 {
     const size_t count = size_t(n) * n * n;
     std::vector<double> q(5 * count);
@@ -89,10 +91,11 @@ inline bool writeQ(int n, const QString& path)
     for (int k = 0; k < n; ++k)
         for (int j = 0; j < n; ++j)
             for (int i = 0; i < n; ++i, ++p) {
-                double c[3];
+                double c[3], uvw[3];
                 point(n, i, j, k, c);
+                flow(c[0], c[1], c[2], uvw);
                 const double rho = 1.0 + 0.1 * std::sin(3.0 * c[0]) * std::cos(2.0 * c[1]);
-                const double u = 0.8 + 0.05 * c[2], v = 0.02 * std::sin(4.0 * c[0]), w = 0.01 * c[1];
+                const double u = uvw[0], v = uvw[1], w = uvw[2];
                 q[p] = rho;
                 q[count + p] = rho * u;
                 q[2 * count + p] = rho * v;
@@ -107,6 +110,16 @@ inline bool writeQ(int n, const QString& path)
     file.write(reinterpret_cast<const char*>(header), sizeof(header));
     file.write(reinterpret_cast<const char*>(conditions), sizeof(conditions));
     return writeDoubles(file, q);
+}
+
+// The Q file of a smooth flow mostly along x.
+inline bool writeQ(int n, const QString& path)
+{
+    return writeQOf(n, path, [](double x, double y, double z, double* uvw) {
+        uvw[0] = 0.8 + 0.05 * z;
+        uvw[1] = 0.02 * std::sin(4.0 * x);
+        uvw[2] = 0.01 * y;
+    });
 }
 
 // The grid and Q file of the block, written only where a file of the right

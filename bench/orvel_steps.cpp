@@ -20,9 +20,12 @@
 //                               fresh clouds, as a user's next iso value
 //   orvel_steps stream N SEEDS [REPEATS]   the first streamlines of the
 //                               process (RK4, both directions) through the
-//                               curved block, its point search tree built
-//                               by that first call's zone hit tests, then
-//                               the same lines traced again
+//                               curved block, its velocity U[Q], V[Q], W[Q]
+//                               derived from a Q file's density and momenta
+//                               as the Plot3D document derives it, its
+//                               point search tree built by that first
+//                               call's zone hit tests, then the same lines
+//                               traced again
 //   orvel_steps sweep N [REPEATS]   a frame of the coordinate surface's
 //                               sweep: a new plane through the curved
 //                               block's centre, its cut and the integral of
@@ -49,7 +52,6 @@
 #include "model/griddoubleprecision.h"
 #include "model/solutiondoubleprecision.h"
 #include "render/isosurfacecutter.h"
-#include "variables/gradientfieldgather.h"
 #include "variables/gradientscalars.h"
 #include "variables/internal/pointchunks.h"
 #include "variables/structuredgradientfield.h"
@@ -347,40 +349,47 @@ int gradient(int n)
     const double* components[3] = {u.data(), v.data(), w.data()};
     SMeter meter;
     meter.start();
-    CStructuredGradientField field;
-    field.setThreadCount(0);
-    if (!field.compute(IVector3D(n, n, n), x.data(), y.data(), z.data(), components, 3))
-        return 1;
-    // The two quantities of every point into arrays of their own, as VTK's
-    // filter leaves its vorticity and Q-criterion arrays.
+    // The velocity-gradient tensor of every point, run by run, and from it
+    // the two quantities asked into arrays of their own, as VTK's filter
+    // leaves its vorticity and Q-criterion arrays; the tensors themselves
+    // are not kept.
     std::unique_ptr<double, void (*)(void*)> vorticity(CLargeArray::allocate<double>(points), CLargeArray::release);
     std::unique_ptr<double, void (*)(void*)> qCriterion(CLargeArray::allocate<double>(points), CLargeArray::release);
     if (!vorticity || !qCriterion)
         return 1;
-    CGradientFieldGather gather;
-    gather.hold(&field);
-    PointChunks::run(points, 0, 65536, [&](qint64 first, qint64 end) {
-        const double zero[3] = {0.0, 0.0, 0.0};
-        for (qint64 p = first; p < end; ++p) {
-            double t[9];
-            gather.gather(p, t);
-            vorticity.get()[p] = gradientScalarFromTensor(GradientScalarVorticityMagnitude, t, zero);
-            qCriterion.get()[p] = gradientScalarFromTensor(GradientScalarQCriterion, t, zero);
-        }
-    });
+    const IVector3D dimension(n, n, n);
+    const bool computed = CStructuredGradientField::computeTensors(
+        dimension, x.data(), y.data(), z.data(), components, 3, 0, [&](qint64 first, qint64 count, const double* t) {
+            const double zero[3] = {0.0, 0.0, 0.0};
+            double* vorticityOut = vorticity.get() + first;
+            double* qOut = qCriterion.get() + first;
+            for (qint64 p = 0; p < count; ++p, t += 9) {
+                vorticityOut[p] = gradientScalarFromTensor(GradientScalarVorticityMagnitude, t, zero);
+                qOut[p] = gradientScalarFromTensor(GradientScalarQCriterion, t, zero);
+            }
+        });
+    if (!computed)
+        return 1;
     meter.stop("gradient");
     double sum = 0.0;
     for (qint64 p = 0; p < points; p += 997)
         sum += qCriterion.get()[p];
     std::printf("\"threads\": %d, \"check\": %.17g", CWorkerThreads::usableCount(), sum);
-    // Every 997th point's nine derivatives, vorticity magnitude and
-    // Q-criterion, compared with VTK's by the caller.
+    // Every 997th point's nine derivatives (the tensors again, after the
+    // timed part), vorticity magnitude and Q-criterion, compared with VTK's
+    // by the caller.
+    std::vector<double> sampled(size_t(9 * (points / 997 + 1)));
+    CStructuredGradientField::computeTensors(dimension, x.data(), y.data(), z.data(), components, 3, 0,
+                                             [&](qint64 first, qint64 count, const double* t) {
+                                                 for (qint64 p = (first + 996) / 997 * 997; p < first + count;
+                                                      p += 997)
+                                                     std::copy(t + 9 * (p - first), t + 9 * (p - first) + 9,
+                                                               sampled.begin() + 9 * (p / 997));
+                                             });
     std::printf(", \"samples\": [");
     for (qint64 p = 0; p < points; p += 997) {
-        double t[9];
-        gather.gather(p, t);
         for (int e = 0; e < 9; ++e)
-            std::printf("%s%.17g", p == 0 && e == 0 ? "" : ", ", t[e]);
+            std::printf("%s%.17g", p == 0 && e == 0 ? "" : ", ", sampled[size_t(9 * (p / 997) + e)]);
         std::printf(", %.17g, %.17g", vorticity.get()[p], qCriterion.get()[p]);
     }
     std::printf("]");
@@ -525,8 +534,9 @@ double streamVelocity(int axis, double x, double y, double z)
 }
 
 // SEEDS lines from the seeds on x = 0.05, y = t, z = 0.3 + 0.4 t (t from 0.1
-// to 0.9); the block and its velocity are written to files and read before
-// the timed part, as VTK's side builds them in memory before its own.
+// to 0.9); the block and its Q file are written to files and read before
+// the timed part, as VTK's side builds its density and momenta in memory
+// before its own (which divides them).
 int stream(int n, int seedCount, int repeats)
 {
     constexpr qint64 view = 1;
@@ -543,17 +553,22 @@ int stream(int n, int seedCount, int repeats)
     if (!curvedblock::writeGrid(n, gridPath, centre))
         return 1;
     GridManager()->addGrid(id, zone, 0, gridPath, 0, -1.0, IVector3D(n, n, n), IVector3D(1, 1, 1));
-    const char* names[3] = {"U", "V", "W"};
+    // The velocity as the Plot3D document has it from a Q file: U[Q] = RU / R
+    // and so on, formulas over the stored density and momenta.
+    const QString qPath = dir.filePath(QStringLiteral("block.q"));
+    if (!curvedblock::writeQOf(n, qPath, [](double x, double y, double z, double* uvw) {
+            for (int axis = 0; axis < 3; ++axis)
+                uvw[axis] = streamVelocity(axis, x, y, z);
+        }))
+        return 1;
+    const char* stored[5] = {"R", "RU", "RV", "RW", "RE"};
     QVector<ISolution*> held;
-    for (int axis = 0; axis < 3; ++axis) {
+    for (int slot = 0; slot < 5; ++slot) {
         auto* v = new IVariable(id, true);
-        v->setName(QString::fromLatin1(names[axis]));
+        v->setName(QString::fromLatin1(stored[slot]));
         v->setPosition(1);
-        const QString path = dir.filePath(QStringLiteral("%1.f").arg(axis));
-        if (!curvedblock::writeField(n, path,
-                                     [axis](double x, double y, double z) { return streamVelocity(axis, x, y, z); }))
-            return 1;
-        SolutionManager()->addSolution(id, zone, v->getId(), path, 0, 0, -1.0, IVector3D(n, n, n),
+        v->setIsUserDefined(false);
+        SolutionManager()->addSolution(id, zone, v->getId(), qPath, 0, slot, -1.0, IVector3D(n, n, n),
                                        IVector3D(1, 1, 1), false);
         // Read now, and held (one use) to the end of the step.
         ISolution* solution = SolutionManager()->getSolution(v->getId(), id, zone, -1.0, IVector3D(1, 1, 1),
@@ -563,6 +578,7 @@ int stream(int n, int seedCount, int repeats)
         solution->getScalar(0LL);
         held << solution;
     }
+    simulation->initializeQBaseVariables(QString());
     simulation->m_pGrid = GridManager()->getGrid(id, zone, -1, -1.0);
     if (!simulation->m_pGrid)
         return 1;

@@ -22,16 +22,30 @@
 //                       swapped with the lines drawn (the one the click paints
 //                       itself, where it does); the same seeds traced
 //                       by the tracer alone (the data layer's share)
+//   orvel_window trace CASE SEEDS REPEATS   the same case and seeds, the
+//                       tracer alone first in the process once the case is
+//                       open (the Integrate's bound), then REPEATS times
+//   orvel_window iso GRID:Q STEPS   a Plot3D block and its Q file opened,
+//                       an iso-surface made as the module's command makes
+//                       it (the variable and value it starts with), bound
+//                       to its dock; then the dock's value handle pressed
+//                       and dragged by STEPS mouse moves across the inner
+//                       80% of the slider, each from the move to the swapped
+//                       frame that shows the surface cut at its value
 #include "app/mainwindow.h"
 #include "app/startup.h"
 #include "docks/coordinatesurfacedatadock.h"
+#include "colormap/singleslider.h"
+#include "colormap/sliderhandle.h"
 #include "docks/internal/streamlinedockform.h"
+#include "docks/isosurfacedatadock.h"
 #include "docks/streamlinedatadock.h"
 #include "model/grid.h"
 #include "model/gridmanager.h"
 #include "modules/plot3d/plot3dsimulation.h"
 #include "render/multilinedrawable.h"
 #include "selectables/coordinatesurfaceselectable.h"
+#include "selectables/isosurfaceselectable.h"
 #include "selectables/selectablemanager.h"
 #include "selectables/streamlineselectable.h"
 #include "simulation/drawable.h"
@@ -39,6 +53,8 @@
 #include "simulation/planeintersector.h"
 #include "simulation/simulationmanager.h"
 #include "simulation/streamlinetracer.h"
+#include "variables/variable.h"
+#include "variables/variablemanager.h"
 #include "views/oglviewer.h"
 #include "views/opengldrawer.h"
 #include "windowbench.h"
@@ -46,6 +62,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSpinBox>
 
@@ -233,7 +250,7 @@ int sweep(const QString& gridFile, const QString& qFile, int ticks)
     return 0;
 }
 
-int stream(const QString& source, int seedCount, int repeats)
+int stream(const QString& source, int seedCount, int repeats, bool traceOnly)
 {
     CMainWindow window;
     if (!showBenchWindow(window))
@@ -276,6 +293,25 @@ int stream(const QString& source, int seedCount, int repeats)
     for (int s = 0; s < seedCount; ++s)
         seeds.append(from + (to - from) * ((s + 0.5) / seedCount));
 
+    if (traceOnly) {
+        // The tracer alone, first in the process after the case opened.
+        std::vector<double> traces;
+        CStreamlineTracer tracer;
+        qint64 points = 0;
+        for (int r = 0; r <= repeats; ++r) {
+            QElapsedTimer timer;
+            timer.start();
+            const QVector<CStreamlineTracer::Line> traced = tracer.integrateSeedList(id, view, seeds, 0, {});
+            traces.push_back(seconds(timer));
+            points = 0;
+            for (const CStreamlineTracer::Line& line : traced)
+                points += line.size();
+        }
+        std::printf("{\"first\": %.6f, ", traces.front());
+        printFigure("repeat", std::vector<double>(traces.begin() + 1, traces.end()));
+        std::printf("\"points\": %lld}\n", points);
+        return 0;
+    }
     auto* lines = new CStreamlineSelectable(64, id, view, -1, true);
     lines->doubleClicked();
     if (dock->getStreamline() != lines) {
@@ -315,6 +351,87 @@ int stream(const QString& source, int seedCount, int repeats)
     return 0;
 }
 
+int iso(const QString& source, int steps, const QString& variableName)
+{
+    CMainWindow window;
+    if (!showBenchWindow(window))
+        return 1;
+    g_window = &window;
+    auto* dock = window.findChild<CISOSurfaceDataDock*>();
+    const qint64 view = window.getActiveViewId();
+    CPlot3DSimulation* simulation = addPlot3DSimulation(window, view);
+    if (!dock || !importPlot3DBlock(simulation, source.section(QLatin1Char(':'), 0, 0),
+                                    source.section(QLatin1Char(':'), 1))) {
+        std::fprintf(stderr, "orvel_window: the block was not imported\n");
+        return 1;
+    }
+    const qint64 id = simulation->getId();
+    drawer()->zoomToFit(DVector3D(0, 0, 0), DVector3D(1, 1, 1));
+    QElapsedTimer made;
+    made.start();
+    auto* surface = dynamic_cast<CISOSurfaceSelectable*>(
+        SelectableManager()->getSelectable(view, id, simulation->createISOSurface(view, true)));
+    if (!surface || dock->getISOSurfaceId() != surface->getId()) {
+        std::fprintf(stderr, "orvel_window: the dock did not bind the iso-surface\n");
+        return 1;
+    }
+    // The variable chosen in the dock, as its picker sets it.
+    const qint64 variable = VariableManager()->searchVariable(id, variableName, POSITION_NODES);
+    if (variable < 0) {
+        std::fprintf(stderr, "orvel_window: no variable %s\n", qPrintable(variableName));
+        return 1;
+    }
+    surface->setISOVariable(variable);
+    dock->updateData();
+    IDrawable* drawable = surface->getDrawableList(false).value(0);
+    auto shown = [&] {
+        return surface->getNotRefreshedPointCloudCount() == 0 && drawable && !drawable->isPrepareArrays();
+    };
+    SFrameTimes frame;
+    if (!waitForFrame(shown, &frame))
+        return 1;
+    const double first = seconds(made);
+    // The drag: the press on the handle, then moves of the pointer along
+    // the slider as the window system sends them to the pressed handle.
+    CSingleSlider* slider = dock->m_pValueSlider;
+    CSliderHandle* handle = slider->m_handles.value(0);
+    if (!handle || !slider->isVisible()) {
+        std::fprintf(stderr, "orvel_window: the dock's value slider is not shown\n");
+        return 1;
+    }
+    QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, QPoint(8, 8));
+    const int length = slider->width();
+    const int middle = slider->height() / 2;
+    std::vector<double> moves, values;
+    for (int s = 0; s < steps; ++s) {
+        // Up the inner 80% and back down between the levels of the way up.
+        const double t = s < steps / 2 ? double(s) / std::max(1, steps / 2 - 1)
+                                       : 1.0 - (double(s - steps / 2) + 0.5) / std::max(1, steps - steps / 2);
+        const QPoint global = slider->mapToGlobal(QPoint(int(length * (0.1 + 0.8 * t)), middle));
+        const double before = surface->getISOValue();
+        QElapsedTimer timer;
+        timer.start();
+        if (!waitForFrame(shown, &frame, [&] {
+                QMouseEvent move(QEvent::MouseMove, handle->mapFromGlobal(global), global, Qt::NoButton,
+                                 Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(handle, &move);
+            }))
+            return 1;
+        if (surface->getISOValue() == before)
+            continue;
+        moves.push_back(seconds(timer));
+        values.push_back(surface->getISOValue());
+    }
+    QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, QPoint(8, 8));
+    std::printf("{\"first\": %.6f, ", first);
+    printFigure("step", moves);
+    std::printf("\"slowest\": %.6f, \"steps\": %d, \"low\": %.9g, \"high\": %.9g, \"variable\": \"%s\"}\n",
+                largest(moves), int(moves.size()), values.empty() ? 0.0 : *std::min_element(values.begin(), values.end()),
+                values.empty() ? 0.0 : *std::max_element(values.begin(), values.end()),
+                qPrintable(surface->getColumnText(0)));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -325,8 +442,13 @@ int main(int argc, char** argv)
     setUpWindowBench();
     if (argc == 5 && QByteArray(argv[1]) == "sweep")
         return sweep(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), std::max(1, atoi(argv[4])));
-    if (argc == 5 && QByteArray(argv[1]) == "stream")
-        return stream(QString::fromLocal8Bit(argv[2]), std::max(1, atoi(argv[3])), std::max(1, atoi(argv[4])));
-    std::fprintf(stderr, "usage: orvel_window sweep GRID Q TICKS | orvel_window stream CASE|GRID:Q SEEDS REPEATS\n");
+    if (argc == 5 && (QByteArray(argv[1]) == "stream" || QByteArray(argv[1]) == "trace"))
+        return stream(QString::fromLocal8Bit(argv[2]), std::max(1, atoi(argv[3])), std::max(1, atoi(argv[4])),
+                      QByteArray(argv[1]) == "trace");
+    if ((argc == 4 || argc == 5) && QByteArray(argv[1]) == "iso")
+        return iso(QString::fromLocal8Bit(argv[2]), std::max(1, atoi(argv[3])),
+                   argc == 5 ? QString::fromLocal8Bit(argv[4]) : QStringLiteral("R"));
+    std::fprintf(stderr, "usage: orvel_window sweep GRID Q TICKS | orvel_window stream|trace CASE|GRID:Q SEEDS REPEATS | "
+                         "orvel_window iso GRID:Q STEPS [VARIABLE]\n");
     return 2;
 }

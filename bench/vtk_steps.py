@@ -276,16 +276,18 @@ def stream(n, seed_count, repeats, step):
     """vtkStreamTracer (RK4, both directions, STEP cell lengths a step, no
     vorticity: Orvel's lines carry none) from SEEDS seeds on x = 0.05,
     y = t, z = 0.3 + 0.4 t through the curved block with the velocity of
-    bench_streamlines: the first trace of the process, then the kept tracer
+    bench_streamlines, the momenta over the density of a Q file (divided
+    in the timed part): the first trace of the process, then the kept tracer
     run again. compare_vtk.py sets the step so that VTK's lines have about
     as many points as Orvel's. Prints the points and their bounds."""
     grid = curved_block(n)
     xyz = numpy_support.vtk_to_numpy(grid.GetPoints().GetData())
     velocity = np.stack([np.ones(xyz.shape[0]), 0.2 * np.sin(3 * xyz[:, 0] + xyz[:, 2]),
                          0.1 * np.cos(2 * xyz[:, 1])], axis=1)
-    array = numpy_support.numpy_to_vtk(np.ascontiguousarray(velocity), deep=1)
-    array.SetName('V')
-    grid.GetPointData().SetVectors(array)
+    # The density and momenta of Orvel's Q file; the velocity is their
+    # quotient, worked out in the timed part as Orvel's side derives it.
+    rho = 1.0 + 0.1 * np.sin(3.0 * xyz[:, 0]) * np.cos(2.0 * xyz[:, 1])
+    momentum = np.ascontiguousarray(rho[:, None] * velocity)
     seeds = vtk.vtkPoints()
     for s in range(seed_count):
         t = 0.1 + 0.8 * s / max(1, seed_count - 1)
@@ -293,6 +295,9 @@ def stream(n, seed_count, repeats, step):
     source = vtk.vtkPolyData()
     source.SetPoints(seeds)
     meter = Meter()
+    array = numpy_support.numpy_to_vtk(momentum / rho[:, None], deep=1)
+    array.SetName('V')
+    grid.GetPointData().SetVectors(array)
     tracer = vtk.vtkStreamTracer()
     tracer.SetInputData(grid)
     tracer.SetSourceData(source)
