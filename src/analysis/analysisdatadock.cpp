@@ -5,7 +5,6 @@
 #include "analysis/analyzeitemmanager.h"
 #include "core/namelists.h"
 #include "core/storedstream.h"
-#include "dialogs/treecolumnfit.h"
 #include "dialogs/treewidget.h"
 
 #include <QGridLayout>
@@ -37,8 +36,10 @@ CAnalysisDataDock::CAnalysisDataDock(QWidget* parent)
     m_pExplorerTree->setAcceptDrops(false);
     m_pExplorerTree->setDragDropMode(QAbstractItemView::DragOnly);
     m_pExplorerTree->setSelectionMode(QAbstractItemView::SingleSelection);
-    // A long item name scrolls into view rather than being cut.
-    new CTreeColumnFit(m_pExplorerTree);
+    // The one column spans the dock: a long item name is elided, its tool
+    // tip holding it whole.
+    m_pExplorerTree->header()->setStretchLastSection(true);
+    m_pExplorerTree->setTextElideMode(Qt::ElideRight);
     grid->addWidget(m_pExplorerTree, 0, 0);
     setWidget(contents);
     QMetaObject::connectSlotsByName(this);
@@ -161,6 +162,7 @@ void CAnalysisDataDock::SlotAnalyzeItemCreated(qint64 nItemId)
     }
     auto* node = new QTreeWidgetItem(group);
     node->setText(0, item->getDisplayName());
+    node->setToolTip(0, item->getDisplayName());
     node->setIcon(0, getAnalyzeItemIcon(kind));
     node->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled);
     m_pItemNodes.append(node);
@@ -204,8 +206,10 @@ void CAnalysisDataDock::SlotAnalyzeItemNameChanged(qint64 nItemId)
 {
     QTreeWidgetItem* node = getItemNode(nItemId);
     const CAnalyzeItem* item = AnalyzeItemManager()->getAnalyzeItem(nItemId);
-    if (node && item)
+    if (node && item) {
         node->setText(0, item->getDisplayName());
+        node->setToolTip(0, item->getDisplayName());
+    }
 }
 
 void CAnalysisDataDock::SlotAnalyzeItemSelected(qint64 nItemId)

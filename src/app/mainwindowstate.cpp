@@ -250,9 +250,7 @@ void CMainWindow::updateItemPanel()
         QIcon icon;
         if (simulation) {
             text = simulation->getName();
-            toolTip = simulation->getToolTip();
-            if (toolTip.isEmpty())
-                toolTip = text;
+            toolTip = CTabBar::toolTipFor(text, simulation->getToolTip());
             icon = simulation->getTabIcon();
         }
         const int index = tabs->addTab(entry.panel, icon, text);

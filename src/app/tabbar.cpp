@@ -7,11 +7,27 @@
 #include <QInputDialog>
 #include <QMouseEvent>
 
+CTabBar::CTabBar(QWidget* parent) : QTabBar(parent)
+{
+    // The names give way before the close buttons do.
+    setElideMode(Qt::ElideRight);
+}
+
+QString CTabBar::toolTipFor(const QString& name, const QString& toolTip)
+{
+    if (toolTip.isEmpty() || toolTip == name)
+        return name;
+    return toolTip.contains(name) ? toolTip : name + QLatin1Char('\n') + toolTip;
+}
+
 void CTabBar::setSimulationName(qint64 simulationId, QString name)
 {
+    const ISimulation* simulation = SimulationManager()->getSimulation(simulationId);
     for (int i = 0; i < count() && i < m_listSimulationId.size(); ++i) {
-        if (m_listSimulationId.at(i) == simulationId)
-            setTabText(i, name);
+        if (m_listSimulationId.at(i) != simulationId)
+            continue;
+        setTabText(i, name);
+        setTabToolTip(i, toolTipFor(name, simulation ? simulation->getToolTip() : QString()));
     }
 }
 

@@ -1,6 +1,7 @@
 // CTabBar is the tab bar of the simulation tabs: it knows the simulation of
 // each tab, renames a simulation on a left double click of its tab and
-// follows name changes.
+// follows name changes. A name longer than the room is elided, its tool tip
+// holding it whole, so that the tab's close button stays in reach.
 #pragma once
 
 #include <QTabBar>
@@ -11,10 +12,15 @@ class CTabBar : public QTabBar
     Q_OBJECT
 
 public:
-    explicit CTabBar(QWidget* parent = nullptr) : QTabBar(parent) {}
+    explicit CTabBar(QWidget* parent = nullptr);
 
-    // Every tab of the simulation gets the name; other tabs stay as they are.
+    // Every tab of the simulation gets the name, and the tool tip that goes
+    // with it; other tabs stay as they are.
     void setSimulationName(qint64 simulationId, QString name);
+
+    // The tool tip of a tab showing the name: the simulation's own tool tip,
+    // led by the whole name when it does not hold it.
+    static QString toolTipFor(const QString& name, const QString& toolTip);
 
     // The simulation of each tab in tab order, -1 for none; tabs beyond count as -1.
     QVector<qint64> m_listSimulationId;

@@ -793,7 +793,8 @@ void TestDisplayCommands::tabsOfTheActiveView()
     QCOMPARE(tabs->tabText(0), QStringLiteral("Wing"));
     QCOMPARE(tabs->tabText(1), QStringLiteral("Flap"));
     QCOMPARE(tabs->tabToolTip(0), QStringLiteral("Wing"));
-    QCOMPARE(tabs->tabToolTip(1), QStringLiteral("The flap case"));
+    // A tool tip of its own is led by the name, which the tab may elide.
+    QCOMPARE(tabs->tabToolTip(1), QStringLiteral("Flap\nThe flap case"));
     QCOMPARE(tabs->currentIndex(), 1);
     QVERIFY(tabs->tabsClosable());
 }

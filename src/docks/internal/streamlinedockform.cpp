@@ -4,6 +4,7 @@
 
 #include "colormap/rangeslider.h"
 #include "colormap/singleslider.h"
+#include "dialogs/elidedcombobox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -429,7 +430,8 @@ void CStreamlineDockForm::buildCoordinatePlanePage()
     auto* grid = named(new QGridLayout(p), "gridLayout_cp");
     grid->setContentsMargins(0, 0, 0, 0);
     m_pZoneT = label("Zone", "m_pZoneT", p);
-    m_pCPZoneCB = named(new QComboBox(p), "m_pCPZoneCB");
+    // Block names with their sizes run long: elided, whole in the tool tip.
+    m_pCPZoneCB = named(new CElidedComboBox(p), "m_pCPZoneCB");
     grid->addWidget(m_pZoneT, 0, 0, 1, 2);
     grid->addWidget(m_pCPZoneCB, 0, 2, 1, 2);
     m_pCPConstantDirectionT = label("Constant Direction", "m_pCPConstantDirectionT", p);
@@ -552,7 +554,7 @@ void CStreamlineDockForm::buildSeedList(QWidget* parent)
     m_pAddPointIJK_T = label("(I,J,K)", "m_pAddPointIJK_T", p);
     m_pAddPointIJK_E = edit("", "m_pAddPointIJK_E", p);
     m_pAddPointZone_T = label("in", "m_pAddPointZone_T", p);
-    m_pAddPointZoneCB = named(new QComboBox(p), "m_pAddPointZoneCB");
+    m_pAddPointZoneCB = named(new CElidedComboBox(p), "m_pAddPointZoneCB");
     m_pAddPointZoneCB->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_pAddPointZoneCB->setMinimumContentsLength(8);
     m_pAddPointZoneCB->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

@@ -2,7 +2,7 @@
 // box narrower than its text, rows that run past a scroll area's right edge, a field whose shown value does not fit and does
 // not carry it whole as its tool tip, a combo box whose current entry is cut,
 // a tab behind the tab bar's scroll arrows, a tree entry narrower than its
-// text. Only what is visible counts, as a user looks at it. Header-only.
+// text and without its text as its tool tip. Only what is visible counts, as a user looks at it. Header-only.
 #pragma once
 
 #include <QAbstractButton>
@@ -138,7 +138,7 @@ inline QStringList cutTexts(const QWidget* root)
                 const int length = upright ? rect.height() : rect.width();
                 const int end = upright ? rect.bottom() : rect.right();
                 if (end >= (upright ? tabs->height() : tabs->width()) || length < needed)
-                    if (tabs->tabToolTip(i) != tabs->tabText(i))
+                    if (!tabs->tabToolTip(i).contains(tabs->tabText(i)))
                         report(tabs, tabs->tabText(i));
             }
         } else if (auto* tree = qobject_cast<const QTreeView*>(widget)) {
@@ -173,7 +173,9 @@ inline QStringList cutTexts(const QWidget* root)
                     if (text.trimmed().isEmpty())
                         continue;
                     const int needed = tree->itemDelegate(index)->sizeHint(option, index).width();
-                    if (tree->visualRect(index).width() + 1 < needed)
+                    // An entry elided with its whole text as its tool tip is not cut.
+                    if (tree->visualRect(index).width() + 1 < needed
+                        && index.data(Qt::ToolTipRole).toString() != text)
                         report(tree, text);
                 }
             }
