@@ -109,6 +109,24 @@ function(orvel_unity_plan)
   endforeach()
 endfunction()
 
+# orvel_gui_library_options(<target>)
+# The compile options of the libraries flagged GUI (windows, docks, the
+# modules' forms) in the sanitizer builds. Only the libraries without widgets
+# are fuzzed: the widget libraries leave out the coverage counters, which slow
+# their tests several times. Under the address sanitizer they compile
+# unoptimised: their code arranges widgets and answers events, and the tests
+# spend their time in the libraries below them and in Qt and Mesa, while at
+# -O1 these libraries took a quarter of the build's CPU time, three times
+# what they take at -O0 (docs/building.md).
+function(orvel_gui_library_options target)
+  if(ORVEL_FUZZ)
+    target_compile_options(${target} PRIVATE -fno-sanitize=fuzzer-no-link)
+  endif()
+  if(ORVEL_SANITIZE)
+    target_compile_options(${target} PRIVATE -O0)
+  endif()
+endfunction()
+
 # orvel_library_pch(<target> <gui> <deps...>)
 # The precompiled header of the Qt and standard headers the library sources
 # share (cmake/librarypch.h): parsing them is most of the compile time of a
@@ -130,11 +148,12 @@ function(orvel_library_pch target gui)
   if(NOT widgets)
     return()
   endif()
-  # In the fuzzing build the widget libraries leave out the fuzzer's
-  # coverage counters (orvel_library), and a header must be compiled with the
-  # options of the sources that use it: they get a host of their own.
+  # The libraries flagged GUI compile with options of their own in the
+  # sanitizer builds (orvel_gui_library_options), and a header must be
+  # compiled with the options of the sources that use it: they get a host of
+  # their own there.
   set(host orvel_library_pch)
-  if(gui AND ORVEL_FUZZ)
+  if(gui AND (ORVEL_FUZZ OR ORVEL_SANITIZE))
     set(host orvel_gui_library_pch)
   endif()
   if(NOT TARGET ${host})
@@ -147,8 +166,8 @@ function(orvel_library_pch target gui)
       POSITION_INDEPENDENT_CODE ${ORVEL_SHARED_LIBS})
     target_link_libraries(${host} PRIVATE Qt5::Core Qt5::Gui Qt5::Widgets)
     target_compile_options(${host} PRIVATE -Wall -Wextra -Wno-unused-parameter)
-    if(gui AND ORVEL_FUZZ)
-      target_compile_options(${host} PRIVATE -fno-sanitize=fuzzer-no-link)
+    if(host STREQUAL "orvel_gui_library_pch")
+      orvel_gui_library_options(${host})
     endif()
     target_precompile_headers(${host} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/librarypch.h)
     # clang's header records the time of each file it read and refuses to be
@@ -218,10 +237,8 @@ function(orvel_library name folder)
     target_link_libraries(${objects} PUBLIC ${external})
     orvel_automoc(${objects})
     target_compile_options(${objects} PRIVATE -Wall -Wextra -Wno-unused-parameter)
-    # Only the libraries without widgets are fuzzed: the widget libraries
-    # leave out the coverage counters, which slow their tests several times.
-    if(ORVEL_FUZZ AND ARG_GUI)
-      target_compile_options(${objects} PRIVATE -fno-sanitize=fuzzer-no-link)
+    if(ARG_GUI)
+      orvel_gui_library_options(${objects})
     endif()
     orvel_library_pch(${objects} "${ARG_GUI}" ${deps})
     if(ORVEL_UNITY)
