@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QSignalSpy>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -24,6 +25,21 @@ bool showsRed(const QWidget& widget)
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
         if (textColour(widget, group) != QColor(Qt::red))
             return false;
+    return true;
+}
+
+// Whether the clear buttons of the window's edits show as they will stay: a
+// button fades in with the edit's first text and out with its last.
+bool clearButtonsAtRest(const QWidget& window)
+{
+    for (const QLineEdit* edit : window.findChildren<QLineEdit*>()) {
+        const qreal shown = edit->text().isEmpty() ? 0.0 : 1.0;
+        for (const QToolButton* button : edit->findChildren<QToolButton*>()) {
+            const QVariant opacity = button->property("opacity");
+            if (!opacity.isValid() || opacity.toReal() != shown)
+                return false;
+        }
+    }
     return true;
 }
 
@@ -207,9 +223,10 @@ void TestLineEdit::clearButtonComesWithText()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     const auto sameLook = [&] {
-        // The button fades in and out over 160 ms.
-        QTest::qWait(400);
-        return atOnce->grab().toImage() == withText->grab().toImage();
+        // The button fades in and out over 160 ms: the edits are compared
+        // once the fades are over.
+        return QTest::qWaitFor([&] { return clearButtonsAtRest(window); }, 5000)
+               && atOnce->grab().toImage() == withText->grab().toImage();
     };
     QVERIFY(sameLook());
     for (QLineEdit* edit : edits) {
