@@ -117,7 +117,9 @@ endfunction()
 # unoptimised: their code arranges widgets and answers events, and the tests
 # spend their time in the libraries below them and in Qt and Mesa, while at
 # -O1 these libraries took a quarter of the build's CPU time, three times
-# what they take at -O0 (docs/building.md).
+# what they take at -O0 (docs/building.md). The few sources whose loops the
+# tests run millions of times (the cell searches) stay at -O1: orvel_library's
+# OPTIMISED.
 function(orvel_gui_library_options target)
   if(ORVEL_FUZZ)
     target_compile_options(${target} PRIVATE -fno-sanitize=fuzzer-no-link)
@@ -181,7 +183,8 @@ function(orvel_library_pch target gui)
   set(ORVEL_PCH_LIBS ${ORVEL_PCH_LIBS} ${target} CACHE INTERNAL "")
 endfunction()
 
-# orvel_library(<name> <folder> [GUI] [EXCLUDE subfolders...] [DEPS targets...])
+# orvel_library(<name> <folder> [GUI] [EXCLUDE subfolders...] [OPTIMISED sources...]
+#               [DEPS targets...])
 # Compiles src/<folder>/*.cpp (and *.qrc) once, into the object library
 # orvel_<name>_objects, leaving out the named subfolders (libraries of their
 # own), and makes the library orvel_<name> of those objects: shared when
@@ -192,9 +195,11 @@ endfunction()
 # requirements of the outside libraries below them, never the project's
 # own libraries, which would link them twice into the program.
 # A folder without sources yet makes an empty interface target so that
-# dependants can name it already.
+# dependants can name it already. OPTIMISED names sources of a GUI library
+# (relative to its folder) that the address sanitizer's build still compiles
+# at -O1, each alone (orvel_gui_library_options).
 function(orvel_library name folder)
-  cmake_parse_arguments(ARG "GUI" "" "EXCLUDE;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "" "EXCLUDE;OPTIMISED;DEPS" ${ARGN})
   if(ARG_GUI AND ORVEL_NONGUI_ONLY)
     return()
   endif()
@@ -241,8 +246,20 @@ function(orvel_library name folder)
       orvel_gui_library_options(${objects})
     endif()
     orvel_library_pch(${objects} "${ARG_GUI}" ${deps})
+    set(unity_srcs ${srcs})
+    if(ARG_GUI AND ORVEL_SANITIZE)
+      foreach(s IN LISTS ARG_OPTIMISED)
+        set(s ${ORVEL_SRC_DIR}/${folder}/${s})
+        if(NOT s IN_LIST srcs)
+          message(FATAL_ERROR "orvel_library(${name}): OPTIMISED names ${s}, which is not one of its sources")
+        endif()
+        set_source_files_properties(${s} TARGET_DIRECTORY ${objects} PROPERTIES
+          COMPILE_OPTIONS -O1 SKIP_PRECOMPILE_HEADERS ON SKIP_UNITY_BUILD_INCLUSION ON)
+        list(REMOVE_ITEM unity_srcs ${s})
+      endforeach()
+    endif()
     if(ORVEL_UNITY)
-      orvel_unity_sources(${objects} ${srcs})
+      orvel_unity_sources(${objects} ${unity_srcs})
     endif()
     if(ORVEL_SHARED_LIBS)
       add_library(${target} SHARED)
