@@ -7,15 +7,12 @@
 
 #include "support/documentguirecorder.h"
 #include "support/remoteserver.h"
+#include "support/wholereads.h"
 
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QtTest>
-
-#include <atomic>
-#include <mutex>
-#include <thread>
 
 #include <sys/stat.h>
 
@@ -334,36 +331,17 @@ void TestBotanConnection::instructionFileReadWhole()
     QVERIFY(connectTo(connection, m_server.m_keyId));
     QVERIFY(CInstructionFile::writeRemote(connection, file, instructions(0)));
 
-    std::atomic<bool> stop{false};
-    std::atomic<int> reads{0}, missing{0};
-    std::mutex badLock;
-    QByteArray bad;
-    std::thread solver([&] {
-        while (!stop) {
-            QFile f(file);
-            if (!f.open(QIODevice::ReadOnly)) {
-                ++missing;
-                continue;
-            }
-            const QByteArray bytes = f.readAll();
-            ++reads;
-            const int n = bytes.mid(8, bytes.indexOf('\n') - 8).toInt();
-            if (bytes != CInstructionFile::content(instructions(n))) {
-                std::lock_guard<std::mutex> lock(badLock);
-                if (bad.isEmpty())
-                    bad = QByteArray::number(bytes.size()) + " bytes: " + bytes.left(30);
-            }
-        }
+    CWholeReads solver(file, [&instructions](const QByteArray& bytes) {
+        return bytes == CInstructionFile::content(instructions(bytes.mid(8, bytes.indexOf('\n') - 8).toInt()));
     });
     bool written = true;
     for (int n = 1; n <= 20 && written; ++n)
         written = CInstructionFile::writeRemote(connection, file, instructions(n));
-    stop = true;
-    solver.join();
+    solver.stop();
     QVERIFY(written);
-    QVERIFY2(bad.isEmpty(), bad.constData());
-    QVERIFY(reads > 0);
-    QCOMPARE(missing.load(), 0);
+    QVERIFY2(solver.firstPartial().isEmpty(), solver.firstPartial().constData());
+    QVERIFY(solver.reads() > 0);
+    QCOMPARE(solver.missing(), 0);
     QFile last(file);
     QVERIFY(last.open(QIODevice::ReadOnly));
     QCOMPARE(last.readAll(), CInstructionFile::content(instructions(20)));

@@ -5,6 +5,7 @@
 // corrupts the stream, and the server process killed mid-transfer.
 #include "support/faultrelay.h"
 #include "support/fulldisk.h"
+#include "support/wholereads.h"
 #include "support/sshdfixture.h"
 #include "support/sshdsession.h"
 
@@ -21,10 +22,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-#include <atomic>
 #include <memory>
-#include <mutex>
-#include <thread>
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -200,6 +198,14 @@ QList<int> sftpServersOf(const SshdFixture &sshd)
         }
     }
     return pids;
+}
+
+// lstat of a path (zeros when there is nothing).
+struct stat statOf(const QString &path)
+{
+    struct stat st {};
+    ::lstat(QFile::encodeName(path).constData(), &st);
+    return st;
 }
 
 // Temporary files a download writes beside its target.
@@ -513,11 +519,6 @@ void SftpTest::downloadsThroughLinks()
     const QTemporaryDir links; // its own: the other tests look for leftovers in theirs
     const QString dir = links.path();
     QVERIFY(QDir().mkpath(dir + "/real"));
-    const auto statOf = [](const QString &path) {
-        struct stat st {};
-        ::stat(QFile::encodeName(path).constData(), &st);
-        return st;
-    };
     const passwd *user = ::getpwnam(SshdFixture::testUser().toLatin1().constData());
     QVERIFY(user);
 
@@ -866,11 +867,6 @@ void SftpTest::uploadsReplaceWhole()
     QVERIFY(QDir().mkpath(dir + "/real"));
     chownToTestUser(dir);
     chownToTestUser(dir + "/real");
-    const auto statOf = [](const QString &path) {
-        struct stat st {};
-        ::lstat(QFile::encodeName(path).constData(), &st);
-        return st;
-    };
     const passwd *user = ::getpwnam(SshdFixture::testUser().toLatin1().constData());
     QVERIFY(user);
     const auto upload = [&c](const QByteArray &bytes, const QString &path) {
@@ -890,37 +886,18 @@ void SftpTest::uploadsReplaceWhole()
     QVERIFY(writeFile(polled, version(0)));
     chownToTestUser(polled);
     QCOMPARE(::chmod(QFile::encodeName(polled).constData(), 0664), 0);
-    std::atomic<bool> stop{false};
-    std::atomic<int> reads{0}, absent{0};
-    std::mutex badLock;
-    QByteArray bad;
-    std::thread reader([&] {
-        while (!stop) {
-            QFile f(polled);
-            if (!f.open(QIODevice::ReadOnly)) {
-                ++absent;
-                continue;
-            }
-            const QByteArray bytes = f.readAll();
-            ++reads;
-            const int n = bytes.mid(8, bytes.indexOf('\n') - 8).toInt();
-            if (bytes != version(n)) {
-                std::lock_guard<std::mutex> lock(badLock);
-                if (bad.isEmpty())
-                    bad = QByteArray::number(bytes.size()) + " bytes: " + bytes.left(40);
-            }
-        }
+    CWholeReads reader(polled, [&version](const QByteArray &bytes) {
+        return bytes == version(bytes.mid(8, bytes.indexOf('\n') - 8).toInt());
     });
     bool written = true;
     for (int n = 1; n <= 20 && written; ++n)
         written = upload(version(n), polled).error == NoError;
-    stop = true;
-    reader.join();
+    reader.stop();
     QVERIFY(written);
-    QVERIFY2(bad.isEmpty(), bad.constData());
-    QVERIFY(reads > 0);
+    QVERIFY2(reader.firstPartial().isEmpty(), reader.firstPartial().constData());
+    QVERIFY(reader.reads() > 0);
     if (posixRename)
-        QCOMPARE(absent.load(), 0);
+        QCOMPARE(reader.missing(), 0);
     QCOMPARE(readFile(polled), version(20));
     QCOMPARE(statOf(polled).st_mode & 07777, mode_t(0664)); // not the server's umask
     QCOMPARE(statOf(polled).st_uid, user->pw_uid);

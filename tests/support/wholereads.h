@@ -1,0 +1,70 @@
+// A reader that polls a file on a thread of its own while a test rewrites
+// it, as a running solver polls its instruction file: every read must be one
+// whole version, which the test's check recognises from the bytes alone.
+// It counts the reads, the moments the file was missing, and keeps the first
+// read that was no whole version. Header-only.
+#pragma once
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+class CWholeReads
+{
+public:
+    // Starts polling at once; check says whether bytes read are whole.
+    CWholeReads(const QString& path, std::function<bool(const QByteArray&)> check)
+        : m_path(path), m_check(std::move(check)), m_thread([this] { poll(); })
+    {
+    }
+    ~CWholeReads() { stop(); }
+
+    void stop()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    int reads() const { return m_reads; }
+    int missing() const { return m_missing; }
+    // The size and start of the first read that was no whole version, or
+    // empty.
+    QByteArray firstPartial()
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return m_partial;
+    }
+
+private:
+    void poll()
+    {
+        while (!m_stop) {
+            QFile file(m_path);
+            if (!file.open(QIODevice::ReadOnly)) {
+                ++m_missing;
+                continue;
+            }
+            const QByteArray bytes = file.readAll();
+            ++m_reads;
+            if (!m_check(bytes)) {
+                std::lock_guard<std::mutex> lock(m_lock);
+                if (m_partial.isEmpty())
+                    m_partial = QByteArray::number(bytes.size()) + " bytes: " + bytes.left(40);
+            }
+        }
+    }
+
+    const QString m_path;
+    const std::function<bool(const QByteArray&)> m_check;
+    std::atomic<bool> m_stop{false};
+    std::atomic<int> m_reads{0};
+    std::atomic<int> m_missing{0};
+    std::mutex m_lock;
+    QByteArray m_partial;
+    std::thread m_thread;
+};
