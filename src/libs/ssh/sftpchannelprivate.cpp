@@ -1345,6 +1345,13 @@ void SftpChannelPrivate::handleReplaceStatus(quint32 id, const QSharedPointer<Sf
         }
         break;
     case SftpUploadFile::ReplaceRenameAfterRemove:
+        if (reply.status == SSH_FX_FAILURE && ++op->renameAttempts < SftpUploadFile::MaxRenameAttempts) {
+            // Another writer's file took the name meanwhile: the last one
+            // to rename has the last word, as with a rename that replaces.
+            op->replaceStep = SftpUploadFile::ReplaceRemoveTarget;
+            sendRequest(m_outgoingPacket.generateRemove(op->finalPath, op->jobId));
+            break;
+        }
         if (reply.status != SSH_FX_OK) {
             // The old file is gone: the new contents stay where they are.
             holdReplaceFailure(op, kind,

@@ -283,6 +283,9 @@ public:
     SftpAttributes kept;
     // The SSH_FXP_FSETSTAT requests in flight that give them.
     QSet<quint32> attributeRequests;
+    // Renames onto a name freed for it that another writer took first.
+    static const int MaxRenameAttempts = 5;
+    int renameAttempts = 0;
     // A failure found once the temporary file exists, told when it is gone.
     bool failureHeld = false;
     SftpError heldKind = NoError;

@@ -902,6 +902,17 @@ void SftpTest::uploadsReplaceWhole()
     QCOMPARE(statOf(polled).st_mode & 07777, mode_t(0664)); // not the server's umask
     QCOMPARE(statOf(polled).st_uid, user->pw_uid);
 
+    // Two writers of one file at once: each has a name of its own, and one
+    // of them has the last word, whole.
+    QSharedPointer<QBuffer> one(new QBuffer), two(new QBuffer);
+    one->setData(version(31));
+    two->setData(version(32));
+    const SftpJobId first = c.channel->uploadFile(one, polled, SftpOverwriteExisting);
+    const SftpJobId second = c.channel->uploadFile(two, polled, SftpOverwriteExisting);
+    QCOMPARE(c.wait(first).error, NoError);
+    QCOMPARE(c.wait(second).error, NoError);
+    QVERIFY(readFile(polled) == version(31) || readFile(polled) == version(32));
+
     // Through a relative link, and a dangling one.
     QVERIFY(writeFile(dir + "/real/t.ins", "old"));
     chownToTestUser(dir + "/real/t.ins");
