@@ -1236,10 +1236,11 @@ void CMainWindow::on_m_pSimulationTabList_tabCloseRequested(int index)
     // The question and, for "Save As...", the file the display goes to.
     if (!SimulationManager()->startClosingSimulation(simulationId))
         return;
+    // A display no backup could keep goes only when the user says so.
+    if (!SimulationManager()->keepDisplaysBeforeLeaving({simulationId}, viewId))
+        return;
     m_bTabChanging = true;
     SimulationManager()->removeSimulation(simulationId, viewId);
-    // Copies the backup this close has just written onto the chosen file.
-    SimulationManager()->processPendingSaveAs();
     QVector<qint64>& ids = tabs->m_pTabBar->m_listSimulationId;
     if (index >= 0 && index < ids.size())
         ids.removeAt(index);

@@ -289,6 +289,9 @@ void CMainWindow::SlotViewerClose(qint64 nViewIndex)
                 if (!SimulationManager()->startClosingSimulation(simulationId))
                     return;
             }
+            // A display no backup could keep goes only when the user says so.
+            if (!SimulationManager()->keepDisplaysBeforeLeaving(simulations, viewId))
+                return;
         }
         lastInstance = getOglViewerInstanceCount(viewId) == 1;
     }

@@ -32,7 +32,7 @@ IDocumentGui::SaveAnswer_e IDocumentGui::askSaveChanges(const QString&, const QS
     return SAVE_CANCEL;
 }
 
-IDocumentGui::LostDisplayAnswer_e IDocumentGui::askLostDisplay(const QString& text)
+IDocumentGui::LostDisplayAnswer_e IDocumentGui::askLostDisplay(const QString& text, bool)
 {
     showWarningMessage(QStringLiteral("Close Simulation"), text);
     return LOST_QUIT;

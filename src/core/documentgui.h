@@ -67,10 +67,11 @@ public:
     virtual CloseAnswer_e askCloseSimulation(const QString& simulationName) = 0;
     // A warning without parent, titled "Close Simulation", that a display
     // could not be kept (the text says whose, where and why), with the
-    // buttons "Save Elsewhere...", "Quit Anyway" and Cancel (also Escape).
-    // When no person can answer: quit anyway. This base shows the warning
-    // (showWarningMessage) and quits anyway.
-    virtual LostDisplayAnswer_e askLostDisplay(const QString& text);
+    // buttons "Save Elsewhere...", "Quit Anyway" (when the program quits,
+    // else "Close Anyway") and Cancel (also Escape). When no person can
+    // answer: on without it. This base shows the warning
+    // (showWarningMessage) and goes on without it.
+    virtual LostDisplayAnswer_e askLostDisplay(const QString& text, bool quitting);
     // A warning without parent with OK and Cancel; true for OK.
     virtual bool confirm(const QString& title, const QString& text) = 0;
     // A question without parent whether to save edits before they go, with

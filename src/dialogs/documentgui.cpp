@@ -168,10 +168,11 @@ IDocumentGui::SaveAnswer_e CDocumentGui::askSaveChanges(const QString& title, co
     }
 }
 
-IDocumentGui::LostDisplayAnswer_e CDocumentGui::askLostDisplay(const QString& text)
+IDocumentGui::LostDisplayAnswer_e CDocumentGui::askLostDisplay(const QString& text, bool quitting)
 {
     const QString title = QCoreApplication::translate("CSimulationManager", "Close Simulation");
-    const QString quit = QCoreApplication::translate("CSimulationManager", "Quit Anyway");
+    const QString quit = quitting ? QCoreApplication::translate("CSimulationManager", "Quit Anyway")
+                                  : QCoreApplication::translate("CSimulationManager", "Close Anyway");
     if (!isAttended()) {
         tellStandardError(title, text, quit);
         return LOST_QUIT;

@@ -37,7 +37,7 @@ public:
     qint64 chooseOption(const QString& windowTitle, const QString& iconPath, const QString& title,
                         const QStringList& options) override;
     CloseAnswer_e askCloseSimulation(const QString& simulationName) override;
-    LostDisplayAnswer_e askLostDisplay(const QString& text) override;
+    LostDisplayAnswer_e askLostDisplay(const QString& text, bool quitting) override;
     bool confirm(const QString& title, const QString& text) override;
     SaveAnswer_e askSaveChanges(const QString& title, const QString& text) override;
     bool ask(const QString& title, const QString& text) override;

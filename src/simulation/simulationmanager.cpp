@@ -405,21 +405,40 @@ void CSimulationManager::processPendingSaveAs()
     m_pendingSaveAsMap.clear();
 }
 
-bool CSimulationManager::settleLostBackups()
+bool CSimulationManager::keepDisplaysBeforeLeaving(const QVector<qint64>& simulationIds, qint64 viewId)
+{
+    m_closingBackupIdList.clear();
+    for (qint64 id : simulationIds) {
+        const int i = simulationRow(id);
+        ISimulation* simulation = i >= 0 ? m_simulationList[i] : nullptr;
+        if (!simulation || m_viewCountList[i] > 1 || m_backedUpIdList.contains(id))
+            continue;
+        if (simulation->backupDisplayToFile(viewId))
+            simulation->keepDisplayState();
+        m_backedUpIdList.append(id);
+        m_closingBackupIdList.append(id);
+    }
+    processPendingSaveAs();
+    return settleLostBackups(simulationIds);
+}
+
+bool CSimulationManager::settleLostBackups(const QVector<qint64>& simulationIds)
 {
     IDocumentGui* gui = DocumentGui();
-    const QVector<qint64> ids = m_simulationIdList;
+    const QVector<qint64> ids = simulationIds.isEmpty() ? m_simulationIdList : simulationIds;
     for (qint64 id : ids) {
         ISimulation* simulation = getSimulation(id);
         if (!gui || !simulation || simulation->getLostBackup().bytes.isEmpty()
             || !simulation->getIsDisplayChangedSinceKept())
             continue;
         const ISimulation::SLostBackup lost = simulation->getLostBackup();
+        const bool quitting = simulationIds.isEmpty();
         const QString text = QStringLiteral("The display of '%1' could not be kept:\n%2: %3\nSave it elsewhere, or "
-                                            "quit without it?")
-                                 .arg(simulation->getName(), lost.file, lost.reason);
+                                            "%4 without it?")
+                                 .arg(simulation->getName(), lost.file, lost.reason,
+                                      quitting ? QStringLiteral("quit") : QStringLiteral("close the case"));
         for (bool kept = false; !kept;) {
-            switch (gui->askLostDisplay(text)) {
+            switch (gui->askLostDisplay(text, quitting)) {
             case IDocumentGui::LOST_CANCEL:
                 for (qint64 backedUp : qAsConst(m_closingBackupIdList))
                     m_backedUpIdList.removeOne(backedUp);

@@ -73,8 +73,16 @@ public:
     // elsewhere (asked until it is saved or the user quits without it) or to
     // quit anyway. False when the user cancels: the window stays open, and
     // the simulations backed up by that backupDisplay back up again when they
-    // close.
-    bool settleLostBackups();
+    // close. With ids, only those simulations are settled, and the choice
+    // is to close them anyway rather than to quit.
+    bool settleLostBackups(const QVector<qint64>& simulationIds = QVector<qint64>());
+    // Before simulations leave a view with a tab or a pane closed: each for
+    // which it is its last view writes its display backup now, the copy its
+    // closing question recorded is made, and a backup that could not be
+    // written is settled as settleLostBackups does. False when the user
+    // cancels there: nothing may close. A backup written here is not written
+    // again when the simulation then leaves the view.
+    bool keepDisplaysBeforeLeaving(const QVector<qint64>& simulationIds, qint64 viewId);
     void duplicateSimulation(qint64 simulationId, qint64 sourceViewId, qint64 targetViewId);
 
     bool getIsSimulationInsideView(qint64 viewId, qint64 simulationId) const;

@@ -6,8 +6,12 @@
 // and whose display backup cannot be written (its folder read-only, its disk
 // full) says that the display could not be kept, where and why: Cancel keeps
 // the window open, "Save Elsewhere..." writes the display into the file
-// chosen in the dialog, "Quit Anyway" closes.
+// chosen in the dialog, "Quit Anyway" closes; closing the case's tab says
+// the same, with "Close Anyway".
+#include "app/itempanel.h"
 #include "app/mainwindow.h"
+#include "app/tabbar.h"
+#include "app/tabwidget.h"
 #include "dialogs/documentgui.h"
 #include "modules/nubra/document/nubrasimulation.h"
 #include "modules/nubra/support/nubracase.h"
@@ -62,6 +66,31 @@ class TestGlFailedSaves : public QObject
 {
     Q_OBJECT
 
+    // A Plot3D case of a grid on the mount, shown in the window's view, whose
+    // display changed since it was kept.
+    CPlot3DSimulation* changedCase(const CFullDisk& mount)
+    {
+        const qint64 view = m_pWindow->getActiveViewId();
+        const QString grid = mount.filePath(QStringLiteral("wing.x"));
+        if (!plot3dfiles::writeGrid(grid, {IVector3D(4, 3, 2)}))
+            return nullptr;
+        auto* document = new CPlot3DSimulation;
+        SimulationManager()->addSimulation(document, view);
+        SimulationManager()->setActiveSimulationId(view, document->getId());
+        if (!document->updateComputationalData(plot3dimport::gridPack(grid), CDataPack(), {}, false, false))
+            return nullptr;
+        QMetaObject::invokeMethod(m_pWindow.get(), "SlotActiveSimulationChanged", Qt::DirectConnection);
+        // One surface drawn as a wireframe.
+        const QVector<ISelectable*> shown =
+            SelectableManager()->getAllSimulationSelectableList(view, document->getId());
+        if (shown.isEmpty())
+            return nullptr;
+        document->startAction();
+        shown.first()->setDisplayType(DISPLAY_WIREFRAME, true);
+        document->endAction(false);
+        return document->getIsDisplayChangedSinceKept() ? document : nullptr;
+    }
+
     QTemporaryDir m_config;
     CDocumentGui m_gui{CDocumentGui::AUDIENCE_ALWAYS};
     // One window for all: a closed one is shown again.
@@ -72,6 +101,8 @@ private slots:
     {
         QVERIFY(m_config.isValid());
         installProgramModules(m_config.path(), &m_gui);
+        // Each case gets its tab.
+        CItemPanel::installItemPanelCreator();
         m_pWindow = showMainWindow(QSize(800, 600));
     }
 
@@ -140,20 +171,9 @@ private slots:
         QTemporaryDir elsewhere;
         QVERIFY(elsewhere.isValid());
         CMainWindow* window = m_pWindow.get();
-        const qint64 view = window->getActiveViewId();
         const QString grid = mount.filePath(QStringLiteral("wing.x"));
-        QVERIFY(plot3dfiles::writeGrid(grid, {IVector3D(4, 3, 2)}));
-        auto* document = new CPlot3DSimulation;
-        SimulationManager()->addSimulation(document, view);
-        QVERIFY(document->updateComputationalData(plot3dimport::gridPack(grid), CDataPack(), {}, false, false));
-        // The display changes: one surface drawn as a wireframe.
-        const QVector<ISelectable*> shown =
-            SelectableManager()->getAllSimulationSelectableList(view, document->getId());
-        QVERIFY(!shown.isEmpty());
-        document->startAction();
-        shown.first()->setDisplayType(DISPLAY_WIREFRAME, true);
-        document->endAction(false);
-        QVERIFY(document->getIsDisplayChangedSinceKept());
+        CPlot3DSimulation* document = changedCase(mount);
+        QVERIFY(document);
         if (disk == QLatin1String("read-only"))
             QVERIFY(mount.makeReadOnly());
         else
@@ -208,6 +228,37 @@ private slots:
         }
         QCOMPARE(texts.value(0).left(17), QStringLiteral("Close Simulation:"));
         QCOMPARE(QDir(mount.path()).entryList({QStringLiteral("*.disp")}, QDir::Files), QStringList());
+    }
+
+    void closeTheTabOfADisplayNoBackupKeeps()
+    {
+        CFullDisk mount(QByteArrayLiteral("256k"));
+        REQUIRE_PEER(mount.isMounted(), QStringLiteral("a small tmpfs mount, which needs root (%1)").arg(mount.error()));
+        CPlot3DSimulation* document = changedCase(mount);
+        QVERIFY(document);
+        const qint64 id = document->getId();
+        QVERIFY(mount.makeReadOnly());
+        auto* tabs = m_pWindow->findChild<CTabWidget*>(QStringLiteral("m_pSimulationTabList"));
+        QVERIFY(tabs);
+        QVERIFY2(tabs->m_pTabBar->m_listSimulationId.contains(id),
+                 qPrintable(QStringLiteral("%1 tabs").arg(tabs->count())));
+        const auto closeTab = [tabs, id] {
+            emit tabs->tabCloseRequested(tabs->m_pTabBar->m_listSimulationId.indexOf(id));
+        };
+        QStringList texts;
+        {
+            CModalSteps steps({press(QStringLiteral("Close"), &texts), press(QStringLiteral("Cancel"), &texts)});
+            closeTab();
+            QCOMPARE(steps.m_done, 2);
+        }
+        QVERIFY(SimulationManager()->getSimulation(id));
+        QVERIFY2(texts.value(1).endsWith(QStringLiteral(": Read-only file system\nSave it elsewhere, or close the "
+                                                        "case without it?")),
+                 qPrintable(texts.value(1)));
+        CModalSteps steps({press(QStringLiteral("Close"), &texts), press(QStringLiteral("Close Anyway"), &texts)});
+        closeTab();
+        QCOMPARE(steps.m_done, 2);
+        QVERIFY(!SimulationManager()->getSimulation(id));
     }
 };
 

@@ -44,7 +44,7 @@ public:
         return m_closeAnswers.isEmpty() ? CLOSE_CANCEL : m_closeAnswers.takeFirst();
     }
     // Answers with the next of m_lostAnswers, Quit Anyway when they have run out.
-    LostDisplayAnswer_e askLostDisplay(const QString& text) override
+    LostDisplayAnswer_e askLostDisplay(const QString& text, bool) override
     {
         m_asked.append(QStringLiteral("lost:") + text);
         return m_lostAnswers.isEmpty() ? LOST_QUIT : m_lostAnswers.takeFirst();
