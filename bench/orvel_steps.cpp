@@ -32,6 +32,7 @@
 //                               f = x + 2y + 3z over it, first in the
 //                               process, then with the plane moved by 0.001
 //                               along its normal and back
+#include "core/heappolicy.h"
 #include "core/largearray.h"
 #include "core/workerthreads.h"
 #include "curvedblock.h"
@@ -700,8 +701,10 @@ int main(int argc, char** argv)
 {
     // Gradient and location passes fan out from the application's thread.
     QCoreApplication app(argc, argv);
-    // As the program's start-up does: Qt's pool on the CPUs the process may use.
+    // As the program's start-up does: Qt's pool on the CPUs the process may
+    // use, and the heap's first megabytes in huge pages.
     CWorkerThreads::fitGlobalPool();
+    CHeapPolicy::reserveHugePages();
     installDataServices();
     if (argc < 3) {
         std::fprintf(stderr, "usage: orvel_steps grid|gridq|floor|cut|gradient|locate|iso|stream|sweep ...\n");

@@ -820,8 +820,13 @@ public:
         SScratchLease lease(static_cast<size_t>(workerCount));
         const size_t run = std::max<size_t>(kLeastShare, reached.size() / (size_t(workerCount) * kRunsPerThread));
         const size_t runCount = (reached.size() + run - 1) / run;
+        // A scratch holds a thread's runs while the runs before them are
+        // still being cut (a thread the system holds back makes others
+        // wait): room for a thread's share of what the cut is expected to
+        // give, which costs nothing until written, so that it seldom grows
+        // by copying.
         for (const auto& scratch : lease.outputs)
-            scratch->out.reserveMore(size_t(2 * expected) / runCount + 1);
+            scratch->out.reserveMore(size_t(expected) / size_t(workerCount) + 1);
         std::vector<SRunShare> runs(runCount);
         SBrickShare base;
         base.pointAt = m_count;
