@@ -50,10 +50,11 @@ VTK_STEPS = os.path.join(HERE, 'vtk_steps.py')
 PYTHON = '/usr/bin/python3'
 
 # The goals: at least this ratio VTK / Orvel per step (wall), and at most
-# these seconds of Orvel's.
-GOALS = {'grid': 8.0, 'gridq': 8.0, 'cut first': 3.0, 'cut repeat': 1.5, 'gradient': 2.0, 'locate': 3.0,
+# these seconds of Orvel's. The first cut's bound is VTK's own time (at
+# least 4 times faster whatever the load), not a number of milliseconds.
+GOALS = {'grid': 8.0, 'gridq': 8.0, 'cut first': 4.0, 'cut repeat': 1.5, 'gradient': 2.0, 'locate': 3.0,
          'iso first': 3.0, 'iso warm': 3.0, 'stream first': 2.0, 'stream warm': 2.0, 'sweep warm': 1.5}
-SECONDS = {'cut first': 0.033, 'cut repeat': 0.012, 'iso first': 0.1, 'stream first': 0.1, 'sweep warm': 0.025}
+SECONDS = {'cut repeat': 0.012, 'iso first': 0.1, 'stream first': 0.1, 'sweep warm': 0.025}
 
 
 def write_grid(path, n):
