@@ -110,7 +110,10 @@ def read(grid, n, q):
 
 def polygon_area(polydata):
     """The summed area of a polydata's polygons (fans from their first
-    point) and their number of triangles."""
+    point) and their number of triangles. A piece without points (a kept
+    vtkPlaneCutter's thread that met no cut cell) has none."""
+    if polydata.GetPoints() is None or polydata.GetNumberOfCells() == 0:
+        return 0.0, 0
     xyz = numpy_support.vtk_to_numpy(polydata.GetPoints().GetData()).astype(np.float64)
     polys = polydata.GetPolys()
     offsets = numpy_support.vtk_to_numpy(polys.GetOffsetsArray())

@@ -26,6 +26,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <mutex>
+
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -117,6 +119,8 @@ private slots:
     void isolatedAndCoincidentNodesGetZeroGradients();
     void unstructuredMissingInputsFail();
     void parallelComputationEqualsSerial();
+    void streamedTensorsAreTheKeptField_data();
+    void streamedTensorsAreTheKeptField();
     void adjacencyOfCells();
     void adjacencyMatchesAnIndependentEdgeList();
     void structuredAgreesWithVtk_data();
@@ -478,6 +482,52 @@ void TestGradientFields::parallelComputationEqualsSerial()
     QVERIFY(meshParallel.compute(mesh.nodeCount(), mesh.x.constData(), mesh.y.constData(), mesh.z.constData(),
                                  meshList, 1, offsets.constData(), neighbours.constData()));
     QVERIFY(same(meshSerial, meshParallel));
+}
+
+void TestGradientFields::streamedTensorsAreTheKeptField_data()
+{
+    QTest::addColumn<IVector3D>("dimension");
+    QTest::addColumn<int>("threads");
+    QTest::newRow("curved block, runs on four threads") << IVector3D(70, 60, 50) << 4;
+    QTest::newRow("curved block, one thread") << IVector3D(9, 8, 7) << 1;
+    QTest::newRow("one layer of points") << IVector3D(40, 30, 1) << 2;
+}
+
+// The tensors handed out run by run, without a field kept, are bit for bit
+// the field's nine derivatives at every point, a component without values
+// giving a row of zeros.
+void TestGradientFields::streamedTensorsAreTheKeptField()
+{
+    QFETCH(IVector3D, dimension);
+    QFETCH(int, threads);
+    const SBlock block(dimension, curved);
+    const QVector<double> u = block.sample([](double x, double y, double z) { return std::sin(x) * y + z * z; });
+    const QVector<double> w = block.sample([](double x, double y, double z) { return x * y * z; });
+    const double* list[3] = {u.constData(), nullptr, w.constData()};
+    CStructuredGradientField field;
+    QVERIFY(field.compute(dimension, block.x.constData(), block.y.constData(), block.z.constData(), list, 3));
+    std::vector<double> streamed(size_t(9 * block.size()), -1.0);
+    std::vector<int> seen(size_t(block.size()), 0);
+    std::mutex mutex;
+    qint64 longest = 0;
+    QVERIFY(CStructuredGradientField::computeTensors(dimension, block.x.constData(), block.y.constData(),
+                                                     block.z.constData(), list, 3, threads,
+                                                     [&](qint64 first, qint64 count, const double* t) {
+                                                         std::copy(t, t + 9 * count, streamed.begin() + 9 * first);
+                                                         std::lock_guard<std::mutex> lock(mutex);
+                                                         longest = std::max(longest, count);
+                                                         for (qint64 p = first; p < first + count; ++p)
+                                                             ++seen[size_t(p)];
+                                                     }));
+    QVERIFY(longest > 0 && longest <= CStructuredGradientField::kTensorRun);
+    QVERIFY(std::all_of(seen.begin(), seen.end(), [](int n) { return n == 1; }));
+    for (qint64 p = 0; p < block.size(); ++p) {
+        double tensor[9];
+        static_cast<const IGradientField&>(field).getVelocityTensor(p, tensor);
+        QVERIFY2(std::memcmp(tensor, streamed.data() + 9 * p, sizeof(tensor)) == 0, qPrintable(QString::number(p)));
+    }
+    QVERIFY(!CStructuredGradientField::computeTensors(dimension, block.x.constData(), nullptr, block.z.constData(),
+                                                      list, 3, 1, [](qint64, qint64, const double*) {}));
 }
 
 void TestGradientFields::adjacencyOfCells()
