@@ -12,6 +12,7 @@
 #include "app/wheelfocusfilter.h"
 #include "colormap/rangeslider.h"
 #include "colormap/sliderwithvalue.h"
+#include "core/programexit.h"
 #include "dialogs/fontscaling.h"
 #include "docks/coordinatesurfacedatadock.h"
 #include "docks/dockwidget.h"
@@ -201,6 +202,14 @@ CMainWindow::CMainWindow(QWidget* parent)
     connect(SimulationManager(), SIGNAL(SignalSimulationNameChanged(qint64)), this,
             SLOT(SlotSimulationNameChanged(qint64)));
     connect(SimulationManager(), SIGNAL(SignalSimulationRemoved(qint64)), this, SLOT(SlotSimulationRemoved()));
+    // The last window closed ends the event loop at once, and every wait
+    // nested in it (a remote run's preparation among them) with it: Qt's own
+    // quit is an event for later that a loop begun before it arrives drops,
+    // and the program would go on without a window.
+    connect(qApp, &QGuiApplication::lastWindowClosed, this, [] {
+        if (QGuiApplication::quitOnLastWindowClosed())
+            CProgramExit::request(0);
+    });
     updateSimulationWidgets();
     updatePossibleActions();
     updateItemPanel();

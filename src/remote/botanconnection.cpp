@@ -286,6 +286,19 @@ bool CBotanConnection::waitUntilFinished()
     if (!self)
         return false;
     m_pEventLoop = nullptr;
+    if (!m_bFinished) {
+        // The loop was ended from outside, not by what it waited for: the
+        // program is ending (which ends every loop, and each later one at
+        // once). Nothing more will arrive: the login or job fails, and the
+        // half-done job goes with the SSH connection.
+        if (m_login == Login::Pending) {
+            m_login = Login::Failed;
+            m_nLoginError = -1; // nothing to tell
+        }
+        failPendingJob(tr("The program is ending."));
+        dropSshConnection();
+        m_bFinished = true;
+    }
     return true;
 }
 

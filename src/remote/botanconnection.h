@@ -88,7 +88,8 @@ private:
     bool acceptUnknownHost(const QByteArray& storedKey) const;
     void reportConnectionFailure(const QString& text) const;
     // Runs the wait loop unless the awaited event already happened. False
-    // when this object was destroyed during the wait (touch nothing then).
+    // when this object was destroyed during the wait (touch nothing then). A
+    // wait that the program's end cuts short fails its login or job.
     bool waitUntilFinished();
     void quitWait();
     void dropSshConnection();

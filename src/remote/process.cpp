@@ -2,6 +2,7 @@
 #include "remote/process.h"
 
 #include "core/documentgui.h"
+#include "core/programexit.h"
 #include "remote/botanconnection.h"
 
 #include <QPointer>
@@ -107,8 +108,9 @@ void CProcess::startRemote(const QString& program, const QStringList& arguments)
     const bool connected = m_pConnection->startConnection(m_nServerId);
     if (!self)
         return; // destroyed while connecting
-    if (m_bKilled) {
-        // Killed while connecting (or its case closed): nothing is started.
+    if (m_bKilled || CProgramExit::isEnding()) {
+        // Killed while connecting (or its case closed), or the program ends:
+        // nothing is started, nothing told.
         m_pConnection->endConnection();
         setState(QProcess::NotRunning);
         return;

@@ -169,10 +169,10 @@ private slots:
         QVERIFY2(closed, "the run got past its connections before the close");
         QCOMPARE(relay.connections, connection);
         // The program would end here; the closed tab has taken its case,
-        // and nothing is told about the run the user gave up.
+        // and nothing is told about the run the user gave up, whether the
+        // tab or the window went.
         QCOMPARE(SimulationManager()->getSimulation(id) == nullptr, !window);
-        if (!window)
-            QVERIFY2(m_gui.m_messages.isEmpty(), qPrintable(m_gui.m_messages.join('\n')));
+        QVERIFY2(m_gui.m_messages.isEmpty(), qPrintable(m_gui.m_messages.join('\n')));
 
         // Time for a solver that did start to show itself.
         QTest::qWait(3000);

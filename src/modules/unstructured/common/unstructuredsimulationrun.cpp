@@ -2,6 +2,7 @@
 // same for Selka and Dravo apart from the input file each writes.
 #include "modules/unstructured/common/unstructuredsimulation.h"
 
+#include "core/programexit.h"
 #include "modules/unstructured/common/unstructuredmodule.h"
 #include "remote/botanconnection.h"
 #include "remote/instructionfile.h"
@@ -15,10 +16,13 @@
 bool CUnstructuredSimulation::prepareRun()
 {
     // The connection waits in event loops of its own, during which the user
-    // may close the case: after each wait it is looked up again by its id,
-    // and nothing of it is touched once it has gone.
+    // may close the case or the program's window: after each wait the case
+    // is looked up again by its id, and once it has gone, or the program is
+    // ending (its waits then come back at once), nothing more is done or told.
     const qint64 id = getId();
-    const auto closed = [this, id]() { return SimulationManager()->getSimulation(id) != this; };
+    const auto closed = [this, id]() {
+        return SimulationManager()->getSimulation(id) != this || CProgramExit::isEnding();
+    };
     const bool remote = getParameterBool(QStringLiteral("Run.IsRemoteServer"), false);
     const QString directory = getWorkingDirectory();
     CBotanConnection connection;
