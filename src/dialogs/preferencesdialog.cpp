@@ -58,6 +58,10 @@ const QString kKeyPreset = QStringLiteral("Basic.KeyPreset");
 const QString kMemoryLimit = QStringLiteral("Data.MemoryLimitByte");
 const QString kParallelPrep = QStringLiteral("Data.UseParallelSurfacePrep");
 const QString kParallelThreads = QStringLiteral("Data.ParallelSurfacePrepThreads");
+const QString kCgnsCheckTimeout = QStringLiteral("Data.CgnsCheckTimeout");
+// The seconds the check of a CGNS file may take at least and at most.
+constexpr int kCgnsCheckTimeoutDefault = 10;
+constexpr int kCgnsCheckTimeoutMaximum = 3600;
 
 constexpr long long BytesPerGiB = 1073741824LL;
 // The fixed pages before the modules' pages.
@@ -365,6 +369,16 @@ void CPreferencesDialog::buildMemoryPage()
     m_pMemoryWarn->setVisible(false);
     layout->addWidget(m_pMemoryWarn);
 
+    auto* check = new QFormLayout;
+    m_pCgnsCheckTimeoutE = spinBox("m_pCgnsCheckTimeoutE", 1, kCgnsCheckTimeoutMaximum, page);
+    m_pCgnsCheckTimeoutE->setSuffix(QStringLiteral(" s"));
+    m_pCgnsCheckTimeoutE->setMaximumWidth(200);
+    m_pCgnsCheckTimeoutE->setToolTip(
+        QStringLiteral("How long the check of a CGNS file may take before the file is treated as damaged; a large "
+                       "file gets more time on top."));
+    check->addRow(QStringLiteral("CGNS Check Time-Out"), m_pCgnsCheckTimeoutE);
+    layout->addLayout(check);
+
     m_pParallelPrepGB = named(new QGroupBox(QStringLiteral("Parallel Surface Preparation"), page), "m_pParallelPrepGB");
     m_pParallelPrepGB->setToolTip(QStringLiteral(
         "Prepare the display geometry of several surfaces at the same time on multiple CPU cores. Reading the CGNS "
@@ -533,10 +547,14 @@ void CPreferencesDialog::fillMemoryPage()
     const int maximum = threadMaximum(ideal ? ideal() : CWorkerThreads::usableCount(), stored);
 
     const QSignalBlocker limitBlocker(m_pMemoryLimitE);
+    const QSignalBlocker timeoutBlocker(m_pCgnsCheckTimeoutE);
     const QSignalBlocker groupBlocker(m_pParallelPrepGB);
     const QSignalBlocker threadsBlocker(m_pParallelThreadsE);
     m_pMemoryLimitE->setValue(int(std::clamp<long long>(limit / BytesPerGiB, 0, m_pMemoryLimitE->maximum())));
     m_pMemoryWarn->setVisible(limit != 0);
+    m_pCgnsCheckTimeoutE->setValue(int(std::clamp<long long>(
+        m_preferences.getParameterInt(kCgnsCheckTimeout, (long long)kCgnsCheckTimeoutDefault), 1,
+        kCgnsCheckTimeoutMaximum)));
     m_pParallelPrepGB->setChecked(m_preferences.getParameterBool(kParallelPrep, false));
     m_pParallelThreadsE->setMaximum(maximum);
     m_pParallelThreadsE->setValue(int(std::clamp<long long>(stored, 0, maximum)));
@@ -845,6 +863,11 @@ void CPreferencesDialog::on_m_pMemoryLimitE_valueChanged(int value)
 {
     m_preferences.setParameter(kMemoryLimit, (long long)value * BytesPerGiB, 0LL);
     m_pMemoryWarn->setVisible(value != 0);
+}
+
+void CPreferencesDialog::on_m_pCgnsCheckTimeoutE_valueChanged(int value)
+{
+    m_preferences.setParameter(kCgnsCheckTimeout, (long long)value, (long long)kCgnsCheckTimeoutDefault);
 }
 
 void CPreferencesDialog::on_m_pClearMemoryB_clicked()

@@ -1,8 +1,9 @@
 // CPreferencesDialog is the modal dialog in which the user edits the
 // application preferences: display colours and drawing options, mouse,
 // keyboard and zoom behaviour, theme and font size, the key preset, the memory
-// limit and parallel surface preparation, the remote computers, and one page
-// for every module that offers settings of its own. Every edit goes to a
+// limit, the time a CGNS file's check may take and parallel surface
+// preparation, the remote computers, and one page for every module that
+// offers settings of its own. Every edit goes to a
 // private working copy; only Apply and OK hand it to Preferences(), save it
 // and let the main window refresh itself.
 #pragma once
@@ -94,6 +95,7 @@ private slots:
     void on_m_pKeyboardSensitivityE_editingFinished();
     void on_m_pLineThicknessE_valueChanged(double value);
     void on_m_pMemoryLimitE_valueChanged(int value);
+    void on_m_pCgnsCheckTimeoutE_valueChanged(int value);
     void on_m_pClearMemoryB_clicked();
     void on_m_pAcceleratorKeysE_activated(int index);
 
@@ -166,6 +168,7 @@ private:
     // Memory page.
     QWidget* m_pMemoryPage = nullptr;
     QSpinBox* m_pMemoryLimitE = nullptr;
+    QSpinBox* m_pCgnsCheckTimeoutE = nullptr;
     QLabel* m_pMemoryWarn = nullptr;
     QGroupBox* m_pParallelPrepGB = nullptr;
     QSpinBox* m_pParallelThreadsE = nullptr;

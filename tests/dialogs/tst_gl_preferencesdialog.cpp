@@ -195,6 +195,7 @@ private slots:
 
         QCOMPARE(control<QSpinBox>(dialog, "m_pMemoryLimitE")->text(), QStringLiteral("Unlimited"));
         QVERIFY(control<QLabel>(dialog, "m_pMemoryWarn")->isHidden());
+        QCOMPARE(control<QSpinBox>(dialog, "m_pCgnsCheckTimeoutE")->text(), QStringLiteral("10 s"));
         QVERIFY(!control<QGroupBox>(dialog, "m_pParallelPrepGB")->isChecked());
         QCOMPARE(control<QSpinBox>(dialog, "m_pParallelThreadsE")->text(), QStringLiteral("Automatic"));
         QCOMPARE(control<QComboBox>(dialog, "m_pAcceleratorKeysE")->currentText(), QStringLiteral("Pointwise"));
@@ -257,6 +258,30 @@ private slots:
         QVERIFY(intAbsent(dialog.getWorkingPreferences(), "Data.MemoryLimitByte"));
         control<QPushButton>(dialog, "m_pApplyB")->click();
         QVERIFY(intAbsent(stored(), "Data.MemoryLimitByte"));
+    }
+
+    // The seconds the check of a CGNS file may take reach the copy that
+    // the check reads; 10 is the default and removes the key.
+    void cgnsCheckTimeout()
+    {
+        {
+            CPreferencesDialog dialog(nullptr);
+            dialog.show();
+            control<QSpinBox>(dialog, "m_pCgnsCheckTimeoutE")->setValue(45);
+            QCOMPARE(dialog.getWorkingPreferences().getParameterInt("Data.CgnsCheckTimeout", 10), 45LL);
+            QCOMPARE(Preferences()->getCgnsCheckTimeout(), 10LL);
+            control<QPushButton>(dialog, "m_pOKB")->click();
+        }
+        QCOMPARE(stored().getParameterInt("Data.CgnsCheckTimeout", 10), 45LL);
+        QCOMPARE(Preferences()->getCgnsCheckTimeout(), 45LL);
+
+        CPreferencesDialog dialog(nullptr);
+        QCOMPARE(control<QSpinBox>(dialog, "m_pCgnsCheckTimeoutE")->value(), 45);
+        control<QSpinBox>(dialog, "m_pCgnsCheckTimeoutE")->setValue(10);
+        QVERIFY(intAbsent(dialog.getWorkingPreferences(), "Data.CgnsCheckTimeout"));
+        control<QPushButton>(dialog, "m_pApplyB")->click();
+        QVERIFY(intAbsent(stored(), "Data.CgnsCheckTimeout"));
+        QCOMPARE(Preferences()->getCgnsCheckTimeout(), 10LL);
     }
 
     void threadMaximum_data()
