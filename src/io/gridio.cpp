@@ -7,6 +7,7 @@
 
 #include "core/debugger.h"
 #include "io/cgnsfile.h"
+#include "io/cgnsinventory.h"
 #include "io/internal/gridioshared.h"
 #include "io/internal/probeutil.h"
 #include "io/plot3d.h"
@@ -57,6 +58,19 @@ FileType_e classifyOpenCgns(int file)
             if (zoneType == CGNS_ENUMV(Structured))
                 return FILETYPE_CGNS_STRUCTURED;
             if (zoneType == CGNS_ENUMV(Unstructured))
+                return FILETYPE_CGNS_UNSTRUCTURED;
+        }
+    }
+    return FILETYPE_NONE;
+}
+
+FileType_e classifyCgns(const CCgnsInventory& inventory)
+{
+    for (const CCgnsInventory::SBase& base : inventory.bases()) {
+        for (const CCgnsInventory::SZone& zone : base.zones) {
+            if (zone.type == CGNS_ENUMV(Structured))
+                return FILETYPE_CGNS_STRUCTURED;
+            if (zone.type == CGNS_ENUMV(Unstructured))
                 return FILETYPE_CGNS_UNSTRUCTURED;
         }
     }
@@ -236,9 +250,14 @@ FileType_e CGridIO::getFileType(const QString& path, bool structured, bool unstr
 
     {
         std::lock_guard<std::recursive_mutex> lock(cgnsIOMutex());
-        CCgnsFile file;
         FileType_e decided = FILETYPE_NONE;
-        if (file.open(trimmed)) {
+        // A file the library opened in its check is classified by what the
+        // check read of it.
+        const CCgnsFile::SAdmission admitted = CCgnsFile::admission(trimmed);
+        CCgnsFile file;
+        if (admitted.inventory) {
+            decided = classifyCgns(*admitted.inventory);
+        } else if (file.open(trimmed)) {
             decided = classifyOpenCgns(file.id());
         } else {
             // The library refuses a damaged file as a whole (a zone size of

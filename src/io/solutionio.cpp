@@ -250,16 +250,12 @@ FileType_e CSolutionIO::getFileType(const QString& path)
         && CGridIO::isASCII(gridType))
         return FILETYPE_NONE;
     {
-        std::lock_guard<std::recursive_mutex> lock(CGridIO::cgnsIOMutex());
-        CCgnsFile file;
-        if (file.open(path.trimmed())) {
-            CGNS_ENUMT(ZoneType_t) zoneType = CGNS_ENUMV(ZoneTypeNull);
-            const bool read = cg_zone_type(file.id(), 1, 1, &zoneType) == CG_OK;
-            file.close();
-            if (read && zoneType == CGNS_ENUMV(Structured)) {
-                SolutionManager()->setCachedFileType(path, FILETYPE_CGNS_STRUCTURED);
-                return FILETYPE_CGNS_STRUCTURED;
-            }
+        // The first zone of the first base, as the file's check read it.
+        const std::shared_ptr<const CCgnsInventory> inventory = CCgnsFile::inventory(path.trimmed());
+        const CCgnsInventory::SZone* first = inventory ? inventory->zone(1, 1) : nullptr;
+        if (first && first->type == CGNS_ENUMV(Structured)) {
+            SolutionManager()->setCachedFileType(path, FILETYPE_CGNS_STRUCTURED);
+            return FILETYPE_CGNS_STRUCTURED;
         }
     }
     for (int t = FILETYPE_PLOT3D_SOLUTION_FIRST; t <= FILETYPE_PLOT3D_SOLUTION_LAST; ++t) {

@@ -6,7 +6,11 @@
 // coordinates lie in a linked file far larger than itself; and a check that
 // hangs, crashes, runs out of memory or gives no verdict refuses the file
 // with its reason, as a missing check program does without its refusal being
-// kept.
+// kept. What the check read is handed over: a file's questions are answered
+// and its zones loaded without the library opening the file's tree in this
+// process, each load reading its arrays alone; the time a check may take
+// grows with the file, so that a large valid file is never refused for its
+// check's time; and a check its caller cancels says nothing of the file.
 #include "support/cgnsfixtures.h"
 #include "support/gridreadhelpers.h"
 #include "support/peers.h"
@@ -14,10 +18,12 @@
 #include "core/preferences.h"
 #include "io/cgnscheck.h"
 #include "io/cgnsfile.h"
+#include "io/cgnsnodefile.h"
 #include "io/dataservices.h"
 #include "io/gridio.h"
 #include "model/gridmanager.h"
 #include "model/solutionmanager.h"
+#include "model/solutionmask.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -100,6 +106,36 @@ bool writeLinkedZone(const QString& folder)
         cg_close(file);
     cg_set_file_type(CG_FILE_NONE);
     return written;
+}
+
+// A stand-in for the check program: the script, then (when 'thenCheck')
+// the real check program on the same arguments.
+QString writeStandIn(const QString& folder, const QString& script, const QString& program, bool thenCheck)
+{
+    const QString path = folder + QStringLiteral("/standin.sh");
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return QString();
+    out.write(("#!/bin/sh\n" + script + (thenCheck ? "\nexec '" + program + "' \"$@\"\n" : QString())).toUtf8());
+    out.close();
+    out.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return path;
+}
+
+// The coordinate values of a 3D zone of the fixtures as the library reads
+// them in this test, for the loads to be compared with.
+QVector<double> libraryCoordinates(const QString& path, int zone, const char* name, const IVector3D& size)
+{
+    QVector<double> values(int(size.x * size.y * size.z));
+    int file = -1;
+    cgsize_t low[3] = {1, 1, 1};
+    cgsize_t high[3] = {cgsize_t(size.x), cgsize_t(size.y), cgsize_t(size.z)};
+    if (cg_open(qPrintable(path), CG_MODE_READ, &file) != CG_OK
+        || cg_coord_read(file, 1, zone, name, CGNS_ENUMV(RealDouble), low, high, values.data()) != CG_OK)
+        values.clear();
+    if (file >= 0)
+        cg_close(file);
+    return values;
 }
 
 } // namespace
@@ -201,6 +237,130 @@ private slots:
         const std::unique_ptr<IGrid> linked = makeGrid(folder + "/linked.cgns", 0, IVector3D(50, 40, 30), true);
         QCOMPARE(CGridIO().LoadStructuredCGNS(linked.get()), 0);
         QCOMPARE(linked->getP(59999), DVector3D(24.5 + 0.0, 39 / 4.0, 29 / 8.0));
+    }
+
+    // A valid file's questions come from what its check read, and its zones'
+    // grids and fields from their own arrays: the library never opens the
+    // file's tree in this process, a load opens the file's nodes once, and a
+    // batch of loads once for all.
+    void validFileReadFromItsInventory_data()
+    {
+        QTest::addColumn<bool>("adf");
+        QTest::newRow("ADF") << true;
+        QTest::newRow("HDF5") << false;
+    }
+
+    void validFileReadFromItsInventory()
+    {
+        QFETCH(bool, adf);
+        const QString file = m_dir.filePath(adf ? QStringLiteral("inventory-adf.cgns") : QStringLiteral("inventory-hdf5.cgns"));
+        QVector<cgnsfixtures::SStructuredZone> zones(3);
+        for (int z = 0; z < zones.size(); ++z) {
+            zones[z].size = IVector3D(4 + z, 3, 2);
+            zones[z].fields = QStringList{QStringLiteral("Density"), QStringLiteral("Pressure")};
+        }
+        cg_set_file_type(adf ? CG_FILE_ADF : CG_FILE_HDF5);
+        QVERIFY(cgnsfixtures::writeStructured(file, zones));
+        cg_set_file_type(CG_FILE_NONE);
+        forgetAll();
+        const long long opens = CCgnsFile::libraryOpens();
+        const long long checks = CCgnsCheck::runs();
+
+        QVERIFY(CCgnsFile::isCgns(file));
+        const SCgnsStructuredInfo info = CGridIO::getCgnsStructuredInfo(file);
+        QVERIFY(info.isOpened);
+        QCOMPARE(info.cellDimension, 3);
+        QCOMPARE(info.zoneSizeList, (QVector<IVector3D>{zones[0].size, zones[1].size, zones[2].size}));
+        QCOMPARE(info.fieldNameList, (QStringList{"Density", "Pressure"}));
+        QCOMPARE(CGridIO::getCgnsStructuredFieldNames(file, 2), (QStringList{"Density", "Pressure"}));
+        QVERIFY(CGridIO().HasFlowSolution(file));
+
+        long long nodeOpens = CCgnsNodeFile::opens();
+        for (int z = 0; z < zones.size(); ++z) {
+            const std::unique_ptr<IGrid> grid = makeGrid(file, z, zones[z].size, true);
+            QCOMPARE(CGridIO().LoadStructuredCGNS(grid.get()), 0);
+            const QVector<double> x = libraryCoordinates(file, z + 1, "CoordinateX", zones[z].size);
+            QCOMPARE(x.size(), int(zones[z].size.x * zones[z].size.y * zones[z].size.z));
+            for (int n = 0; n < x.size(); ++n)
+                QCOMPARE(grid->getP(n).x, x[n]);
+        }
+        QCOMPARE(CCgnsNodeFile::opens() - nodeOpens, 3LL);
+        {
+            nodeOpens = CCgnsNodeFile::opens();
+            const CCgnsNodeFile::CBatch batch(file);
+            for (int z = 0; z < zones.size(); ++z) {
+                // CoordinateZ, then the two fields (all 1).
+                for (long long slot : {2LL, 3LL, 4LL}) {
+                    CSolutionMask field;
+                    field.setData(file, z, slot, zones[z].size, IVector3D(1, 1, 1));
+                    field.Initialize();
+                    const long long i = zones[z].size.x;
+                    QCOMPARE(field.getScalar(i, 2, 2), slot == 2 ? cgnsfixtures::coordinate(2, i, 2, 2, z + 1) : 1.0);
+                }
+            }
+            QCOMPARE(CCgnsNodeFile::opens() - nodeOpens, 1LL);
+        }
+        QCOMPARE(CCgnsFile::libraryOpens(), opens);
+        QCOMPARE(CCgnsCheck::runs() - checks, 1LL);
+    }
+
+    // A check that takes longer than the preference on a file of some
+    // megabytes still ends with a verdict: a large file gets a second more
+    // for each half megabyte (HDF5) it holds. The stalled check of a small
+    // file is still stopped after the preference (failedChecks).
+    void largeFileGetsMoreTime()
+    {
+        const QString file = m_dir.filePath(QStringLiteral("large.cgns"));
+        cgnsfixtures::SStructuredZone zone;
+        zone.size = IVector3D(60, 60, 60);
+        cg_set_file_type(CG_FILE_HDF5);
+        QVERIFY(cgnsfixtures::writeStructured(file, {zone}));
+        cg_set_file_type(CG_FILE_NONE);
+        QVERIFY(QFileInfo(file).size() > 4 * 1024 * 1024);
+        const QString standIn = writeStandIn(m_dir.path(), QStringLiteral("sleep 2"), m_program, true);
+        qputenv("ORVEL_CGNS_CHECK_PROGRAM", standIn.toLocal8Bit());
+        Preferences()->setParameter(QStringLiteral("Data.CgnsCheckTimeout"), 1LL, 10LL);
+        forgetAll();
+
+        CCgnsFile handle;
+        QVERIFY2(handle.open(file), qPrintable(handle.error()));
+        QCOMPARE(CGridIO::getCgnsStructuredZoneList(file).size(), 1);
+        QVERIFY(CCgnsCheck::timeoutSeconds(QFileInfo(file).size(), CCgnsFileCheck::STORAGE_HDF5) >= 9);
+        QCOMPARE(CCgnsCheck::timeoutSeconds(1024, CCgnsFileCheck::STORAGE_HDF5), 1);
+    }
+
+    // A check its caller cancels stops at once, leaves nothing running and
+    // keeps no verdict: the file opens when it is asked for again.
+    void cancelledCheckSaysNothing()
+    {
+        const QString file = m_dir.filePath(QStringLiteral("cancelled.cgns"));
+        QVERIFY(cgnsfixtures::writeStructured(file, {cgnsfixtures::SStructuredZone{IVector3D(2, 2, 2), {}}}));
+        qputenv("ORVEL_CGNS_CHECK_PROGRAM",
+                writeStandIn(m_dir.path(), QStringLiteral("echo 'orvel_cgnscheck 1'\nexec sleep 30"), m_program, false)
+                    .toLocal8Bit());
+        forgetAll();
+        QElapsedTimer clock;
+        clock.start();
+        int told = 0;
+        QVERIFY(!CCgnsFile::prepare(file, [&clock, &told](const QString&) {
+            ++told;
+            return clock.elapsed() < 300;
+        }));
+        QVERIFY(clock.elapsed() < 5000);
+        QVERIFY(told >= 2);
+        const QStringList left = childProcesses();
+        for (const QString& child : left)
+            QVERIFY2(!child.contains(QLatin1String("sleep")) && !child.startsWith(QLatin1String("Z ")),
+                     qPrintable(left.join(QLatin1String(", "))));
+
+        qputenv("ORVEL_CGNS_CHECK_PROGRAM", m_program.toLocal8Bit());
+        const long long checks = CCgnsCheck::runs();
+        CCgnsFile handle;
+        QVERIFY2(handle.open(file), qPrintable(handle.error()));
+        QCOMPARE(CCgnsCheck::runs() - checks, 1LL);
+        // Prepared once, a file needs no further check.
+        QVERIFY(CCgnsFile::prepare(file));
+        QCOMPARE(CCgnsCheck::runs() - checks, 1LL);
     }
 
     // Stand-ins for the check program, each a shell script given the same

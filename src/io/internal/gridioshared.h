@@ -26,6 +26,8 @@ bool inRangeType(FileType_e type, int lo, int hi);
 // Structured or Unstructured; 0 when no zone decides. Failing calls are
 // passed over.
 FileType_e classifyOpenCgns(int file);
+// The same from what a file's check read of it.
+FileType_e classifyCgns(const CCgnsInventory& inventory);
 // The CGNS library's text for its last error.
 QString cgnsError();
 // Logs the library's reason for a failure on a file.
