@@ -5,7 +5,8 @@
 //   orvel_cgnsopen write FILE ZONES   writes FILE with cgnslib (HDF5): ZONES
 //                       zones of 5 x 5 x 5 points, each with its
 //                       coordinates, a vertex Density and a wall (the shape
-//                       of the files users met: 11 KB a zone)
+//                       of the files users met: 11 KB a zone;
+//                       tests/app/support/manyzonecase.h)
 //   orvel_cgnsopen window FOLDER      File > Analyze... > CGNS on FOLDER in
 //                       the main window under an X server: the seconds from
 //                       the command to the first frame swapped with the case
@@ -16,17 +17,18 @@
 //                       planned and imported into a structured CGNS case,
 //                       then every block's grid and Density loaded; the
 //                       seconds of each part and the sums of the values read
+#include "app/itempanel.h"
 #include "app/mainwindow.h"
 #include "app/startup.h"
+#include "app/support/manyzonecase.h"
 #include "app/support/menuaction.h"
 #include "dialogs/filebrowser.h"
+#include "io/memorymanager.h"
 #include "model/grid.h"
 #include "model/gridmanager.h"
-#include "io/memorymanager.h"
 #include "model/solution.h"
 #include "model/solutionmanager.h"
 #include "modules/unstructured/cgns/cgnsstructsimulation.h"
-#include "modules/unstructured/support/structuredcgnsfiles.h"
 #include "simulation/item.h"
 #include "simulation/simulationmanager.h"
 #include "variables/variablemanager.h"
@@ -38,8 +40,6 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QTimer>
-
-#include <cgnslib.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -53,13 +53,7 @@ double seconds(const QElapsedTimer& timer)
 
 int write(const QString& path, int zones)
 {
-    structuredcgnsfiles::SFileSpec spec;
-    for (int z = 0; z < zones; ++z)
-        spec.zones << structuredcgnsfiles::SZoneSpec{
-            IVector3D(5, 5, 5), {QStringLiteral("Density")}, {{"wall", CGNS_ENUMV(BCWall), {1, 1, 1, 1, 5, 5}}}};
-    cg_set_file_type(CG_FILE_HDF5);
-    const bool written = structuredcgnsfiles::writeFile(path, spec);
-    cg_set_file_type(CG_FILE_NONE);
+    const bool written = manyzonecase::write(path, zones);
     std::printf("{\"written\": %s, \"zones\": %d}\n", written ? "true" : "false", zones);
     return written ? 0 : 1;
 }
@@ -203,6 +197,9 @@ int main(int argc, char** argv)
         CStartup::prepareOpenGL();
     QApplication application(argc, argv);
     setUpWindowBench();
+    // The item panel lists every block, as in the program.
+    if (mode == "window")
+        CItemPanel::installItemPanelCreator();
     if (argc == 4 && mode == "write")
         return write(QString::fromLocal8Bit(argv[2]), std::max(1, atoi(argv[3])));
     if (argc == 3 && mode == "window")

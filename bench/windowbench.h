@@ -5,6 +5,7 @@
 #include "app/mainwindow.h"
 #include "app/modulefactories.h"
 #include "core/documentgui.h"
+#include "dialogs/taskprogressdialog.h"
 #include "io/dataservices.h"
 #include "modules/plot3d/misc.h"
 #include "modules/plot3d/plot3dsimulation.h"
@@ -18,13 +19,14 @@
 #include <cstdio>
 #include <vector>
 
-// The program's modules and data services, a document GUI that records its
-// questions instead of asking (kept for the whole run), and no quit when the
-// last window closes.
+// The program's modules and data services, its tasks' busy window, a
+// document GUI that records its questions instead of asking (kept for the
+// whole run), and no quit when the last window closes.
 inline void setUpWindowBench()
 {
     installModuleFactories();
     installDataServices();
+    CTaskProgressDialog::install();
     static CRecordingDocumentGui gui;
     IDocumentGui::install(&gui);
     QApplication::setQuitOnLastWindowClosed(false);

@@ -572,13 +572,13 @@ void CItemPanel::updateSelectable(ISelectable* pSelectable)
     const qint64 category = pSelectable->getMask();
     const bool grouped = getIsGroupedCategory(category);
     writeRowTexts(row, texts);
+    // A row that moves to another group stays in its category, whose counts
+    // stay: only the groups' labels change.
     if (grouped)
         moveSelectableToGroup(row, pSelectable);
     row->setHidden(!getIsPassFilter(ItemTreeType_Category, pSelectable));
-    if (grouped) {
+    if (grouped)
         updateGroupVisibility(row->parent());
-        updateCategory(category);
-    }
     QTreeWidgetItem* hierarchyRow = m_hierarchyRowOf.value(pSelectable);
     writeRowTexts(hierarchyRow, texts);
     hierarchyRow->setHidden(!getIsPassFilter(ItemTreeType_Hierarchy, pSelectable));
@@ -771,6 +771,9 @@ void CItemPanel::moveSelectableToGroup(QTreeWidgetItem* row, ISelectable* pSelec
     noteInserted(group, pSelectable->getItemOrder());
     row->setSelected(selected);
     m_bUpdatingSelection = false;
+    writeGroupLabel(group);
+    if (old && getIsGroupItem(old) && old->childCount() > 0)
+        writeGroupLabel(old);
     removeGroupIfEmpty(old);
 }
 
@@ -816,12 +819,12 @@ void CItemPanel::updateCategory(qint64 nCategory)
     QTreeWidgetItem* categoryItem = categoryItemOf(nCategory);
     if (!categoryItem)
         return;
-    const QVector<ISelectable*>& registered =
-        SelectableManager()->getAllSimulationSelectableList(m_nViewId, m_nSimulationId);
-    QSet<ISelectable*> found;
-    found.reserve(registered.size());
-    for (ISelectable* s : registered)
-        found.insert(s);
+    // Rows of selectables the manager still holds for this view count (one
+    // that is going still has its row); looked up, not listed, as a case of
+    // thousands of blocks updates its labels as often.
+    auto registered = [this](const ISelectable* s) {
+        return SelectableManager()->isFound(s, m_nViewId) && s->getSimulationId() == m_nSimulationId;
+    };
 
     const QList<QTreeWidgetItem*> selectedList = m_pCategoryTreeList->selectedItems();
     const QSet<QTreeWidgetItem*> selected(selectedList.begin(), selectedList.end());
@@ -832,7 +835,7 @@ void CItemPanel::updateCategory(qint64 nCategory)
         for (int i = 0; i < item->childCount(); ++i) {
             QTreeWidgetItem* child = item->child(i);
             ISelectable* s = m_categoryRowMap.value(child);
-            if (s && found.contains(s)) {
+            if (s && registered(s)) {
                 ++counts.total;
                 if (selected.contains(child))
                     ++counts.selected;

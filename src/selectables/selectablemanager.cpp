@@ -234,6 +234,12 @@ bool CSelectableManager::isFound(ISelectable* selectable) const
     return false;
 }
 
+bool CSelectableManager::isFound(const ISelectable* selectable, qint64 viewId) const
+{
+    const int v = viewIndex(viewId);
+    return v >= 0 && m_views[v].members.contains(selectable);
+}
+
 void CSelectableManager::itemChanged(ISelectable* selectable)
 {
     for (View& view : m_views) {

@@ -29,6 +29,8 @@ public:
     void updateSelectable(ISelectable* selectable) override;
     void highlightChanged(ISelectable* selectable);
     bool isFound(ISelectable* selectable) const;
+    // Whether the selectable is registered in the view.
+    bool isFound(const ISelectable* selectable, qint64 viewId) const;
     // A registered selectable's item id changed: its place in the lookups by
     // item follows (CSelectable::setItemId calls it).
     void itemChanged(ISelectable* selectable);

@@ -105,6 +105,8 @@ qint64 component(const IVector3D& v, qint64 direction)
 
 } // namespace
 
+quint64 CBlock::s_boundaryPatchRevision = 0;
+
 CBlock::CBlock()
 {
     setParameter(QStringLiteral("#GridType"), qint64(1), qint64(0));
@@ -162,8 +164,10 @@ bool CBlock::copyItemData(CItem* source)
         return false;
     setDataPack(QStringLiteral("1D"), source->getDataPack(QStringLiteral("1D")));
     setName(source->getName(0), 0);
-    if (auto* block = dynamic_cast<CBlock*>(source))
+    if (auto* block = dynamic_cast<CBlock*>(source)) {
         m_boundaryPatches = block->m_boundaryPatches;
+        ++s_boundaryPatchRevision;
+    }
     return true;
 }
 
@@ -333,6 +337,7 @@ bool CBlock::addBoundaryPatch(const SFvbndPatch& patch)
     if (m_boundaryPatches.contains(patch))
         return false;
     m_boundaryPatches.append(patch);
+    ++s_boundaryPatchRevision;
     m_boundaryViews.clear();
     return true;
 }

@@ -58,6 +58,8 @@ public:
     // Appends the patch unless the block has it already; whether it was added.
     bool addBoundaryPatch(const SFvbndPatch& patch);
     const QVector<SFvbndPatch>& getBoundaryPatchList() const { return m_boundaryPatches; }
+    // Counts every change of any block's boundary patches (GUI thread).
+    static quint64 boundaryPatchRevision() { return s_boundaryPatchRevision; }
 
     // The cell (numbered by its lowest node, zero-based) of the node window
     // [iMin, iMax] x [jMin, jMax] x [kMin, kMax] that contains the point, or -1.
@@ -89,6 +91,7 @@ private:
     QString storedGridPath() const;
 
     QVector<SFvbndPatch> m_boundaryPatches;
+    static quint64 s_boundaryPatchRevision;
     mutable QSet<qint64> m_boundaryViews;
     mutable CBlockHitTree m_hitTree;
 };

@@ -227,6 +227,9 @@ protected:
     QString m_exportFailure;
     QString m_fieldViewRestartFile;
     bool m_bImportCancelled = false;
+    // The patch revision (CBlock::boundaryPatchRevision) at which no block
+    // had patches; asked again only after a change.
+    mutable quint64 m_nNoPatchesAtRevision = ~quint64(0);
 
 private:
     bool applyDisplayState(const CPlot3DDisplayRecord& state, qint64 viewId, double version);

@@ -233,8 +233,14 @@ void CPlot3DSimulation::loadCompanionBoundaryFiles()
 
 bool CPlot3DSimulation::hasBoundaryPatches() const
 {
+    // A case without patches stays without until some block gets one; the
+    // item panel asks once for every face of thousands of blocks.
+    const quint64 revision = CBlock::boundaryPatchRevision();
+    if (m_nNoPatchesAtRevision == revision)
+        return false;
     for (CItem* item : getItemList(PLOT3D_ITEM_BLOCK))
         if (auto* block = dynamic_cast<CBlock*>(item); block && !block->getBoundaryPatchList().isEmpty())
             return true;
+    m_nNoPatchesAtRevision = revision;
     return false;
 }

@@ -1,0 +1,241 @@
+// Structured CGNS files of many zones, written by cgnslib (HDF5; each zone of
+// 5 x 5 x 5 points with its coordinates, a vertex Density and a wall, 11 KB
+// a zone, support/manyzonecase.h), opened through File > Analyze... > CGNS in the real main window
+// under Xvfb: a file of 500 and one of 3,000 zones open without a box, the
+// window handling its events all the while (the check of the file and the
+// reading of its blocks run on a pool thread, under the busy window once
+// they take a moment), every block's grid read before the first picture from
+// one open of the file and none by the library's open of the whole tree in
+// this process; the check of the large file is not refused for the time it
+// takes, though the preference allows less. Cancelling the busy window of a
+// check opens nothing and says nothing. The first picture of the 500 zones
+// and the busy window are compared with reference images.
+#include "app/itempanel.h"
+#include "app/mainwindow.h"
+#include "app/modulefactories.h"
+#include "core/preferences.h"
+#include "dialogs/filebrowser.h"
+#include "dialogs/taskprogressdialog.h"
+#include "io/cgnscheck.h"
+#include "io/cgnsfile.h"
+#include "io/cgnsnodefile.h"
+#include "io/dataservices.h"
+#include "model/grid.h"
+#include "model/gridmanager.h"
+#include "modules/unstructured/cgns/cgnsstructsimulation.h"
+#include "simulation/item.h"
+#include "simulation/simulationmanager.h"
+#include "simulation/support/recordingdocumentgui.h"
+#include "support/boxcatcher.h"
+#include "support/menuaction.h"
+#include "support/manyzonecase.h"
+#include "support/widgetimage.h"
+#include "views/oglviewer.h"
+#include "views/opengldrawer.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QDockWidget>
+#include <QProgressDialog>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+namespace tst_gl_cgnsmanyzones {
+
+namespace {
+
+// Writes the folder's case.cgns of the given number of zones.
+bool writeCase(const QString& folder, int zones)
+{
+    return QDir().mkpath(folder) && manyzonecase::write(folder + "/case.cgns", zones);
+}
+
+// What a command showed while it ran: the busy windows' labels (the first
+// one grabbed), the message boxes, and how often the window's event loop
+// ran a timer of its own meanwhile.
+struct SSeen
+{
+    QStringList busyLabels;
+    QImage busyImage;
+    QStringList boxes;
+    int ticks = 0;
+};
+
+} // namespace
+
+class TestGlCgnsManyZones : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_config;
+    QTemporaryDir m_dir;
+    CRecordingDocumentGui m_gui;
+    std::unique_ptr<CMainWindow> m_window;
+
+    QString folder(int zones) const { return m_dir.filePath(QStringLiteral("zones%1").arg(zones)); }
+
+    // File > Analyze... > CGNS on the folder; 'cancel' presses the busy
+    // window's button as soon as it shows.
+    SSeen analyze(const QString& chosen, bool cancel)
+    {
+        SSeen seen;
+        CFileBrowser::setAnswerer([chosen](const QString& caption, const QString&) {
+            return caption == QLatin1String("Analyze CGNS Folder") ? chosen : QString();
+        });
+        QAction* action = visibleMenuAction(m_window.get(), {"File", "Analyze...", "CGNS"});
+        if (!action) {
+            seen.boxes << QStringLiteral("no File > Analyze... > CGNS");
+            return seen;
+        }
+        QTimer poll;
+        poll.setInterval(10);
+        connect(&poll, &QTimer::timeout, this, [&seen, cancel] {
+            ++seen.ticks;
+            auto* busy = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+            if (!busy || !busy->isVisible())
+                return;
+            if (!seen.busyLabels.contains(busy->labelText())) {
+                seen.busyLabels << busy->labelText();
+                if (seen.busyImage.isNull())
+                    seen.busyImage = settledGrab(busy);
+            }
+            if (!cancel)
+                return;
+            for (QAbstractButton* button : busy->findChildren<QAbstractButton*>())
+                if (button->text() == QLatin1String("Cancel"))
+                    button->click();
+        });
+        CBoxCatcher boxes;
+        poll.start();
+        action->trigger();
+        poll.stop();
+        CFileBrowser::setAnswerer(nullptr);
+        for (int n = 0; n < boxes.m_titles.size(); ++n)
+            seen.boxes << boxes.m_titles[n] + QLatin1Char('|') + boxes.m_texts[n];
+        return seen;
+    }
+
+    void forgetFiles()
+    {
+        CCgnsFile::forgetVerdicts();
+        GridManager()->clearFileClassificationCaches();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_config.isValid() && m_dir.isValid());
+        qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
+        installDataServices();
+        installModuleFactories();
+        CItemPanel::installItemPanelCreator();
+        CTaskProgressDialog::install();
+        IDocumentGui::install(&m_gui);
+        QApplication::setQuitOnLastWindowClosed(false);
+        QVERIFY(writeCase(folder(500), 500));
+        QVERIFY(writeCase(folder(3000), 3000));
+        // An allowance the large file's check outlasts anywhere; its size
+        // gives it the time it needs.
+        Preferences()->setParameter(QStringLiteral("Data.CgnsCheckTimeout"), 2LL, 10LL);
+        m_window = std::make_unique<CMainWindow>();
+        m_window->resize(900, 700);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        for (QDockWidget* dock : m_window->findChildren<QDockWidget*>())
+            dock->hide();
+    }
+
+    void cleanupTestCase()
+    {
+        Preferences()->setParameter(QStringLiteral("Data.CgnsCheckTimeout"), 10LL, 10LL);
+        const QVector<qint64> views = SimulationManager()->getViewIdList();
+        for (qint64 view : views)
+            SimulationManager()->removeView(view);
+        m_window.reset();
+        ITaskProgress::installFactory({});
+        IDocumentGui::install(nullptr);
+    }
+
+    // The busy window of the large file's check, cancelled: nothing opens,
+    // nothing is said, and the file is not held against.
+    void cancelledCheck()
+    {
+        forgetFiles();
+        const qint64 view = m_window->getActiveViewId();
+        const int before = SimulationManager()->getSimulationsIdList(view).size();
+        const SSeen seen = analyze(folder(3000), true);
+        QVERIFY2(seen.boxes.isEmpty(), qPrintable(seen.boxes.join(QLatin1Char('\n'))));
+        QCOMPARE(seen.busyLabels, QStringList{QStringLiteral("Checking case.cgns with the CGNS library...")});
+        QCOMPARE(SimulationManager()->getSimulationsIdList(view).size(), before);
+        const QString mismatch = checkWidgetImage(seen.busyImage, "app", "cgns-check-busy", 24, 2500);
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+    }
+
+    void manyZones_data()
+    {
+        QTest::addColumn<int>("zones");
+        QTest::newRow("500 zones") << 500;
+        QTest::newRow("3000 zones") << 3000;
+    }
+
+    void manyZones()
+    {
+        QFETCH(int, zones);
+        forgetFiles();
+        const qint64 view = m_window->getActiveViewId();
+        const long long libraryOpens = CCgnsFile::libraryOpens();
+        const long long nodeOpens = CCgnsNodeFile::opens();
+        const SSeen seen = analyze(folder(zones), false);
+        QVERIFY2(seen.boxes.isEmpty(), qPrintable(seen.boxes.join(QLatin1Char('\n'))));
+        // The window ran its events while the case was checked and read.
+        QVERIFY(seen.ticks > 0);
+        if (zones == 3000)
+            QCOMPARE(seen.busyLabels, (QStringList{QStringLiteral("Checking case.cgns with the CGNS library..."),
+                                                   QStringLiteral("Loading the 3000 blocks of case.cgns...")}));
+
+        auto* simulation = dynamic_cast<CCgnsStructSimulation*>(m_window->getActiveSimulation(view));
+        QVERIFY(simulation);
+        // Every block with its grid read before the first paint.
+        int blocks = 0;
+        int unread = 0;
+        for (CItem* item : simulation->getItemList(0)) {
+            if (item->getParameterInt(QStringLiteral("Grid.FileIndex"), -1) < 0)
+                continue;
+            ++blocks;
+            IGrid* grid = GridManager()->getGrid(simulation->getId(), item->getItemId(), -1, -1);
+            unread += grid && grid->MemoryUsage() > 0 ? 0 : 1;
+            GridManager()->disposeGrid(grid);
+        }
+        QCOMPARE(blocks, zones);
+        QCOMPARE(unread, 0);
+        // Read from the zones' arrays, through one open of the file for the
+        // grids (and one for the case's histories), never through the
+        // library's open of its tree.
+        QCOMPARE(CCgnsFile::libraryOpens(), libraryOpens);
+        QVERIFY2(CCgnsNodeFile::opens() - nodeOpens <= 2, qPrintable(QString::number(CCgnsNodeFile::opens() - nodeOpens)));
+
+        // The first picture: the zones' walls side by side, seen from above.
+        COpenGLDrawer* drawer = m_window->getOglViewerList().value(0)->m_pOglDrawer;
+        QSignalSpy swapped(drawer, &QOpenGLWidget::frameSwapped);
+        drawer->update();
+        QVERIFY(swapped.wait(20000));
+        if (zones == 500) {
+            const QString mismatch = checkWidgetImage(drawer->grabFramebuffer(), "app", "cgns-500-zones", 24, 400);
+            QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+        }
+        // Gone without a display backup, which the next row need not read.
+        SimulationManager()->discardSimulation(simulation->getId(), view);
+    }
+};
+
+} // namespace tst_gl_cgnsmanyzones
+
+using tst_gl_cgnsmanyzones::TestGlCgnsManyZones;
+
+QTEST_MAIN(TestGlCgnsManyZones)
+#include "tst_gl_cgnsmanyzones.moc"
