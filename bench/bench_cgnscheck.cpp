@@ -1,15 +1,21 @@
 // The first open of a valid CGNS file as the program made it before the
 // check program (the header test, HDF5's root-group test, cg_is_cgns and
-// cg_open, all in this process) next to the first open now (the check
-// program run on the file, then cg_open here): files written here with
-// cgnslib (a small structured zone in ADF and in HDF5, 200 zones with flow
-// fields and boundary conditions, a zone of a million points) and the public
-// multi-block file of the shared test data. Each iteration forgets the
-// verdicts, so that every open is a first open; the two run interleaved, and
-// the difference of their medians is what the check adds. The former open is
-// timed without its listings of the process's descriptors, so the difference
-// is, if anything, overstated.
+// cg_open, then the first questions asked of the file, its structured zones
+// and their field names, answered from the open file, all in this process)
+// next to the first open now (the check program run on the file, the same
+// questions answered from what it read): files written here with cgnslib (a
+// small structured zone in ADF and in HDF5, 200 zones with flow fields and
+// boundary conditions in ADF and in HDF5, a zone of a million points) and
+// the public multi-block file of the shared test data. Each open forgets
+// the verdicts first, so that every open is a first open; the two alternate,
+// first call against first call, and the difference of their medians is
+// what the check adds. The goal: at most 10 ms more for the file of 200
+// zones (ADF, as the figures of the benchmark notes). The former open is
+// timed without its listings of the process's descriptors, so the
+// difference is, if anything, overstated. The machine's load average is
+// printed before and after.
 //   ORVEL_CGNS_CHECK_PROGRAM names the check program (scripts/bench sets it).
+//   bench_cgnscheck [ROUNDS]   (15 by default)
 #include "io/cgnsfile.h"
 #include "io/cgnsfilecheck.h"
 #include "io/dataservices.h"
@@ -18,12 +24,17 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cgnslib.h>
 #include <hdf5.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -101,31 +112,41 @@ void openAsBefore(const QString& path)
     int type = 0;
     benchmark::DoNotOptimize(cg_is_cgns(name.constData(), &type));
     int fn = -1;
-    if (cg_open(name.constData(), CG_MODE_READ, &fn) == CG_OK)
-        cg_close(fn);
+    if (cg_open(name.constData(), CG_MODE_READ, &fn) != CG_OK)
+        std::abort();
+    benchmark::DoNotOptimize(CGridIO::getCgnsStructuredZoneListForOpenFile(fn).size());
+    benchmark::DoNotOptimize(CGridIO::getCgnsStructuredFieldNamesForOpenFile(fn).size());
+    cg_close(fn);
 }
 
 // What a first open does now.
 void openNow(const QString& path)
 {
-    std::lock_guard<std::recursive_mutex> lock(CGridIO::cgnsIOMutex());
     CCgnsFile::forgetVerdicts();
-    benchmark::DoNotOptimize(CCgnsFile::isCgns(path));
-    CCgnsFile file(path);
-    if (!file.isOpen())
+    if (!CCgnsFile::isCgns(path))
         std::abort();
+    benchmark::DoNotOptimize(CGridIO::getCgnsStructuredZoneList(path).size());
+    benchmark::DoNotOptimize(CGridIO::getCgnsStructuredFieldNames(path).size());
 }
 
-void registerFile(const char* name, const QString& path)
+double milliseconds(const std::function<void()>& step)
 {
-    benchmark::RegisterBenchmark((std::string("BM_FirstOpenBefore/") + name).c_str(), [path](benchmark::State& state) {
-        for (auto _ : state)
-            openAsBefore(path);
-    })->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark((std::string("BM_FirstOpenChecked/") + name).c_str(), [path](benchmark::State& state) {
-        for (auto _ : state)
-            openNow(path);
-    })->Unit(benchmark::kMillisecond);
+    QElapsedTimer clock;
+    clock.start();
+    step();
+    return clock.nsecsElapsed() * 1e-6;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0.0 : values[values.size() / 2];
+}
+
+double loadAverage()
+{
+    double load[1] = {0.0};
+    return getloadavg(load, 1) == 1 ? load[0] : -1.0;
 }
 
 } // namespace
@@ -134,22 +155,45 @@ int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
     installDataServices();
-    const QString small = folder().filePath(QStringLiteral("small_adf.cgns"));
-    const QString smallHdf5 = folder().filePath(QStringLiteral("small_hdf5.cgns"));
-    const QString zones = folder().filePath(QStringLiteral("zones200.cgns"));
-    const QString million = folder().filePath(QStringLiteral("million.cgns"));
-    if (!writeCase(small, 1, 4, 3, 2, false) || !writeCase(smallHdf5, 1, 4, 3, 2, true)
-        || !writeCase(zones, 200, 6, 5, 4, false) || !writeCase(million, 1, 100, 100, 100, false))
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
+    struct SCase
+    {
+        const char* name;
+        QString path;
+        bool goal;
+    };
+    std::vector<SCase> cases = {{"small ADF", folder().filePath(QStringLiteral("small_adf.cgns")), false},
+                                {"small HDF5", folder().filePath(QStringLiteral("small_hdf5.cgns")), false},
+                                {"200 zones ADF", folder().filePath(QStringLiteral("zones200.cgns")), true},
+                                {"200 zones HDF5", folder().filePath(QStringLiteral("zones200_hdf5.cgns")), false},
+                                {"1e6 points ADF", folder().filePath(QStringLiteral("million.cgns")), false}};
+    if (!writeCase(cases[0].path, 1, 4, 3, 2, false) || !writeCase(cases[1].path, 1, 4, 3, 2, true)
+        || !writeCase(cases[2].path, 200, 6, 5, 4, false) || !writeCase(cases[3].path, 200, 6, 5, 4, true)
+        || !writeCase(cases[4].path, 1, 100, 100, 100, false))
         return 1;
-    registerFile("small ADF", small);
-    registerFile("small HDF5", smallHdf5);
-    registerFile("200 zones ADF", zones);
-    registerFile("1e6 points ADF", million);
     const QString shared = QStringLiteral(ORVEL_TESTDATA_DIR "/cgns/multi.cgns");
     if (QFileInfo::exists(shared))
-        registerFile("multi.cgns", shared);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+        cases.push_back({"multi.cgns (shared test data)", shared, false});
+
+    const double loadBefore = loadAverage();
+    bool met = true;
+    std::printf("%-32s %12s %12s %10s\n", "first open of", "before (ms)", "now (ms)", "added");
+    for (const SCase& file : cases) {
+        std::vector<double> before;
+        std::vector<double> now;
+        // One of each first, unmeasured: the files are in the page cache.
+        openAsBefore(file.path);
+        openNow(file.path);
+        for (int round = 0; round < rounds; ++round) {
+            before.push_back(milliseconds([&file] { openAsBefore(file.path); }));
+            now.push_back(milliseconds([&file] { openNow(file.path); }));
+        }
+        const double added = median(now) - median(before);
+        std::printf("%-32s %12.2f %12.2f %+10.2f%s\n", file.name, median(before), median(now), added,
+                    file.goal ? (added <= 10.0 ? "  (goal +10 ms: met)" : "  (goal +10 ms: NOT met)") : "");
+        met = met && (!file.goal || added <= 10.0);
+    }
+    std::printf("medians of %d alternating rounds; load average %.1f before, %.1f after\n", rounds, loadBefore,
+                loadAverage());
+    return met ? 0 : 3;
 }

@@ -2,11 +2,18 @@
 // of one storage grid and one stored solution, readers racing eviction under
 // a tiny memory limit, a load held up after its read that must not stop a
 // second load that has to evict, and the preferences changing while loads
-// run. Meant to run under ThreadSanitizer as well (scripts/test --tsan).
+// run; and on a real structured CGNS file: the check run ahead of the loads
+// on one thread while others check and load its zones, through batches that
+// keep one open of the file and end meanwhile. Meant to run under
+// ThreadSanitizer as well (scripts/test --tsan).
+#include "support/cgnsfixtures.h"
 #include "support/gridreadhelpers.h"
 
 #include "core/preferences.h"
+#include "io/cgnsfile.h"
+#include "io/cgnsnodefile.h"
 #include "io/dataservices.h"
+#include "io/gridio.h"
 #include "io/gridioadapter.h"
 #include "io/memorymanager.h"
 #include "model/gridioservice.h"
@@ -140,6 +147,7 @@ private slots:
     void readersRaceEviction();
     void heldLoadDoesNotStopEviction();
     void preferencesChangeWhileLoading();
+    void cgnsZonesFromManyThreads();
 };
 
 void TestConcurrentLoads::initTestCase()
@@ -286,6 +294,47 @@ void TestConcurrentLoads::preferencesChangeWhileLoading()
     QCOMPARE(Preferences()->getMemoryLimitByte(), 12345LL);
     setLimit(0);
     QCOMPARE(Preferences()->getMemoryLimitByte(), 0LL);
+}
+
+// Per round a fresh verdict: one thread checks the file as the window does
+// before a load (CCgnsFile::prepare, without the CGNS mutex), the others
+// load the zones' grids at once, some inside batches that open and close the
+// file's one handle while the rest read through their own.
+void TestConcurrentLoads::cgnsZonesFromManyThreads()
+{
+    const QString file = m_dir.filePath("zones.cgns");
+    QVector<cgnsfixtures::SStructuredZone> zones(kThreads);
+    for (int z = 0; z < zones.size(); ++z)
+        zones[z].size = IVector3D(5 + z, 4, 3);
+    QVERIFY(cgnsfixtures::writeStructured(file, zones));
+    for (int round = 0; round < 20; ++round) {
+        CCgnsFile::forgetVerdicts();
+        std::atomic<int> wrong{0};
+        race(kThreads + 1, [&](int t) {
+            if (t == kThreads) {
+                if (!CCgnsFile::prepare(file))
+                    ++wrong;
+                return;
+            }
+            std::unique_ptr<CCgnsNodeFile::CBatch> batch;
+            if (t % 2 == 0)
+                batch = std::make_unique<CCgnsNodeFile::CBatch>(file);
+            for (int z = 0; z < zones.size(); ++z) {
+                const int zone = (z + t) % zones.size();
+                std::unique_ptr<IGrid> grid = gridtest::makeGrid(file, zone, zones[zone].size, true);
+                const IVector3D d = zones[zone].size;
+                if (CGridIO().LoadStructuredCGNS(grid.get()) != 0
+                    || grid->getP(d.x * d.y * d.z - 1)
+                           != DVector3D(cgnsfixtures::coordinate(0, d.x, d.y, d.z, zone + 1),
+                                        cgnsfixtures::coordinate(1, d.x, d.y, d.z, zone + 1),
+                                        cgnsfixtures::coordinate(2, d.x, d.y, d.z, zone + 1)))
+                    ++wrong;
+                if (z == zones.size() / 2)
+                    batch.reset();
+            }
+        });
+        QVERIFY2(wrong == 0, qPrintable(QString("round %1: %2 wrong").arg(round).arg(wrong.load())));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestConcurrentLoads)

@@ -1,0 +1,115 @@
+#!/usr/bin/python3
+"""The open time of a structured CGNS case against its number of zones.
+
+Writes (once, into the cache folder) cgnslib cases of 100, 500, 1,000 and
+3,000 zones of 5 x 5 x 5 points (HDF5, each zone with its coordinates, a
+vertex Density and a wall: bench/orvel_cgnsopen.cpp write), then times, in
+fresh processes alternating over the cases round after round:
+
+  window  File > Analyze... > CGNS in the real main window (under the X
+          server of DISPLAY): seconds to the first frame swapped with the
+          case shown, and the longest the window went without handling its
+          events meanwhile;
+  data    the data layer alone: the check, the plan and import, then every
+          block's grid and Density loaded.
+
+Each window run leaves a display backup in the case's folder; it is removed
+before the next run, so that no run reads another's. Outputs are checked:
+every block opened, and the data layer's sums of the values read equal for
+every round of a case. The goals of the 500-zone case: at most 5 s to the
+window and 20 s for the data layer; every case opens (none is refused).
+The load average is printed before and after.
+
+  compare_cgnsopen.py --orvel-cgnsopen PATH [--rounds N] [--cache DIR]
+                      [--zones 100,500,1000,3000]
+"""
+import argparse
+import glob
+import json
+import os
+import subprocess
+import sys
+
+
+def run(program, *arguments):
+    out = subprocess.run([program] + list(arguments), stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                         universal_newlines=True, timeout=1800)
+    lines = [line for line in out.stdout.splitlines() if line.startswith('{')]
+    if out.returncode != 0 or not lines:
+        raise RuntimeError('%s %s failed (%d)' % (program, ' '.join(arguments), out.returncode))
+    return json.loads(lines[-1])
+
+
+def median(values):
+    ordered = sorted(values)
+    return ordered[len(ordered) // 2] if ordered else 0.0
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument('--orvel-cgnsopen', required=True)
+    parser.add_argument('--rounds', type=int, default=5)
+    parser.add_argument('--cache', default=os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir,
+                                                      'build-bench', 'bench_cache', 'cgnsopen'))
+    parser.add_argument('--zones', default='100,500,1000,3000')
+    args = parser.parse_args()
+    counts = [int(z) for z in args.zones.split(',')]
+
+    cases = {}
+    for zones in counts:
+        folder = os.path.join(args.cache, 'zones%d' % zones)
+        path = os.path.join(folder, 'case.cgns')
+        os.makedirs(folder, exist_ok=True)
+        if not os.path.exists(path):
+            run(args.orvel_cgnsopen, 'write', path, str(zones))
+        cases[zones] = (folder, path)
+
+    load_before = os.getloadavg()[0]
+    window = {z: [] for z in counts}
+    stalls = {z: [] for z in counts}
+    data = {z: [] for z in counts}
+    sums = {z: set() for z in counts}
+    failures = []
+    for _ in range(args.rounds):
+        for zones in counts:
+            folder, path = cases[zones]
+            for backup in glob.glob(os.path.join(folder, '*.disp')):
+                os.remove(backup)
+            shown = run(args.orvel_cgnsopen, 'window', folder)
+            if shown['blocks'] != zones or shown['pixels'] <= 0:
+                failures.append('%d zones: %d blocks shown, %d pixels' % (zones, shown['blocks'], shown['pixels']))
+            window[zones].append(shown['first_frame_s'])
+            stalls[zones].append(shown['longest_stall_s'])
+            read = run(args.orvel_cgnsopen, 'data', path)
+            if not read['imported'] or read['blocks'] != zones or read['failed']:
+                failures.append('%d zones: data layer %s' % (zones, read))
+            data[zones].append(read['total_s'])
+            sums[zones].add((read['x_sum'], read['density_sum']))
+    for folder, _ in cases.values():
+        for backup in glob.glob(os.path.join(folder, '*.disp')):
+            os.remove(backup)
+    load_after = os.getloadavg()[0]
+
+    print('%8s %14s %16s %12s %10s' % ('zones', 'to window (s)', 'longest stall (s)', 'data (s)', 'MB'))
+    for zones in counts:
+        size = os.path.getsize(cases[zones][1]) / 1e6
+        print('%8d %14.2f %16.2f %12.2f %10.1f' % (zones, median(window[zones]), median(stalls[zones]),
+                                                   median(data[zones]), size))
+        if len(sums[zones]) != 1:
+            failures.append('%d zones: the values read differ between rounds: %s' % (zones, sums[zones]))
+    goals = []
+    if 500 in counts:
+        goals.append(('500 zones to the window <= 5 s', median(window[500]) <= 5.0))
+        goals.append(('500 zones, the data layer <= 20 s', median(data[500]) <= 20.0))
+    goals.append(('every case opened', not failures))
+    for name, met in goals:
+        print('goal: %s: %s' % (name, 'met' if met else 'NOT met'))
+    for failure in failures:
+        print('failure: ' + failure)
+    print('medians of %d rounds, fresh processes alternating; %d CPUs usable; load average %.1f before, %.1f after'
+          % (args.rounds, len(os.sched_getaffinity(0)), load_before, load_after))
+    return 0 if all(met for _, met in goals) else 1
+
+
+if __name__ == '__main__':
+    sys.exit(main())
