@@ -7,6 +7,7 @@
 #include "core/filerefusal.h"
 #include "core/preferences.h"
 #include "dialogs/filebrowser.h"
+#include "io/cgnschecktask.h"
 #include "io/gridio.h"
 #include "io/readfilesutils.h"
 #include "model/grid.h"
@@ -176,6 +177,10 @@ bool CUnstructuredSimulation::importCgnsFile(const QString& path)
         return false;
     }
     const QString absolute = info.absoluteFilePath();
+    // The check program reads the file off the GUI thread first; cancelled,
+    // nothing is imported and nothing said.
+    if (!CCgnsCheckTask::checkFiles({absolute}))
+        return false;
     // A file the unstructured reader cannot take (structured zones, a
     // damaged or no CGNS file) changes nothing, and the box says why.
     const QString refusal = CgnsCommon::unstructuredRefusal(absolute);
