@@ -23,7 +23,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDebug>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -433,7 +432,6 @@ void CStreamlineDataDock::checkRangeZero(QPointF m, QPointF n, QPointF constant)
         if (!zero)
             continue;
         firstZero = false;
-        qDebug() << "range should be 0";
         // The single value the extent holds, in both edits.
         d.slider->setEnabled(false);
         d.first->setText(twoDecimals(d.extent.x()));

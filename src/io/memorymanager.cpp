@@ -25,7 +25,6 @@
 #include "model/solutionmanager.h"
 
 #include <QCoreApplication>
-#include <QDebug>
 #include <QFile>
 #include <QList>
 #include <QProcess>
@@ -314,12 +313,9 @@ void CMemoryManager::freeAllLocked()
 {
     for (auto& entry : m_items) {
         IMemoryItem* item = entry.second.item;
-        const long long users = item->getUsageCount();
-        if (users != 0) {
-            qDebug().nospace() << "Memory Manager - item " << static_cast<void*>(item) << " still has "
-                               << users << " user(s), not freed";
+        // An item still in use stays.
+        if (item->getUsageCount() != 0)
             continue;
-        }
         const long long before = item->MemoryUsage();
         item->FreeMemory();
         settleLocked(entry.second, before);

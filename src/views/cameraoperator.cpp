@@ -32,5 +32,4 @@ void SCameraOperator::RotateView(QMatrix4x4& view, int direction)
     const QVector3D d(view(2, 0), view(2, 1), view(2, 2));
     view.rotate(float(direction) * 90.0f, d);
     matrix = view;
-    qDebug() << matrix;
 }

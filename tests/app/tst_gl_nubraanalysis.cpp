@@ -4,7 +4,8 @@
 // opens nothing; one whose log is cut short (its first 300 bytes) opens what
 // the log holds and a box says that the log ends early and, when the folder
 // holds no grid file of its zones, that none was found; a complete run opens without a box, nothing is logged
-// while it is read and drawn, and each zone's grid is found.
+// while it is read and drawn, nor while a streamline is made from the Create
+// menu and the view is turned by its toolbar button, and each zone's grid is found.
 #include "app/mainwindow.h"
 #include "dialogs/documentgui.h"
 #include "dialogs/filebrowser.h"
@@ -23,6 +24,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QToolBar>
 #include <QtTest>
 
 #include <memory>
@@ -62,6 +64,16 @@ class TestGlNubraAnalysis : public QObject
     CDocumentGui m_gui{CDocumentGui::AUDIENCE_ALWAYS};
     std::unique_ptr<CMainWindow> m_pWindow;
     QString m_run;
+
+    // The action of a toolbar button of the window, by its text.
+    QAction* toolBarAction(const QString& text) const
+    {
+        for (QToolBar* bar : m_pWindow->findChildren<QToolBar*>())
+            for (QAction* action : bar->actions())
+                if (action->text() == text && action->isVisible())
+                    return action;
+        return nullptr;
+    }
 
     CNubraSimulation* newest()
     {
@@ -136,6 +148,17 @@ private slots:
             analyze->trigger();
             // Drawn once with what it opened.
             view->grabFramebuffer();
+            // What a user does next with a complete run: a streamline made
+            // from the Create menu, the view turned by the toolbar's button.
+            if (title.isEmpty()) {
+                QAction* streamline = visibleMenuAction(m_pWindow.get(), {"Create", "Streamlines"});
+                QVERIFY(streamline && streamline->isEnabled());
+                streamline->trigger();
+                QAction* turn = toolBarAction(QStringLiteral("+90[deg] Rotation"));
+                QVERIFY(turn && turn->isEnabled());
+                turn->trigger();
+                view->grabFramebuffer();
+            }
             logged = CMessageCatcher::messages();
         }
         CFileBrowser::setAnswerer(nullptr);

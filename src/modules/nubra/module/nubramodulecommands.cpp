@@ -13,7 +13,6 @@
 #include "simulation/selectable.h"
 
 #include <QAction>
-#include <QtDebug>
 
 template <class Work>
 void CNubraModule::createFactoryItem(qint64 type, qint64 kind, bool selectNew, Work work)
@@ -72,10 +71,7 @@ void CNubraModule::SlotCreateISOSurface()
 void CNubraModule::SlotCreateStreamline()
 {
     const qint64 viewId = getActiveViewId();
-    inUndoStep(activeNubraSimulation(), [viewId](CNubraSimulation* s) {
-        qDebug("Streamlines created\n");
-        s->createStreamline(viewId, true);
-    });
+    inUndoStep(activeNubraSimulation(), [viewId](CNubraSimulation* s) { s->createStreamline(viewId, true); });
 }
 
 void CNubraModule::SlotCreateExtremePoint()
