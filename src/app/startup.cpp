@@ -144,10 +144,14 @@ int CStartup::run(int argc, char** argv, const std::function<void()>& installSer
 
     if (argc > 2) {
         // Batch commands that show the program's window make it through the
-        // widget registry.
+        // widget registry. Where no one can see it, it stays hidden until the
+        // command has opened what it shows: a refusal then shows nothing, and
+        // the platform says nothing of a window it cannot draw.
         WidgetManager()->setMainWindowFactory([]() -> QWidget* {
             auto* window = new CMainWindow(nullptr);
-            window->showInitial();
+            const IDocumentGui* gui = DocumentGui();
+            if (!gui || gui->isAttended())
+                window->showInitial();
             return window;
         });
         ModuleManager()->createModules();

@@ -37,9 +37,10 @@ public:
     // null when there is none.
     IMainWindowBridge* getMainWindow() const;
 
-    // How a batch command makes the program's main window, shown; installed
-    // by the application at start-up. createMainWindow answers null without
-    // one; the caller owns the window.
+    // How a batch command makes the program's main window, shown (hidden
+    // while no one can see it, for the command to show once it has opened
+    // what the window is for); installed by the application at start-up.
+    // createMainWindow answers null without one; the caller owns the window.
     void setMainWindowFactory(std::function<QWidget*()> factory);
     QWidget* createMainWindow() const;
 

@@ -6,7 +6,9 @@
 // missing file, a case cut short, a case with a flipped bit and a run whose
 // global log is empty or cut short; numbers that are not finite, a join into one of its
 // own inputs and an input file with room for one of its two parts are
-// refused before anything changes; each command's success leaves the
+// refused before anything changes; a refusal says nothing more (no line of
+// a window no one sees) and leaves no file behind (no display backup of a
+// run it gave up); each command's success leaves the
 // standard error empty; a command line a command cannot take is answered
 // with one line that ends in the command's use as README.md gives it.
 #include "io/dataservices.h"
@@ -449,6 +451,7 @@ private slots:
             argument = substitute(argument);
         file = substitute(file);
 
+        const QStringList before = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
         const QVector<SRun> runs = runUnattended(arguments, m_config.path());
         for (int mode = 0; mode < runs.size(); ++mode) {
             const SRun& run = runs.at(mode);
@@ -456,7 +459,14 @@ private slots:
                                     + QByteArray::number(run.milliseconds) + " ms):\n" + run.err;
             QVERIFY2(run.exitCode == exitCode, what.constData());
             QVERIFY2(hasLineWith(run.err, file, reason), what.constData());
+            // The refusal alone: its box's first line and the line naming
+            // the file at most, none of a window no one sees.
+            QVERIFY2(run.err.count('\n') <= 2, what.constData());
         }
+        // A refusal leaves nothing beside the files: no display backup of a
+        // case it did not keep open, no file of a write that failed.
+        if (exitCode == 1)
+            QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
         // A refusal, or a write that failed, left the files as they were.
         if (mounted || (exitCode == 1 && condition != QLatin1String("missing")))
             QVERIFY(readAll(caseFile) == bytes);

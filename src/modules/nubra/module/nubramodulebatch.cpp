@@ -172,6 +172,13 @@ public:
     CBatchWindow(const CBatchWindow&) = delete;
     CBatchWindow& operator=(const CBatchWindow&) = delete;
     QWidget* get() const { return m_window.data(); }
+    // Shows the window unless it is shown already (it waits hidden while
+    // no one can see it).
+    void show() const
+    {
+        if (m_window && !m_window->isVisible())
+            m_window->show();
+    }
 
 private:
     QPointer<QWidget> m_window;
@@ -237,6 +244,7 @@ int CNubraModule::startWithArguments(QApplication& application, int argc, char**
                 simulation->setOSGroup(arg(5));
             }
         }
+        window.show();
         return application.exec();
     }
     case 1: {
@@ -331,6 +339,10 @@ int CNubraModule::startWithArguments(QApplication& application, int argc, char**
         // command when no one sees the window.
         const CNubraSimulation* analysed = ownSimulation(id);
         if (id == -1 || (analysed && !analysed->getAnalysisWarning().isEmpty() && !attended())) {
+            // The run's folder gets no display backup of a case the command
+            // gave up.
+            if (id != -1)
+                SimulationManager()->discardSimulation(id, getActiveViewId());
             window.get()->close();
             return 1;
         }
@@ -338,6 +350,7 @@ int CNubraModule::startWithArguments(QApplication& application, int argc, char**
             simulation->setName(arg(4));
         SimulationManager()->setActiveSimulationId(getActiveViewId(), id);
         QMetaObject::invokeMethod(window.get(), "SlotActiveSimulationChanged", Qt::DirectConnection);
+        window.show();
         return application.exec();
     }
     case 6:
