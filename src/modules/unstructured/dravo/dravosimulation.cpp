@@ -103,12 +103,14 @@ bool CDravoSimulation::exportInputFile(const QString& path, bool showMessage)
         file.cancel();
         return false;
     }
+    // A failed write is always told with its reason (a run's start, which
+    // asks for no message, then only adds that it has no input file); the
+    // flag is for the message of success.
     QString reason;
     if (!file.commit(&reason, &stream)) {
-        if (showMessage)
-            QMessageBox::critical(nullptr, QStringLiteral("Write File"),
-                                  CFileRefusal::describe(QStringLiteral("Failed to write input file %1").arg(fileName),
-                                                         fileName, reason));
+        QMessageBox::critical(nullptr, QStringLiteral("Write File"),
+                              CFileRefusal::describe(QStringLiteral("Failed to write input file %1").arg(fileName),
+                                                     fileName, reason));
         return false;
     }
     if (showMessage)

@@ -11,6 +11,8 @@
 #include "modules/unstructured/dravo/dravounsblock.h"
 #include "simulation/simulationmanager.h"
 #include "support/boxanswers.h"
+#include "support/fulldisk.h"
+#include "support/peers.h"
 
 #include <QDir>
 #include <QFile>
@@ -675,6 +677,22 @@ private slots:
                                   QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         }
         QCOMPARE(readAll(path), previous);
+
+        // A disk that fills up, written as a run's start writes it (no
+        // message on success): the box gives the system's reason, and the
+        // old file stays.
+        {
+            CFullDisk disk;
+            REQUIRE_PEER(disk.isMounted(), "root, to mount a small tmpfs");
+            const QString full = disk.filePath(QStringLiteral("inputfile"));
+            QVERIFY(writeAll(full, previous));
+            QVERIFY(disk.fill());
+            CBoxAnswers boxes;
+            QVERIFY(!simulation->exportInputFile(full, false));
+            QCOMPARE(boxes.texts, QStringList{"Write File|Failed to write input file " + full + "\n" + full
+                                              + ": No space left on device"});
+            QCOMPARE(readAll(full), previous);
+        }
 
         // Without a name: "dravo_input" in the case's folder, with the message.
         simulation->setParameter(QStringLiteral("Directory"), root.filePath(QStringLiteral("runs")), QString());
