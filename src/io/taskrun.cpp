@@ -7,6 +7,7 @@
 #include "io/taskprogress.h"
 
 #include <QEventLoop>
+#include <QPointer>
 #include <QTimer>
 
 TaskStatus_e CTaskRun::run(CTask* task, const QString& label, const QString& cancelText)
@@ -24,6 +25,7 @@ TaskStatus_e CTaskRun::run(CTask* task, const QString& label, const QString& can
             },
             Qt::DirectConnection);
     task->setWaitForFinished(false);
+    const QPointer<CTask> running(task);
     task->Start();
     if (m_bEnded)
         return m_eStatus;
@@ -36,6 +38,18 @@ TaskStatus_e CTaskRun::run(CTask* task, const QString& label, const QString& can
     if (!m_bEnded)
         loop.exec();
     m_pLoop = nullptr;
+    if (!m_bEnded) {
+        // The program is ending (its quit leaves every event loop): the task
+        // is asked to stop and tells this object nothing more.
+        TaskManager()->AbortTask(m_nTaskId);
+        if (running)
+            running->detachCreator();
+        if (m_pProgress) {
+            m_pProgress->finish();
+            m_pProgress = nullptr;
+        }
+        return TASK_ABORTED;
+    }
     return m_eStatus;
 }
 

@@ -23,7 +23,8 @@ public:
 
     // Starts the task, which was made with this object as its creator, and
     // returns its status once it has ended (TASK_ABORTED when the button
-    // aborted it).
+    // aborted it, or when the program quits before its end: the task is
+    // then asked to stop and no longer reports here).
     TaskStatus_e run(CTask* task, const QString& label, const QString& cancelText);
 
     // How long the work may take before the busy window shows.

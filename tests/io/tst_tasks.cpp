@@ -8,6 +8,7 @@
 #include "io/memorymanager.h"
 #include "io/taskmanager.h"
 #include "io/taskprogress.h"
+#include "io/taskrun.h"
 
 #include <QEventLoop>
 #include <QPointer>
@@ -338,6 +339,72 @@ private slots:
         for (const auto& item : items)
             loaded += item->isLoaded() ? 1 : 0;
         QVERIFY2(loaded < 49, qPrintable(QString("%1 items loaded").arg(loaded)));
+    }
+
+    // A task run for a caller that waits: a quick one shows no busy window;
+    // a longer one shows it after a moment with the label, the button's text
+    // and the work's progress, and closes it at the end; the button aborts
+    // the task; and a quit of the program ends the wait, the task asked to
+    // stop and its end told no one.
+    void runForACaller_data()
+    {
+        QTest::addColumn<int>("items");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("quick") << 1 << "" << int(TASK_SUCCESS);
+        QTest::newRow("long") << 60 << "" << int(TASK_SUCCESS);
+        QTest::newRow("aborted") << 60 << "abort" << int(TASK_ABORTED);
+        QTest::newRow("program quits") << 60 << "quit" << int(TASK_ABORTED);
+    }
+    void runForACaller()
+    {
+        QFETCH(int, items);
+        QFETCH(QString, how);
+        QFETCH(int, expected);
+        Items list;
+        for (int i = 0; i < items; ++i) {
+            list.push_back(std::make_unique<CTestMemoryItem>(64, nullptr, i));
+            list.back()->beforeLoad = []() { QThread::msleep(10); };
+        }
+        CTestProgress::created().clear();
+        int seenMaximum = 0;
+        QString seenTexts;
+        QTimer watch;
+        watch.setInterval(20);
+        connect(&watch, &QTimer::timeout, [&] {
+            if (CTestProgress::created().isEmpty() || !CTestProgress::created().first())
+                return;
+            CTestProgress* window = CTestProgress::created().first();
+            seenMaximum = std::max(seenMaximum, window->m_maximum);
+            seenTexts = window->m_label + QLatin1Char('|') + window->m_cancelText;
+            if (how == QLatin1String("abort"))
+                window->clickAbort();
+            else if (how == QLatin1String("quit"))
+                QCoreApplication::exit(0);
+        });
+        watch.start();
+        TaskStatus_e status = TASK_PENDING;
+        {
+            CTaskRun run;
+            status = run.run(new CLoadDataTask(&run, itemList(list)), QStringLiteral("Loading"),
+                             QStringLiteral("Cancel"));
+        }
+        watch.stop();
+        QCOMPARE(int(status), expected);
+        if (items == 1) {
+            QVERIFY(CTestProgress::created().isEmpty());
+            return;
+        }
+        QCOMPARE(CTestProgress::created().size(), 1);
+        QCOMPARE(seenTexts, QStringLiteral("Loading|Cancel"));
+        QVERIFY(!CTestProgress::created().first() || CTestProgress::created().first()->m_finished);
+        if (how.isEmpty())
+            QCOMPARE(seenMaximum, items);
+        // The task ends on its own; nothing reports to the run, which is gone.
+        QTRY_COMPARE_WITH_TIMEOUT(CTask::getLiveTaskCount(), m_liveTasks, 20000);
+        if (how.isEmpty())
+            for (const auto& item : list)
+                QVERIFY(item->isLoaded());
     }
 
     void registry()
