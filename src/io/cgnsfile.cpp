@@ -461,9 +461,12 @@ bool CCgnsFile::isCgns(const QString& path)
 
 QString CCgnsFile::refusal(const QString& path)
 {
+    // The verdict tells, without the library opening the file's tree here.
     std::lock_guard<std::recursive_mutex> lock(CGridIO::cgnsIOMutex());
-    CCgnsFile file;
-    return file.open(path) || !file.refusedAsCgns() ? QString() : file.error();
+    SVerdict verdict;
+    if (!admit(path, path.toUtf8(), verdict))
+        return verdict.storage != CCgnsFileCheck::STORAGE_NONE ? verdict.checkFault : QString();
+    return verdict.openRefused ? verdict.openFault : QString();
 }
 
 bool CCgnsFile::canHold(int file, long long values, int bytesEach)

@@ -62,8 +62,10 @@ public:
     // file refused before or by the check); kept with the file's verdict.
     static bool isCgns(const QString& path);
     // Why the present version of a file whose first bytes are a CGNS file's
-    // cannot be opened (as refusedAsCgns and error() after an open); empty
-    // when it opens, and for a file missing or no CGNS file at all.
+    // cannot be opened (as refusedAsCgns and error() after an open), from
+    // its verdict (its check, run first when none is kept); empty when the
+    // library opened it in its check, and for a file missing or no CGNS file
+    // at all.
     static QString refusal(const QString& path);
 
     // Whether the open file (the library's index) can hold this many values
