@@ -39,15 +39,17 @@ QString followLinks(const QString& path)
     return info.absoluteFilePath();
 }
 
-// "<file>.<six letters or digits>", the name a save file has beside the file
-// it is to replace while it is not yet in its place.
+// "<file>.<six letters or digits>.part", the name a save file has beside the
+// file it is to replace while it is not yet in its place; no name a person
+// gives a copy ("case.orvel.backup") ends so, and only such names are taken
+// for what a killed save left.
 QString temporaryName(const QString& target)
 {
     static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     QString name = target + QLatin1Char('.');
     for (int n = 0; n < 6; ++n)
         name += QLatin1Char(letters[QRandomGenerator::global()->bounded(int(sizeof(letters)) - 1)]);
-    return name;
+    return name + QStringLiteral(".part");
 }
 
 // A file without a name can be linked into its folder through /proc, which

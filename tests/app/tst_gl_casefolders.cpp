@@ -465,14 +465,17 @@ private slots:
     }
 
     // What a save killed between writing and renaming left beside the case
-    // goes at the next open and save; other files stay.
+    // goes at the next open and save; other files stay, the copies the user
+    // made of the case among them.
     void leftoversRemoved()
     {
         const QString folder = root(QStringLiteral("leftovers/case"));
         const QString written = writeCase(PLOT3D_CASE, folder);
         QVERIFY(!written.isEmpty());
-        const QStringList kept{"sample.orvel.Ab12C", "sample.orvel.Ab12Cd~", "other.orvel.Xy34Zw", "sample.orvel.bak"};
-        for (const QString& name : kept + QStringList{"sample.orvel.Ab12Cd", "sample.orvel.x9Y8z7"})
+        const QStringList kept{"sample.orvel.Ab12C.part", "sample.orvel.Ab12Cd.part~", "other.orvel.Xy34Zw.part",
+                               "sample.orvel.bak",        "sample.orvel.backup",       "sample.orvel.BACKUP",
+                               "sample.orvel.old123",     "sample.orvel.Ab12Cd"};
+        for (const QString& name : kept + QStringList{"sample.orvel.Ab12Cd.part", "sample.orvel.x9Y8z7.part"})
             QVERIFY(CDisplayStateFile::writeFile(QDir(folder).filePath(name), "partial"));
         ISimulation* simulation = open(PLOT3D_CASE, written);
         QVERIFY(simulation);
@@ -482,7 +485,7 @@ private slots:
         expected.sort();
         QCOMPARE(left, expected);
 
-        QVERIFY(CDisplayStateFile::writeFile(QDir(folder).filePath("sample.orvel.Qw12Er"), "partial"));
+        QVERIFY(CDisplayStateFile::writeFile(QDir(folder).filePath("sample.orvel.Qw12Er.part"), "partial"));
         visibleMenuAction(m_window.get(), {"File", "Save"})->trigger();
         left = QDir(folder).entryList({"*.orvel*"}, QDir::Files);
         left.sort();

@@ -29,36 +29,32 @@ QString systemReason(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
+// Marks a temporary file as the program's own: no name a person gives a
+// copy ("NAME.backup", "NAME.BACKUP", "NAME.v2copy") ends so.
+const char PartSuffix[] = ".part";
+
 QString randomSuffix()
 {
-    for (;;) {
-        QString suffix;
-        bool marked = false;
-        for (int i = 0; i < SuffixLength; ++i) {
-            const QChar c = QLatin1Char(Letters[QRandomGenerator::global()->bounded(int(sizeof(Letters) - 1))]);
-            marked = marked || !c.isLower();
-            suffix += c;
-        }
-        if (marked)
-            return suffix;
-    }
+    QString suffix;
+    for (int i = 0; i < SuffixLength; ++i)
+        suffix += QLatin1Char(Letters[QRandomGenerator::global()->bounded(int(sizeof(Letters) - 1))]);
+    return suffix;
 }
 
-// Whether a name in the target's folder is the target's name, a dot and a
-// suffix as temporaryNameFor makes them.
+// Whether a name in the target's folder is one temporaryNameFor makes for
+// the target: its name, a dot, six letters or digits and ".part".
 bool isLeftoverName(const QString &name, const QString &targetName)
 {
-    if (name.size() != targetName.size() + 1 + SuffixLength || !name.startsWith(targetName)
-        || name.at(targetName.size()) != QLatin1Char('.'))
+    const int partLength = int(sizeof(PartSuffix)) - 1;
+    if (name.size() != targetName.size() + 1 + SuffixLength + partLength || !name.startsWith(targetName)
+        || name.at(targetName.size()) != QLatin1Char('.') || !name.endsWith(QLatin1String(PartSuffix)))
         return false;
-    bool marked = false;
-    for (int i = targetName.size() + 1; i < name.size(); ++i) {
+    for (int i = targetName.size() + 1; i < targetName.size() + 1 + SuffixLength; ++i) {
         const QChar c = name.at(i);
         if (c.unicode() > 127 || !c.isLetterOrNumber())
             return false;
-        marked = marked || !c.isLower();
     }
-    return marked;
+    return true;
 }
 
 // The file a chain of symbolic links leads to, or the path itself when it
@@ -102,7 +98,7 @@ SftpTargetFile::~SftpTargetFile()
 
 QString SftpTargetFile::temporaryNameFor(const QString &path)
 {
-    return path + QLatin1Char('.') + randomSuffix();
+    return path + QLatin1Char('.') + randomSuffix() + QLatin1String(PartSuffix);
 }
 
 void SftpTargetFile::removeLeftovers(const QString &path)
@@ -112,7 +108,7 @@ void SftpTargetFile::removeLeftovers(const QString &path)
     if (targetName.isEmpty())
         return;
     const QDir folder = info.absoluteDir();
-    const QStringList names = folder.entryList({targetName + QStringLiteral(".??????")},
+    const QStringList names = folder.entryList({targetName + QStringLiteral(".??????") + QLatin1String(PartSuffix)},
                                                QDir::Files | QDir::Hidden | QDir::System);
     for (const QString &name : names) {
         if (!isLeftoverName(name, targetName))
@@ -149,7 +145,7 @@ bool SftpTargetFile::open(OpenMode mode)
         return false;
     }
     removeLeftovers(m_writePath);
-    // "<name>.XXXXXX" beside the file written, created anew (never an
+    // "<name>.XXXXXX.part" beside the file written, created anew (never an
     // existing file).
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString name = temporaryNameFor(m_writePath);

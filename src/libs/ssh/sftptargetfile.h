@@ -38,13 +38,13 @@ public:
     const QString &targetPath() const { return m_targetPath; }
 
     // Removes the temporary files killed downloads of the file at the path
-    // left beside it ("NAME.XXXXXX"), unless a live download still writes
-    // one.
+    // left beside it ("NAME.XXXXXX.part"), unless a live download still
+    // writes one.
     static void removeLeftovers(const QString &path);
     // A new temporary name beside the file at the path, of the kind
-    // removeLeftovers finds: "NAME." and six letters or digits, not all of
-    // them small letters (a name a person gives a copy, "NAME.backup",
-    // never looks like one). Uploads name their temporary files so too.
+    // removeLeftovers finds: "NAME.", six letters or digits and ".part" (a
+    // name a person gives a copy, "NAME.backup" or "NAME.BACKUP", never
+    // looks like one). Uploads name their temporary files so too.
     static QString temporaryNameFor(const QString &path);
 
 private:

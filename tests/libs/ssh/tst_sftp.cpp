@@ -18,6 +18,7 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtTest>
@@ -215,9 +216,8 @@ QStringList leftovers(const QString &dir)
     QDirIterator it(dir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         it.next();
-        // "<name>.XXXXXX"; a hidden ".name" is no such file.
-        const int dot = it.fileName().lastIndexOf(QLatin1Char('.'));
-        if (dot > 0 && it.fileName().size() - dot - 1 == 6 && it.fileName() != QLatin1String("keep.dat"))
+        // "<name>.XXXXXX.part".
+        if (QRegularExpression(QStringLiteral("^.+\\.[A-Za-z0-9]{6}\\.part$")).match(it.fileName()).hasMatch())
             names << it.filePath();
     }
     return names;
@@ -530,13 +530,16 @@ void SftpTest::downloadsThroughLinks()
     QVERIFY(QFile::link("real/target.txt", dir + "/link.txt"));
     QVERIFY(QFile::link("link.txt", dir + "/chain.txt"));
     // Leftovers of killed downloads of the target, a live download's file
-    // (locked) and the user's own copy.
-    const QStringList killed{target + ".Ab12Cd", target + ".QWERTY", target + ".x9y8z7"};
+    // (locked) and the user's own copies, named as people name them.
+    const QStringList killed{target + ".Ab12Cd.part", target + ".QWERTY.part", target + ".x9y8z7.part"};
     for (const QString &leftover : killed)
         QVERIFY(writeFile(leftover, randomBytes(5000, 62)));
-    const QString live = target + ".Lv3Wrt", copy = target + ".backup";
+    const QString live = target + ".Lv3Wrt.part";
+    const QStringList copies{target + ".backup", target + ".BACKUP", target + ".Backup", target + ".v2copy",
+                             target + ".Ab12Cd.partial"};
     QVERIFY(writeFile(live, "being written"));
-    QVERIFY(writeFile(copy, "the user's copy"));
+    for (const QString &copy : copies)
+        QVERIFY(writeFile(copy, "the user's copy"));
     const int liveFd = ::open(QFile::encodeName(live).constData(), O_RDWR);
     QVERIFY(liveFd >= 0 && ::flock(liveFd, LOCK_EX) == 0);
     const auto closeLive = qScopeGuard([liveFd] { ::close(liveFd); });
@@ -555,8 +558,9 @@ void SftpTest::downloadsThroughLinks()
     for (const QString &leftover : killed)
         QVERIFY2(!QFileInfo::exists(leftover), qPrintable(leftover));
     QCOMPARE(readFile(live), QByteArray("being written"));
-    QCOMPARE(readFile(copy), QByteArray("the user's copy"));
-    QCOMPARE(QDir(dir + "/real").entryList(QDir::Files | QDir::Hidden).size(), 3);
+    for (const QString &copy : copies)
+        QCOMPARE(readFile(copy), QByteArray("the user's copy"));
+    QCOMPARE(QDir(dir + "/real").entryList(QDir::Files | QDir::Hidden).size(), 2 + copies.size());
 
     // A dangling link: the file it names is made, the link stays.
     QVERIFY(QFile::link("real/new.txt", dir + "/dangling.txt"));
@@ -590,7 +594,6 @@ void SftpTest::downloadsThroughLinks()
     QCOMPARE(readFile(target), fresh);
     QStringList left = leftovers(dir);
     left.removeAll(live);
-    left.removeAll(copy);
     QVERIFY2(left.isEmpty(), qPrintable(left.join(' ')));
 }
 
