@@ -3,7 +3,9 @@
 // through File > Analyze... > PLOT3D, a block twice as wide as high in a
 // wide, a tall and a square pane, a curved block, a hexahedral CGNS grid
 // imported into a new Selka case through File > Import > CGNS..., and a
-// hexahedral and a planar CGNS grid through File > Analyze... > CGNS. Every
+// hexahedral and a planar CGNS grid through File > Analyze... > CGNS, and
+// multi-bin.xyz imported into a new Nubra case through File > Import >
+// Plot3D.... Every
 // corner of the grid's box, projected by the pane's camera, lies some pixels
 // inside the pane, and the grid fills most of it; in the picture no pixel of
 // the grid touches the pane's border. Each framing is compared with a
@@ -17,6 +19,7 @@
 #include "dialogs/listdialog.h"
 #include "dialogs/support/modalanswer.h"
 #include "io/dataservices.h"
+#include "modules/nubra/document/nubrasimulation.h"
 #include "modules/plot3d/plot3ddialog.h"
 #include "modules/plot3d/support/plot3dfiles.h"
 #include "simulation/simulationmanager.h"
@@ -33,6 +36,7 @@
 #include <QDockWidget>
 #include <QMessageBox>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -341,6 +345,35 @@ private slots:
         }
         const SBox box{QVector3D(0, 0, 0), QVector3D(2, 2, 2)};
         checkFramed(box, QStringLiteral("imported"), QStringLiteral("viewframing-selka-import"));
+    }
+
+    // The two blocks of multi-bin.xyz imported as zones into a new Nubra
+    // case: framed as imported.
+    void importedIntoNubraCase()
+    {
+        REQUIRE_TEST_DATA("plot3d/multi-bin.xyz");
+        const QString grid = m_dir.filePath(QStringLiteral("nubra-zones.xyz"));
+        QVERIFY(QFile::copy(peers::testDataDir() + QStringLiteral("/plot3d/multi-bin.xyz"), grid));
+        QVERIFY(shapePane(QSize(640, 520)));
+        trigger({"File", "New Simulation...", "Nubra"});
+        CFileBrowser::setFilesAnswerer([grid](const QString& caption, const QString&) {
+            return caption == QLatin1String("Select grid file(s)") ? QStringList{grid} : QStringList();
+        });
+        CNubraSimulation::setBlockChooser([](const QString&) { return QVector<qint64>{0, 1}; });
+        const auto restore = qScopeGuard([] {
+            CFileBrowser::setFilesAnswerer(nullptr);
+            CNubraSimulation::setBlockChooser(nullptr);
+        });
+        {
+            CBoxCatcher boxes;
+            trigger({"File", "Import", "Plot3D..."});
+            QVERIFY2(boxes.m_texts.isEmpty(), qPrintable(boxes.m_texts.join(QLatin1Char('\n'))));
+        }
+        auto* simulation = dynamic_cast<CNubraSimulation*>(m_window->getActiveSimulation(-1));
+        QVERIFY(simulation);
+        QCOMPARE(simulation->getItemIdList(ITEM_TYPE_ZONE).size(), 2);
+        const SBox box{QVector3D(-7.81574726f, 0, 0), QVector3D(14.3622036f, 8.32755852f, 5.72425127f)};
+        checkFramed(box, QStringLiteral("imported"), QStringLiteral("viewframing-nubra-import"));
     }
 
     // A hexahedral and a planar grid with a pressure field through File >

@@ -26,9 +26,16 @@ void CNubraModule::SlotImportPlot3D()
     CNubraSimulation* simulation = activeNubraSimulation();
     if (!simulation)
         return;
+    const qint64 simulationId = simulation->getId();
     simulation->startAction();
-    CLoadCommand::run(QStringLiteral("Import Plot3D"), QString(), [simulation] { simulation->importPlot3D(); });
+    bool imported = false;
+    CLoadCommand::run(QStringLiteral("Import Plot3D"), QString(),
+                      [simulation, &imported] { imported = simulation->importPlot3D(); });
     simulation->endAction(false);
+    // The zones imported are framed, as a grid opened or imported into any
+    // other case is, unless a display file chose the camera.
+    if (imported && ownSimulation(simulationId))
+        WidgetManager()->zoomSimulationViewsToFitIfNoDisplayLoaded(simulationId);
 }
 
 void CNubraModule::SlotImportGlobalLog()
