@@ -20,12 +20,15 @@
 
 namespace {
 
+// The axes' pen at the image's scale, one pixel at the least: a thinner line
+// covers no pixel's centre, and an image smaller than the view would show
+// the axes' letters without their lines.
 QPen axesPen(const QPen& base, double width)
 {
     QPen pen = base;
     pen.setStyle(Qt::SolidLine);
     pen.setBrush(QBrush(Preferences()->m_axesColor, Qt::SolidPattern));
-    pen.setWidthF(width);
+    pen.setWidthF(std::max(1.0, width));
     return pen;
 }
 

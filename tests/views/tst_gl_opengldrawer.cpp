@@ -30,6 +30,7 @@
 #include <QOpenGLFramebufferObject>
 #include <QOpenGLFunctions>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -889,6 +890,42 @@ private slots:
         QVERIFY2(once > 200, qPrintable(QString::number(once)));
         QVERIFY2(thrice > 6 * once && thrice < 12 * once,
                  qPrintable(QStringLiteral("%1 pixels at 1x, %2 at 3x").arg(once).arg(thrice)));
+    }
+
+    // An image smaller than the view (a screenshot 610 pixels wide of a pane
+    // 971 wide) still draws the lines of the axis triad, not its letters
+    // alone: on the default camera the X axis runs right from the triad's
+    // origin, t = min(w, h) / 15 long, past the Z letter at the origin.
+    void axisTriadLinesInSmallImages_data()
+    {
+        QTest::addColumn<double>("scale");
+        QTest::newRow("the view's size") << 1.0;
+        QTest::newRow("two thirds") << 0.63;
+        QTest::newRow("half") << 0.5;
+    }
+
+    void axisTriadLinesInSmallImages()
+    {
+        QFETCH(double, scale);
+        auto d = drawer(600, 400);
+        QVERIFY(d);
+        const QColor saved = Preferences()->m_axesColor;
+        Preferences()->m_axesColor = QColor(255, 0, 0);
+        const auto restore = qScopeGuard([saved] { Preferences()->m_axesColor = saved; });
+        const QImage image = d->createImage(scale, 0, true, false, false).convertToFormat(QImage::Format_RGB32);
+        QVERIFY(!image.isNull());
+        const int t = std::min(image.width(), image.height()) / 15;
+        const int x0 = int(t + 10 * scale), y0 = int(image.height() - t - 10 * scale);
+        int red = 0;
+        for (int y = y0 - 1; y <= y0 + 1; ++y)
+            for (int x = x0 + t / 2; x < x0 + t - 1; ++x) {
+                const QRgb p = image.pixel(x, y);
+                red += qRed(p) > 120 && qRed(p) > qGreen(p) + 60 ? 1 : 0;
+            }
+        if (red == 0)
+            image.save(QStringLiteral(ORVEL_BINARY_DIR "/widget-images/axis-triad-small-image.png"));
+        QVERIFY2(red > 0, qPrintable(QStringLiteral("no line of the X axis right of (%1, %2) in the %3 x %4 image")
+                                         .arg(x0).arg(y0).arg(image.width()).arg(image.height())));
     }
 
     void culledSurfaceKeepsItsArrays_data()
