@@ -9,6 +9,8 @@
 #include "core/preferences.h"
 #include "dialogs/filebrowser.h"
 #include "dialogs/preferencesdialog.h"
+#include "io/cgnsfilecheck.h"
+#include "io/gridio.h"
 #include "simulation/loadcommand.h"
 #include "simulation/moduleinterface.h"
 #include "simulation/modulemanager.h"
@@ -45,10 +47,11 @@ void savePreferencesNow()
 
 // The refusal with the file and the reason after the text, through the
 // documents' dialogs, which also tell a run that no one watches.
-void showOpenFailure(const QString& text, const QString& path, const QString& reason)
+void showOpenFailure(const QString& text, const QString& path, const QString& reason,
+                     CFileRefusal::Kind_e kind = CFileRefusal::KIND_CASE)
 {
     const QString title = QStringLiteral("Open Simulation");
-    const QString message = CFileRefusal::describe(text, path, CFileRefusal::KIND_CASE, reason);
+    const QString message = CFileRefusal::describe(text, path, kind, reason);
     if (IDocumentGui* gui = DocumentGui())
         gui->showCriticalMessage(title, message);
     else
@@ -130,10 +133,21 @@ void CMainWindow::openSimulation(QString path)
     CModuleInterface* module = moduleNamed(name);
     if (!module) {
         // Said rather than ignored: a user who picked a file would otherwise
-        // see nothing happen.
-        showOpenFailure(QStringLiteral("The selected file is not a simulation file that any module of this "
-                                       "program opens"),
-                        path, refusal.reason().isEmpty() ? CSimulationFile::foreignReason(name) : refusal.reason());
+        // see nothing happen. A CGNS file is told as one: one that cannot be
+        // read with the reason every reader gives for it.
+        const QString text = QStringLiteral("The selected file is not a simulation file that any module of this "
+                                            "program opens");
+        if (CCgnsFileCheck::announcesCgns(path)) {
+            const QString damage = CGridIO::cgnsRefusal(path);
+            if (!damage.isEmpty())
+                showOpenFailure(text, path, damage, CFileRefusal::KIND_CGNS);
+            else
+                showOpenFailure(text, path, CFileRefusal::otherKind(QStringLiteral("a CGNS file"),
+                                                                    QStringLiteral("a case file")));
+            return;
+        }
+        showOpenFailure(text, path,
+                        refusal.reason().isEmpty() ? CSimulationFile::foreignReason(name) : refusal.reason());
         return;
     }
     const qint64 simulationId = module->startOpenSimulation(path, -1);

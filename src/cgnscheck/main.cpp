@@ -353,6 +353,11 @@ int main(int argc, char* argv[])
         if (!zoneType.empty())
             say(Protocol::kZoneType, zoneType);
     }
+    // HDF5 closed now rather than at the exit: on some damaged files it
+    // cannot release what it read of them, and says so on the standard
+    // error, which the program reads as a verdict on the file.
+    if (hdf5)
+        H5close();
     say(Protocol::kDone);
     g_done = true;
     return 0;

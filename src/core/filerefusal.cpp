@@ -131,11 +131,6 @@ QString CFileRefusal::otherKind(const QString& kind, const QString& wanted)
     return QStringLiteral("it is %1, not %2").arg(kind, wanted);
 }
 
-QString CFileRefusal::damagedCgns(const QString& damage)
-{
-    return QStringLiteral("it is a CGNS file that cannot be read: %1").arg(damage);
-}
-
 QString CFileRefusal::structuredCgns(const QString& opener)
 {
     return QStringLiteral("it is a structured CGNS file, which %1 opens").arg(opener);

@@ -82,8 +82,6 @@ public:
     static QString overflowQ();
     // "it is <kind>, not <wanted>": a file of another kind than its place asks.
     static QString otherKind(const QString& kind, const QString& wanted);
-    // "it is a CGNS file that cannot be read: <damage>".
-    static QString damagedCgns(const QString& damage);
     // "it is a structured CGNS file, which <opener> opens"
     static QString structuredCgns(const QString& opener);
     // "its companion file X is missing" / "its companion files X and Y are

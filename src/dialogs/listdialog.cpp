@@ -1,6 +1,7 @@
 // CListDialog lets the user pick rows of a table.
 #include "dialogs/listdialog.h"
 
+#include "core/filerefusal.h"
 #include "core/preferences.h"
 #include "dialogs/fontscaling.h"
 #include "io/gridio.h"
@@ -245,14 +246,25 @@ qint64 CListDialog::selectGridFromFile(QString fileName, IVector3D dimensions)
     return row >= 0 && row < candidates.size() ? candidates.at(int(row)) : -1;
 }
 
+void CListDialog::refuseGridFile(const QString& fileName)
+{
+    const QString text = QStringLiteral("The selected file is not valid grid file");
+    QString message = text;
+    if (CGridIO::getFileType(fileName, true, false) == FILETYPE_NONE) {
+        CFileRefusal::Kind_e kind = CFileRefusal::KIND_PLOT3D_GRID;
+        const QString reason = CGridIO::refusalReason(fileName, &kind);
+        message = CFileRefusal::describe(text, fileName, kind, reason);
+    }
+    QMessageBox::critical(nullptr, QStringLiteral("Grid File Error"), message, QMessageBox::Ok);
+}
+
 QVector<qint64> CListDialog::importGridsFromFile(QString fileName)
 {
     if (fileName.isEmpty())
         return {};
     const QVector<IVector3D> blocks = CGridIO::getGridDimensionList(fileName);
     if (blocks.isEmpty()) {
-        QMessageBox::critical(nullptr, QStringLiteral("Grid File Error"),
-                              QStringLiteral("The selected file is not valid grid file"), QMessageBox::Ok);
+        refuseGridFile(fileName);
         return {};
     }
     QStringList texts;

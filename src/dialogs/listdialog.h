@@ -59,6 +59,10 @@ public:
     static qint64 selectGridFromFile(QString fileName, IVector3D dimensions);
     // The 0-based blocks to import, all of one dimensionality; empty for none.
     static QVector<qint64> importGridsFromFile(QString fileName);
+    // Refuses a file picked as a grid that has no blocks, in a box that says
+    // why in the file's terms when no grid type fits it (a damaged CGNS
+    // file with the reason every reader gives for it).
+    static void refuseGridFile(const QString& fileName);
     // How many of the three sizes differ from 1.
     static int getDim(IVector3D dimensions);
 

@@ -53,6 +53,9 @@ constexpr long long kInventoryPerFileByte = 16;
 // ten times faster; the allowance leaves room for a loaded machine.
 constexpr double kSecondsPerHdf5Megabyte = 2.0;
 constexpr double kSecondsPerAdfMegabyte = 0.25;
+// What HDF5 prints when its closing cannot release all it read of a file
+// (the check closes HDF5 before it ends).
+const char kHdf5CaughtClosing[] = "HDF5: infinite loop closing library";
 // How often a running check tells its caller where it is.
 constexpr int kProgressMs = 100;
 
@@ -445,6 +448,7 @@ CCgnsCheck::SResult CCgnsCheck::run(const QString& path, CCgnsFileCheck::Storage
         result.outcome = CHECK_OUT_OF_MEMORY;
     } else if (complete && WEXITSTATUS(status) == 0) {
         result.outcome = CHECK_PASSED;
+        result.hdf5Unreleased = errors.contains(kHdf5CaughtClosing);
     } else if (gaveUp) {
         result.exitCode = WEXITSTATUS(status);
         result.outcome = result.detail.contains(QLatin1String("alloc failed")) ? CHECK_OUT_OF_MEMORY : CHECK_GAVE_UP;
@@ -461,6 +465,27 @@ CCgnsCheck::SResult CCgnsCheck::run(const QString& path, CCgnsFileCheck::Storage
 QString CCgnsCheck::cannotRead(const QString& path, const QString& reason)
 {
     return CFileRefusal::fileLine(path, CFileRefusal::KIND_CGNS, reason);
+}
+
+QString CCgnsCheck::libraryRefusal(const QString& words)
+{
+    return QStringLiteral("the file is damaged: the CGNS library stops reading it with \"%1\"").arg(words.trimmed());
+}
+
+QString CCgnsCheck::refusal(const SResult& passed)
+{
+    if (passed.outcome != CHECK_PASSED)
+        return QString();
+    if (passed.hdf5Unreadable)
+        return QStringLiteral("the file is damaged, or another program is writing it: HDF5 cannot open it");
+    if (passed.hdf5NoRoot)
+        return QStringLiteral("the file is damaged: HDF5 cannot read its root group");
+    if (passed.openRefused)
+        return libraryRefusal(passed.openFault);
+    if (passed.hdf5Unreleased)
+        return QStringLiteral("the file is damaged: HDF5 cannot let go of what it read of it (\"%1\")")
+            .arg(QLatin1String(kHdf5CaughtClosing));
+    return QString();
 }
 
 QString CCgnsCheck::refusal(const QString& path, const SResult& result)

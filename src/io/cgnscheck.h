@@ -49,6 +49,10 @@ public:
         bool openRefused = false;
         QString openFault;
         QByteArray zoneType;
+        // HDF5 could not release what it had read of the file when the check
+        // closed it: its own closing stayed caught on the file's damage (it
+        // says so on the standard error), as it would at Orvel's exit.
+        bool hdf5Unreleased = false;
         // After a passed walk: the bytes of the file and of the files its
         // links lead to (what counts read from it are measured against), and
         // what the walk read.
@@ -83,6 +87,13 @@ public:
     // its check hit, or that the check program is missing. Empty for a
     // passed check.
     static QString refusal(const QString& path, const SResult& result);
+    // Why a file whose check passed is not read, in the same words: the
+    // library refused to open it ("the file is damaged: the CGNS library
+    // stops reading it with "<the library's words>""), or HDF5 could not
+    // read or release it. Empty when the file opens.
+    static QString refusal(const SResult& passed);
+    // The words of a refusal of the library's open, with its own words last.
+    static QString libraryRefusal(const QString& words);
     // "<file> (taken for a CGNS file): <reason>" for a box (CFileRefusal).
     static QString cannotRead(const QString& path, const QString& reason);
 

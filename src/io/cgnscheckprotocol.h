@@ -40,6 +40,9 @@
 //   exit <text>                the library ended the process itself (it
 //                              does when an allocation fails): its last error
 //   done                       always last: the verdict is complete
+// Before done the check closes HDF5 for an HDF5 file: HDF5's own word that
+// it could not release what it read ("infinite loop closing library") on
+// the standard error refuses the file.
 #pragma once
 
 #include <string>

@@ -68,17 +68,19 @@ bool identify(const QByteArray& name, SFileIdentity& identity)
 }
 
 // The verdict on one version of a file: refused before the library (with
-// the reason), refused by the library's open (with its reason and the zone
-// type its raw tree showed), and the library's word on whether it is CGNS;
+// the reason), refused by the library's open (with its reason), and the
+// library's word on whether it is CGNS;
 // for a file the library opened, what its check read of it.
 struct SVerdict
 {
     SFileIdentity identity;
     CCgnsFileCheck::Storage_e storage = CCgnsFileCheck::STORAGE_NONE;
+    // Its name or first bytes announce a CGNS file (a refusal then words it
+    // as a damaged one).
+    bool announced = false;
     QString checkFault;
     bool openRefused = false;
     QString openFault;
-    QByteArray zoneType;
     // The bytes of the file and of the files its links lead to.
     long long capacity = 0;
     int cgnsAnswer = -1;  // cg_is_cgns: -1 not asked, 0 no, 1 yes
@@ -260,7 +262,7 @@ bool serves(const SVerdict& known, const SFileIdentity& identity, bool withInven
 // 'lasting' tells whether the verdict is to be kept.
 bool check(const QString& path, SVerdict& verdict, bool& lasting, const CCgnsCheck::Progress& progress)
 {
-    verdict.storage = CCgnsFileCheck::inspect(path, &verdict.checkFault);
+    verdict.storage = CCgnsFileCheck::inspect(path, &verdict.checkFault, &verdict.announced);
     lasting = true;
     if (verdict.storage == CCgnsFileCheck::STORAGE_NONE)
         return true;
@@ -274,17 +276,14 @@ bool check(const QString& path, SVerdict& verdict, bool& lasting, const CCgnsChe
         verdict.checkFault = CCgnsCheck::refusal(path, checked);
         // A missing or unstartable check program says nothing about the file.
         lasting = checked.outcome != CCgnsCheck::CHECK_MISSING && checked.outcome != CCgnsCheck::CHECK_NOT_STARTED;
-    } else if (checked.hdf5Unreadable) {
+    } else if (checked.hdf5Unreadable || checked.hdf5NoRoot || (checked.hdf5Unreleased && !checked.openRefused)) {
+        verdict.checkFault = CCgnsCheck::refusal(checked);
         // A file a writer holds locked, say: asked again next time.
-        verdict.checkFault = QStringLiteral("not a CGNS file: HDF5 cannot open the file");
-        lasting = false;
-    } else if (checked.hdf5NoRoot) {
-        verdict.checkFault = QStringLiteral("not a CGNS file: its HDF5 root group cannot be read");
+        lasting = !checked.hdf5Unreadable;
     } else {
         verdict.cgnsAnswer = checked.isCgns ? 1 : 0;
         verdict.openRefused = checked.openRefused;
         verdict.openFault = checked.openFault;
-        verdict.zoneType = checked.zoneType;
         verdict.capacity = std::max(checked.bytes, (long long)verdict.identity.size);
         verdict.inventory = checked.inventory;
     }
@@ -298,7 +297,7 @@ bool check(const QString& path, SVerdict& verdict, bool& lasting, const CCgnsChe
 bool admit(const QString& path, const QByteArray& name, SVerdict& verdict, bool withInventory = false)
 {
     if (!identify(name, verdict.identity)) {
-        CCgnsFileCheck::inspect(path, &verdict.checkFault);
+        CCgnsFileCheck::inspect(path, &verdict.checkFault, &verdict.announced);
         return false;
     }
     const auto known = verdicts().find(path);
@@ -402,19 +401,17 @@ bool CCgnsFile::open(const QString& path)
     m_error.clear();
     m_refusedAsCgns = false;
     g_opens.fetch_add(1, std::memory_order_relaxed);
-    m_refusedZoneType.clear();
     std::lock_guard<std::recursive_mutex> lock(CGridIO::cgnsIOMutex());
     const QByteArray name = path.toUtf8();
     SVerdict verdict;
     if (!admit(path, name, verdict)) {
         m_error = verdict.checkFault;
-        m_refusedAsCgns = verdict.storage != CCgnsFileCheck::STORAGE_NONE;
+        m_refusedAsCgns = verdict.announced;
         return false;
     }
     if (verdict.openRefused) {
-        m_error = verdict.openFault;
+        m_error = CCgnsCheck::libraryRefusal(verdict.openFault);
         m_refusedAsCgns = true;
-        m_refusedZoneType = verdict.zoneType;
         return false;
     }
 
@@ -445,9 +442,8 @@ bool CCgnsFile::open(const QString& path)
     const int kept = trace ? trace->releaseLeftovers(path) : 0;
     if (!isTransient(verdict.openFault) || kept > 0)
         remember(path, verdict);
-    m_error = verdict.openFault;
+    m_error = CCgnsCheck::libraryRefusal(verdict.openFault);
     m_refusedAsCgns = true;
-    m_refusedZoneType = verdict.zoneType;
     return false;
 }
 
@@ -465,8 +461,8 @@ QString CCgnsFile::refusal(const QString& path)
     std::lock_guard<std::recursive_mutex> lock(CGridIO::cgnsIOMutex());
     SVerdict verdict;
     if (!admit(path, path.toUtf8(), verdict))
-        return verdict.storage != CCgnsFileCheck::STORAGE_NONE ? verdict.checkFault : QString();
-    return verdict.openRefused ? verdict.openFault : QString();
+        return verdict.announced ? verdict.checkFault : QString();
+    return verdict.openRefused ? CCgnsCheck::libraryRefusal(verdict.openFault) : QString();
 }
 
 bool CCgnsFile::canHold(int file, long long values, int bytesEach)
@@ -534,7 +530,7 @@ CCgnsFile::SAdmission CCgnsFile::admission(const QString& path)
         return admitted;
     }
     if (verdict.openRefused) {
-        admitted.refusal = verdict.openFault;
+        admitted.refusal = CCgnsCheck::libraryRefusal(verdict.openFault);
         return admitted;
     }
     admitted.inventory = verdict.inventory;

@@ -47,25 +47,20 @@ public:
     bool close();
     // The reason of the last failure of open or close.
     QString error() const { return m_error; }
-    // Whether the last open refused a file whose first bytes are a CGNS
-    // file's: its check found it damaged, the check program is missing, HDF5
-    // cannot read it or the library refused it; error() says why. A file
-    // refused for its first bytes alone (no CGNS file at all) answers false.
+    // Whether the last open refused a file that announces a CGNS file (its
+    // name or first bytes, CCgnsFileCheck::announcesCgns): its header shows
+    // it damaged or cut short, its check found it damaged, the check program
+    // is missing, HDF5 cannot read it or the library refused it; error()
+    // says why in the file's terms. A file refused for its first bytes
+    // alone that announces nothing (no CGNS file at all) answers false.
     bool refusedAsCgns() const { return m_refusedAsCgns; }
-    // After a refused open of a file the library began to read in its check:
-    // the ZoneType text of the first zone (bases and zones in order) of its
-    // raw node tree that has one, such as "Structured"; empty when none
-    // could be read.
-    QByteArray refusedZoneType() const { return m_refusedZoneType; }
-
     // The library's cg_is_cgns on a file, as its check asked it (false for a
     // file refused before or by the check); kept with the file's verdict.
     static bool isCgns(const QString& path);
-    // Why the present version of a file whose first bytes are a CGNS file's
-    // cannot be opened (as refusedAsCgns and error() after an open), from
-    // its verdict (its check, run first when none is kept); empty when the
-    // library opened it in its check, and for a file missing or no CGNS file
-    // at all.
+    // Why the present version of a file that announces a CGNS file cannot be
+    // opened (as refusedAsCgns and error() after an open), from its verdict
+    // (its check, run first when none is kept); empty when the library
+    // opened it in its check, and for a file missing or no CGNS file at all.
     static QString refusal(const QString& path);
 
     // Whether the open file (the library's index) can hold this many values
@@ -119,5 +114,4 @@ private:
     // Names the file to an allocation failure that leaves its reader.
     std::optional<CReadingFile> m_reading;
     bool m_refusedAsCgns = false;
-    QByteArray m_refusedZoneType;
 };

@@ -1,12 +1,15 @@
 // CCgnsFileCheck: HDF5 signatures and ADF headers read by hand.
 #include "io/cgnsfilecheck.h"
 
+#include "core/filerefusal.h"
+
 #include <QByteArray>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -114,17 +117,64 @@ bool taggedBlock(const CReader& file, long long fileSize, long long at, int size
            && tagAt(bytes.constData(), size - 4, close);
 }
 
-// Whether the header opens with an ADF "what" string; "@(#)" is written with
-// or without its high bits set.
-bool adfAnnounced(const char* h, long long held)
+// How many of the bytes of an ADF "what" string the header's first bytes
+// keep; "@(#)" is written with or without its high bits set.
+int adfWhatBytes(const char* h, long long held)
 {
     static const char what[] = "@(#)ADF Database Version ";
-    if (held < static_cast<long long>(sizeof(what) - 1))
+    const int length = int(sizeof(what) - 1);
+    if (held < length)
+        return 0;
+    int kept = 0;
+    for (int i = 0; i < length; ++i)
+        kept += (i < 4 ? (h[i] & 0x7f) : h[i]) == what[i] ? 1 : 0;
+    return kept;
+}
+
+// The tags AdF0 to AdF5 at their places in a header of 'held' bytes.
+int adfTags(const char* h, long long held)
+{
+    static const int at[6] = {32, 64, 96, 102, 130, 182};
+    static const char* const tags[6] = {"AdF0", "AdF1", "AdF2", "AdF3", "AdF4", "AdF5"};
+    int found = 0;
+    for (int n = 0; n < 6; ++n)
+        found += at[n] + 4 <= held && tagAt(h, at[n], tags[n]) ? 1 : 0;
+    return found;
+}
+
+// Whether the first bytes are an ADF header's, also a damaged one: its
+// "what" string opening "@(#)ADF", most of its "what" string or of its tags
+// kept in place, or its first and last tag in order a few bytes off their
+// places (bytes put in or taken out). No Plot3D or text file comes near any.
+bool adfHeaderAnnounced(const char* h, long long held)
+{
+    if (adfWhatBytes(h, held) >= 18)
+        return true;
+    bool prefix = held >= 7 && std::memcmp(h + 4, "ADF", 3) == 0;
+    for (int i = 0; i < 4 && prefix; ++i)
+        prefix = (h[i] & 0x7f) == "@(#)"[i];
+    if (prefix || adfTags(h, held) >= 3)
+        return true;
+    const QByteArray bytes = QByteArray::fromRawData(h, int(held));
+    const int opening = bytes.indexOf("AdF0");
+    return opening >= 0 && opening < 96 && bytes.indexOf("AdF5", opening) > opening;
+}
+
+// Whether the first eight bytes are HDF5's signature with at most two of
+// them changed.
+bool hdf5DamagedSignature(const char* h, long long held)
+{
+    if (held < static_cast<long long>(sizeof(kHdf5Signature)))
         return false;
-    bool announced = std::memcmp(h + 4, what + 4, sizeof(what) - 5) == 0;
-    for (int i = 0; i < 4; ++i)
-        announced = announced && (h[i] & 0x7f) == what[i];
-    return announced;
+    int kept = 0;
+    for (size_t i = 0; i < sizeof(kHdf5Signature); ++i)
+        kept += h[i] == kHdf5Signature[i] ? 1 : 0;
+    return kept >= int(sizeof(kHdf5Signature)) - 2;
+}
+
+QString cutShort(long long holds, long long needs, const char* described)
+{
+    return CFileRefusal::sizeMismatch(holds, needs, QString::fromLatin1(described));
 }
 
 QString adfHeaderFault(const CReader& file, long long fileSize)
@@ -132,74 +182,166 @@ QString adfHeaderFault(const CReader& file, long long fileSize)
     char h[kAdfHeaderSize];
     if (fileSize < kAdfHeaderSize || !file.read(0, h, kAdfHeaderSize))
         return QStringLiteral("it is shorter than an ADF header");
-    const bool tagged = tagAt(h, 32, "AdF0") && tagAt(h, 64, "AdF1") && tagAt(h, 96, "AdF2") && tagAt(h, 102, "AdF3")
-                        && tagAt(h, 130, "AdF4") && tagAt(h, 182, "AdF5");
+    const bool tagged = adfTags(h, kAdfHeaderSize) == 6;
     if (!tagged) {
         // The library itself reads past a damaged "what" string, so only the
         // tags decide.
-        return adfAnnounced(h, kAdfHeaderSize) ? QStringLiteral("its ADF header is damaged (a tag is missing)")
-                         : QStringLiteral("it starts with neither an HDF5 signature nor an ADF header");
+        return adfHeaderAnnounced(h, kAdfHeaderSize)
+                   ? QStringLiteral("its ADF header is damaged (a tag is missing)")
+                   : QStringLiteral("it starts with neither an HDF5 signature nor an ADF header");
     }
     if (h[100] == 0 || !std::strchr("BLCN", h[100]))
         return QStringLiteral("its ADF header names an unknown number format");
     if (!allHex(h + 106, 24) || !allHex(h + kAdfPointersAt, 48))
         return QStringLiteral("its ADF header is damaged (a size or pointer is not hexadecimal)");
+    // The second pointer is the file's last byte in use: a file that ends
+    // before it was cut short (the library would read on until a read
+    // fails, deep in the node tree).
+    const long long last = adfPointer(h, 1);
+    if (last >= 0 && last >= fileSize)
+        return cutShort(fileSize, last + 1, "the ADF file its header describes");
     if (!taggedBlock(file, fileSize, adfPointer(h, 0), kAdfNodeHeaderSize, "NoDe", "TaiL"))
         return QStringLiteral("its ADF root node is damaged or lies outside the file");
     return QString();
 }
 
-bool hasHdf5Signature(const CReader& file, long long fileSize)
+// Where HDF5's signature opens the superblock; -1 when it is nowhere.
+long long hdf5SignatureAt(const CReader& file, long long fileSize)
 {
     char bytes[sizeof(kHdf5Signature)];
     for (long long at = 0; at + static_cast<long long>(sizeof(bytes)) <= fileSize; at = at == 0 ? 512 : at * 2) {
         if (file.read(at, bytes, int(sizeof(bytes))) && std::memcmp(bytes, kHdf5Signature, sizeof(bytes)) == 0)
-            return true;
+            return at;
     }
+    return -1;
+}
+
+// A little-endian address of 'size' bytes; -1 for HDF5's undefined address.
+long long hdf5Address(const unsigned char* bytes, int size)
+{
+    unsigned long long value = 0;
+    bool undefined = true;
+    for (int n = size - 1; n >= 0; --n) {
+        value = (value << 8) | bytes[n];
+        undefined = undefined && bytes[n] == 0xff;
+    }
+    return undefined || value > (unsigned long long)std::numeric_limits<long long>::max() ? -1 : (long long)value;
+}
+
+// What the superblock at 'at' says against the file: that it is cut short,
+// when the end of file it records lies beyond the file's bytes (HDF5 then
+// refuses to open it). Empty when the file is as long as it says, or when the
+// superblock is of a kind not read here.
+QString hdf5Fault(const CReader& file, long long fileSize, long long at)
+{
+    unsigned char s[64] = {0};
+    if (at + 64 > fileSize ? !file.read(at, reinterpret_cast<char*>(s), int(fileSize - at))
+                           : !file.read(at, reinterpret_cast<char*>(s), 64))
+        return QString();
+    // Versions 0 and 1 give the sizes of offsets at 13, then after the
+    // B-tree constants the base address, the free-space address and the end
+    // of file; versions 2 and 3 give the size at 9, then the base address,
+    // the extension's address and the end of file.
+    const int version = s[8];
+    const int offsets = version >= 2 ? s[9] : s[13];
+    const int addresses = version == 0 ? 24 : version == 1 ? 28 : 12;
+    if (version > 3 || (offsets != 4 && offsets != 8) || addresses + 3 * offsets > 64
+        || at + addresses + 3 * offsets > fileSize)
+        return QString();
+    const long long base = hdf5Address(s + addresses, offsets);
+    const long long end = hdf5Address(s + addresses + 2 * offsets, offsets);
+    if (base < 0 || end < 0)
+        return QString();
+    // The end is recorded from the base address; a superblock found
+    // elsewhere than its base moves it as HDF5 does.
+    const long long needs = end - (base - at);
+    return needs > fileSize ? cutShort(fileSize, needs, "the HDF5 file its superblock describes") : QString();
+}
+
+bool hasCgnsSuffix(const QString& path)
+{
+    for (const char* suffix : {".cgns", ".adf", ".hdf"})
+        if (path.endsWith(QLatin1String(suffix), Qt::CaseInsensitive))
+            return true;
     return false;
+}
+
+// What the file's first bytes and its name say.
+struct SHead
+{
+    CCgnsFileCheck::Storage_e storage = CCgnsFileCheck::STORAGE_NONE;
+    // The file announces CGNS (its bytes or its name).
+    bool announced = false;
+    // Why it is not handed to the library; empty for a sound header.
+    QString fault;
+};
+
+SHead examine(const QString& path)
+{
+    SHead head;
+    const CReader file(path.toUtf8());
+    struct stat status = {};
+    if (!file.isOpen() || ::fstat(file.fd(), &status) != 0) {
+        head.fault = QStringLiteral("it cannot be read: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+        return head;
+    }
+    if (S_ISDIR(status.st_mode)) {
+        head.fault = QStringLiteral("it is a folder");
+        return head;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        head.fault = QStringLiteral("it is not a regular file");
+        return head;
+    }
+    head.announced = hasCgnsSuffix(path);
+    if (status.st_size == 0) {
+        head.fault = CFileRefusal::empty();
+        return head;
+    }
+    const long long signature = hdf5SignatureAt(file, status.st_size);
+    if (signature >= 0) {
+        head.announced = true;
+        head.fault = hdf5Fault(file, status.st_size, signature);
+        if (head.fault.isEmpty())
+            head.storage = CCgnsFileCheck::STORAGE_HDF5;
+        return head;
+    }
+    // A header with bytes put in keeps its tags a little further on.
+    char first[kAdfHeaderSize + 64];
+    const long long held = std::min<long long>(status.st_size, sizeof first);
+    const bool read = file.read(0, first, int(held));
+    if (read && hdf5DamagedSignature(first, held)) {
+        head.announced = true;
+        head.fault = QStringLiteral("its HDF5 signature is damaged");
+        return head;
+    }
+    head.announced = head.announced || (read && adfHeaderAnnounced(first, held));
+    head.fault = adfHeaderFault(file, status.st_size);
+    if (head.fault.isEmpty())
+        head.storage = CCgnsFileCheck::STORAGE_ADF;
+    return head;
 }
 
 } // namespace
 
 bool CCgnsFileCheck::announcesCgns(const QString& path, QString* damage)
 {
+    const SHead head = examine(path);
     if (damage)
-        damage->clear();
-    const CReader file(path.toUtf8());
-    struct stat status = {};
-    if (!file.isOpen() || ::fstat(file.fd(), &status) != 0 || !S_ISREG(status.st_mode))
-        return false;
-    if (hasHdf5Signature(file, status.st_size))
-        return true;
-    char head[kAdfHeaderSize];
-    const long long held = std::min<long long>(status.st_size, kAdfHeaderSize);
-    if (!file.read(0, head, int(held)) || !adfAnnounced(head, held))
-        return false;
-    if (damage)
-        *damage = adfHeaderFault(file, status.st_size);
-    return true;
+        *damage = head.announced ? head.fault : QString();
+    return head.announced;
 }
 
-CCgnsFileCheck::Storage_e CCgnsFileCheck::inspect(const QString& path, QString* reason)
+CCgnsFileCheck::Storage_e CCgnsFileCheck::inspect(const QString& path, QString* reason, bool* announced)
 {
-    QString why;
-    Storage_e storage = STORAGE_NONE;
-    const CReader file(path.toUtf8());
-    struct stat status = {};
-    if (!file.isOpen() || ::fstat(file.fd(), &status) != 0) {
-        why = QStringLiteral("it cannot be read: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
-    } else if (S_ISDIR(status.st_mode)) {
-        why = QStringLiteral("it is a folder");
-    } else if (!S_ISREG(status.st_mode)) {
-        why = QStringLiteral("it is not a regular file");
-    } else if (hasHdf5Signature(file, status.st_size)) {
-        storage = STORAGE_HDF5;
-    } else {
-        why = adfHeaderFault(file, status.st_size);
-        if (why.isEmpty())
-            storage = STORAGE_ADF;
+    const SHead head = examine(path);
+    if (announced)
+        *announced = head.announced;
+    if (reason) {
+        if (head.storage != STORAGE_NONE)
+            reason->clear();
+        else
+            *reason = head.announced ? head.fault : QStringLiteral("not a CGNS file: ") + head.fault;
     }
-    if (reason)
-        *reason = storage == STORAGE_NONE ? QStringLiteral("not a CGNS file: ") + why : QString();
-    return storage;
+    return head.storage;
 }

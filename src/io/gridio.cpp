@@ -259,18 +259,13 @@ FileType_e CGridIO::getFileType(const QString& path, bool structured, bool unstr
             decided = classifyCgns(*admitted.inventory);
         } else if (file.open(trimmed)) {
             decided = classifyOpenCgns(file.id());
-        } else {
-            // The library refuses a damaged file as a whole (a zone size of
-            // 0, say), yet it is still CGNS: its zone types in the raw tree
-            // keep a damaged structured file from passing as unstructured,
-            // and its loads then report the library's reason.
-            const QByteArray zoneType = file.refusedZoneType();
-            if (zoneType == "Structured")
-                decided = FILETYPE_CGNS_STRUCTURED;
-            else if (zoneType == "Unstructured")
-                decided = FILETYPE_CGNS_UNSTRUCTURED;
-            if (decided != FILETYPE_NONE)
-                logCgnsReason(trimmed, file.error(), DebugLevelLow);
+        } else if (file.refusedAsCgns()) {
+            // A file that announces CGNS and cannot be read as one (damaged,
+            // cut short, refused by the library) has no type at all: no
+            // Plot3D layout is tried on it, and it is no unstructured CGNS
+            // file either. Whoever gives up on it says why, in the one
+            // reason every command gives (refusalReason, cgnsRefusal).
+            return FILETYPE_NONE;
         }
         if (decided != FILETYPE_NONE) {
             GridManager()->setCachedFileType(path, decided);

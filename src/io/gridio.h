@@ -45,14 +45,16 @@ public:
     static bool isTypeRequested(FileType_e type, bool structured, bool unstructured);
     // Why no Plot3D grid layout fits the file, for a file whose detection
     // gave 0, in the file's terms (CFileRefusal): that it is empty; for a
-    // file whose first bytes announce a CGNS file, why it cannot be read as
-    // one (then *kind is set to a CGNS file); the reason of the ASCII layout
+    // file that announces a CGNS file, why it cannot be read as one (then
+    // *kind is set to a CGNS file); the reason of the ASCII layout
     // that came furthest when the file reads as text; else the nearest
     // binary or unformatted layout's size against the file's.
     static QString refusalReason(const QString& path, CFileRefusal::Kind_e* kind = nullptr);
-    // For a file whose first bytes announce a CGNS file: why it cannot be
-    // read as one (a damaged header, or the library's refusal); empty for
-    // any other file and for a CGNS file that opens.
+    // For a file that announces a CGNS file (its name or first bytes,
+    // CCgnsFileCheck::announcesCgns): why it cannot be read as one, the one
+    // reason every reader gives for it (a header damaged or cut short, its
+    // check's verdict, the library's refusal); empty for any other file and
+    // for a CGNS file that opens.
     static QString cgnsRefusal(const QString& path);
 
     // Flags of a type.

@@ -337,9 +337,7 @@ QString CGridIO::cgnsRefusal(const QString& path)
     if (!CCgnsFileCheck::announcesCgns(path, &damage))
         return QString();
     // A sound header: the file's check says whether the library can read it.
-    if (damage.isEmpty())
-        damage = CCgnsFile::refusal(path);
-    return damage.isEmpty() ? QString() : CFileRefusal::damagedCgns(damage);
+    return damage.isEmpty() ? CCgnsFile::refusal(path) : damage;
 }
 
 bool CGridIO::IsFileStructuredASCII(const QString& path, bool multi, bool is3D)

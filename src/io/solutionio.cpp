@@ -257,6 +257,10 @@ FileType_e CSolutionIO::getFileType(const QString& path)
             SolutionManager()->setCachedFileType(path, FILETYPE_CGNS_STRUCTURED);
             return FILETYPE_CGNS_STRUCTURED;
         }
+        // A CGNS file that cannot be read is no Plot3D solution file either
+        // (CGridIO::getFileType).
+        if (!inventory && !CCgnsFile::refusal(path.trimmed()).isEmpty())
+            return FILETYPE_NONE;
     }
     for (int t = FILETYPE_PLOT3D_SOLUTION_FIRST; t <= FILETYPE_PLOT3D_SOLUTION_LAST; ++t) {
         const FileType_e type = FileType_e(t);
@@ -647,7 +651,9 @@ int CSolutionIO::LoadStructred(IStructredSolution* solution)
         const FileType_e gridType = CGridIO::getFileType(path, true, false);
         if (CGridIO::isStructured(gridType) && CGridIO::isASCII(gridType))
             return loadAsciiGridSlot(solution, path, gridType);
-        logFailure(QStringLiteral("PLOT3D: %1 fits no solution layout: %2").arg(path, refusalReason(path)));
+        CFileRefusal::Kind_e kind = CFileRefusal::KIND_PLOT3D_SOLUTION;
+        const QString reason = refusalReason(path, kind, &kind);
+        logFailure(CFileRefusal::fileLine(path, kind, reason));
         return TASK_FAILED;
     }
     const long long block = solution->getFileIndex();

@@ -32,8 +32,8 @@ public:
     // Why no Plot3D solution layout of the wanted kind (a Q file, a function
     // file, or any solution file) fits the file, for a file whose detection
     // gave 0, in the file's terms (CFileRefusal): that it is empty; why a
-    // file whose first bytes announce a CGNS file cannot be read as one
-    // (then *kind is set to a CGNS file); that ASCII solution files and
+    // file that announces a CGNS file cannot be read as one (then *kind is
+    // set to a CGNS file); that ASCII solution files and
     // OVERFLOW-style Q files are not read; else the nearest layout's size
     // against the file's, or the refusal of the layout that came furthest.
     // With the blocks of the grid the file goes with, a layout whose header

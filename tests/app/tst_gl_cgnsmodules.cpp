@@ -268,7 +268,8 @@ private slots:
         // The heap overrun ends the check where it is seen (see tst_cgnscheck).
         QTest::newRow("heap overrun in the raw node tree")
             << "cgns-rawtree-overflow.cgns"
-            << QStringList{"the file is damaged: the CGNS library crashed on it (signal 6, Aborted", "Error reading node"};
+            << QStringList{"the file is damaged: the CGNS library crashed on it (signal 6, Aborted",
+                           "the file is damaged: the CGNS library stops reading it with \"Error reading node"};
     }
     void damagedFilesRefused()
     {
@@ -288,9 +289,7 @@ private slots:
         const int items = active->getItemList(0).size();
         const auto said = [&](const QString& text) {
             return std::any_of(reasons.begin(), reasons.end(), [&](const QString& reason) {
-                return text.contains(file + QStringLiteral(" (taken for a CGNS file): it is a CGNS file that cannot be "
-                                                           "read: ")
-                                     + reason);
+                return text.contains(file + QStringLiteral(" (taken for a CGNS file): ") + reason);
             });
         };
 

@@ -391,8 +391,7 @@ private slots:
         QVERIFY(writeBytes(path("damaged.cgns"), adf));
         QTest::newRow("damaged CGNS header")
             << "grid" << path("damaged.cgns") << "Invalid file"
-            << " (taken for a CGNS file): it is a CGNS file that cannot be read: its ADF header is damaged (a tag is "
-               "missing)";
+            << " (taken for a CGNS file): its ADF header is damaged (a tag is missing)";
 
         const QString structured = path("multi.cgns");
         QFile::remove(structured);
@@ -479,7 +478,11 @@ private slots:
         }
         QCOMPARE(m_boxes.size(), 1);
         QVERIFY2(m_boxes.first().startsWith(title + QLatin1Char('|')), qPrintable(m_boxes.first()));
-        QVERIFY2(m_boxes.first().contains(QLatin1Char('\n') + file + said), qPrintable(m_boxes.first()));
+        // The file and the reason on a line of their own (the first, when
+        // the box leads with the reason).
+        QVERIFY2(QString(m_boxes.first()).replace(title + QLatin1Char('|'), QStringLiteral("\n"))
+                     .contains(QLatin1Char('\n') + file + said),
+                 qPrintable(m_boxes.first()));
         // Told in the box alone, not also on the standard error.
         for (const QString& message : qAsConst(messages.m_messages))
             QVERIFY2(!message.contains(file), qPrintable(message));

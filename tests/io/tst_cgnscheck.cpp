@@ -11,16 +11,22 @@
 // process, each load reading its arrays alone; the time a check may take
 // grows with the file, so that a large valid file is never refused for its
 // check's time; and a check its caller cancels says nothing of the file.
+// HDF5 files damaged so that HDF5 cannot release what it read of them
+// are refused by their check, so that a session's readers leave HDF5 to
+// close without a word at the exit.
 #include "support/cgnsfixtures.h"
 #include "support/gridreadhelpers.h"
 #include "support/peers.h"
 
+#include "core/debugger.h"
 #include "core/preferences.h"
 #include "io/cgnscheck.h"
 #include "io/cgnsfile.h"
 #include "io/cgnsnodefile.h"
 #include "io/dataservices.h"
 #include "io/gridio.h"
+#include "io/solutionio.h"
+#include "model/gridcgns.h"
 #include "model/gridmanager.h"
 #include "model/solutionmanager.h"
 #include "model/solutionmask.h"
@@ -28,6 +34,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -138,6 +145,63 @@ QVector<double> libraryCoordinates(const QString& path, int zone, const char* na
     return values;
 }
 
+// Copies of an HDF5 file each with one attribute-info message, the first of
+// an object header's continuation chunk, pointing its dense attributes at an
+// address past the file (as fuzzing left some): HDF5 reads such a node, but
+// its closing cannot release all it read of the file after.
+QStringList unreleasableCopies(const QString& source, const QString& stem)
+{
+    const QByteArray bytes = readFile(source);
+    static const QByteArray head("OCHK\x15\x12\x00", 7);
+    QStringList copies;
+    for (int at = bytes.indexOf(head); at >= 0; at = bytes.indexOf(head, at + 1)) {
+        const int heap = at + 4 + 6;
+        if (heap + 16 > bytes.size() || bytes.mid(heap - 2, 18) != QByteArray(2, '\0') + QByteArray(16, '\xff'))
+            continue;
+        QByteArray copy = bytes;
+        copy[heap] = char(0x9b);
+        const QString path = stem + QStringLiteral("-%1.cgns").arg(copies.size());
+        if (writeFile(path, copy))
+            copies << path;
+    }
+    return copies;
+}
+
+// What a session's readers do with each file of a list, in a process of its
+// own (the test started with ORVEL_CGNS_READER_CHILD naming the list):
+// detection as grid and solution, the refusals, and the loads of its zones;
+// the debug log goes to a file, so that only what happens at the exit
+// reaches the standard error.
+int readerChild(int argc, char** argv, const QString& list)
+{
+    QCoreApplication application(argc, argv);
+    installDataServices();
+    Debugger()->setFileName(list + QStringLiteral(".log"));
+    for (const QByteArray& line : readFile(list).split('\n')) {
+        const QString path = QString::fromUtf8(line);
+        if (path.isEmpty())
+            continue;
+        const FileType_e type = CGridIO::getFileType(path, true, true);
+        CSolutionIO::getFileType(path);
+        if (type == FILETYPE_NONE) {
+            CGridIO::refusalReason(path);
+            CSolutionIO::refusalReason(path);
+        } else if (type == FILETYPE_CGNS_UNSTRUCTURED) {
+            CGridCGNS grid;
+            grid.setData(path, 1, IVector3D(0, 1, 1), IVector3D(1, 1, 1), false);
+            CGridIO().loadUnstructuredGrid(&grid);
+        } else if (type == FILETYPE_CGNS_STRUCTURED) {
+            const QVector<IVector3D> zones = CGridIO::getCgnsStructuredGridList(path);
+            for (int z = 0; z < zones.size(); ++z) {
+                const std::unique_ptr<IGrid> grid = makeGrid(path, z, zones[z], true);
+                CGridIO().LoadStructuredCGNS(grid.get());
+            }
+        }
+    }
+    Debugger()->setFileName(QString());
+    return 0;
+}
+
 } // namespace
 
 class TestCgnsCheck : public QObject
@@ -174,7 +238,8 @@ private slots:
                            "CGNS library"};
         QTest::newRow("heap overrun in the raw node tree")
             << "cgns-rawtree-overflow.cgns"
-            << QStringList{"the file is damaged: the CGNS library crashed on it (signal 6, Aborted", "Error reading node"};
+            << QStringList{"the file is damaged: the CGNS library crashed on it (signal 6, Aborted",
+                           "the file is damaged: the CGNS library stops reading it with \"Error reading node"};
     }
 
     void damagedFilesUsersMet()
@@ -449,6 +514,53 @@ private slots:
         QVERIFY2(handle.open(file), qPrintable(handle.error()));
     }
 
+    // The copies pass for HDF5 files of unstructured and structured zones;
+    // those the library opens in their check would reach it again here, and
+    // HDF5 then prints "infinite loop closing library" at the exit. Their
+    // check refuses them: the readers' process ends without a word.
+    void unreleasableHdf5FilesRefused()
+    {
+        const QString tetra = m_dir.filePath(QStringLiteral("leak-tetra.cgns"));
+        const QString blocks = m_dir.filePath(QStringLiteral("leak-blocks.cgns"));
+        cg_set_file_type(CG_FILE_HDF5);
+        QVERIFY(cgnsfixtures::writeUnstructured(tetra, 27, {{10, 12}, {5, 8}}, 3, 12));
+        cgnsfixtures::SStructuredZone zone;
+        zone.size = IVector3D(4, 3, 2);
+        zone.fields = QStringList{QStringLiteral("Density")};
+        QVERIFY(cgnsfixtures::writeStructured(blocks, {zone, zone}));
+        cg_set_file_type(CG_FILE_NONE);
+        const QStringList copies = unreleasableCopies(tetra, m_dir.filePath(QStringLiteral("leak-tetra")))
+                                   + unreleasableCopies(blocks, m_dir.filePath(QStringLiteral("leak-blocks")));
+        QVERIFY2(copies.size() >= 10, qPrintable(copies.join(QLatin1Char(' '))));
+        const QString list = m_dir.filePath(QStringLiteral("leak-list"));
+        QVERIFY(writeFile(list, copies.join(QLatin1Char('\n')).toUtf8()));
+
+        QProcess reader;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("ORVEL_CGNS_READER_CHILD"), list);
+        reader.setProcessEnvironment(environment);
+        reader.start(QCoreApplication::applicationFilePath(), QStringList());
+        QVERIFY(reader.waitForFinished(120000));
+        QCOMPARE(reader.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(reader.exitCode(), 0);
+        const QByteArray said = reader.readAllStandardError();
+        QVERIFY2(said.isEmpty(), said.constData());
+
+        // Some of them the library opens: their check tells why they are
+        // not read, and none is read here.
+        const long long opens = CCgnsFile::libraryOpens();
+        int unreleased = 0;
+        for (const QString& copy : copies) {
+            CCgnsFile handle;
+            QVERIFY2(!handle.open(copy), qPrintable(copy));
+            QVERIFY2(handle.error().startsWith(QLatin1String("the file is damaged: ")), qPrintable(handle.error()));
+            unreleased += handle.error() == QLatin1String("the file is damaged: HDF5 cannot let go of what it read "
+                                                          "of it (\"HDF5: infinite loop closing library\")");
+        }
+        QVERIFY(unreleased > 0);
+        QCOMPARE(CCgnsFile::libraryOpens(), opens);
+    }
+
 private:
     QTemporaryDir m_dir;
     QString m_program;
@@ -458,5 +570,16 @@ private:
 
 using tst_cgnscheck::TestCgnsCheck;
 
-QTEST_GUILESS_MAIN(TestCgnsCheck)
+// Started with ORVEL_CGNS_READER_CHILD, the test is the readers' process of
+// unreleasableHdf5FilesRefused: it reads the files and ends as a session
+// does.
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsSet("ORVEL_CGNS_READER_CHILD"))
+        return tst_cgnscheck::readerChild(argc, argv, qEnvironmentVariable("ORVEL_CGNS_READER_CHILD"));
+    QCoreApplication application(argc, argv);
+    TestCgnsCheck test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_cgnscheck.moc"

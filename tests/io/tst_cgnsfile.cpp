@@ -11,11 +11,13 @@
 #include "io/cgnsfilecheck.h"
 #include "io/dataservices.h"
 #include "io/gridio.h"
+#include "io/solutionio.h"
 #include "model/gridmanager.h"
 #include "model/solutionmanager.h"
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -142,55 +144,109 @@ void TestCgnsFile::initTestCase()
     QVERIFY(m_dir.isValid());
 }
 
+// Files refused without the library here: those that announce a CGNS file
+// (their first bytes, also damaged ones, or their name) are told as damaged
+// or cut short, in one reason that the file's open, its detection and the
+// refusals of the grid and solution readers all give; any other is "not a
+// CGNS file".
 void TestCgnsFile::refusedWithoutTheLibrary_data()
 {
     QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("announced");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("empty file") << "empty" << "it is shorter than an ADF header";
-    QTest::newRow("text") << "text" << "it starts with neither an HDF5 signature nor an ADF header";
-    QTest::newRow("a folder") << "folder" << "it is a folder";
-    QTest::newRow("missing file") << "missing" << "it cannot be read: No such file or directory";
-    QTest::newRow("ADF header cut short") << "adf-cut" << "it is shorter than an ADF header";
-    QTest::newRow("ADF header without its AdF3 tag") << "adf-tag" << "its ADF header is damaged (a tag is missing)";
+    QTest::newRow("empty file") << "empty" << "empty" << false << "not a CGNS file: the file is empty";
+    QTest::newRow("empty file named .cgns") << "empty" << "empty.cgns" << true << "the file is empty";
+    QTest::newRow("text") << "text" << "text" << false
+                          << "not a CGNS file: it starts with neither an HDF5 signature nor an ADF header";
+    QTest::newRow("text named .adf") << "text" << "text.ADF" << true
+                                     << "it starts with neither an HDF5 signature nor an ADF header";
+    QTest::newRow("a folder") << "folder" << "folder.cgns" << false << "not a CGNS file: it is a folder";
+    QTest::newRow("missing file") << "missing" << "missing.cgns" << false
+                                  << "not a CGNS file: it cannot be read: No such file or directory";
+    QTest::newRow("ADF header cut short") << "adf-cut" << "adf-cut" << true << "it is shorter than an ADF header";
+    QTest::newRow("ADF file cut short") << "adf-short" << "adf-short" << true
+                                        << "the file is cut short: it holds %1 bytes where the ADF file its header "
+                                           "describes needs %2";
+    QTest::newRow("ADF header without its AdF3 tag")
+        << "adf-tag" << "adf-tag" << true << "its ADF header is damaged (a tag is missing)";
+    QTest::newRow("ADF header with bytes put into its what string")
+        << "adf-inserted" << "adf-inserted" << true << "its ADF header is damaged (a tag is missing)";
+    QTest::newRow("ADF header a byte short, its what string changed")
+        << "adf-shifted" << "adf-shifted" << true << "its ADF header is damaged (a tag is missing)";
     QTest::newRow("ADF header with an unknown number format")
-        << "adf-format" << "its ADF header names an unknown number format";
-    QTest::newRow("ADF root pointer past the end") << "adf-root" << "its ADF root node is damaged or lies outside";
-    QTest::newRow("HDF5 signature before garbage") << "hdf5-garbage" << "HDF5 cannot open the file";
-    QTest::newRow("HDF5 root group header damaged") << "hdf5-root" << "not a CGNS file: ";
+        << "adf-format" << "adf-format" << true << "its ADF header names an unknown number format";
+    QTest::newRow("ADF root pointer past the end")
+        << "adf-root" << "adf-root" << true << "its ADF root node is damaged or lies outside the file";
+    QTest::newRow("HDF5 file cut short") << "hdf5-short" << "hdf5-short" << true
+                                         << "the file is cut short: it holds %1 bytes where the HDF5 file its "
+                                            "superblock describes needs %2";
+    QTest::newRow("HDF5 signature damaged") << "hdf5-signature" << "hdf5-signature" << true
+                                            << "its HDF5 signature is damaged";
+    QTest::newRow("HDF5 signature before garbage")
+        << "hdf5-garbage" << "hdf5-garbage" << true
+        << "the file is damaged, or another program is writing it: HDF5 cannot open it";
+    QTest::newRow("HDF5 root group header damaged")
+        << "hdf5-root" << "hdf5-root" << true << "the file is damaged: HDF5 cannot read its root group";
 }
 
 void TestCgnsFile::refusedWithoutTheLibrary()
 {
     QFETCH(QString, kind);
+    QFETCH(QString, name);
+    QFETCH(bool, announced);
     QFETCH(QString, reason);
-    const QString file = path(QStringLiteral("refused-") + kind);
+    const QString file = path(QStringLiteral("refused-") + name);
     const QString adf = path(QStringLiteral("refused-source.adf"));
     const QString hdf5 = path(QStringLiteral("refused-source.hdf5"));
     QVERIFY(writeTwoZones(adf, true));
     QVERIFY(writeTwoZones(hdf5, false));
     const QByteArray adfBytes = readFile(adf);
+    const QByteArray hdf5Bytes = readFile(hdf5);
     QByteArray bytes;
     if (kind == QLatin1String("text")) {
         bytes = QByteArray("1 2 3\n4 5 6\n").repeated(40);
     } else if (kind == QLatin1String("adf-cut")) {
         bytes = adfBytes.left(120);
+    } else if (kind == QLatin1String("adf-short")) {
+        // Cut inside the last node the writer put down: the header says where
+        // the file ends, at most the writer's last block.
+        bytes = adfBytes.left(adfBytes.size() - 4096 - 100);
     } else if (kind == QLatin1String("adf-tag")) {
         bytes = adfBytes;
         bytes.replace(102, 4, "AdFx");
+    } else if (kind == QLatin1String("adf-inserted")) {
+        // As fuzzing left some: "@(#)ADF Dat.HDFabase Version ...".
+        bytes = adfBytes;
+        QVERIFY(bytes.mid(4, 7) == "ADF Dat");
+        bytes.insert(11, ".HDF");
+    } else if (kind == QLatin1String("adf-shifted")) {
+        // "... Versioo ..." and a byte gone after it.
+        bytes = adfBytes;
+        QVERIFY(bytes.mid(17, 7) == "Version");
+        bytes[23] = 'o';
+        bytes.remove(24, 1);
     } else if (kind == QLatin1String("adf-format")) {
         bytes = adfBytes;
         bytes[100] = 'Q';
     } else if (kind == QLatin1String("adf-root")) {
         bytes = adfBytes;
         bytes.replace(134, 8, "00FFFFFF");
+    } else if (kind == QLatin1String("hdf5-short")) {
+        // cgnslib's HDF5 files end where their superblock says.
+        bytes = hdf5Bytes.left(hdf5Bytes.size() * 2 / 3);
+        reason = QString(reason).arg(bytes.size()).arg(hdf5Bytes.size());
+    } else if (kind == QLatin1String("hdf5-signature")) {
+        bytes = hdf5Bytes;
+        bytes[3] = 'G';
     } else if (kind == QLatin1String("hdf5-garbage")) {
-        bytes = readFile(hdf5).left(8) + QByteArray(4000, '\x5a');
+        bytes = hdf5Bytes.left(8) + QByteArray(4000, '\x5a');
     } else if (kind == QLatin1String("hdf5-root")) {
-        bytes = damageHdf5Root(readFile(hdf5));
+        bytes = damageHdf5Root(hdf5Bytes);
         QVERIFY(!bytes.isEmpty());
     }
     if (kind == QLatin1String("folder"))
-        QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("refused-folder")));
+        QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("refused-") + name));
     else if (kind != QLatin1String("missing"))
         QVERIFY(writeFile(file, bytes));
 
@@ -199,12 +255,44 @@ void TestCgnsFile::refusedWithoutTheLibrary()
     const long long opens = CCgnsFile::libraryOpens();
     CCgnsFile handle;
     QVERIFY(!handle.open(file));
-    QVERIFY2(handle.error().startsWith(QLatin1String("not a CGNS file: ")), qPrintable(handle.error()));
-    QVERIFY2(handle.error().contains(reason), qPrintable(handle.error()));
-    QCOMPARE(CCgnsFileCheck::inspect(file) == CCgnsFileCheck::STORAGE_NONE, !kind.startsWith(QLatin1String("hdf5")));
-    QVERIFY(!IsCGNSFile(file) || kind.startsWith(QLatin1String("hdf5")));
-    const int type = int(CGridIO::getFileType(file, true, true));
-    QVERIFY(type != 42 && type != 46);
+    if (kind == QLatin1String("adf-short")) {
+        // Where the header puts the end: past the cut, within the writer's
+        // last block.
+        const QRegularExpression said(QStringLiteral("^the file is cut short: it holds %1 bytes where the ADF file "
+                                                     "its header describes needs (\\d+)$")
+                                          .arg(bytes.size()));
+        const QRegularExpressionMatch match = said.match(handle.error());
+        QVERIFY2(match.hasMatch(), qPrintable(handle.error()));
+        const long long needs = match.captured(1).toLongLong();
+        QVERIFY(needs > bytes.size() && needs <= adfBytes.size());
+        reason = handle.error();
+    }
+    QCOMPARE(handle.error(), reason);
+    QCOMPARE(handle.refusedAsCgns(), announced);
+    QCOMPARE(CCgnsFileCheck::announcesCgns(file), announced);
+    QCOMPARE(CCgnsFileCheck::inspect(file) == CCgnsFileCheck::STORAGE_NONE, !kind.startsWith(QLatin1String("hdf5-"))
+                                                                                 || kind == QLatin1String("hdf5-short")
+                                                                                 || kind == QLatin1String("hdf5-signature"));
+    QVERIFY(!IsCGNSFile(file));
+    // One reason wherever the file is met; never a type, never read as a
+    // Plot3D file.
+    QCOMPARE(int(CGridIO::getFileType(file, true, true)), 0);
+    QCOMPARE(int(CSolutionIO::getFileType(file)), 0);
+    if (announced) {
+        QCOMPARE(CGridIO::cgnsRefusal(file), reason);
+        QCOMPARE(CCgnsFile::refusal(file), reason);
+        CFileRefusal::Kind_e gridKind = CFileRefusal::KIND_PLOT3D_GRID;
+        QCOMPARE(CGridIO::refusalReason(file, &gridKind), kind == QLatin1String("empty") ? CFileRefusal::empty() : reason);
+        CFileRefusal::Kind_e solutionKind = CFileRefusal::KIND_PLOT3D_Q;
+        QCOMPARE(CSolutionIO::refusalReason(file, CFileRefusal::KIND_PLOT3D_Q, &solutionKind),
+                 kind == QLatin1String("empty") ? CFileRefusal::empty() : reason);
+        if (kind != QLatin1String("empty")) {
+            QCOMPARE(int(gridKind), int(CFileRefusal::KIND_CGNS));
+            QCOMPARE(int(solutionKind), int(CFileRefusal::KIND_CGNS));
+        }
+    } else {
+        QCOMPARE(CGridIO::cgnsRefusal(file), QString());
+    }
     QCOMPARE(CCgnsFile::libraryOpens(), opens);
     QCOMPARE(openDescriptors(), descriptors);
 
@@ -232,17 +320,20 @@ void TestCgnsFile::damagedAdfFileNeverReachesTheLibraryHere()
     QVERIFY(descriptors > 0);
 
     // One detection and one load: the check program opens the file once (its
-    // verdict is kept), the library in this process never; the raw tree the
-    // check read still shows a structured zone, and the load reports the
-    // library's reason.
+    // verdict is kept), the library in this process never; the file has no
+    // type, and the open, the load and the grid refusal give the library's
+    // reason after the damage.
     forgetAll();
     long long opens = CCgnsFile::libraryOpens();
     const long long checks = CCgnsCheck::runs();
-    QCOMPARE(int(CGridIO::getFileType(damaged, true, true)), 42);
+    QCOMPARE(int(CGridIO::getFileType(damaged, true, true)), 0);
     QCOMPARE(detectAndLoad(damaged), 3);
     CCgnsFile handle;
     QVERIFY(!handle.open(damaged));
-    QVERIFY2(handle.error().contains(QLatin1String("ASCII-HEX")), qPrintable(handle.error()));
+    QVERIFY2(handle.error().startsWith(QLatin1String("the file is damaged: the CGNS library stops reading it with \""))
+                 && handle.error().contains(QLatin1String("ASCII-HEX")),
+             qPrintable(handle.error()));
+    QCOMPARE(CGridIO::refusalReason(damaged), handle.error());
     QCOMPARE(CCgnsCheck::runs() - checks, 1LL);
     QCOMPARE(CCgnsFile::libraryOpens() - opens, 0LL);
     QCOMPARE(openDescriptors(), descriptors);

@@ -472,10 +472,12 @@ void TestFileDetection::refusalsSayWhy_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<int>("gridType");
     QTest::addColumn<QString>("reason");
-    // A damaged structured CGNS file stays structured (cg_is_cgns alone
-    // would make it unstructured); the library's reason is logged.
+    // A damaged CGNS file is neither a CGNS nor a Plot3D grid (cg_is_cgns
+    // alone would make it unstructured): the library's words after the
+    // damage.
     QTest::newRow("structured CGNS with a zone size of 0")
-        << "cgns" << 42 << "CGNS library on %1: Invalid structured zone dimensions";
+        << "cgns" << 0
+        << "the file is damaged: the CGNS library stops reading it with \"Invalid structured zone dimensions\"";
     QTest::newRow("binary grid one byte short")
         << "short" << 0
         << "the file is cut short: it holds 203 bytes where one 3D block of 2 x 2 x 2 points (double precision, C "
@@ -561,10 +563,6 @@ void TestFileDetection::refusalsSayWhy()
     QCOMPARE(type, gridType);
     QFile written(log);
     const QString text = written.open(QIODevice::ReadOnly) ? QString::fromUtf8(written.readAll()) : QString();
-    if (kind == QLatin1String("cgns")) {
-        QVERIFY2(text.contains(reason.arg(file)), qPrintable(text));
-        return;
-    }
     QVERIFY2(!text.contains(QLatin1String("fits no")), qPrintable(text));
     QCOMPARE(solution ? CSolutionIO::refusalReason(file) : CGridIO::refusalReason(file), reason);
 }

@@ -194,8 +194,13 @@ void TestStructuredGridIO::failedLoadsAreReported_data()
     QTest::newRow("ASCII values end early") << "ascii" << 3 << "Failed to read from file" << false;
     QTest::newRow("CGNS block beyond the zones") << "cgnsindex" << 3 << "is out of range (1 structured zones)"
                                                  << false;
-    QTest::newRow("CGNS zone with a size of 0") << "cgnsdamaged" << 3 << "Failed to open structured CGNS file"
-                                                << false;
+    // Damaged, so neither a CGNS nor a Plot3D grid: the load says why in
+    // the check's words.
+    QTest::newRow("CGNS zone with a size of 0")
+        << "cgnsdamaged" << 3
+        << " (taken for a CGNS file): the file is damaged: the CGNS library stops reading it with \"Invalid "
+           "structured zone dimensions\""
+        << false;
 }
 
 void TestStructuredGridIO::failedLoadsAreReported()
@@ -222,7 +227,7 @@ void TestStructuredGridIO::failedLoadsAreReported()
         zone.size = IVector3D(3, 4, 2);
         QVERIFY(cgnsfixtures::writeStructured(file, {zone}));
         QVERIFY(cgnsfixtures::patchZoneSize(file, "Base", "Zone1", 1, 0));
-        QCOMPARE(int(CGridIO::getFileType(file, true, true)), 42);
+        QCOMPARE(int(CGridIO::getFileType(file, true, true)), 0);
         dims = zone.size;
     } else if (name == QLatin1String("ascii")) {
         QVERIFY(writeFile(file, "2 2 1\n0 1 0 1\n0 0 1 1\n0 0 0 0\n"));
@@ -252,11 +257,10 @@ void TestStructuredGridIO::failedLoadsAreReported()
     QCOMPARE(reader.loadStructuredGrid(grid.get()), result);
     Debugger()->setFileName(QString());
     QVERIFY2(CGridIO::getLoadFailure(file).contains(reason), qPrintable(CGridIO::getLoadFailure(file)));
-    // CGNS loads also log the library's own reason.
+    // A damaged CGNS file's load logs the same reason.
     if (name == QLatin1String("cgnsdamaged")) {
         const QString text = QString::fromUtf8(readFile(log));
-        QVERIFY2(text.contains(QStringLiteral("CGNS library on %1: Invalid structured zone dimensions").arg(file)),
-                 qPrintable(text));
+        QVERIFY2(text.contains(file + reason), qPrintable(text));
     }
 
     // Through the memory manager, as a view reads points.

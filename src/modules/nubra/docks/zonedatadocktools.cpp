@@ -48,8 +48,7 @@ void CZoneDataDock::on_m_pChangeGridB_clicked()
     if (path.isEmpty())
         return;
     if (CGridIO::getFileType(path, true, true) == FILETYPE_NONE) {
-        QMessageBox::critical(nullptr, tr("Grid File Error"), tr("The selected file is not valid grid file"),
-                              QMessageBox::Ok);
+        CListDialog::refuseGridFile(path);
         return;
     }
     const qint64 block = CListDialog::selectGridFromFile(path, IVector3D(0, 0, 0));

@@ -55,40 +55,68 @@ qint64 CCgnsModule::startAnalyzeSimulation(QString path, qint64 viewId) const
     clearFileClassificationCaches();
     CgnsCommon::clearCaseFileMetadataCache();
 
-    const QString first = CgnsCommon::findFirstCgns(path);
+    const QStringList files = CgnsCommon::listCgnsFiles(path);
     const bool hasLayout =
         !QDir(path).entryList(QStringList{QStringLiteral("*.fvlayout")}, QDir::Files).isEmpty();
     bool structured = false;
-    if (!hasLayout && !first.isEmpty()) {
-        // The check program reads the file off the GUI thread, under a busy
-        // window the user can cancel.
-        if (!CCgnsCheckTask::checkFiles({first}))
-            return -1;
-        bool decided = false;
-        QString refusal;
-        structured = CgnsCommon::isStructured(first, &decided, &refusal);
-        if (!decided) {
+    QString first;
+    // The files passed over for being unreadable, each with its reason.
+    QStringList unread;
+    if (!hasLayout && !files.isEmpty()) {
+        // The first CGNS file that can be read tells the case's kind. The
+        // check program reads the files off the GUI thread, under a busy
+        // window the user can cancel: the first file alone, then, should it
+        // not tell, all the others at once.
+        bool zoneless = false;
+        for (int n = 0; n < files.size() && first.isEmpty(); ++n) {
+            if (n < 2 && !CCgnsCheckTask::checkFiles(n == 0 ? files.mid(0, 1) : files.mid(1)))
+                return -1;
+            bool decided = false;
+            QString refusal;
+            const bool kind = CgnsCommon::isStructured(files[n], &decided, &refusal);
+            if (decided) {
+                first = files[n];
+                structured = kind;
+                break;
+            }
             // A file that cannot be read at all says why; one that opens
             // without zones gets the words for that.
-            QString why = CgnsCommon::openRefusal(first);
+            QString why = CgnsCommon::openRefusal(files[n]);
             if (why.isEmpty())
                 why = refusal;
-            const QString name = QFileInfo(first).fileName();
-            QMessageBox::critical(nullptr, QStringLiteral("CGNS"),
-                                  why.isEmpty()
-                                      ? tr("Could not determine whether '%1' is structured or unstructured - no "
-                                           "zones were found in any base.")
-                                            .arg(name)
-                                      : CFileRefusal::describe(
-                                            tr("Could not determine whether '%1' is structured or unstructured.")
-                                                .arg(name),
-                                            first, CFileRefusal::KIND_CGNS, why));
+            zoneless = why.isEmpty();
+            if (zoneless)
+                why = tr("no zones were found in any base");
+            unread << CFileRefusal::fileLine(files[n], CFileRefusal::KIND_CGNS, why);
+        }
+        if (first.isEmpty()) {
+            const QString folder = QDir::toNativeSeparators(path);
+            QMessageBox::critical(
+                nullptr, QStringLiteral("CGNS"),
+                files.size() == 1 && zoneless
+                    ? tr("Could not determine whether '%1' is structured or unstructured - no zones were found "
+                         "in any base.")
+                          .arg(QFileInfo(files.first()).fileName())
+                    : unread.join(QLatin1Char('\n')) + QStringLiteral("\n\n")
+                          + (files.size() == 1
+                                 ? tr("%1 holds no other CGNS file, so it was not opened.").arg(folder)
+                                 : tr("None of the %1 CGNS files of %2 could be read, so it was not opened.")
+                                       .arg(files.size())
+                                       .arg(folder)));
             return -1;
         }
     }
     if (viewId == -1)
         viewId = getActiveViewId();
-    return structured ? analyzeStructured(first, viewId) : analyzeUnstructured(path, viewId);
+    const qint64 id = structured ? analyzeStructured(first, viewId) : analyzeUnstructured(path, viewId);
+    if (id != -1 && !unread.isEmpty()) {
+        QMessageBox::warning(nullptr, QStringLiteral("CGNS"),
+                             unread.join(QLatin1Char('\n')) + QStringLiteral("\n\n")
+                                 + (unread.size() == 1 ? tr("The folder was opened without this file.")
+                                                       : tr("The folder was opened without these %1 files.")
+                                                             .arg(unread.size())));
+    }
+    return id;
 }
 
 qint64 CCgnsModule::analyzeUnstructured(const QString& folder, qint64 viewId) const

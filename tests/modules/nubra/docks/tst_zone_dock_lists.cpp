@@ -804,7 +804,9 @@ private slots:
             message = box->windowTitle() + "|" + box->text();
             box->button(QMessageBox::Ok)->click();
         }});
-        QCOMPARE(message, QStringLiteral("Grid File Error|The selected file is not valid grid file"));
+        QVERIFY2(message.startsWith(QStringLiteral("Grid File Error|The selected file is not valid grid file\n")
+                                    + text + QStringLiteral(" (taken for a Plot3D grid file): as an ASCII grid, ")),
+                 qPrintable(message));
         // An unstructured CGNS file has no blocks to offer.
         const QString cgns = QDir(m_dir.path()).filePath(QStringLiteral("cube.cgns"));
         QVERIFY(cgnsfixtures::writeMesh(cgns, {cgnsfixtures::cubeZone(1, 0.0, {})}));

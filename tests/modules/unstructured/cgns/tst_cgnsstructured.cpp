@@ -817,12 +817,13 @@ private slots:
             QVERIFY2(error.isEmpty(), qPrintable(error));
             CBoxAnswers boxes;
             QCOMPARE(analyze(user, boxes), qint64(-1));
-            // The library refuses the file: its reason is said.
+            // The library refuses the file: its reason comes first.
             QCOMPARE(boxes.texts,
-                     QStringList{QStringLiteral("CGNS|Could not determine whether 'u.cgns' is structured or "
-                                                "unstructured.\n%1 (taken for a CGNS file): it is a CGNS file that "
-                                                "cannot be read: Wrong number of dimension values for Zone_t Zone1")
-                                     .arg(user + "/u.cgns")});
+                     QStringList{QStringLiteral("CGNS|%1/u.cgns (taken for a CGNS file): the file is damaged: the CGNS "
+                                                "library stops reading it with \"Wrong number of dimension values "
+                                                "for Zone_t Zone1\"\n\n%1 holds no other CGNS file, so it was not "
+                                                "opened.")
+                                     .arg(user)});
         }
         CFileBrowser::setAnswerer(nullptr);
         QCOMPARE(cursorsLeft, 0);

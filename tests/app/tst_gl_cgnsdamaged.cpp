@@ -1,0 +1,437 @@
+// Damaged CGNS files through the real main window under Xvfb with real
+// message boxes, written with cgnslib in ADF and HDF5 storage and then cut
+// short (a structured case of 1.5 MB cut to 400,000 bytes, as users met one)
+// or damaged (a disk pointer that is no hexadecimal, a zone size of 0, an ADF
+// header with bytes put into its "what" string). File > Analyze... > CGNS on
+// their folder gives one box that lists every file with its reason, the
+// reason first, compared with a reference image; on a folder where one file
+// reads, the case opens from it and a box names the file left out. Each file
+// is then refused with the same reason, the one its check gives, through the
+// Analyze > PLOT3D grid and Q choosers, File > Import > Plot3D... of a
+// Plot3D and of a Nubra case, File > Import > CGNS... of a Selka and a Dravo
+// case and the batch command "Nubra 0" of the built program: never read as a
+// Plot3D file, never taken for an unstructured CGNS or a case file.
+#include "app/itempanel.h"
+#include "app/mainwindow.h"
+#include "app/modulefactories.h"
+#include "cgnsfixtures.h"
+#include "dialogs/documentgui.h"
+#include "dialogs/filebrowser.h"
+#include "dialogs/listdialog.h"
+#include "dialogs/support/modalanswer.h"
+#include "io/dataservices.h"
+#include "io/gridio.h"
+#include "modules/plot3d/plot3ddialog.h"
+#include "modules/plot3d/plot3dsimulation.h"
+#include "modules/unstructured/cgns/cgnsstructsimulation.h"
+#include "simulation/simulationmanager.h"
+#include "support/kindanswer.h"
+#include "support/menuaction.h"
+#include "support/widgetimage.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDataStream>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <cgnslib.h>
+
+#include <memory>
+
+namespace tst_gl_cgnsdamaged {
+
+using namespace cgnsfixtures;
+
+namespace {
+
+bool writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray readBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A structured case of four 30 x 20 x 20 blocks with a density field, in
+// ADF or HDF5 storage: about 1.5 MB.
+bool writeBlocks(const QString& path, bool adf)
+{
+    SStructuredZone zone;
+    zone.size = IVector3D(30, 20, 20);
+    zone.fields = QStringList{QStringLiteral("Density")};
+    cg_set_file_type(adf ? CG_FILE_ADF : CG_FILE_HDF5);
+    const bool written = writeStructured(path, {zone, zone, zone, zone});
+    cg_set_file_type(CG_FILE_NONE);
+    return written;
+}
+
+// The ADF file with the disk pointer of the entry 'child' in its parent's
+// table of children (a 32-byte name, then 12 hexadecimal digits) replaced by
+// letters.
+QByteArray damagePointer(QByteArray bytes, const QByteArray& child)
+{
+    const QByteArray name = child.leftJustified(32, ' ');
+    for (int at = bytes.indexOf(name); at >= 0; at = bytes.indexOf(name, at + 1)) {
+        const QByteArray pointer = bytes.mid(at + 32, 12);
+        if (QRegularExpression(QStringLiteral("^[0-9A-Fa-f]{12}$")).match(QString::fromLatin1(pointer)).hasMatch())
+            return bytes.replace(at + 32, 12, QByteArray(12, 'Z'));
+    }
+    return QByteArray();
+}
+
+// A 3 x 4 x 2 block as a Plot3D grid: C binary, single precision.
+QByteArray plot3dGrid()
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out.setFloatingPointPrecision(QDataStream::SinglePrecision);
+    out << qint32(3) << qint32(4) << qint32(2);
+    for (int axis = 0; axis < 3; ++axis)
+        for (int k = 0; k < 2; ++k)
+            for (int j = 0; j < 4; ++j)
+                for (int i = 0; i < 3; ++i)
+                    out << float(axis == 0 ? i : axis == 1 ? j : k);
+    return bytes;
+}
+
+// The boxes that open while it lives: titles and texts, the first one's
+// picture, each closed.
+class CBoxes : public QObject
+{
+public:
+    explicit CBoxes(const QString& folder) : m_folder(folder)
+    {
+        m_timer.setInterval(10);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            take(box);
+        });
+        m_timer.start();
+    }
+
+    void take(QMessageBox* box)
+    {
+        const QString text = box->text();
+        m_said << box->windowTitle() + QLatin1Char('|') + text;
+        if (m_first.isNull()) {
+            // Pictured with the test's folder as one of fixed name.
+            box->setText(QString(text).replace(m_folder, QStringLiteral("/cases")));
+            m_first = box->grab().toImage();
+        }
+        box->close();
+    }
+
+    QStringList m_said;
+    QImage m_first;
+
+private:
+    const QString m_folder;
+    QTimer m_timer;
+};
+
+} // namespace
+
+class TestGlCgnsDamaged : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_config;
+    QTemporaryDir m_dir;
+    std::unique_ptr<CDocumentGui> m_gui;
+    std::unique_ptr<CMainWindow> m_window;
+    // The damaged files in name order, each with what its refusal says.
+    QStringList m_files;
+    QStringList m_reasons;
+
+    QString path(const QString& name) const { return QDir(m_dir.path()).filePath(name); }
+    QString damagedFolder() const { return path(QStringLiteral("damaged")); }
+
+    void removeSimulations()
+    {
+        for (qint64 view : SimulationManager()->getViewIdList())
+            for (qint64 id : SimulationManager()->getSimulationsIdList(view))
+                SimulationManager()->removeSimulation(id, view);
+    }
+
+    // The menu command, its file or folder browsers answered with the path;
+    // the boxes it showed.
+    QStringList runCommand(const QStringList& menuPath, const QString& chosen, QImage* first = nullptr)
+    {
+        CFileBrowser::setAnswerer([chosen](const QString&, const QString&) { return chosen; });
+        CFileBrowser::setFilesAnswerer([chosen](const QString&, const QString&) { return QStringList{chosen}; });
+        QAction* action = visibleMenuAction(m_window.get(), menuPath);
+        if (!action)
+            return {QStringLiteral("no ") + menuPath.join(QStringLiteral(" > "))};
+        CBoxes boxes(m_dir.path());
+        action->trigger();
+        QTest::qWait(50);
+        CFileBrowser::setAnswerer(nullptr);
+        CFileBrowser::setFilesAnswerer(nullptr);
+        if (first)
+            *first = boxes.m_first;
+        return boxes.m_said;
+    }
+
+    // In the Plot3D import dialog that the menu command opens: the grid
+    // chooser answered with 'grid', then, when given, the Q chooser with
+    // 'q'; then OK when 'accept', else Cancel. The boxes the choices showed.
+    QStringList plot3dDialog(const QStringList& menuPath, const QString& grid, const QString& q = QString(),
+                             bool accept = false)
+    {
+        QStringList chosen = q.isEmpty() ? QStringList{grid} : QStringList{grid, q};
+        CPlot3DDialog::setFileChooser([&chosen](const QString&, const QString&, const QString&) {
+            return chosen.isEmpty() ? QString() : chosen.takeFirst();
+        });
+        QStringList said;
+        CModalAnswer import([&](QWidget* modal) {
+            auto* dialog = qobject_cast<CPlot3DDialog*>(modal);
+            if (!dialog) {
+                modal->close();
+                return;
+            }
+            CBoxes boxes(m_dir.path());
+            {
+                CKindAnswer<CListDialog> grids([](CListDialog* list) { list->m_pOKB->click(); });
+                CKindAnswer<QMessageBox> box([&boxes](QMessageBox* refusal) { boxes.take(refusal); });
+                dialog->SlotPushButtonClicked(QPoint(0, -1), 0);
+            }
+            if (!q.isEmpty()) {
+                CKindAnswer<QMessageBox> box([&boxes](QMessageBox* refusal) { boxes.take(refusal); });
+                dialog->SlotPushButtonClicked(QPoint(1, 1), 1);
+            }
+            said = boxes.m_said;
+            if (accept)
+                dialog->on_m_pOKB_clicked();
+            else
+                dialog->on_m_pCancelB_clicked();
+        });
+        QAction* action = visibleMenuAction(m_window.get(), menuPath);
+        if (!action)
+            return {QStringLiteral("no ") + menuPath.join(QStringLiteral(" > "))};
+        CBoxes others(m_dir.path());
+        action->trigger();
+        CPlot3DDialog::setFileChooser(nullptr);
+        if (!import.m_answered)
+            return {QStringLiteral("no import dialog")};
+        return said + others.m_said;
+    }
+
+    void newCase(const char* module)
+    {
+        QAction* create = visibleMenuAction(m_window.get(), {"File", "New Simulation...", module});
+        QVERIFY(create);
+        create->trigger();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_config.isValid() && m_dir.isValid());
+        qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
+        installDataServices();
+        installModuleFactories();
+        CItemPanel::installItemPanelCreator();
+        m_gui = std::make_unique<CDocumentGui>(CDocumentGui::AUDIENCE_ALWAYS);
+        IDocumentGui::install(m_gui.get());
+        QApplication::setQuitOnLastWindowClosed(false);
+        m_window = std::make_unique<CMainWindow>();
+        m_window->resize(900, 700);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+
+        QVERIFY(QDir().mkpath(damagedFolder()));
+        const QString adf = path(QStringLiteral("blocks.adf"));
+        const QString hdf5 = path(QStringLiteral("blocks.hdf5"));
+        QVERIFY(writeBlocks(adf, true));
+        QVERIFY(writeBlocks(hdf5, false));
+        const QByteArray adfBytes = readBytes(adf);
+        const QByteArray hdf5Bytes = readBytes(hdf5);
+        QVERIFY(adfBytes.size() > 1400000 && hdf5Bytes.size() > 1400000);
+        const QString folder = damagedFolder() + QLatin1Char('/');
+
+        m_files << folder + QStringLiteral("a-blocks-cut.adf.cgns");
+        QVERIFY(writeBytes(m_files.last(), adfBytes.left(400000)));
+        // Where the header puts the file's end: in the writer's last block.
+        const QString adfEnd = QString::fromLatin1(adfBytes.mid(146, 12));
+        const long long adfNeeds = adfEnd.left(8).toLongLong(nullptr, 16) * 4096 + adfEnd.mid(8).toLongLong(nullptr, 16) + 1;
+        QVERIFY(adfNeeds > adfBytes.size() - 4096 && adfNeeds <= adfBytes.size());
+        m_reasons << QStringLiteral("the file is cut short: it holds 400000 bytes where the ADF file its header "
+                                    "describes needs %1")
+                         .arg(adfNeeds);
+
+        m_files << folder + QStringLiteral("b-blocks-cut.hdf.cgns");
+        QVERIFY(writeBytes(m_files.last(), hdf5Bytes.left(400000)));
+        m_reasons << QStringLiteral("the file is cut short: it holds 400000 bytes where the HDF5 file its superblock "
+                                    "describes needs %1")
+                         .arg(hdf5Bytes.size());
+
+        m_files << folder + QStringLiteral("c-pointer.cgns");
+        const QByteArray pointer = damagePointer(adfBytes, "Density");
+        QVERIFY(!pointer.isEmpty());
+        QVERIFY(writeBytes(m_files.last(), pointer));
+        m_reasons << QStringLiteral("the file is damaged: the CGNS library stops reading it with \"%1\"");
+
+        m_files << folder + QStringLiteral("d-zone-size.cgns");
+        QVERIFY(writeBytes(m_files.last(), hdf5Bytes));
+        QVERIFY(patchZoneSize(m_files.last(), "Base", "Zone1", 1, 0));
+        m_reasons << QStringLiteral("the file is damaged: the CGNS library stops reading it with \"Invalid "
+                                    "structured zone dimensions\"");
+
+        // As fuzzing left some: "@(#)ADF Dat.HDFabase Version ...".
+        m_files << folder + QStringLiteral("e-header.cgns");
+        QByteArray header = adfBytes;
+        QVERIFY(header.mid(4, 7) == "ADF Dat");
+        header.insert(11, ".HDF");
+        QVERIFY(writeBytes(m_files.last(), header));
+        m_reasons << QStringLiteral("its ADF header is damaged (a tag is missing)");
+
+        // The library's own words for the damaged pointer, as its check met
+        // them (the whole refusal when it does not read so: the boxes then
+        // fail on it).
+        const QString said = CGridIO::cgnsRefusal(m_files[2]);
+        const QRegularExpressionMatch words =
+            QRegularExpression(QStringLiteral("^the file is damaged: the CGNS library stops reading it with "
+                                              "\"(.*ADF +5: String is not an ASCII-HEX string\\.)\"$"))
+                .match(said);
+        m_reasons[2] = m_reasons[2].arg(words.hasMatch() ? words.captured(1) : QStringLiteral("?: ") + said);
+
+        QVERIFY(writeBytes(path(QStringLiteral("grid.x")), plot3dGrid()));
+    }
+
+    void cleanup()
+    {
+        removeSimulations();
+        CPlot3DDialog::setFileChooser(nullptr);
+    }
+
+    void cleanupTestCase()
+    {
+        const QVector<qint64> views = SimulationManager()->getViewIdList();
+        for (qint64 v : views)
+            SimulationManager()->removeView(v);
+        m_window.reset();
+        IDocumentGui::install(nullptr);
+    }
+
+    // One box, every file with its reason, the reason first; nothing opens.
+    void analyzeFolderOfDamagedFiles()
+    {
+        const QVector<qint64> simulations = SimulationManager()->getSimulationIdList();
+        QImage picture;
+        const QStringList boxes = runCommand({"File", "Analyze...", "CGNS"}, damagedFolder(), &picture);
+        QCOMPARE(boxes.size(), 1);
+        QStringList lines;
+        for (int n = 0; n < m_files.size(); ++n)
+            lines << m_files[n] + QStringLiteral(" (taken for a CGNS file): ") + m_reasons[n];
+        QCOMPARE(boxes.first(), QStringLiteral("CGNS|") + lines.join(QLatin1Char('\n'))
+                                    + QStringLiteral("\n\nNone of the 5 CGNS files of %1 could be read, so it was "
+                                                     "not opened.")
+                                          .arg(damagedFolder()));
+        QCOMPARE(SimulationManager()->getSimulationIdList(), simulations);
+        const QString mismatch = checkWidgetImage(picture, "app", "cgns-damaged-folder-box", 16, 300);
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+    }
+
+    // A damaged file beside one that reads: the case opens from the sound
+    // one, and a box names the file left out with its reason.
+    void folderWithOneDamagedFile()
+    {
+        const QString folder = path(QStringLiteral("mixed"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString damaged = folder + QStringLiteral("/a-cut.cgns");
+        QVERIFY(QFile::copy(m_files.first(), damaged));
+        SStructuredZone zone;
+        zone.size = IVector3D(4, 3, 2);
+        QVERIFY(writeStructured(folder + QStringLiteral("/b-block.cgns"), {zone}));
+        const QStringList boxes = runCommand({"File", "Analyze...", "CGNS"}, folder);
+        QCOMPARE(boxes, QStringList{QStringLiteral("CGNS|%1 (taken for a CGNS file): %2\n\nThe folder was opened "
+                                                   "without this file.")
+                                        .arg(damaged, m_reasons.first())});
+        QVERIFY(dynamic_cast<CCgnsStructSimulation*>(m_window->getActiveSimulation(-1)));
+    }
+
+    void oneReasonEverywhere_data()
+    {
+        QTest::addColumn<int>("file");
+        QTest::newRow("ADF file cut short") << 0;
+        QTest::newRow("HDF5 file cut short") << 1;
+        QTest::newRow("ADF pointer damaged") << 2;
+        QTest::newRow("zone size of 0") << 3;
+        QTest::newRow("ADF header with bytes put in") << 4;
+    }
+
+    void oneReasonEverywhere()
+    {
+        QFETCH(int, file);
+        const QString picked = m_files[file];
+        const QString line = QLatin1Char('\n') + picked + QStringLiteral(" (taken for a CGNS file): ") + m_reasons[file];
+        const auto saysIt = [&line](const QStringList& boxes, const QString& title) {
+            return boxes.size() == 1 && boxes.first().startsWith(title + QLatin1Char('|'))
+                   && boxes.first().endsWith(line);
+        };
+
+        QStringList boxes = plot3dDialog({"File", "Analyze...", "PLOT3D"}, picked);
+        QVERIFY2(saysIt(boxes, QStringLiteral("Invalid file")), qPrintable(boxes.join(QLatin1Char('\n'))));
+        boxes = plot3dDialog({"File", "Analyze...", "PLOT3D"}, path(QStringLiteral("grid.x")), picked);
+        QVERIFY2(saysIt(boxes, QStringLiteral("Invalid file")), qPrintable(boxes.join(QLatin1Char('\n'))));
+
+        // A Plot3D case's import; the case of a folder of its own, where no
+        // display file of another row's case lies.
+        const QString own = path(QStringLiteral("case-%1").arg(file));
+        QVERIFY(QDir().mkpath(own));
+        QVERIFY(QFile::copy(path(QStringLiteral("grid.x")), own + QStringLiteral("/grid.x")));
+        boxes = plot3dDialog({"File", "Analyze...", "PLOT3D"}, own + QStringLiteral("/grid.x"), QString(), true);
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(QLatin1Char('\n'))));
+        QVERIFY(dynamic_cast<CPlot3DSimulation*>(m_window->getActiveSimulation(-1)));
+        boxes = plot3dDialog({"File", "Import", "Plot3D..."}, picked);
+        QVERIFY2(saysIt(boxes, QStringLiteral("Invalid file")), qPrintable(boxes.join(QLatin1Char('\n'))));
+        removeSimulations();
+
+        newCase("Nubra");
+        boxes = runCommand({"File", "Import", "Plot3D..."}, picked);
+        QVERIFY2(saysIt(boxes, QStringLiteral("Grid File Error")), qPrintable(boxes.join(QLatin1Char('\n'))));
+        removeSimulations();
+
+        for (const char* module : {"Selka", "Dravo"}) {
+            newCase(module);
+            boxes = runCommand({"File", "Import", "CGNS..."}, picked);
+            QVERIFY2(saysIt(boxes, QStringLiteral("Import CGNS Files Error")),
+                     qPrintable(QString::fromLatin1(module) + QLatin1Char(' ') + boxes.join(QLatin1Char('\n'))));
+            removeSimulations();
+        }
+
+        // The built program's batch command, with no one to see a box.
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_config.path());
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(ORVEL_BINARY_DIR "/src/orvel"),
+                      {QStringLiteral("Nubra"), QStringLiteral("0"), picked, QStringLiteral("damaged")});
+        QVERIFY(program.waitForFinished(60000));
+        const QString err = QString::fromLocal8Bit(program.readAllStandardError());
+        QVERIFY2(err.contains(line + QLatin1Char('\n')), qPrintable(err));
+    }
+};
+
+} // namespace tst_gl_cgnsdamaged
+
+using tst_gl_cgnsdamaged::TestGlCgnsDamaged;
+
+QTEST_MAIN(TestGlCgnsDamaged)
+#include "tst_gl_cgnsdamaged.moc"
