@@ -4,15 +4,15 @@
 // whole case kept once per tick), next to copying the case's state bytes
 // once per tick, the floor of what an undo snapshot costs. Both run in one
 // process on the same case; the ratio shows what the dock adds.
-#include "colormap/rangeslider.h"
 #include "io/dataservices.h"
 #include "modules/nubra/docks/envelopedatadock.h"
-#include "modules/nubra/selectables/nubraenvelopeselectable.h"
-#include "modules/nubra/document/nubrasimulation.h"
 #include "modules/nubra/docks/envelopedatadockform.h"
+#include "modules/nubra/document/nubrasimulation.h"
 #include "modules/nubra/items/zone.h"
+#include "modules/nubra/selectables/nubraenvelopeselectable.h"
 #include "selectables/selectablemanager.h"
 #include "simulation/simulationmanager.h"
+#include "widgets/rangeslider.h"
 
 #include <benchmark/benchmark.h>
 

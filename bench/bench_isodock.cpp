@@ -11,7 +11,6 @@
 // and python3-vtk9 for /usr/bin/python3.
 
 #include "app/mainwindow.h"
-#include "colormap/singleslider.h"
 #include "curvedblock.h"
 #include "docks/isosurfacedatadock.h"
 #include "modules/plot3d/misc.h"
@@ -24,6 +23,7 @@
 #include "views/oglviewer.h"
 #include "views/opengldrawer.h"
 #include "vtkpeer.h"
+#include "widgets/singleslider.h"
 #include "windowbench.h"
 
 #include <QApplication>

@@ -35,8 +35,6 @@
 #include "app/mainwindow.h"
 #include "app/startup.h"
 #include "docks/coordinatesurfacedatadock.h"
-#include "colormap/singleslider.h"
-#include "colormap/sliderhandle.h"
 #include "docks/internal/streamlinedockform.h"
 #include "docks/isosurfacedatadock.h"
 #include "docks/streamlinedatadock.h"
@@ -57,6 +55,8 @@
 #include "variables/variablemanager.h"
 #include "views/oglviewer.h"
 #include "views/opengldrawer.h"
+#include "widgets/singleslider.h"
+#include "widgets/sliderhandle.h"
 #include "windowbench.h"
 
 #include <QApplication>

@@ -3,11 +3,11 @@
 #include "analysis/customdatawidget.h"
 
 #include "analysis/internal/analysisresources.h"
-#include "colormap/rangeslider.h"
-#include "colormap/singleslider.h"
 #include "core/textvalidator.h"
 #include "simulation/dataproperty.h"
 #include "simulation/widgetmanager.h"
+#include "widgets/rangeslider.h"
+#include "widgets/singleslider.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -10,8 +10,6 @@
 #include "app/itempanel.h"
 #include "app/whatsnew.h"
 #include "app/wheelfocusfilter.h"
-#include "colormap/rangeslider.h"
-#include "colormap/sliderwithvalue.h"
 #include "core/programexit.h"
 #include "dialogs/fontscaling.h"
 #include "docks/coordinatesurfacedatadock.h"
@@ -40,6 +38,8 @@
 #include "views/mouseclickreceiver.h"
 #include "views/oglviewer.h"
 #include "views/opengldrawer.h"
+#include "widgets/rangeslider.h"
+#include "widgets/sliderwithvalue.h"
 
 #include <QAction>
 #include <QActionGroup>

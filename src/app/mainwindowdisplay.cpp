@@ -7,8 +7,6 @@
 #include "app/internal/mainwindowui.h"
 #include "app/internal/waitcursor.h"
 #include "colormap/annotationcolormap.h"
-#include "colormap/rangeslider.h"
-#include "colormap/sliderwithvalue.h"
 #include "core/documentgui.h"
 #include "core/filerefusal.h"
 #include "core/preferences.h"
@@ -29,6 +27,8 @@
 #include "variables/variablemanager.h"
 #include "views/oglviewer.h"
 #include "views/opengldrawer.h"
+#include "widgets/rangeslider.h"
+#include "widgets/sliderwithvalue.h"
 
 #include <QAction>
 #include <QApplication>

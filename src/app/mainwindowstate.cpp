@@ -6,7 +6,6 @@
 #include "app/internal/mainwindowui.h"
 #include "app/itempanel.h"
 #include "app/tabwidget.h"
-#include "colormap/rangeslider.h"
 #include "docks/dockwidget.h"
 #include "selectables/selectable.h"
 #include "selectables/selectablemanager.h"
@@ -18,6 +17,7 @@
 #include "variables/variable.h"
 #include "variables/variablemanager.h"
 #include "views/oglviewer.h"
+#include "widgets/rangeslider.h"
 
 #include <QAction>
 #include <QApplication>

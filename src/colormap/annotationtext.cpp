@@ -1,13 +1,19 @@
 // A text box over a 3D view.
 #include "colormap/annotationtext.h"
 
-#include "colormap/annotationtextmodify.h"
+#include "colormap/textannotationeditor.h"
 #include "core/bytestream.h"
 #include "core/preferences.h"
 #include "core/storedstream.h"
 
 #include <QFontMetrics>
 #include <QPainter>
+
+namespace {
+
+ITextAnnotationEditor* g_pEditor = nullptr;
+
+} // namespace
 
 CAnnotationText::CAnnotationText(QString text)
     : m_sText(std::move(text)), m_color(Qt::black)
@@ -111,7 +117,15 @@ bool CAnnotationText::loadFromByteArray(QByteArray bytes, double version)
 
 bool CAnnotationText::Modify(IRedrawable* view)
 {
-    CAnnotationTextModify dialog(nullptr);
-    dialog.SetData(view, this);
-    return dialog.exec() == QDialog::Accepted;
+    return g_pEditor ? g_pEditor->edit(*this, view) : false;
+}
+
+void CAnnotationText::setEditor(ITextAnnotationEditor* editor)
+{
+    g_pEditor = editor;
+}
+
+ITextAnnotationEditor* CAnnotationText::editor()
+{
+    return g_pEditor;
 }

@@ -8,6 +8,8 @@
 #include <QFont>
 #include <QString>
 
+class ITextAnnotationEditor;
+
 class CAnnotationText : public CAnnotation
 {
 public:
@@ -23,9 +25,13 @@ public:
     void setPosition(QPoint position) override;
     void renderSelf(QPainter* painter) override;
     QRect getRect() const override;
-    // Opens the text editor on this annotation for the view; true when the
-    // user accepted.
+    // Opens the registered editor on this annotation for the view; true when
+    // the user accepted, false without an editor.
     bool Modify(IRedrawable* view) override;
+
+    // The dialogs' editor, or null; GUI thread only.
+    static void setEditor(ITextAnnotationEditor* editor);
+    static ITextAnnotationEditor* editor();
 
     // The content size from the font and text, and the frame and text
     // rectangles at the current position.

@@ -1,7 +1,6 @@
 // The colormap and legend editor of a view's selection.
 #include "dialogs/colormapdialog.h"
 
-#include "colormap/rangeslider.h"
 #include "core/namelists.h"
 #include "core/preferences.h"
 #include "dialogs/fontscaling.h"
@@ -14,6 +13,7 @@
 #include "simulation/widgetmanager.h"
 #include "variables/variable.h"
 #include "variables/variablemanager.h"
+#include "widgets/rangeslider.h"
 
 #include <QColorDialog>
 #include <QComboBox>

@@ -6,7 +6,6 @@
 #include "core/textvalidator.h"
 #include "dialogs/fontscaling.h"
 
-#include "colormap/singleslider.h"
 #include "core/preferences.h"
 #include "dialogs/colormapdialog.h"
 #include "dialogs/iddragpayload.h"
@@ -28,6 +27,7 @@
 #include "simulation/simulation.h"
 #include "simulation/simulationmanager.h"
 #include "views/checklist.h"
+#include "widgets/singleslider.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -5,7 +5,6 @@
 #include "core/textvalidator.h"
 #include "dialogs/fontscaling.h"
 
-#include "colormap/singleslider.h"
 #include "core/preferences.h"
 #include "dialogs/colormapdialog.h"
 #include "dialogs/iddragpayload.h"
@@ -22,6 +21,7 @@
 #include "simulation/simulationmanager.h"
 #include "variables/variable.h"
 #include "variables/variablemanager.h"
+#include "widgets/singleslider.h"
 
 #include <QAction>
 #include <QGridLayout>

@@ -4,8 +4,6 @@
 // coordinate surface, each with its preview selectable.
 #include "docks/streamlinedatadock.h"
 
-#include "colormap/rangeslider.h"
-#include "colormap/singleslider.h"
 #include "core/coreenums.h"
 #include "docks/internal/streamlinedockform.h"
 #include "model/grid.h"
@@ -20,6 +18,8 @@
 #include "simulation/planeintersector.h"
 #include "simulation/simulation.h"
 #include "simulation/simulationmanager.h"
+#include "widgets/rangeslider.h"
+#include "widgets/singleslider.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -3,8 +3,6 @@
 // buttons and recording.
 #include "docks/surfacedatadock.h"
 
-#include "colormap/rangeslider.h"
-#include "colormap/singleslider.h"
 #include "core/preferences.h"
 #include "dialogs/colormapdialog.h"
 #include "dialogs/fitscrollarea.h"
@@ -21,6 +19,8 @@
 #include "simulation/simulation.h"
 #include "simulation/simulationmanager.h"
 #include "simulation/widgetmanager.h"
+#include "widgets/rangeslider.h"
+#include "widgets/singleslider.h"
 
 #include <QCheckBox>
 #include <QComboBox>

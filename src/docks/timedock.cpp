@@ -4,13 +4,13 @@
 #include "core/textvalidator.h"
 #include "dialogs/fontscaling.h"
 
-#include "colormap/rangecurrentslider.h"
 #include "core/preferences.h"
 #include "dialogs/lineedit.h"
 #include "docks/internal/docksresources.h"
 #include "simulation/simulation.h"
 #include "simulation/simulationmanager.h"
 #include "simulation/widgetmanager.h"
+#include "widgets/rangecurrentslider.h"
 
 #include <QApplication>
 #include <QCheckBox>

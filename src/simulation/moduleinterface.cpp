@@ -1,18 +1,11 @@
-// CModuleInterface gives every module the defaults of the module contract and
-// builds the actions, toolbars and menus that a module hands to the main window.
+// CModuleInterface gives every module the defaults of the module contract
+// that need no widgets.
 #include "simulation/moduleinterface.h"
 
 #include "model/gridmanager.h"
 #include "model/solutionmanager.h"
-#include "simulation/fileiconengine.h"
 #include "simulation/simulationmanager.h"
 #include "simulation/widgetmanager.h"
-
-#include <QAction>
-#include <QMenu>
-#include <QToolBar>
-#include <QToolButton>
-#include <QWidget>
 
 #include <limits>
 
@@ -25,27 +18,7 @@ CModuleInterface::CModuleInterface(ModuleType_e type, QString name)
 {
 }
 
-CModuleInterface::~CModuleInterface()
-{
-    // The module owns its actions. Those that got the main window as parent
-    // may already be gone with it; schedule only the ones still alive.
-    for (const QPointer<QAction>& action : qAsConst(m_actionGuardList)) {
-        if (action) {
-            action->deleteLater();
-        }
-    }
-    m_actionGuardList.clear();
-    m_actionList.clear();
-    m_menuList.clear();
-    m_toolbarList.clear();
-    m_toolbarAreaList.clear();
-    m_toolbarToggleActionList.clear();
-    m_dockWidgetList.clear();
-    m_dockWidgetWidgetList.clear();
-    m_importActionList.clear();
-    m_exportActionList.clear();
-    m_moduleName.clear();
-}
+CModuleInterface::~CModuleInterface() = default;
 
 void CModuleInterface::initializeData()
 {
@@ -63,27 +36,6 @@ QString CModuleInterface::getModuleName() const
 
 void CModuleInterface::hideWidgets()
 {
-    const QVector<QMenu*> menus = m_menuList;
-    for (QMenu* menu : menus) {
-        menu->menuAction()->setVisible(false);
-    }
-    const QVector<QToolBar*> toolbars = m_toolbarList;
-    for (QToolBar* toolbar : toolbars) {
-        toolbar->setVisible(false);
-    }
-    const QVector<QAction*> toggles = m_toolbarToggleActionList;
-    for (QAction* toggle : toggles) {
-        toggle->setVisible(false);
-    }
-    const QVector<QWidget*> docks = m_dockWidgetWidgetList;
-    for (QWidget* dock : docks) {
-        dock->hide();
-    }
-    for (const QVector<QAction*>& list : {m_importActionList, m_exportActionList, m_actionList}) {
-        for (QAction* action : list) {
-            action->setVisible(false);
-        }
-    }
 }
 
 void CModuleInterface::setBatchMode()
@@ -183,37 +135,37 @@ bool CModuleInterface::startRefreshSimulation(qint64) const
 
 QVector<QMenu*> CModuleInterface::getMenuList() const
 {
-    return m_menuList;
+    return {};
 }
 
 QVector<QToolBar*> CModuleInterface::getToolbarList() const
 {
-    return m_toolbarList;
+    return {};
 }
 
 QVector<QAction*> CModuleInterface::getToolbarToggleActionList() const
 {
-    return m_toolbarToggleActionList;
+    return {};
 }
 
 QVector<Qt::ToolBarArea> CModuleInterface::getToolbarAreaList() const
 {
-    return m_toolbarAreaList;
+    return {};
 }
 
 QVector<CDockWidget*> CModuleInterface::getDockWidgetList() const
 {
-    return m_dockWidgetList;
+    return {};
 }
 
 QVector<QAction*> CModuleInterface::getImportActionList() const
 {
-    return m_importActionList;
+    return {};
 }
 
 QVector<QAction*> CModuleInterface::getExportActionList() const
 {
-    return m_exportActionList;
+    return {};
 }
 
 qint64 CModuleInterface::getMaskIndex(qint64 mask) const
@@ -254,50 +206,6 @@ qint64 CModuleInterface::getActiveSimulationId()
 ISimulation* CModuleInterface::getActiveSimulation()
 {
     return SimulationManager()->getSimulation(getActiveSimulationId());
-}
-
-QAction* CModuleInterface::addAction(QString iconPath, QString text, QString toolTip)
-{
-    const QIcon icon = CFileIconEngine::icon(iconPath);
-    QAction* action = new QAction(icon, text, WidgetManager()->getWidget(WIDGET_MAIN_WINDOW));
-    action->setToolTip(toolTip.isEmpty() ? text : toolTip);
-    m_actionList.append(action);
-    m_actionGuardList.append(action);
-    return action;
-}
-
-QAction* CModuleInterface::addAction(QString text)
-{
-    return addAction(QString(), text, QString());
-}
-
-QToolButton* CModuleInterface::addToolButton()
-{
-    return new QToolButton();
-}
-
-QToolBar* CModuleInterface::addToolbar(QString title, Qt::ToolBarArea area, QString toggleText)
-{
-    QToolBar* toolbar = new QToolBar(title);
-    toolbar->setObjectName(QString(title).remove(QLatin1Char(' ')));
-
-    QAction* toggle = addAction(toggleText);
-    toggle->setCheckable(true);
-    toggle->setChecked(true);
-    QObject::connect(toggle, &QAction::toggled, toolbar, &QToolBar::setVisible);
-    QObject::connect(toolbar, &QToolBar::visibilityChanged, toggle, &QAction::setChecked);
-
-    m_toolbarList.append(toolbar);
-    m_toolbarToggleActionList.append(toggle);
-    m_toolbarAreaList.append(area);
-    return toolbar;
-}
-
-QMenu* CModuleInterface::addMenu(QString title)
-{
-    QMenu* menu = new QMenu(title);
-    m_menuList.append(menu);
-    return menu;
 }
 
 void CModuleInterface::clearFileClassificationCaches() const

@@ -1,12 +1,13 @@
 // IModuleInterface is the contract of a module, the unit that knows one kind
 // of simulation and brings its menus, toolbars, docks and actions to the main
 // window; CModuleInterface is the base every module derives from, with the
-// defaults of the contract and the helpers that build a module's interface.
-// Concrete modules derive from QObject first and CModuleInterface second.
+// defaults of the contract that need no widgets (a module without menus,
+// toolbars, docks or actions). The modules of the program derive from
+// CWindowModule (src/modules/base/windowmodule.h), which builds and keeps
+// those; concrete modules derive from QObject first and it second.
 #pragma once
 
 #include <QIcon>
-#include <QPointer>
 #include <QString>
 #include <QVector>
 #include <QtGlobal>
@@ -20,7 +21,6 @@ class QApplication;
 class QByteArray;
 class QMenu;
 class QToolBar;
-class QToolButton;
 class QWidget;
 
 // The kind of a module and of its documents; the numbers are stored wherever
@@ -116,8 +116,6 @@ class CModuleInterface : public IModuleInterface
 {
 public:
     CModuleInterface(ModuleType_e type, QString name);
-    // Schedules the deletion of the module's actions; the menus, toolbars,
-    // tool buttons and docks belong to the main window's widget tree.
     ~CModuleInterface() override;
     CModuleInterface(const CModuleInterface&) = delete;
     CModuleInterface& operator=(const CModuleInterface&) = delete;
@@ -125,8 +123,7 @@ public:
     void initializeData() override;
     ModuleType_e getModuleType() const override;
     QString getModuleName() const override;
-    // Hides every menu, toolbar, toggle action, dock, import, export and
-    // plain action of the module; deletes nothing.
+    // Nothing to hide without widgets.
     void hideWidgets() override;
     void setBatchMode() override;
     // Nothing to trim by default.
@@ -152,6 +149,7 @@ public:
     bool canRefreshSimulation(qint64 simulationId) const override;
     bool startRefreshSimulation(qint64 simulationId) const override;
 
+    // Empty lists: no menus, toolbars, docks or actions.
     QVector<QMenu*> getMenuList() const override;
     QVector<QToolBar*> getToolbarList() const override;
     QVector<QAction*> getToolbarToggleActionList() const override;
@@ -172,53 +170,11 @@ public:
     // The registered simulation under the active simulation id, or null.
     ISimulation* getActiveSimulation() override;
 
-    // A new action with the icon at the path (none for an empty path), the
-    // text and the tool tip (the text when the tip is empty). Its parent is
-    // the registered main window, none while there is none, so actions made
-    // during initializeData belong to the module. The action is kept in the
-    // action list.
-    QAction* addAction(QString iconPath, QString text, QString toolTip);
-    QAction* addAction(QString text);
-    // A new tool button without parent.
-    QToolButton* addToolButton();
-    // A new toolbar without parent, named after the title without blanks, with
-    // a checked toggle action whose check mark and the toolbar's visibility
-    // follow each other.
-    QToolBar* addToolbar(QString title, Qt::ToolBarArea area, QString toggleText);
-    // A new menu without parent, kept in the menu list.
-    QMenu* addMenu(QString title);
     // Empties the grid and solution registries' per-file classification
     // caches so that the next query reads each file afresh.
     void clearFileClassificationCaches() const;
 
 protected:
-    // Puts a dock of the module in the dock list. A template so that the dock
-    // is seen as the widget it is where the dock class is known.
-    template <class Dock = CDockWidget>
-    void addDockWidget(Dock* dock)
-    {
-        m_dockWidgetList.append(dock);
-        m_dockWidgetWidgetList.append(dock);
-    }
-
     ModuleType_e m_eModuleType;
     QString m_moduleName;
-    QVector<QMenu*> m_menuList;
-    QVector<QToolBar*> m_toolbarList;
-    // Parallel to m_toolbarList.
-    QVector<Qt::ToolBarArea> m_toolbarAreaList;
-    QVector<QAction*> m_toolbarToggleActionList;
-    // Shown under File, "Import" and "Export".
-    QVector<QAction*> m_importActionList;
-    QVector<QAction*> m_exportActionList;
-    // Every action made by addAction, toolbar toggle actions included.
-    QVector<QAction*> m_actionList;
-
-private:
-    // Guards over m_actionList: actions that got the main window as parent
-    // die with it, before the module list is deleted at exit.
-    QVector<QPointer<QAction>> m_actionGuardList;
-    // Filled together by addDockWidget.
-    QVector<CDockWidget*> m_dockWidgetList;
-    QVector<QWidget*> m_dockWidgetWidgetList;
 };

@@ -6,7 +6,6 @@
 #include "simulation/simulationmanager.h"
 
 #include <QCoreApplication>
-#include <QWidget>
 
 #include <utility>
 
@@ -17,15 +16,19 @@ CWidgetManager::~CWidgetManager()
     // The registry never owns a widget.
     m_widgetList.fill(nullptr);
     m_widgetList.clear();
+    m_objectList.clear();
+    m_bridgeList.clear();
     m_nameList.clear();
 }
 
-void CWidgetManager::addWidget(QWidget* widget, WidgetName_e name)
+void CWidgetManager::addEntry(QWidget* widget, QObject* object, IMainWindowBridge* bridge, WidgetName_e name)
 {
     if (m_widgetList.contains(widget)) {
         return;
     }
     m_widgetList.append(widget);
+    m_objectList.append(object);
+    m_bridgeList.append(bridge);
     m_nameList.append(name);
 }
 
@@ -34,6 +37,8 @@ void CWidgetManager::removeWidget(QWidget* widget)
     const int at = m_widgetList.indexOf(widget);
     if (at >= 0) {
         m_widgetList.remove(at);
+        m_objectList.remove(at);
+        m_bridgeList.remove(at);
         m_nameList.remove(at);
     }
 }
@@ -44,9 +49,16 @@ QWidget* CWidgetManager::getWidget(WidgetName_e name) const
     return at >= 0 ? m_widgetList.at(at) : nullptr;
 }
 
+QObject* CWidgetManager::getWidgetObject(WidgetName_e name) const
+{
+    const int at = m_nameList.indexOf(name);
+    return at >= 0 ? m_objectList.at(at) : nullptr;
+}
+
 IMainWindowBridge* CWidgetManager::getMainWindow() const
 {
-    return dynamic_cast<IMainWindowBridge*>(getWidget(WIDGET_MAIN_WINDOW));
+    const int at = m_nameList.indexOf(WIDGET_MAIN_WINDOW);
+    return at >= 0 ? m_bridgeList.at(at) : nullptr;
 }
 
 void CWidgetManager::setMainWindowFactory(std::function<QWidget*()> factory)
@@ -79,6 +91,8 @@ void CWidgetManager::startExit(bool quit)
         }
     }
     m_widgetList.clear();
+    m_objectList.clear();
+    m_bridgeList.clear();
     m_nameList.clear();
     if (quit) {
         QCoreApplication::exit(0);

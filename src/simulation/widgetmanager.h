@@ -12,6 +12,7 @@
 
 #include <functional>
 
+class QObject;
 class QWidget;
 
 enum WidgetName_e : qint32
@@ -28,13 +29,21 @@ public:
     CWidgetManager(const CWidgetManager&) = delete;
     CWidgetManager& operator=(const CWidgetManager&) = delete;
 
-    // A widget already registered is not added again; names may repeat.
-    void addWidget(QWidget* widget, WidgetName_e name);
+    // A widget already registered is not added again; names may repeat. A
+    // template so that the widget is seen as the object and the bridge it
+    // is where its class is known: this library has no widgets.
+    template <class Widget>
+    void addWidget(Widget* widget, WidgetName_e name)
+    {
+        addEntry(widget, widget, dynamic_cast<IMainWindowBridge*>(widget), name);
+    }
     void removeWidget(QWidget* widget);
-    // The first widget registered under the name, or null.
+    // The first widget registered under the name, or null; also as the
+    // object it is.
     QWidget* getWidget(WidgetName_e name) const;
+    QObject* getWidgetObject(WidgetName_e name) const;
     // The first widget registered as WIDGET_MAIN_WINDOW, as the main window;
-    // null when there is none.
+    // null when there is none or it is no bridge.
     IMainWindowBridge* getMainWindow() const;
 
     // How a batch command makes the program's main window, shown (hidden
@@ -75,7 +84,12 @@ public:
     qint64 getMask();
 
 private:
+    void addEntry(QWidget* widget, QObject* object, IMainWindowBridge* bridge, WidgetName_e name);
+
+    // Parallel lists, one entry a registration.
     QVector<QWidget*> m_widgetList;
+    QVector<QObject*> m_objectList;
+    QVector<IMainWindowBridge*> m_bridgeList;
     QVector<WidgetName_e> m_nameList;
     std::function<void()> m_clearAnalyzeItems;
     std::function<QWidget*()> m_mainWindowFactory;

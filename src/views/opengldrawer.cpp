@@ -2,6 +2,7 @@
 #include "views/opengldrawer.h"
 
 #include "core/preferences.h"
+#include "dialogs/textannotationeditor.h"
 #include "render/drawable.h"
 #include "render/linedrawable.h"
 #include "render/shadermanager.h"
@@ -109,8 +110,10 @@ COpenGLDrawer::COpenGLDrawer(QWidget* parent)
             &COpenGLDrawer::SlotSelectableCreated);
     connect(SelectableManager(), &CSelectableManager::SignalSelectableDeleted, this,
             &COpenGLDrawer::SlotSelectableDeleted);
-    // The views lay out and paint the colour-bar legends.
+    // The views lay out and paint the colour-bar legends; the dialogs edit
+    // the text annotations.
     CLegendPainter::install();
+    CTextAnnotationEditor::install();
 }
 
 COpenGLDrawer::~COpenGLDrawer()

@@ -4,11 +4,11 @@
 // descriptor kind calls for, its checks, refreshes and dialogs, and an image
 // of every kind.
 #include "analysis/customdatawidget.h"
-#include "colormap/rangeslider.h"
-#include "colormap/singleslider.h"
 #include "core/textvalidator.h"
 #include "simulation/dataproperty.h"
 #include "support/widgetimage.h"
+#include "widgets/rangeslider.h"
+#include "widgets/singleslider.h"
 
 #include <QGridLayout>
 #include <QLabel>

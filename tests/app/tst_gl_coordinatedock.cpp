@@ -6,7 +6,6 @@
 // its transport buttons and a recorded sweep read by ffprobe; and the dock
 // and the view with its markers against reference images.
 #include "app/itempanel.h"
-#include "colormap/singleslider.h"
 #include "dialogs/iddragpayload.h"
 #include "dialogs/lineedit.h"
 #include "dialogs/tablewidget.h"
@@ -38,6 +37,7 @@
 #include "views/checklist.h"
 #include "views/oglviewer.h"
 #include "views/opengldrawer.h"
+#include "widgets/singleslider.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -6,7 +6,6 @@
 // line with the active view, simulation and selection.
 #include "app/itempanel.h"
 #include "app/mainwindow.h"
-#include "colormap/rangeslider.h"
 #include "core/documentgui.h"
 #include "selectables/selectablemanager.h"
 #include "simulation/modulemanager.h"
@@ -20,6 +19,7 @@
 #include "variables/variablemanager.h"
 #include "views/oglviewer.h"
 #include "views/opengldrawer.h"
+#include "widgets/rangeslider.h"
 
 #include <QAction>
 #include <QApplication>

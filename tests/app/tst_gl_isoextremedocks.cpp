@@ -9,7 +9,6 @@
 // against numpy reading the same files, and both docks and their drawings
 // against reference images.
 #include "app/itempanel.h"
-#include "colormap/singleslider.h"
 #include "dialogs/colormapdialog.h"
 #include "dialogs/iddragpayload.h"
 #include "dialogs/lineedit.h"
@@ -42,6 +41,7 @@
 #include "variables/variablemanager.h"
 #include "views/oglviewer.h"
 #include "views/opengldrawer.h"
+#include "widgets/singleslider.h"
 
 #include <QCheckBox>
 #include <QColorDialog>

@@ -6,10 +6,10 @@
 #include "analysis/analysiswindow.h"
 #include "app/mainwindow.h"
 #include "app/whatsnew.h"
-#include "colormap/rangeslider.h"
 #include "dialogs/support/modalanswer.h"
 #include "docks/dockwidget.h"
 #include "docks/terminaldockwidget.h"
+#include "modules/base/windowmodule.h"
 #include "selectables/selectablemanager.h"
 #include "simulation/modulemanager.h"
 #include "simulation/simulationmanager.h"
@@ -17,6 +17,7 @@
 #include "simulation/support/testsimulation.h"
 #include "simulation/widgetmanager.h"
 #include "support/widgetimage.h"
+#include "widgets/rangeslider.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -69,14 +70,16 @@ private:
     bool m_bListener;
 };
 
+using CWindowStubModule = CStubModuleOf<CWindowModule>;
+
 // A module with one menu, toolbars, a dock, a mask action and an import and
 // an export action, answering the New and Analyze questions as the real
 // module of its kind does.
-class CMenuModule : public CStubModule
+class CMenuModule : public CWindowStubModule
 {
 public:
     CMenuModule(ModuleType_e type, QString name, bool canNew, bool canAnalyze)
-        : CStubModule(type, name), m_bNew(canNew), m_bAnalyze(canAnalyze)
+        : CWindowStubModule(type, name), m_bNew(canNew), m_bAnalyze(canAnalyze)
     {
     }
 
@@ -99,14 +102,17 @@ public:
     bool canStartNewSimulation() const override { return m_bNew; }
     bool canAnalyzeSimulation() const override { return m_bAnalyze; }
     QVector<QAction*> getMaskActionList() const override { return {m_pMask}; }
-    QVector<QMenu*> getMenuList() const override { return g_offerWidgets ? CStubModule::getMenuList() : QVector<QMenu*>(); }
+    QVector<QMenu*> getMenuList() const override
+    {
+        return g_offerWidgets ? CWindowStubModule::getMenuList() : QVector<QMenu*>();
+    }
     QVector<QToolBar*> getToolbarList() const override
     {
-        return g_offerWidgets ? CStubModule::getToolbarList() : QVector<QToolBar*>();
+        return g_offerWidgets ? CWindowStubModule::getToolbarList() : QVector<QToolBar*>();
     }
     QVector<CDockWidget*> getDockWidgetList() const override
     {
-        return g_offerWidgets ? CStubModule::getDockWidgetList() : QVector<CDockWidget*>();
+        return g_offerWidgets ? CWindowStubModule::getDockWidgetList() : QVector<CDockWidget*>();
     }
 
     CCountingDock* m_pDock = nullptr;
@@ -1073,7 +1079,7 @@ void TestMainWindow::moduleMerge()
 {
     CMainWindow* w = m_pWindow.get();
     for (CMenuModule* module : m_lModules) {
-        const QVector<QToolBar*> bars = module->CStubModule::getToolbarList();
+        const QVector<QToolBar*> bars = module->CWindowStubModule::getToolbarList();
         const QVector<Qt::ToolBarArea> areas = module->getToolbarAreaList();
         QCOMPARE(bars.size(), module->getModuleType() == MODULE_NUBRA ? 2 : 1);
         for (int j = 0; j < bars.size(); ++j) {

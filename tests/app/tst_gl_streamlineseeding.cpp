@@ -6,8 +6,6 @@
 // computational plane's page and node seeds, the coordinate surface's
 // lattice and previews, the seed guard, undo, and the outlines in the view
 // against reference images.
-#include "colormap/rangeslider.h"
-#include "colormap/singleslider.h"
 #include "docks/internal/streamlinedockform.h"
 #include "docks/streamlinedatadock.h"
 #include "modules/plot3d/plot3dsimulation.h"
@@ -28,6 +26,8 @@
 #include "support/windowfixture.h"
 #include "views/oglviewer.h"
 #include "views/opengldrawer.h"
+#include "widgets/rangeslider.h"
+#include "widgets/singleslider.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -5,7 +5,6 @@
 // its range, Loop arithmetic, Pause and Play in both scopes, the step
 // buttons, two views advanced by one tick, a deleted animating surface; and
 // the dock against a reference image.
-#include "colormap/singleslider.h"
 #include "docks/surfacedatadock.h"
 #include "selectables/selectablemanager.h"
 #include "support/recordingdocumentgui.h"
@@ -14,6 +13,7 @@
 #include "support/windowfixture.h"
 #include "views/oglviewer.h"
 #include "views/opengldrawer.h"
+#include "widgets/singleslider.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -8,7 +8,6 @@
 // not inherit, and the dock against a reference image.
 #include "app/mainwindow.h"
 #include "app/modulefactories.h"
-#include "colormap/rangecurrentslider.h"
 #include "dialogs/lineedit.h"
 #include "docks/timedock.h"
 #include "io/dataservices.h"
@@ -20,6 +19,7 @@
 #include "support/timeseries.h"
 #include "support/widgetimage.h"
 #include "support/windowfixture.h"
+#include "widgets/rangecurrentslider.h"
 
 #include <QCheckBox>
 #include <QComboBox>

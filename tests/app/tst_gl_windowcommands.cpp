@@ -9,7 +9,6 @@
 #include "app/mainwindow.h"
 #include "app/modulefactories.h"
 #include "colormap/colormap.h"
-#include "colormap/rangeslider.h"
 #include "core/preferences.h"
 #include "dialogs/colormapdialog.h"
 #include "dialogs/variabledialog.h"
@@ -23,15 +22,16 @@
 #include "simulation/drawable.h"
 #include "simulation/selectable.h"
 #include "simulation/simulationmanager.h"
-#include "support/recordingdocumentgui.h"
-#include "support/widgetimage.h"
 #include "support/dockinput.h"
 #include "support/ductcase.h"
+#include "support/recordingdocumentgui.h"
+#include "support/widgetimage.h"
 #include "support/windowfixture.h"
 #include "variables/variable.h"
 #include "variables/variablemanager.h"
 #include "views/oglviewer.h"
 #include "views/opengldrawer.h"
+#include "widgets/rangeslider.h"
 
 #include <QAction>
 #include <QDialog>

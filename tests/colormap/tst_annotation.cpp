@@ -6,6 +6,8 @@
 #include "colormap/annotationcolormap.h"
 #include "colormap/annotationtext.h"
 #include "colormap/legendpainter.h"
+#include "colormap/redrawable.h"
+#include "colormap/textannotationeditor.h"
 #include "core/preferences.h"
 #include "support/imagecompare.h"
 
@@ -179,6 +181,20 @@ struct SRecordingPainter : ILegendPainter
     }
 };
 
+// Records the edits and changes the text, as an accepted editor would.
+struct SRecordingEditor : ITextAnnotationEditor
+{
+    int edits = 0;
+    IRedrawable* view = nullptr;
+    bool edit(CAnnotationText& annotation, IRedrawable* forView) override
+    {
+        ++edits;
+        view = forView;
+        annotation.m_sText = QStringLiteral("edited");
+        return true;
+    }
+};
+
 } // namespace
 
 class TestAnnotation : public QObject
@@ -194,6 +210,7 @@ private slots:
     void textPainting();
     void legendCopies();
     void legendPainterHook();
+    void textEditorHook();
     void legendBytesRoundTrip();
     void legendByteLayout();
     void legendGradientSettles_data();
@@ -381,7 +398,7 @@ void TestAnnotation::textPainting()
     QCOMPARE(image.pixelColor(outline.m_rectFrame.topLeft() + QPoint(2, 2)), QColor(105, 146, 182));
     QCOMPARE(image.pixelColor(plain.m_rectFrame.topLeft() + QPoint(10, 0)), QColor(105, 146, 182));
     QCOMPARE(image.pixelColor(hidden.m_rectFrame.topLeft() + QPoint(10, 0)), QColor(105, 146, 182));
-    ORVEL_COMPARE_IMAGE(image, QStringLiteral("annotationtext"), 24, 80);
+    ORVEL_COMPARE_IMAGE(image, "colormap", QStringLiteral("annotationtext"), 24, 80);
 }
 
 void TestAnnotation::legendCopies()
@@ -441,6 +458,26 @@ void TestAnnotation::legendPainterHook()
     QVERIFY(legend.Modify(nullptr));
     QCOMPARE(hook.edits, 1);
     CAnnotationColormap::setLegendPainter(nullptr);
+}
+
+void TestAnnotation::textEditorHook()
+{
+    QCOMPARE(CAnnotationText::editor(), static_cast<ITextAnnotationEditor*>(nullptr));
+    CAnnotationText text(QStringLiteral("Inlet"));
+    QVERIFY(!text.Modify(nullptr)); // no editor: nothing opens
+    QCOMPARE(text.m_sText, QStringLiteral("Inlet"));
+
+    struct : IRedrawable
+    {
+        void Redraw(bool) override {}
+    } view;
+    SRecordingEditor hook;
+    CAnnotationText::setEditor(&hook);
+    QVERIFY(text.Modify(&view));
+    QCOMPARE(hook.edits, 1);
+    QCOMPARE(hook.view, static_cast<IRedrawable*>(&view));
+    QCOMPARE(text.m_sText, QStringLiteral("edited"));
+    CAnnotationText::setEditor(nullptr);
 }
 
 void TestAnnotation::legendBytesRoundTrip()

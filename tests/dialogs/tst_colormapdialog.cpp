@@ -7,7 +7,6 @@
 // itself go away.
 #include "app/support/caseviewfixture.h"
 #include "app/support/windowfixture.h"
-#include "colormap/rangeslider.h"
 #include "dialogs/colormapdialog.h"
 #include "dialogs/lineedit.h"
 #include "modules/plot3d/plot3dsimulation.h"
@@ -20,6 +19,7 @@
 #include "variables/variablemanager.h"
 #include "views/oglviewer.h"
 #include "views/opengldrawer.h"
+#include "widgets/rangeslider.h"
 
 #include <QColorDialog>
 #include <QComboBox>

@@ -2,9 +2,9 @@
 // ranges, defaults and layout.
 #include "docks/internal/streamlinedockform.h"
 
-#include "colormap/rangeslider.h"
-#include "colormap/singleslider.h"
 #include "dialogs/elidedcombobox.h"
+#include "widgets/rangeslider.h"
+#include "widgets/singleslider.h"
 
 #include <QCheckBox>
 #include <QComboBox>

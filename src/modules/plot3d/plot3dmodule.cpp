@@ -23,7 +23,7 @@ CPlot3DModule::CPlot3DModule()
 }
 
 CPlot3DModule::CPlot3DModule(ModuleType_e type, QString name)
-    : QObject(nullptr), CModuleInterface(type, std::move(name))
+    : QObject(nullptr), CWindowModule(type, std::move(name))
 {
 }
 
@@ -130,7 +130,7 @@ bool CPlot3DModule::hasBoundaryPatches(qint64 simulationId) const
 
 void CPlot3DModule::hideWidgets()
 {
-    CModuleInterface::hideWidgets();
+    CWindowModule::hideWidgets();
     // A FieldView restart set can be imported into an empty window.
     if (m_pImportFieldViewA && getActiveSimulationId() == -1)
         m_pImportFieldViewA->setVisible(true);

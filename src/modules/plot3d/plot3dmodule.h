@@ -5,7 +5,7 @@
 // actions. The structured CGNS module reuses it under its own type and name.
 #pragma once
 
-#include "simulation/moduleinterface.h"
+#include "modules/base/windowmodule.h"
 
 #include <QIcon>
 #include <QObject>
@@ -14,7 +14,7 @@
 
 class QAction;
 
-class CPlot3DModule : public QObject, public CModuleInterface
+class CPlot3DModule : public QObject, public CWindowModule
 {
     Q_OBJECT
 

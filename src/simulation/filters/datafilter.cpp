@@ -12,7 +12,6 @@
 #include "simulation/simulationmanager.h"
 #include "simulation/widgetmanager.h"
 
-#include <QWidget>
 
 #include <QHash>
 #include <QSet>
@@ -74,7 +73,7 @@ CDataFilter::CDataFilter(DataFilterType_e type, qint64 simulationId, bool addToM
     CDataFilter::initializeProperties();
     // The main window and the selectable registry live in higher layers:
     // connect by signature, and only when they offer the other end.
-    if (QObject* window = WidgetManager()->getWidget(WIDGET_MAIN_WINDOW)) {
+    if (QObject* window = WidgetManager()->getWidgetObject(WIDGET_MAIN_WINDOW)) {
         if (window->metaObject()->indexOfSlot("SlotMouseClickReceiver(IMouseClickReceiver*)") >= 0)
             connect(this, SIGNAL(SignalMouseClickReceiver(IMouseClickReceiver*)), window,
                     SLOT(SlotMouseClickReceiver(IMouseClickReceiver*)));

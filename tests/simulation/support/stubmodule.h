@@ -1,15 +1,18 @@
 // A module for tests: empty answers for every operation that the module base
-// leaves to the modules. Tests derive from it and override what they watch.
+// leaves to the modules, on the base without widgets (CStubModule) or on the
+// one with them (CStubModuleOf<CWindowModule>, where the test links it).
+// Tests derive from it and override what they watch.
 #pragma once
 
 #include "simulation/moduleinterface.h"
 
 #include <QObject>
 
-class CStubModule : public QObject, public CModuleInterface
+template <class Base>
+class CStubModuleOf : public QObject, public Base
 {
 public:
-    CStubModule(ModuleType_e type, QString name) : CModuleInterface(type, name) {}
+    CStubModuleOf(ModuleType_e type, QString name) : Base(type, name) {}
 
     void showWidgets(qint64) override {}
     void refreshActions(qint64, qint64) override {}
@@ -22,3 +25,5 @@ public:
     QIcon getCategoryIcon(qint64) const override { return {}; }
     qint64 getMask(qint64) const override { return 0; }
 };
+
+using CStubModule = CStubModuleOf<CModuleInterface>;

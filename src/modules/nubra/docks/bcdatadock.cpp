@@ -3,8 +3,6 @@
 // each one undo step over the selected BCs and the zones linked with theirs.
 #include "modules/nubra/docks/bcdatadock.h"
 
-#include "colormap/rangeslider.h"
-#include "colormap/switchbutton.h"
 #include "core/namelists.h"
 #include "core/preferences.h"
 #include "dialogs/colormapdialog.h"
@@ -13,18 +11,20 @@
 #include "dialogs/listdialog.h"
 #include "dialogs/tablewidget.h"
 #include "modules/nubra/docks/advancebuttonstate.h"
-#include "modules/nubra/selectables/nubrabcselectable.h"
+#include "modules/nubra/docks/bcdatadockform.h"
 #include "modules/nubra/document/nubrasimulation.h"
+#include "modules/nubra/items/zone.h"
+#include "modules/nubra/selectables/nubrabcselectable.h"
 #include "modules/nubra/solver/bctables.h"
 #include "modules/nubra/solver/chimeratables.h"
 #include "modules/nubra/solver/generaltables.h"
 #include "modules/nubra/solver/nubraparsers.h"
-#include "modules/nubra/docks/bcdatadockform.h"
-#include "modules/nubra/items/zone.h"
 #include "selectables/selectablemanager.h"
 #include "simulation/drawable.h"
 #include "simulation/simulationmanager.h"
 #include "simulation/widgetmanager.h"
+#include "widgets/rangeslider.h"
+#include "widgets/switchbutton.h"
 
 #include <QCheckBox>
 #include <QComboBox>

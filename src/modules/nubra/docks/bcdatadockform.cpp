@@ -2,12 +2,12 @@
 // texts.
 #include "modules/nubra/docks/bcdatadockform.h"
 
-#include "colormap/rangeslider.h"
-#include "colormap/switchbutton.h"
 #include "dialogs/fitscrollarea.h"
 #include "dialogs/fittoolbox.h"
 #include "dialogs/lineedit.h"
 #include "dialogs/tablewidget.h"
+#include "widgets/rangeslider.h"
+#include "widgets/switchbutton.h"
 
 #include <QCheckBox>
 #include <QComboBox>

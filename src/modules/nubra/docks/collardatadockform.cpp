@@ -1,10 +1,10 @@
 // Ui_CCollarDataDock: the collar panel's widgets, built in code.
 #include "modules/nubra/docks/collardatadockform.h"
 
-#include "colormap/rangeslider.h"
-#include "colormap/singleslider.h"
-#include "modules/nubra/internal/nubraresources.h"
 #include "modules/nubra/docks/internal/rangegridform.h"
+#include "modules/nubra/internal/nubraresources.h"
+#include "widgets/rangeslider.h"
+#include "widgets/singleslider.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

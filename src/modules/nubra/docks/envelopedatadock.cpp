@@ -2,16 +2,15 @@
 // back into the zone, one undo step each.
 #include "modules/nubra/docks/envelopedatadock.h"
 
-#include "colormap/rangeslider.h"
 #include "core/ivector3d.h"
 #include "core/preferences.h"
 #include "dialogs/fontscaling.h"
 #include "dialogs/iddragpayload.h"
 #include "dialogs/tablewidget.h"
-#include "modules/nubra/selectables/nubraenvelopeselectable.h"
-#include "modules/nubra/document/nubrasimulation.h"
 #include "modules/nubra/docks/envelopedatadockform.h"
+#include "modules/nubra/document/nubrasimulation.h"
 #include "modules/nubra/items/zone.h"
+#include "modules/nubra/selectables/nubraenvelopeselectable.h"
 #include "selectables/selectablemanager.h"
 #include "simulation/moduleinterface.h"
 #include "simulation/modulemanager.h"
@@ -19,6 +18,7 @@
 #include "simulation/simulationmanager.h"
 #include "simulation/widgetmanager.h"
 #include "views/checklist.h"
+#include "widgets/rangeslider.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,11 +1,11 @@
 // Ui_CEnvelopeDataDock: the envelope dock's widgets, built in code.
 #include "modules/nubra/docks/envelopedatadockform.h"
 
-#include "colormap/rangeslider.h"
 #include "dialogs/fitscrollarea.h"
 #include "dialogs/tablewidget.h"
-#include "modules/nubra/internal/nubraresources.h"
 #include "modules/nubra/docks/internal/rangegridform.h"
+#include "modules/nubra/internal/nubraresources.h"
+#include "widgets/rangeslider.h"
 
 #include <QAction>
 #include <QCheckBox>

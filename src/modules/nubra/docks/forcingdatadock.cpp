@@ -2,21 +2,21 @@
 // edits back, one undo step each.
 #include "modules/nubra/docks/forcingdatadock.h"
 
-#include "colormap/rangeslider.h"
 #include "core/ivector3d.h"
 #include "core/preferences.h"
 #include "core/textvalidator.h"
 #include "dialogs/fontscaling.h"
 #include "dialogs/lineedit.h"
 #include "dialogs/listdialog.h"
+#include "modules/nubra/docks/forcingdatadockform.h"
+#include "modules/nubra/document/nubrasimulation.h"
 #include "modules/nubra/items/forcing.h"
 #include "modules/nubra/selectables/nubraforcingselectable.h"
-#include "modules/nubra/document/nubrasimulation.h"
 #include "modules/nubra/solver/generaltables.h"
-#include "modules/nubra/docks/forcingdatadockform.h"
 #include "simulation/selectable.h"
 #include "simulation/simulationmanager.h"
 #include "simulation/widgetmanager.h"
+#include "widgets/rangeslider.h"
 
 #include <QAction>
 #include <QColorDialog>

@@ -1,10 +1,10 @@
 // Ui_CForcingDataDock: the force overlap dock's widgets, built in code.
 #include "modules/nubra/docks/forcingdatadockform.h"
 
-#include "colormap/rangeslider.h"
 #include "dialogs/lineedit.h"
-#include "modules/nubra/internal/nubraresources.h"
 #include "modules/nubra/docks/internal/rangegridform.h"
+#include "modules/nubra/internal/nubraresources.h"
+#include "widgets/rangeslider.h"
 
 #include <QAction>
 #include <QComboBox>

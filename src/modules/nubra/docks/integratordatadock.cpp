@@ -4,21 +4,21 @@
 // and dropping the subjects of a deleted zone.
 #include "modules/nubra/docks/integratordatadock.h"
 
-#include "colormap/rangeslider.h"
 #include "core/namelists.h"
 #include "core/preferences.h"
 #include "dialogs/fontscaling.h"
 #include "dialogs/tablewidget.h"
-#include "modules/nubra/items/integrator.h"
-#include "modules/nubra/document/nubrasimulation.h"
-#include "modules/nubra/solver/bctables.h"
 #include "modules/nubra/docks/integratordatadockform.h"
+#include "modules/nubra/document/nubrasimulation.h"
+#include "modules/nubra/items/integrator.h"
+#include "modules/nubra/solver/bctables.h"
 #include "simulation/moduleinterface.h"
 #include "simulation/modulemanager.h"
 #include "simulation/selectable.h"
 #include "simulation/simulationmanager.h"
 #include "simulation/widgetmanager.h"
 #include "views/checklist.h"
+#include "widgets/rangeslider.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,8 +1,8 @@
 // Ui::CIntegratorDataDock: the widgets of the integrator dock and their texts.
 #include "modules/nubra/docks/integratordatadockform.h"
 
-#include "colormap/rangeslider.h"
 #include "dialogs/tablewidget.h"
+#include "widgets/rangeslider.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -2,15 +2,15 @@
 // their refresh and the rules that show the chimera page's rows.
 #include "modules/nubra/docks/solverdatadock.h"
 
-#include "colormap/switchbutton.h"
 #include "dialogs/dvectorlineedit.h"
 #include "dialogs/lineedit.h"
 #include "dialogs/tablewidget.h"
 #include "modules/nubra/docks/advancebuttonstate.h"
 #include "modules/nubra/docks/internal/solverdockvalues.h"
+#include "modules/nubra/docks/solverdatadockform.h"
 #include "modules/nubra/document/nubrasimulation.h"
 #include "modules/nubra/solver/solver.h"
-#include "modules/nubra/docks/solverdatadockform.h"
+#include "widgets/switchbutton.h"
 
 #include <QCheckBox>
 #include <QComboBox>

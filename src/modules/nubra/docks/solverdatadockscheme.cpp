@@ -3,21 +3,21 @@
 // and show widgets on the other pages.
 #include "modules/nubra/docks/solverdatadock.h"
 
-#include "colormap/switchbutton.h"
 #include "core/textvalidator.h"
 #include "dialogs/dvectorlineedit.h"
 #include "dialogs/lineedit.h"
 #include "dialogs/tablewidget.h"
 #include "modules/nubra/docks/advancebuttonstate.h"
 #include "modules/nubra/docks/internal/solverdockvalues.h"
+#include "modules/nubra/docks/solverdatadockform.h"
 #include "modules/nubra/document/nubrasimulation.h"
 #include "modules/nubra/solver/bctables.h"
 #include "modules/nubra/solver/generaltables.h"
 #include "modules/nubra/solver/schemetables.h"
 #include "modules/nubra/solver/solver.h"
-#include "modules/nubra/docks/solverdatadockform.h"
 #include "simulation/item.h"
 #include "simulation/simulationmanager.h"
+#include "widgets/switchbutton.h"
 
 #include <QCheckBox>
 #include <QComboBox>

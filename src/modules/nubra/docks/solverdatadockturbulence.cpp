@@ -3,16 +3,16 @@
 // model enable the page's widgets.
 #include "modules/nubra/docks/solverdatadock.h"
 
-#include "colormap/switchbutton.h"
 #include "dialogs/lineedit.h"
 #include "modules/nubra/docks/advancebuttonstate.h"
 #include "modules/nubra/docks/internal/solverdockvalues.h"
+#include "modules/nubra/docks/solverdatadockform.h"
 #include "modules/nubra/document/nubrasimulation.h"
 #include "modules/nubra/solver/chimeratables.h"
 #include "modules/nubra/solver/schemetables.h"
 #include "modules/nubra/solver/solver.h"
 #include "modules/nubra/solver/turbulencetables.h"
-#include "modules/nubra/docks/solverdatadockform.h"
+#include "widgets/switchbutton.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,7 +2,6 @@
 // or several zones, its enabling, and the field editors of group "1D".
 #include "modules/nubra/docks/zonedatadock.h"
 
-#include "colormap/switchbutton.h"
 #include "core/preferences.h"
 #include "core/textvalidator.h"
 #include "dialogs/fontscaling.h"
@@ -10,17 +9,18 @@
 #include "dialogs/tablewidget.h"
 #include "dialogs/treewidget.h"
 #include "modules/nubra/docks/advancebuttonstate.h"
+#include "modules/nubra/docks/zonedatadockform.h"
 #include "modules/nubra/document/nubrasimulation.h"
+#include "modules/nubra/items/zone.h"
 #include "modules/nubra/solver/bctables.h"
 #include "modules/nubra/solver/chimeratables.h"
 #include "modules/nubra/solver/generaltables.h"
 #include "modules/nubra/solver/schemetables.h"
 #include "modules/nubra/solver/solver.h"
 #include "modules/nubra/solver/turbulencetables.h"
-#include "modules/nubra/docks/zonedatadockform.h"
-#include "modules/nubra/items/zone.h"
 #include "selectables/selectable.h"
 #include "simulation/simulationmanager.h"
+#include "widgets/switchbutton.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,11 +1,11 @@
 // Ui::CZoneDataDock: the widgets of the Nubra zone dock and their texts.
 #include "modules/nubra/docks/zonedatadockform.h"
 
-#include "colormap/switchbutton.h"
 #include "dialogs/fittoolbox.h"
 #include "dialogs/lineedit.h"
 #include "dialogs/tablewidget.h"
 #include "dialogs/treewidget.h"
+#include "widgets/switchbutton.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -43,7 +43,7 @@ QString translatePrefix(const QString& path, int from)
 } // namespace
 
 CNubraModule::CNubraModule()
-    : CModuleInterface(MODULE_NUBRA, QStringLiteral("Nubra"))
+    : CWindowModule(MODULE_NUBRA, QStringLiteral("Nubra"))
 {
     registerNubraResources();
 }

@@ -7,8 +7,8 @@
 // preferences with their page.
 #pragma once
 
+#include "modules/base/windowmodule.h"
 #include "modules/nubra/solver/nubraenums.h"
-#include "simulation/moduleinterface.h"
 
 #include <QIcon>
 #include <QObject>
@@ -24,7 +24,7 @@ enum NubraLoadSimulationLevel_e : qint64;
 class CSolverDataDock;
 class QToolButton;
 
-class CNubraModule : public QObject, public CModuleInterface
+class CNubraModule : public QObject, public CWindowModule
 {
     Q_OBJECT
 

@@ -27,7 +27,7 @@
 #include <QMessageBox>
 
 CCgnsModule::CCgnsModule()
-    : CModuleInterface(MODULE_CGNS, QStringLiteral("CGNS"))
+    : CWindowModule(MODULE_CGNS, QStringLiteral("CGNS"))
 {
 }
 

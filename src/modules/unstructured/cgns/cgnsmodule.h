@@ -6,13 +6,13 @@
 #pragma once
 
 #include "model/taskstatus.h"
-#include "simulation/moduleinterface.h"
+#include "modules/base/windowmodule.h"
 
 #include <QObject>
 
 class CCgnsStructSimulation;
 
-class CCgnsModule : public QObject, public CModuleInterface
+class CCgnsModule : public QObject, public CWindowModule
 {
     Q_OBJECT
 

@@ -27,7 +27,7 @@ void CCgnsStructModule::initializeData()
 
 void CCgnsStructModule::hideWidgets()
 {
-    CModuleInterface::hideWidgets();
+    CWindowModule::hideWidgets();
 }
 
 void CCgnsStructModule::showWidgets(qint64 simulationId)

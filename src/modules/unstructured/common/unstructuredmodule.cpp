@@ -27,7 +27,7 @@ CUnstructuredModule::PopupMenuAnswerer& popupAnswerer()
 } // namespace
 
 CUnstructuredModule::CUnstructuredModule(ModuleType_e type, QString name)
-    : CModuleInterface(type, std::move(name))
+    : CWindowModule(type, std::move(name))
 {
 }
 

@@ -10,7 +10,7 @@
 // derived module.
 #pragma once
 
-#include "simulation/moduleinterface.h"
+#include "modules/base/windowmodule.h"
 
 #include <QIcon>
 #include <QObject>
@@ -19,7 +19,7 @@
 
 #include <functional>
 
-class CUnstructuredModule : public QObject, public CModuleInterface
+class CUnstructuredModule : public QObject, public CWindowModule
 {
     Q_OBJECT
 

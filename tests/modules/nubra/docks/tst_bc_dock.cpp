@@ -3,23 +3,23 @@
 // rows, titles, the component table), the open modes, what each simulation
 // keeps, deletions, and the edits with their records, linked zones and undo
 // steps; the form's pages as images.
-#include "colormap/rangeslider.h"
-#include "colormap/switchbutton.h"
 #include "core/preferences.h"
 #include "dialogs/lineedit.h"
 #include "dialogs/listdialog.h"
 #include "dialogs/tablewidget.h"
 #include "io/dataservices.h"
 #include "modules/nubra/docks/bcdatadock.h"
+#include "modules/nubra/docks/bcdatadockform.h"
 #include "modules/nubra/selectables/nubrabcselectable.h"
 #include "modules/nubra/solver/nubraparsers.h"
-#include "modules/nubra/docks/bcdatadockform.h"
 #include "simulation/drawable.h"
 #include "support/modalsteps.h"
 #include "support/putoffdocks.h"
 #include "support/selectioncase.h"
 #include "support/testsimulation.h"
 #include "support/widgetimage.h"
+#include "widgets/rangeslider.h"
+#include "widgets/switchbutton.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,10 +1,10 @@
 // The collar panel's form: every named widget with its texts and settings,
 // nothing connected to its controls, and its picture.
-#include "colormap/rangeslider.h"
-#include "colormap/singleslider.h"
 #include "modules/nubra/docks/collardatadock.h"
 #include "modules/nubra/docks/collardatadockform.h"
 #include "support/widgetimage.h"
+#include "widgets/rangeslider.h"
+#include "widgets/singleslider.h"
 
 #include <QComboBox>
 #include <QGroupBox>

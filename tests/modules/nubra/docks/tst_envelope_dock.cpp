@@ -3,15 +3,14 @@
 // cases, a deleted box, the index box through spin boxes and sliders, the
 // kill and revive roles, the cut items (drops, Delete, the check list, the
 // context menu and selecting in the view) and an analysed run.
-#include "colormap/rangeslider.h"
 #include "dialogs/iddragpayload.h"
 #include "dialogs/tablewidget.h"
 #include "io/dataservices.h"
-#include "modules/nubra/items/body.h"
 #include "modules/nubra/docks/envelopedatadock.h"
-#include "modules/nubra/selectables/nubraenvelopeselectable.h"
 #include "modules/nubra/docks/envelopedatadockform.h"
+#include "modules/nubra/items/body.h"
 #include "modules/nubra/items/vertex.h"
+#include "modules/nubra/selectables/nubraenvelopeselectable.h"
 #include "selectables/selectablemanager.h"
 #include "simulation/widgetmanager.h"
 #include "support/modalsteps.h"
@@ -19,6 +18,7 @@
 #include "support/stubmainwindow.h"
 #include "support/testsimulation.h"
 #include "views/checklist.h"
+#include "widgets/rangeslider.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -3,15 +3,14 @@
 // case, the four whole-overlap settings in common, faces and their index
 // directions, ranges, the zone chooser, swapping, colour and display of one
 // side, deletions, switching and an analysed run.
-#include "colormap/rangeslider.h"
 #include "core/preferences.h"
 #include "dialogs/lineedit.h"
 #include "dialogs/listdialog.h"
 #include "io/dataservices.h"
-#include "modules/nubra/items/forcing.h"
 #include "modules/nubra/docks/forcingdatadock.h"
-#include "modules/nubra/selectables/nubraforcingselectable.h"
 #include "modules/nubra/docks/forcingdatadockform.h"
+#include "modules/nubra/items/forcing.h"
+#include "modules/nubra/selectables/nubraforcingselectable.h"
 #include "render/surfacedrawable.h"
 #include "selectables/selectablemanager.h"
 #include "simulation/widgetmanager.h"
@@ -19,6 +18,7 @@
 #include "support/selectioncase.h"
 #include "support/stubmainwindow.h"
 #include "support/testsimulation.h"
+#include "widgets/rangeslider.h"
 
 #include <QAction>
 #include <QColorDialog>

@@ -3,18 +3,18 @@
 // check list with their rows, the M and N limit editors, the face change and
 // its undo, deleting subjects, names, the memory per simulation, subjects
 // whose zone is gone or is deleted, and an image of the dock.
-#include "colormap/rangeslider.h"
 #include "dialogs/tablewidget.h"
 #include "io/dataservices.h"
-#include "modules/nubra/items/integrator.h"
 #include "modules/nubra/docks/integratordatadock.h"
 #include "modules/nubra/docks/integratordatadockform.h"
+#include "modules/nubra/items/integrator.h"
 #include "simulation/widgetmanager.h"
 #include "support/modalsteps.h"
 #include "support/selectioncase.h"
 #include "support/stubmainwindow.h"
 #include "support/widgetimage.h"
 #include "views/checklist.h"
+#include "widgets/rangeslider.h"
 
 #include <QAction>
 #include <QComboBox>

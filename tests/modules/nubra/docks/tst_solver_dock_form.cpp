@@ -5,10 +5,10 @@
 #include "modules/nubra/docks/solverdatadock.h"
 #include "modules/nubra/docks/solverdatadockform.h"
 
-#include "colormap/switchbutton.h"
 #include "dialogs/dvectorlineedit.h"
 #include "dialogs/lineedit.h"
 #include "dialogs/tablewidget.h"
+#include "widgets/switchbutton.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

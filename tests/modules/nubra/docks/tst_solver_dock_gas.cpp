@@ -3,7 +3,6 @@
 // the undo steps it leaves, the enabling web of equation set, model and
 // hybrid model, the advanced options and the refresh that leaves a case as
 // it is.
-#include "colormap/switchbutton.h"
 #include "dialogs/filebrowser.h"
 #include "dialogs/lineedit.h"
 #include "dialogs/listdialog.h"
@@ -11,6 +10,8 @@
 #include "dialogs/tablewidget.h"
 #include "modules/nubra/docks/advancebuttonstate.h"
 #include "modules/nubra/docks/internal/reactionlines.h"
+#include "modules/nubra/docks/solverdatadock.h"
+#include "modules/nubra/docks/solverdatadockform.h"
 #include "modules/nubra/document/nubrasimulation.h"
 #include "modules/nubra/solver/generaltables.h"
 #include "modules/nubra/solver/nubraparsers.h"
@@ -18,12 +19,11 @@
 #include "modules/nubra/solver/solver.h"
 #include "modules/nubra/solver/thermotables.h"
 #include "modules/nubra/solver/turbulencetables.h"
-#include "modules/nubra/docks/solverdatadock.h"
-#include "modules/nubra/docks/solverdatadockform.h"
 #include "simulation/simulationmanager.h"
 #include "support/nubracase.h"
 #include "support/solverkeycase.h"
 #include "support/widgetimage.h"
+#include "widgets/switchbutton.h"
 
 #include <QApplication>
 #include <QCheckBox>

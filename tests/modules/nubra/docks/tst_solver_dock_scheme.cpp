@@ -3,7 +3,6 @@
 // what it refuses, the undo steps it leaves, the rules that enable and show
 // widgets across the pages, the multigrid maximum on real grids and the
 // refresh that leaves a case as it is.
-#include "colormap/switchbutton.h"
 #include "core/datapack.h"
 #include "core/dvector3d.h"
 #include "core/ivector3d.h"
@@ -11,19 +10,20 @@
 #include "dialogs/lineedit.h"
 #include "dialogs/tablewidget.h"
 #include "modules/nubra/docks/advancebuttonstate.h"
+#include "modules/nubra/docks/solverdatadock.h"
+#include "modules/nubra/docks/solverdatadockform.h"
 #include "modules/nubra/document/nubrasimulation.h"
 #include "modules/nubra/solver/bctables.h"
 #include "modules/nubra/solver/chimeratables.h"
 #include "modules/nubra/solver/generaltables.h"
 #include "modules/nubra/solver/schemetables.h"
 #include "modules/nubra/solver/solver.h"
-#include "modules/nubra/docks/solverdatadock.h"
-#include "modules/nubra/docks/solverdatadockform.h"
 #include "simulation/simulationmanager.h"
 #include "support/nubracase.h"
-#include "support/solverkeycase.h"
 #include "support/peers.h"
+#include "support/solverkeycase.h"
 #include "support/widgetimage.h"
+#include "widgets/switchbutton.h"
 
 #include <QCheckBox>
 #include <QComboBox>

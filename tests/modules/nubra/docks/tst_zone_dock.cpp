@@ -5,18 +5,18 @@
 // switch and solver settings, the memory per simulation and deletions, and
 // every field editor with the zones and occurrences it writes and its undo
 // steps; the pages as images.
-#include "colormap/switchbutton.h"
 #include "dialogs/lineedit.h"
 #include "io/dataservices.h"
 #include "modules/nubra/docks/advancebuttonstate.h"
+#include "modules/nubra/docks/zonedatadock.h"
+#include "modules/nubra/docks/zonedatadockform.h"
 #include "modules/nubra/items/body.h"
 #include "modules/nubra/solver/solver.h"
-#include "modules/nubra/docks/zonedatadockform.h"
-#include "modules/nubra/docks/zonedatadock.h"
 #include "support/putoffdocks.h"
 #include "support/selectioncase.h"
 #include "support/testsimulation.h"
 #include "support/widgetimage.h"
+#include "widgets/switchbutton.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -205,11 +205,10 @@ private slots:
                  (QStringList{QStringLiteral("extract"), QStringLiteral("actions"), QStringLiteral("docks"),
                               QStringLiteral("data")}));
         QCOMPARE(module.qt_metacast("CUnstructuredModule"), static_cast<void*>(&module));
-        QCOMPARE(module.qt_metacast("CModuleInterface"),
-                 static_cast<void*>(static_cast<CModuleInterface*>(&module)));
+        QCOMPARE(module.qt_metacast("CWindowModule"), static_cast<void*>(static_cast<CWindowModule*>(&module)));
         CTestSolverModule& solver = *m_solver;
         QCOMPARE(solver.qt_metacast("CUnstructuredSolverModule"), static_cast<void*>(&solver));
-        QCOMPARE(solver.qt_metacast("CModuleInterface"), static_cast<void*>(static_cast<CModuleInterface*>(&solver)));
+        QCOMPARE(solver.qt_metacast("CWindowModule"), static_cast<void*>(static_cast<CWindowModule*>(&solver)));
     }
 
     // Masks and categories of a module without and with a log-files action.

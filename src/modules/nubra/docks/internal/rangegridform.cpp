@@ -1,7 +1,7 @@
 // The index-range grids of the Nubra item forms.
 #include "modules/nubra/docks/internal/rangegridform.h"
 
-#include "colormap/rangeslider.h"
+#include "widgets/rangeslider.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -5,13 +5,13 @@
 // "CSolverDataDock".
 #pragma once
 
-#include "colormap/switchbutton.h"
 #include "dialogs/dvectorlineedit.h"
 #include "dialogs/fitscrollarea.h"
 #include "dialogs/fittoolbox.h"
 #include "dialogs/lineedit.h"
 #include "dialogs/tablewidget.h"
 #include "modules/nubra/internal/nubraresources.h"
+#include "widgets/switchbutton.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>

@@ -1,13 +1,13 @@
 // A small stand-alone legend with a title, a colour bar and its range.
-#include "colormap/colormapwidget.h"
+#include "widgets/colormapwidget.h"
 
-#include "colormap/internal/colormapresources.h"
 #include "ui_colormapwidget.h"
+#include "widgets/widgetresources.h"
 
 CColormapWidget::CColormapWidget(QWidget* parent)
     : QWidget(parent), ui(new Ui::CColormapWidget)
 {
-    registerColormapResources();
+    registerWidgetResources();
     ui->setupUi(this);
     setColormap(COLORMAP_HSV);
     setTitle(QStringLiteral("Title"));

@@ -1,10 +1,10 @@
 // A slider over a floating-point range with any fixed number of ordered handles
 // and an optional range bar.
-#include "colormap/multiplehandleslider.h"
+#include "widgets/multiplehandleslider.h"
 
-#include "colormap/rangehandle.h"
-#include "colormap/sliderhandle.h"
-#include "colormap/sliderproxy.h"
+#include "widgets/rangehandle.h"
+#include "widgets/sliderhandle.h"
+#include "widgets/sliderproxy.h"
 
 #include <QCursor>
 #include <QMouseEvent>

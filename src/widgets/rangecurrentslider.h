@@ -2,7 +2,7 @@
 // ranges).
 #pragma once
 
-#include "colormap/multiplehandleslider.h"
+#include "widgets/multiplehandleslider.h"
 
 class CRangeCurrentSlider : public CMultipleHandleSlider
 {

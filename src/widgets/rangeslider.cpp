@@ -1,5 +1,5 @@
 // A two-handle slider for a minimum and a maximum.
-#include "colormap/rangeslider.h"
+#include "widgets/rangeslider.h"
 
 CRangeSlider::CRangeSlider(QWidget* parent)
     : CMultipleHandleSlider(2, parent)

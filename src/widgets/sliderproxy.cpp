@@ -1,6 +1,6 @@
 // The style of the multi-handle sliders: 16-pixel slider thickness and length,
 // every other metric from the application style.
-#include "colormap/sliderproxy.h"
+#include "widgets/sliderproxy.h"
 
 CSliderProxy::CSliderProxy() = default;
 

@@ -1,9 +1,9 @@
 // A complete modal editor of a colour-bar legend.
-#include "colormap/annotationcolormapmodify.h"
+#include "dialogs/annotationcolormapmodify.h"
 
-#include "colormap/internal/colormapresources.h"
 #include "colormap/redrawable.h"
 #include "ui_annotationcolormapmodify.h"
+#include "widgets/widgetresources.h"
 
 #include <QColorDialog>
 #include <QFontDialog>
@@ -13,7 +13,7 @@ CAnnotationColormapModify::CAnnotationColormapModify(QWidget* parent)
     : QDialog(parent), ui(new Ui::CAnnotationColormapModify), m_bUpdating(false), m_pView(nullptr),
       m_pAnnotation(nullptr)
 {
-    registerColormapResources();
+    registerWidgetResources();
     ui->setupUi(this);
 }
 

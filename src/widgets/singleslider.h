@@ -1,7 +1,7 @@
 // A one-handle slider over a floating-point range.
 #pragma once
 
-#include "colormap/multiplehandleslider.h"
+#include "widgets/multiplehandleslider.h"
 
 class CSingleSlider : public CMultipleHandleSlider
 {

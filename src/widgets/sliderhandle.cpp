@@ -1,9 +1,9 @@
 // One handle of a multi-handle slider.
-#include "colormap/sliderhandle.h"
+#include "widgets/sliderhandle.h"
 
-#include "colormap/eventfilter.h"
-#include "colormap/internal/colormapresources.h"
-#include "colormap/multiplehandleslider.h"
+#include "widgets/eventfilter.h"
+#include "widgets/multiplehandleslider.h"
+#include "widgets/widgetresources.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>
@@ -20,7 +20,7 @@ CSliderHandle::CSliderHandle(CMultipleHandleSlider* slider, qint64 index)
       m_pEventFilter(new CEventFilter(slider))
 {
     m_pEventFilter->setParent(this);
-    registerColormapResources();
+    registerWidgetResources();
     setPixmap(QPixmap(QStringLiteral(":/Icons/handle.png"))
                   .scaled(16, 16, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     setAcceptDrops(true);

@@ -1,7 +1,7 @@
 // The application-wide mouse filter that drives a slider drag.
-#include "colormap/eventfilter.h"
+#include "widgets/eventfilter.h"
 
-#include "colormap/multiplehandleslider.h"
+#include "widgets/multiplehandleslider.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>

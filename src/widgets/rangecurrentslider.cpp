@@ -1,5 +1,5 @@
 // A three-handle slider for a minimum, a current value and a maximum.
-#include "colormap/rangecurrentslider.h"
+#include "widgets/rangecurrentslider.h"
 
 CRangeCurrentSlider::CRangeCurrentSlider(QWidget* parent)
     : CMultipleHandleSlider(3, parent)

@@ -2,8 +2,8 @@
 // the range labels, the colour bar and a reference image.
 
 #include "colormap/colormap.h"
-#include "colormap/colormapwidget.h"
 #include "support/imagecompare.h"
+#include "widgets/colormapwidget.h"
 
 #include <QLabel>
 #include <QtTest>
@@ -152,7 +152,7 @@ void TestColormapWidget::image()
     widget.show();
     QVERIFY(QTest::qWaitForWindowExposed(&widget));
     widget.setColormap(COLORMAP_JET);
-    ORVEL_COMPARE_IMAGE(widget.grab().toImage(), QStringLiteral("colormapwidget"), 24, 60);
+    ORVEL_COMPARE_IMAGE(widget.grab().toImage(), "widgets", QStringLiteral("colormapwidget"), 24, 60);
 }
 
 } // namespace tst_colormapwidget

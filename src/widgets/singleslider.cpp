@@ -1,5 +1,5 @@
 // A one-handle slider over a floating-point range.
-#include "colormap/singleslider.h"
+#include "widgets/singleslider.h"
 
 CSingleSlider::CSingleSlider(QWidget* parent)
     : CMultipleHandleSlider(1, parent)

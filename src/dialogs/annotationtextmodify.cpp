@@ -1,10 +1,10 @@
 // The modal editor of a text annotation.
-#include "colormap/annotationtextmodify.h"
+#include "dialogs/annotationtextmodify.h"
 
-#include "colormap/internal/colormapresources.h"
 #include "colormap/redrawable.h"
 #include "core/documentgui.h"
 #include "ui_annotationtextmodify.h"
+#include "widgets/widgetresources.h"
 
 #include <QColorDialog>
 #include <QFontDialog>
@@ -17,7 +17,7 @@ CAnnotationTextModify::CAnnotationTextModify(QWidget* parent)
       m_pAnnotation(nullptr),
       m_backup(QStringLiteral("Text"))
 {
-    registerColormapResources();
+    registerWidgetResources();
     ui->setupUi(this);
 }
 

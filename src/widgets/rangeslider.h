@@ -2,7 +2,7 @@
 // data-filter ranges).
 #pragma once
 
-#include "colormap/multiplehandleslider.h"
+#include "widgets/multiplehandleslider.h"
 
 class CRangeSlider : public CMultipleHandleSlider
 {

@@ -1,5 +1,5 @@
 // A checkable push button painted as an on/off switch.
-#include "colormap/switchbutton.h"
+#include "widgets/switchbutton.h"
 
 #include <QPainter>
 #include <QRadialGradient>

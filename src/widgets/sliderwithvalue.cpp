@@ -1,5 +1,5 @@
 // An integer slider with its value in a tooltip at the handle.
-#include "colormap/sliderwithvalue.h"
+#include "widgets/sliderwithvalue.h"
 
 #include <QStyle>
 #include <QStyleOptionSlider>

@@ -1,34 +1,36 @@
-// Reference-image comparison for the widget tests of the colormap library.
-#include "support/imagecompare.h"
+// Compares a rendered image with a checked-in reference PNG under
+// tests/<folder>/references/, pixel by pixel with a per-channel tolerance
+// (alpha included) and an allowed count of differing pixels. The rendered
+// image is always written to <build>/reference-images/<name>.png for a person
+// to look at; on a mismatch the reference and a difference image are written
+// beside it. ORVEL_UPDATE_REFERENCES=1 writes the rendered image as the new
+// reference.
+#pragma once
 
 #include <QDir>
-#include <QFileInfo>
+#include <QImage>
+#include <QString>
 
 #include <algorithm>
 #include <cstdlib>
 
-namespace {
-
-QString renderDir()
+struct SImageCompare
 {
-    const QString dir = QStringLiteral(ORVEL_BINARY_DIR "/colormap-render");
-    QDir().mkpath(dir);
-    return dir;
-}
+    bool matches = false;
+    QString message; // what differed, and where the images were written
+};
 
-QString referencePath(const QString& name)
+inline SImageCompare compareWithReference(const QImage& renderedIn, const QString& folder, const QString& name,
+                                          int channelTolerance = 8, int allowedPixels = 0)
 {
-    return QStringLiteral(ORVEL_SOURCE_DIR "/tests/colormap/references/") + name + QStringLiteral(".png");
-}
-
-} // namespace
-
-SImageCompare compareWithReference(const QImage& renderedIn, const QString& name, int channelTolerance,
-                                   int allowedPixels)
-{
+    const auto referencePath = [&folder](const QString& name) {
+        return QStringLiteral(ORVEL_SOURCE_DIR "/tests/") + folder + QStringLiteral("/references/") + name
+               + QStringLiteral(".png");
+    };
     SImageCompare result;
     const QImage rendered = renderedIn.convertToFormat(QImage::Format_ARGB32);
-    const QString dir = renderDir();
+    const QString dir = QStringLiteral(ORVEL_BINARY_DIR "/reference-images");
+    QDir().mkpath(dir);
     const QString renderedPath = dir + QLatin1Char('/') + name + QStringLiteral(".png");
     rendered.save(renderedPath);
 
@@ -94,3 +96,11 @@ SImageCompare compareWithReference(const QImage& renderedIn, const QString& name
     result.matches = true;
     return result;
 }
+
+// QVERIFY2-ready form.
+#define ORVEL_COMPARE_IMAGE(image, folder, name, tolerance, allowed)                                   \
+    do {                                                                                               \
+        const SImageCompare orvelCompare_ =                                                            \
+            compareWithReference((image), QStringLiteral(folder), (name), (tolerance), (allowed));     \
+        QVERIFY2(orvelCompare_.matches, qPrintable(orvelCompare_.message));                           \
+    } while (false)

@@ -5,11 +5,12 @@
 // view painting the edited text are compared with reference images.
 
 #include "colormap/annotationcolormap.h"
-#include "colormap/annotationcolormapmodify.h"
 #include "colormap/annotationtext.h"
-#include "colormap/annotationtextmodify.h"
 #include "colormap/legendpainter.h"
 #include "colormap/redrawable.h"
+#include "dialogs/annotationcolormapmodify.h"
+#include "dialogs/annotationtextmodify.h"
+#include "dialogs/textannotationeditor.h"
 #include "support/documentguirecorder.h"
 #include "support/imagecompare.h"
 
@@ -170,6 +171,8 @@ void TestAnnotationEditors::initTestCase()
 {
     // A steady text cursor keeps the dialog images alike from run to run.
     QApplication::setCursorFlashTime(0);
+    // What a view does at start-up: text annotations edit in their dialog.
+    CTextAnnotationEditor::install();
 }
 
 void TestAnnotationEditors::textEditorForm()
@@ -700,8 +703,9 @@ void TestAnnotationEditors::images()
     QVERIFY(QTest::qWaitForWindowExposed(&textDialog));
     QTest::keyClicks(child<QLineEdit>(&textDialog, "m_pTextE"), QStringLiteral(" boundary"));
     child<QComboBox>(&textDialog, "m_pBackgroundCB")->setCurrentIndex(2);
-    ORVEL_COMPARE_IMAGE(textDialog.grab().toImage(), QStringLiteral("annotationtextmodify"), 24, 120);
-    ORVEL_COMPARE_IMAGE(view.grab().toImage(), QStringLiteral("annotationview"), 24, 60);
+    ORVEL_COMPARE_IMAGE(textDialog.grab().toImage(), "dialogs", QStringLiteral("annotationtextmodify"), 24,
+                        120);
+    ORVEL_COMPARE_IMAGE(view.grab().toImage(), "dialogs", QStringLiteral("annotationview"), 24, 60);
 
     CAnnotationColormap legend = sampleLegend();
     CAnnotationView legendView(&legend);
@@ -709,7 +713,8 @@ void TestAnnotationEditors::images()
     legendDialog.SetData(&legendView, &legend);
     legendDialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&legendDialog));
-    ORVEL_COMPARE_IMAGE(legendDialog.grab().toImage(), QStringLiteral("annotationcolormapmodify"), 24, 120);
+    ORVEL_COMPARE_IMAGE(legendDialog.grab().toImage(), "dialogs", QStringLiteral("annotationcolormapmodify"), 24,
+                        120);
 }
 
 QTEST_MAIN(TestAnnotationEditors)

@@ -2,15 +2,15 @@
 // the value slider and the switch button, driven by real mouse events through
 // the application and compared with reference images.
 
-#include "colormap/multiplehandleslider.h"
-#include "colormap/rangecurrentslider.h"
-#include "colormap/rangehandle.h"
-#include "colormap/rangeslider.h"
-#include "colormap/singleslider.h"
-#include "colormap/sliderhandle.h"
-#include "colormap/sliderwithvalue.h"
-#include "colormap/switchbutton.h"
 #include "support/imagecompare.h"
+#include "widgets/multiplehandleslider.h"
+#include "widgets/rangecurrentslider.h"
+#include "widgets/rangehandle.h"
+#include "widgets/rangeslider.h"
+#include "widgets/singleslider.h"
+#include "widgets/sliderhandle.h"
+#include "widgets/sliderwithvalue.h"
+#include "widgets/switchbutton.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -497,7 +497,7 @@ void TestSliders::sliderImages()
     single->setHandleValue(0, 30.0);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    ORVEL_COMPARE_IMAGE(window.grab().toImage(), QStringLiteral("sliders"), 24, 40);
+    ORVEL_COMPARE_IMAGE(window.grab().toImage(), "widgets", QStringLiteral("sliders"), 24, 40);
 }
 
 void TestSliders::valueSliderTooltip()
@@ -572,7 +572,8 @@ void TestSliders::switchButton()
     QVERIFY2(knob.red() >= 220 && knob.red() <= 250 && knob.red() == knob.green() && knob.green() == knob.blue(),
              qPrintable(knob.name()));
     QCOMPARE(image.pixelColor(checked ? 14 : 40, 12), track);
-    ORVEL_COMPARE_IMAGE(image, checked ? QStringLiteral("switch-on") : QStringLiteral("switch-off"), 8, 0);
+    ORVEL_COMPARE_IMAGE(image, "widgets", checked ? QStringLiteral("switch-on") : QStringLiteral("switch-off"), 8,
+                        0);
 
     // Clicking again toggles and repaints.
     QTest::mouseClick(button, Qt::LeftButton);

@@ -1,8 +1,8 @@
 // The range bar of a multi-handle slider.
-#include "colormap/rangehandle.h"
+#include "widgets/rangehandle.h"
 
-#include "colormap/eventfilter.h"
-#include "colormap/multiplehandleslider.h"
+#include "widgets/eventfilter.h"
+#include "widgets/multiplehandleslider.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>
