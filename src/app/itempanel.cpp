@@ -3,6 +3,7 @@
 #include "app/itempanel.h"
 
 #include "app/internal/appresources.h"
+#include "app/mainwindow.h"
 #include "dialogs/fontscaling.h"
 
 #include "core/preferences.h"
@@ -124,10 +125,8 @@ CItemPanel::CItemPanel(QWidget* parent)
         connect(tree, &CTreeWidget::SignalEnterPressed, this, &CItemPanel::SlotEnterPressed, Qt::UniqueConnection);
     }
     FontScaling().updateFont(this, true);
-    if (QWidget* mainWindow = WidgetManager()->getWidget(WIDGET_MAIN_WINDOW)) {
-        if (mainWindow->metaObject()->indexOfSlot("SlotPopupMenu()") >= 0)
-            connect(this, SIGNAL(SignalPopupMenu()), mainWindow, SLOT(SlotPopupMenu()));
-    }
+    if (auto* mainWindow = qobject_cast<CMainWindow*>(WidgetManager()->getWidget(WIDGET_MAIN_WINDOW)))
+        connect(this, &CItemPanel::SignalPopupMenu, mainWindow, &CMainWindow::SlotPopupMenu);
 }
 
 CItemPanel::~CItemPanel()
@@ -146,7 +145,7 @@ CItemPanel::~CItemPanel()
     m_categoryRowOf.clear();
     m_hierarchyRowOf.clear();
     if (QWidget* mainWindow = WidgetManager()->getWidget(WIDGET_MAIN_WINDOW))
-        disconnect(this, SIGNAL(SignalPopupMenu()), mainWindow, nullptr);
+        disconnect(this, &CItemPanel::SignalPopupMenu, mainWindow, nullptr);
     emit SignalDeleted(m_nViewId, m_nSimulationId);
 }
 

@@ -199,9 +199,10 @@ CMainWindow::CMainWindow(QWidget* parent)
 
     if (m_pTerminalDockWidget)
         m_pTerminalDockWidget->hideDock();
-    connect(SimulationManager(), SIGNAL(SignalSimulationNameChanged(qint64)), this,
-            SLOT(SlotSimulationNameChanged(qint64)));
-    connect(SimulationManager(), SIGNAL(SignalSimulationRemoved(qint64)), this, SLOT(SlotSimulationRemoved()));
+    connect(SimulationManager(), &CSimulationManager::SignalSimulationNameChanged, this,
+            &CMainWindow::SlotSimulationNameChanged);
+    connect(SimulationManager(), &CSimulationManager::SignalSimulationRemoved, this,
+            &CMainWindow::SlotSimulationRemoved);
     // The last window closed ends the event loop at once, and every wait
     // nested in it (a remote run's preparation among them) with it: Qt's own
     // quit is an event for later that a loop begun before it arrives drops,
@@ -411,11 +412,20 @@ QToolButton* CMainWindow::addToolButton()
 
 void CMainWindow::initializeActions()
 {
+    // An action's slot: a member that takes nothing or the checked state.
+    struct SSlot
+    {
+        SSlot(std::nullptr_t) {}
+        SSlot(void (CMainWindow::*slot)()) : plain(slot) {}
+        SSlot(void (CMainWindow::*slot)(bool)) : checked(slot) {}
+        void (CMainWindow::*plain)() = nullptr;
+        void (CMainWindow::*checked)(bool) = nullptr;
+    };
     // Connected after all actions exist, in creation order.
-    QVector<QPair<QAction*, const char*>> pending;
-    auto make = [&](const char* icon, const QString& text, QList<QKeySequence> keys, const char* slot) {
+    QVector<QPair<QAction*, SSlot>> pending;
+    auto make = [&](const char* icon, const QString& text, QList<QKeySequence> keys, SSlot slot) {
         QAction* action = addAction(icon ? iconPath(icon) : QString(), text, keys);
-        if (slot)
+        if (slot.plain || slot.checked)
             pending.append({action, slot});
         return action;
     };
@@ -428,7 +438,7 @@ void CMainWindow::initializeActions()
         const char* icon;
         const char* text;
         QList<QKeySequence> keys;
-        const char* slot;
+        SSlot slot;
     };
     auto makeAll = [&](std::initializer_list<SRow> rows) {
         for (const SRow& row : rows)
@@ -437,73 +447,73 @@ void CMainWindow::initializeActions()
 
     // File.
     makeAll({
-        {&CMainWindow::m_pSaveA, "save.png", "Save", {QKeySequence(Qt::CTRL + Qt::Key_S)}, SLOT(SlotSaveSimulation())},
-        {&CMainWindow::m_pSaveAsA, nullptr, "Save As...", {}, SLOT(SlotSaveAsSimulation())},
+        {&CMainWindow::m_pSaveA, "save.png", "Save", {QKeySequence(Qt::CTRL + Qt::Key_S)}, &CMainWindow::SlotSaveSimulation},
+        {&CMainWindow::m_pSaveAsA, nullptr, "Save As...", {}, &CMainWindow::SlotSaveAsSimulation},
         {&CMainWindow::m_pOpenA, "Browse.png", "Open...",
-         {QKeySequence(Qt::CTRL + Qt::Key_O)}, SLOT(SlotOpenSimulation())},
+         {QKeySequence(Qt::CTRL + Qt::Key_O)}, &CMainWindow::SlotOpenAskedSimulation},
     });
     for (int i = 0; i < 10; ++i) {
-        QAction* recent = make(nullptr, QStringLiteral("None"), none, SLOT(SlotOpenRecentFiles()));
+        QAction* recent = make(nullptr, QStringLiteral("None"), none, &CMainWindow::SlotOpenRecentFiles);
         recent->setVisible(false);
         m_lRecentFileActions.append(recent);
     }
     makeAll({
-        {&CMainWindow::m_pClearRecentA, nullptr, "Clear Menu", {}, SLOT(SlotClearRecentFiles())},
-        {&CMainWindow::m_pImportA, "Import.png", "Import...", {}, SLOT(SlotImport())},
-        {&CMainWindow::m_pExportA, "Export.png", "Export...", {}, SLOT(SlotExport())},
-        {&CMainWindow::m_pPreferencesA, "preferences.png", "Preferences...", {}, SLOT(SlotPreferences())},
-        {&CMainWindow::m_pExitA, "Exit.png", "Exit", {QKeySequence(Qt::CTRL + Qt::Key_Q)}, SLOT(SlotExit())},
+        {&CMainWindow::m_pClearRecentA, nullptr, "Clear Menu", {}, &CMainWindow::SlotClearRecentFiles},
+        {&CMainWindow::m_pImportA, "Import.png", "Import...", {}, &CMainWindow::SlotImport},
+        {&CMainWindow::m_pExportA, "Export.png", "Export...", {}, &CMainWindow::SlotExport},
+        {&CMainWindow::m_pPreferencesA, "preferences.png", "Preferences...", {}, &CMainWindow::SlotPreferences},
+        {&CMainWindow::m_pExitA, "Exit.png", "Exit", {QKeySequence(Qt::CTRL + Qt::Key_Q)}, &CMainWindow::SlotExit},
         {&CMainWindow::m_pImportSimulationDataA, nullptr, "Simulation (Data and Display)",
-         {}, SLOT(SlotImportSimulationRestart())},
+         {}, &CMainWindow::SlotImportSimulationRestart},
         {&CMainWindow::m_pImportSimulationDisplayA, nullptr, "Simulation (Display only)",
-         {}, SLOT(SlotImportSimulationRestart())},
+         {}, &CMainWindow::SlotImportSimulationRestart},
         {&CMainWindow::m_pImportCompleteDataA, nullptr, "Complete (Data and Display)",
-         {}, SLOT(SlotImportCompleteRestart())},
+         {}, &CMainWindow::SlotImportCompleteRestart},
         {&CMainWindow::m_pImportCompleteDisplayA, nullptr, "Complete (Display only)",
-         {}, SLOT(SlotImportCompleteRestart())},
-        {&CMainWindow::m_pExportSimulationA, nullptr, "Simulation", {}, SLOT(SlotExportSimulationRestart())},
-        {&CMainWindow::m_pExportCompleteA, nullptr, "Complete", {}, SLOT(SlotExportCompleteRestart())},
+         {}, &CMainWindow::SlotImportCompleteRestart},
+        {&CMainWindow::m_pExportSimulationA, nullptr, "Simulation", {}, &CMainWindow::SlotExportSimulationRestart},
+        {&CMainWindow::m_pExportCompleteA, nullptr, "Complete", {}, &CMainWindow::SlotExportCompleteRestart},
         {&CMainWindow::m_pScreenshotA, "camera.png", "Screenshot",
-         {QKeySequence(Qt::CTRL + Qt::Key_P)}, SLOT(SlotExportScreenshot())},
-        {&CMainWindow::m_pDisplayStateA, nullptr, "Display State", {}, SLOT(SlotExportDisplayState())},
+         {QKeySequence(Qt::CTRL + Qt::Key_P)}, &CMainWindow::SlotExportScreenshot},
+        {&CMainWindow::m_pDisplayStateA, nullptr, "Display State", {}, &CMainWindow::SlotExportDisplayState},
     });
 
     // Edit.
     makeAll({
-        {&CMainWindow::m_pUndoA, "undo.png", "Undo", {QKeySequence(Qt::CTRL + Qt::Key_Z)}, SLOT(SlotUndo())},
+        {&CMainWindow::m_pUndoA, "undo.png", "Undo", {QKeySequence(Qt::CTRL + Qt::Key_Z)}, &CMainWindow::SlotUndo},
         {&CMainWindow::m_pRedoA, "redo.png", "Redo",
-         {QKeySequence(Qt::CTRL + Qt::Key_Y), QKeySequence(Qt::CTRL + Qt::SHIFT + Qt::Key_Z)}, SLOT(SlotRedo())},
-        {&CMainWindow::m_pDuplicateA, "copy.png", "Duplicate", {}, SLOT(SlotDuplicate())},
-        {&CMainWindow::m_pDeleteA, "Delete.png", "Delete", {}, SLOT(SlotDelete())},
-        {&CMainWindow::m_pTranslateA, "translate.png", "Translate...", {}, SLOT(SlotTranslate())},
-        {&CMainWindow::m_pRotateA, "rotate.png", "Rotate...", {}, SLOT(SlotRotate())},
-        {&CMainWindow::m_pScaleA, "scale.png", "Scale...", {}, SLOT(SlotScale())},
-        {&CMainWindow::m_pMirrorA, "mirror.png", "Mirror...", {}, SLOT(SlotMirror())},
-        {&CMainWindow::m_pResetTransformA, "home.png", "Reset Transform", {}, SLOT(SlotResetTransform())},
+         {QKeySequence(Qt::CTRL + Qt::Key_Y), QKeySequence(Qt::CTRL + Qt::SHIFT + Qt::Key_Z)}, &CMainWindow::SlotRedo},
+        {&CMainWindow::m_pDuplicateA, "copy.png", "Duplicate", {}, &CMainWindow::SlotDuplicate},
+        {&CMainWindow::m_pDeleteA, "Delete.png", "Delete", {}, &CMainWindow::SlotDelete},
+        {&CMainWindow::m_pTranslateA, "translate.png", "Translate...", {}, &CMainWindow::SlotTranslate},
+        {&CMainWindow::m_pRotateA, "rotate.png", "Rotate...", {}, &CMainWindow::SlotRotate},
+        {&CMainWindow::m_pScaleA, "scale.png", "Scale...", {}, &CMainWindow::SlotScale},
+        {&CMainWindow::m_pMirrorA, "mirror.png", "Mirror...", {}, &CMainWindow::SlotMirror},
+        {&CMainWindow::m_pResetTransformA, "home.png", "Reset Transform", {}, &CMainWindow::SlotResetTransform},
     });
     m_pMirrorA->setVisible(false);
 
     // View.
     makeAll({
         {&CMainWindow::m_pZoomInA, "zoom_in.png", "Zoom In",
-         {QKeySequence(Qt::CTRL + Qt::Key_Plus)}, SLOT(SlotZoomIn())},
+         {QKeySequence(Qt::CTRL + Qt::Key_Plus)}, &CMainWindow::SlotZoomIn},
         {&CMainWindow::m_pZoomOutA, "zoom_out.png", "Zoom Out",
-         {QKeySequence(Qt::CTRL + Qt::Key_Minus)}, SLOT(SlotZoomOut())},
+         {QKeySequence(Qt::CTRL + Qt::Key_Minus)}, &CMainWindow::SlotZoomOut},
         {&CMainWindow::m_pZoomToFitA, "zoom_extent.png", "Zoom To Fit",
-         {QKeySequence(Qt::ALT + Qt::Key_Z)}, SLOT(SlotZoomToFit())},
-        {&CMainWindow::m_pZoomToSelectionA, "zoom_selection.png", "Zoom To Selection", {}, SLOT(SlotZoomToSelection())},
-        {&CMainWindow::m_pZoomBoxA, "zoom_area.png", "Zoom Box", {}, SLOT(SlotZoomBox(bool))},
+         {QKeySequence(Qt::ALT + Qt::Key_Z)}, &CMainWindow::SlotZoomToFit},
+        {&CMainWindow::m_pZoomToSelectionA, "zoom_selection.png", "Zoom To Selection", {}, &CMainWindow::SlotZoomToSelection},
+        {&CMainWindow::m_pZoomBoxA, "zoom_area.png", "Zoom Box", {}, &CMainWindow::SlotZoomBox},
         {&CMainWindow::m_pResetViewA, "reset_view.png", "Reset View",
-         {QKeySequence(Qt::ALT + Qt::Key_R)}, SLOT(SlotResetView())},
-        {&CMainWindow::m_pTerminalA, "monitor.png", "Terminal Output...", {}, SLOT(SlotTerminalRun())},
-        {&CMainWindow::m_pAlignXPositiveA, "x+.ico", "X Positive", {}, SLOT(SlotAlignXPositive())},
-        {&CMainWindow::m_pAlignXNegativeA, "x-.ico", "X Negative", {}, SLOT(SlotAlignXNegative())},
-        {&CMainWindow::m_pAlignYPositiveA, "y+.ico", "Y Positive", {}, SLOT(SlotAlignYPositive())},
-        {&CMainWindow::m_pAlignYNegativeA, "y-.ico", "Y Negative", {}, SLOT(SlotAlignYNegative())},
-        {&CMainWindow::m_pAlignZPositiveA, "z+.ico", "Z Positive", {}, SLOT(SlotAlignZPositive())},
-        {&CMainWindow::m_pAlignZNegativeA, "z-.ico", "Z Negative", {}, SLOT(SlotAlignZNegative())},
-        {&CMainWindow::m_pRotatePlus90A, "plus_90.png", "+90[deg] Rotation", {}, SLOT(SlotRotatePlus90Deg())},
-        {&CMainWindow::m_pRotateMinus90A, "minus_90.png", "-90[deg] Rotation", {}, SLOT(SlotRotateMinus90Deg())},
+         {QKeySequence(Qt::ALT + Qt::Key_R)}, &CMainWindow::SlotResetView},
+        {&CMainWindow::m_pTerminalA, "monitor.png", "Terminal Output...", {}, &CMainWindow::SlotTerminalRun},
+        {&CMainWindow::m_pAlignXPositiveA, "x+.ico", "X Positive", {}, &CMainWindow::SlotAlignXPositive},
+        {&CMainWindow::m_pAlignXNegativeA, "x-.ico", "X Negative", {}, &CMainWindow::SlotAlignXNegative},
+        {&CMainWindow::m_pAlignYPositiveA, "y+.ico", "Y Positive", {}, &CMainWindow::SlotAlignYPositive},
+        {&CMainWindow::m_pAlignYNegativeA, "y-.ico", "Y Negative", {}, &CMainWindow::SlotAlignYNegative},
+        {&CMainWindow::m_pAlignZPositiveA, "z+.ico", "Z Positive", {}, &CMainWindow::SlotAlignZPositive},
+        {&CMainWindow::m_pAlignZNegativeA, "z-.ico", "Z Negative", {}, &CMainWindow::SlotAlignZNegative},
+        {&CMainWindow::m_pRotatePlus90A, "plus_90.png", "+90[deg] Rotation", {}, &CMainWindow::SlotRotatePlus90Deg},
+        {&CMainWindow::m_pRotateMinus90A, "minus_90.png", "-90[deg] Rotation", {}, &CMainWindow::SlotRotateMinus90Deg},
     });
     m_pZoomBoxA->setCheckable(true);
     m_pZoomBoxA->setToolTip(QStringLiteral("Zoom Box \u2014 drag a rectangle to zoom to it"));
@@ -512,8 +522,8 @@ void CMainWindow::initializeActions()
     static const Qt::Key digits[] = {Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_4};
     for (Qt::Key digit : digits) {
         m_lSaveCameraActions.append(
-            make(nullptr, QStringLiteral("Save"), {QKeySequence(Qt::CTRL + digit)}, SLOT(SlotSaveCamera())));
-        QAction* load = make(nullptr, QStringLiteral("Load"), {QKeySequence(Qt::ALT + digit)}, SLOT(SlotLoadCamera()));
+            make(nullptr, QStringLiteral("Save"), {QKeySequence(Qt::CTRL + digit)}, &CMainWindow::SlotSaveCamera));
+        QAction* load = make(nullptr, QStringLiteral("Load"), {QKeySequence(Qt::ALT + digit)}, &CMainWindow::SlotLoadCamera);
         load->setEnabled(false);
         m_lLoadCameraActions.append(load);
         m_lSavedCameras.append(SCamera());
@@ -522,12 +532,12 @@ void CMainWindow::initializeActions()
     // Selection.
     makeAll({
         {&CMainWindow::m_pSelectAllA, nullptr, "Select All",
-         {QKeySequence(Qt::CTRL + Qt::Key_A)}, SLOT(SlotSelectAll())},
-        {&CMainWindow::m_pDeselectAllA, nullptr, "Deselect All", {}, SLOT(SlotDeselectAll())},
+         {QKeySequence(Qt::CTRL + Qt::Key_A)}, &CMainWindow::SlotSelectAll},
+        {&CMainWindow::m_pDeselectAllA, nullptr, "Deselect All", {}, &CMainWindow::SlotDeselectAll},
         {&CMainWindow::m_pToggleSelectionA, nullptr, "Toggle Selection",
-         {QKeySequence(Qt::CTRL + Qt::Key_T)}, SLOT(SlotToggleSelection())},
-        {&CMainWindow::m_pSelectAdjacentA, "expand.ico", "Select Adjacent", {}, SLOT(SlotSelectAdjacent())},
-        {&CMainWindow::m_pAngleLimitA, "angle.png", "Angle Limit...", {}, SLOT(SlotAngleLimit())},
+         {QKeySequence(Qt::CTRL + Qt::Key_T)}, &CMainWindow::SlotToggleSelection},
+        {&CMainWindow::m_pSelectAdjacentA, "expand.ico", "Select Adjacent", {}, &CMainWindow::SlotSelectAdjacent},
+        {&CMainWindow::m_pAngleLimitA, "angle.png", "Angle Limit...", {}, &CMainWindow::SlotAngleLimit},
         {&CMainWindow::m_pApplyToChildrenA, "compare.png", "Apply to children", {}, nullptr},
     });
     m_pApplyToChildrenA->setCheckable(true);
@@ -535,36 +545,36 @@ void CMainWindow::initializeActions()
 
     // Display.
     makeAll({
-        {&CMainWindow::m_pShowA, "visible.png", "Show", {}, SLOT(SlotShow())},
-        {&CMainWindow::m_pHideA, "novisible.ico", "Hide", {}, SLOT(SlotHide())},
-        {&CMainWindow::m_pRotationAxisHideA, "axes_hide.svg", "Rot. Axis: Hide", {}, SLOT(SlotRotationAxisHide())},
+        {&CMainWindow::m_pShowA, "visible.png", "Show", {}, &CMainWindow::SlotShow},
+        {&CMainWindow::m_pHideA, "novisible.ico", "Hide", {}, &CMainWindow::SlotHide},
+        {&CMainWindow::m_pRotationAxisHideA, "axes_hide.svg", "Rot. Axis: Hide", {}, &CMainWindow::SlotRotationAxisHide},
         {&CMainWindow::m_pRotationAxisAlwaysA, "axes_always.svg", "Rot. Axis: Always",
-         {}, SLOT(SlotRotationAxisAlways())},
+         {}, &CMainWindow::SlotRotationAxisAlways},
         {&CMainWindow::m_pRotationAxisOnRotationA, "axes_on_rotation.svg", "Rot. Axis: On Rotation",
-         {}, SLOT(SlotRotationAxisOnRotation())},
-        {&CMainWindow::m_pOutlineA, "display-outline.png", "Outline", {}, SLOT(SlotOutlineDisplay())},
-        {&CMainWindow::m_pWireframeA, "display-wire.ico", "Wireframe", {}, SLOT(SlotWireframeDisplay())},
-        {&CMainWindow::m_pShadedA, "display-shade.ico", "Shaded", {}, SLOT(SlotShadedDisplay())},
+         {}, &CMainWindow::SlotRotationAxisOnRotation},
+        {&CMainWindow::m_pOutlineA, "display-outline.png", "Outline", {}, &CMainWindow::SlotOutlineDisplay},
+        {&CMainWindow::m_pWireframeA, "display-wire.ico", "Wireframe", {}, &CMainWindow::SlotWireframeDisplay},
+        {&CMainWindow::m_pShadedA, "display-shade.ico", "Shaded", {}, &CMainWindow::SlotShadedDisplay},
         // "&&": a single ampersand would mark the next letter as the mnemonic.
         {&CMainWindow::m_pShadedWireframeA, "display-shadewire.ico", "Shaded && Wireframe",
-         {}, SLOT(SlotShadedWireframeDisplay())},
-        {&CMainWindow::m_pContourA, "contour.png", "Contour", {}, SLOT(SlotContourDisplay())},
-        {&CMainWindow::m_pNodesA, "vertex.png", "Nodes", {}, SLOT(SlotNodeDisplay())},
-        {&CMainWindow::m_pVectorA, "vector.png", "Vector", {}, SLOT(SlotVectorDisplay())},
-        {&CMainWindow::m_pGridOnNodeA, "nodes.png", "Grid On Nodes", {}, SLOT(SlotGridOnNode())},
-        {&CMainWindow::m_pGridOnCellCenterA, "cellcenter.png", "Grid On Cell Center", {}, SLOT(SlotGridOnCellCenter())},
-        {&CMainWindow::m_pShowNodesA, "linepoints.png", "Show Nodes", {}, SLOT(SlotShowNodes())},
-        {&CMainWindow::m_pHideNodesA, "line.png", "Hide Nodes", {}, SLOT(SlotHideNodes())},
-        {&CMainWindow::m_pWireframeColorA, nullptr, "Wireframe Color", {}, SLOT(SlotWireframeColor())},
-        {&CMainWindow::m_pLineThicknessA, nullptr, "Line Thickness", {}, SLOT(SlotLineThickness())},
-        {&CMainWindow::m_pShadeColorA, nullptr, "Shade Color", {}, SLOT(SlotShadedColor())},
-        {&CMainWindow::m_pRainbowColorA, nullptr, "Rainbow Color", {}, SLOT(SlotRainbowColor())},
-        {&CMainWindow::m_pShowHolesA, "holes_show.png", "Show Holes", {}, SLOT(SlotShowHoles())},
-        {&CMainWindow::m_pHideHolesA, "holes_hide.png", "Hide Holes", {}, SLOT(SlotHideHoles())},
-        {&CMainWindow::m_pGeometryColorA, "geometry.png", "Geometry", {}, SLOT(SlotGeometryColor())},
-        {&CMainWindow::m_pScalarColorA, "scalar.png", "Scalar", {}, SLOT(SlotScalarColor())},
-        {&CMainWindow::m_pTransparencyA, nullptr, "Transparency", {}, SLOT(SlotTransparency())},
-        {&CMainWindow::m_pDisplayExtensionA, "monitor.png", "Display Extension", {}, SLOT(SlotDisplayExtension())},
+         {}, &CMainWindow::SlotShadedWireframeDisplay},
+        {&CMainWindow::m_pContourA, "contour.png", "Contour", {}, &CMainWindow::SlotContourDisplay},
+        {&CMainWindow::m_pNodesA, "vertex.png", "Nodes", {}, &CMainWindow::SlotNodeDisplay},
+        {&CMainWindow::m_pVectorA, "vector.png", "Vector", {}, &CMainWindow::SlotVectorDisplay},
+        {&CMainWindow::m_pGridOnNodeA, "nodes.png", "Grid On Nodes", {}, &CMainWindow::SlotGridOnNode},
+        {&CMainWindow::m_pGridOnCellCenterA, "cellcenter.png", "Grid On Cell Center", {}, &CMainWindow::SlotGridOnCellCenter},
+        {&CMainWindow::m_pShowNodesA, "linepoints.png", "Show Nodes", {}, &CMainWindow::SlotShowNodes},
+        {&CMainWindow::m_pHideNodesA, "line.png", "Hide Nodes", {}, &CMainWindow::SlotHideNodes},
+        {&CMainWindow::m_pWireframeColorA, nullptr, "Wireframe Color", {}, &CMainWindow::SlotWireframeColor},
+        {&CMainWindow::m_pLineThicknessA, nullptr, "Line Thickness", {}, &CMainWindow::SlotLineThickness},
+        {&CMainWindow::m_pShadeColorA, nullptr, "Shade Color", {}, &CMainWindow::SlotShadedColor},
+        {&CMainWindow::m_pRainbowColorA, nullptr, "Rainbow Color", {}, &CMainWindow::SlotRainbowColor},
+        {&CMainWindow::m_pShowHolesA, "holes_show.png", "Show Holes", {}, &CMainWindow::SlotShowHoles},
+        {&CMainWindow::m_pHideHolesA, "holes_hide.png", "Hide Holes", {}, &CMainWindow::SlotHideHoles},
+        {&CMainWindow::m_pGeometryColorA, "geometry.png", "Geometry", {}, &CMainWindow::SlotGeometryColor},
+        {&CMainWindow::m_pScalarColorA, "scalar.png", "Scalar", {}, &CMainWindow::SlotScalarColor},
+        {&CMainWindow::m_pTransparencyA, nullptr, "Transparency", {}, &CMainWindow::SlotTransparency},
+        {&CMainWindow::m_pDisplayExtensionA, "monitor.png", "Display Extension", {}, &CMainWindow::SlotDisplayExtension},
         {&CMainWindow::m_pMirrorXA, nullptr, "Mirror About X-Axis", {}, nullptr},
         {&CMainWindow::m_pMirrorYA, nullptr, "Mirror About Y-Axis", {}, nullptr},
         {&CMainWindow::m_pMirrorZA, nullptr, "Mirror About Z-Axis", {}, nullptr},
@@ -589,19 +599,19 @@ void CMainWindow::initializeActions()
 
     // Variables, colormap, masks and analysis.
     makeAll({
-        {&CMainWindow::m_pBrowseScalarA, "change.png", "Browse", {}, SLOT(SlotBrowseScalar())},
-        {&CMainWindow::m_pBrowseVectorA, "change.png", "Browse", {}, SLOT(SlotBrowseVector())},
-        {&CMainWindow::m_pBrowseThresholdA, "change.png", "Browse", {}, SLOT(SlotBrowseThreshold())},
-        {&CMainWindow::m_pToggleMasksA, "mask.png", "Toggle Masks", {}, SLOT(SlotToggleMask())},
-        {&CMainWindow::m_pToggleLegendA, "colormap.ico", "Show / Hide Legend", {}, SLOT(SlotToggleColormapLegend())},
-        {&CMainWindow::m_pColormapA, "colormap.ico", "Colormap", {}, SLOT(SlotColormap())},
-        {&CMainWindow::m_pLocalRangeA, nullptr, "Set Selected Item(s) Range", {}, SLOT(SlotLocalRange())},
-        {&CMainWindow::m_pGlobalRangeA, nullptr, "Set Global Range", {}, SLOT(SlotGlobalRange())},
-        {&CMainWindow::m_pColormapDialogA, "colormap.ico", "Colormap Dialog", {}, SLOT(SlotColormapDialog())},
-        {&CMainWindow::m_pVectorDialogA, "vector.png", "Vector Dialog", {}, SLOT(SlotVectorDialog())},
-        {&CMainWindow::m_pUnifyA, "unify.png", "Unify", {}, SLOT(SlotUnify())},
-        {&CMainWindow::m_pGlobalTransparencyA, "transparent.png", "Transparency", {}, SLOT(SlotGlobalTransparency())},
-        {&CMainWindow::m_pAnalyzeWindowA, "analyzewindow.png", "Analyze Window", {}, SLOT(SlotShowAnalyzeWindow(bool))},
+        {&CMainWindow::m_pBrowseScalarA, "change.png", "Browse", {}, &CMainWindow::SlotBrowseScalar},
+        {&CMainWindow::m_pBrowseVectorA, "change.png", "Browse", {}, &CMainWindow::SlotBrowseVector},
+        {&CMainWindow::m_pBrowseThresholdA, "change.png", "Browse", {}, &CMainWindow::SlotBrowseThreshold},
+        {&CMainWindow::m_pToggleMasksA, "mask.png", "Toggle Masks", {}, &CMainWindow::SlotToggleMask},
+        {&CMainWindow::m_pToggleLegendA, "colormap.ico", "Show / Hide Legend", {}, &CMainWindow::SlotToggleColormapLegend},
+        {&CMainWindow::m_pColormapA, "colormap.ico", "Colormap", {}, &CMainWindow::SlotColormap},
+        {&CMainWindow::m_pLocalRangeA, nullptr, "Set Selected Item(s) Range", {}, &CMainWindow::SlotLocalRange},
+        {&CMainWindow::m_pGlobalRangeA, nullptr, "Set Global Range", {}, &CMainWindow::SlotGlobalRange},
+        {&CMainWindow::m_pColormapDialogA, "colormap.ico", "Colormap Dialog", {}, &CMainWindow::SlotColormapDialog},
+        {&CMainWindow::m_pVectorDialogA, "vector.png", "Vector Dialog", {}, &CMainWindow::SlotVectorDialog},
+        {&CMainWindow::m_pUnifyA, "unify.png", "Unify", {}, &CMainWindow::SlotUnify},
+        {&CMainWindow::m_pGlobalTransparencyA, "transparent.png", "Transparency", {}, &CMainWindow::SlotGlobalTransparency},
+        {&CMainWindow::m_pAnalyzeWindowA, "analyzewindow.png", "Analyze Window", {}, &CMainWindow::SlotShowAnalyzeWindow},
     });
     m_pToggleMasksA->setCheckable(true);
     m_pUnifyA->setCheckable(true);
@@ -615,13 +625,17 @@ void CMainWindow::initializeActions()
     m_pAnalysisWindow->setWindowTitle(QStringLiteral("Analyze Window"));
 
     makeAll({
-        {&CMainWindow::m_pWhatsNewA, nullptr, "What is new", {}, SLOT(SlotWhatsNew())},
-        {&CMainWindow::m_pAboutA, "Info.png", "About", {}, SLOT(SlotAbout())},
-        {&CMainWindow::m_pDefaultViewA, nullptr, "Default View", {}, SLOT(SlotDefaultView())},
+        {&CMainWindow::m_pWhatsNewA, nullptr, "What is new", {}, &CMainWindow::SlotWhatsNew},
+        {&CMainWindow::m_pAboutA, "Info.png", "About", {}, &CMainWindow::SlotAbout},
+        {&CMainWindow::m_pDefaultViewA, nullptr, "Default View", {}, &CMainWindow::SlotDefaultView},
     });
 
-    for (const auto& entry : pending)
-        connect(entry.first, SIGNAL(triggered(bool)), this, entry.second);
+    for (const auto& entry : pending) {
+        if (entry.second.plain)
+            connect(entry.first, &QAction::triggered, this, entry.second.plain);
+        else
+            connect(entry.first, &QAction::triggered, this, entry.second.checked);
+    }
 
     connect(m_pMirrorXA, &QAction::triggered, this, &CMainWindow::SlotMirrorDisplayX);
     connect(m_pMirrorYA, &QAction::triggered, this, &CMainWindow::SlotMirrorDisplayY);
@@ -633,8 +647,8 @@ void CMainWindow::initializeActions()
     connect(m_pDemotionWireframeA, &QAction::triggered, this, &CMainWindow::SlotDemotionWireframe);
     connect(m_pDemotionBoundingBoxA, &QAction::triggered, this, &CMainWindow::SlotDemotionBoundingBox);
 
-    connect(SelectableManager(), SIGNAL(SignalSelectionChanged(qint64, qint64)), this,
-            SLOT(SlotSelectionChangedForUnify(qint64, qint64)));
+    connect(SelectableManager(), &CSelectableManager::SignalSelectionChanged, this,
+            &CMainWindow::SlotSelectionChangedForUnify);
 }
 
 // ---------------------------------------------------------------------------
@@ -658,7 +672,7 @@ QToolButton* CMainWindow::makeDropDownButton(const QVector<QAction*>& actions, Q
         for (QAction* action : actions)
             connect(action, &QAction::changed, button, [button] { restoreTips(button); });
         SlotInitializeToolButton(button, defaultAction);
-        connect(button, SIGNAL(triggered(QAction*)), this, SLOT(SlotToolButtonClicked(QAction*)));
+        connect(button, &QToolButton::triggered, this, &CMainWindow::SlotToolButtonClicked);
     } else {
         button->setPopupMode(QToolButton::InstantPopup);
         button->setIcon(CFileIconEngine::icon(icon));
@@ -672,14 +686,14 @@ void CMainWindow::initializeToolButtons()
     {
         QToolButton** field;
         bool (CModuleInterface::*can)() const;
-        const char* slot;
+        void (CMainWindow::*slot)();
         const char* text;
         const char* icon;
     };
     const Button buttons[] = {
-        {&m_pNewSimulationB, &CModuleInterface::canStartNewSimulation, SLOT(SlotNewSimulation()),
+        {&m_pNewSimulationB, &CModuleInterface::canStartNewSimulation, &CMainWindow::SlotNewSimulation,
          "New Simulation...", "New.png"},
-        {&m_pAnalyzeSimulationB, &CModuleInterface::canAnalyzeSimulation, SLOT(SlotAnalyzeSimulation()),
+        {&m_pAnalyzeSimulationB, &CModuleInterface::canAnalyzeSimulation, &CMainWindow::SlotAnalyzeSimulation,
          "Analyze...", "analyze.png"},
     };
     for (const Button& spec : buttons) {
@@ -690,7 +704,7 @@ void CMainWindow::initializeToolButtons()
                 continue;
             QAction* action = addAction(module->getModuleName());
             button->addAction(action);
-            connect(action, SIGNAL(triggered(bool)), this, spec.slot);
+            connect(action, &QAction::triggered, this, spec.slot);
         }
         button->setText(QLatin1String(spec.text));
         button->setToolTip(QLatin1String(spec.text));
@@ -929,7 +943,7 @@ void CMainWindow::initializeToolbars()
         edit->setValidator(new QDoubleValidator(edit));
         edit->setPlaceholderText(axes[i]);
         edit->setEnabled(false);
-        connect(edit, SIGNAL(returnPressed()), this, SLOT(SlotMirrorOffsetChanged()));
+        connect(edit, &QLineEdit::returnPressed, this, &CMainWindow::SlotMirrorOffsetChanged);
         mirrorBar->addWidget(edit);
         *offsets[i] = edit;
     }
@@ -940,13 +954,13 @@ void CMainWindow::initializeToolbars()
     analyzeBar->addAction(m_pBrowseScalarA);
     m_pScalarE = lineEdit();
     m_pScalarE->setFixedWidth(100);
-    connect(m_pScalarE, SIGNAL(editingFinished()), this, SLOT(SlotOnScalarFunctionEntered()));
+    connect(m_pScalarE, &QLineEdit::editingFinished, this, &CMainWindow::SlotOnScalarFunctionEntered);
     analyzeBar->addWidget(m_pScalarE);
     analyzeBar->addWidget(label(QStringLiteral(" Vector: ")));
     analyzeBar->addAction(m_pBrowseVectorA);
     m_pVectorE = lineEdit();
     m_pVectorE->setFixedWidth(100);
-    connect(m_pVectorE, SIGNAL(editingFinished()), this, SLOT(SlotOnVectorFunctionEntered()));
+    connect(m_pVectorE, &QLineEdit::editingFinished, this, &CMainWindow::SlotOnVectorFunctionEntered);
     analyzeBar->addWidget(m_pVectorE);
     analyzeBar->addWidget(makeDropDownButton({m_pShowHolesA, m_pHideHolesA}, QString(),
                                              QStringLiteral("Show / Hide Holes"),
@@ -968,7 +982,7 @@ void CMainWindow::initializeToolbars()
     m_pThresholdEnableC = new QCheckBox();
     m_lCreatedWidgets.append(m_pThresholdEnableC);
     m_pThresholdEnableC->setTristate(true);
-    connect(m_pThresholdEnableC, SIGNAL(clicked(bool)), this, SLOT(SlotThresholdEnable(bool)));
+    connect(m_pThresholdEnableC, &QCheckBox::clicked, this, &CMainWindow::SlotThresholdEnable);
     thresholdBar->addWidget(m_pThresholdEnableC);
     QLabel* thresholdIcon = label(QString());
     thresholdIcon->setPixmap(QPixmap(iconPath("threshold.png")).scaled(20, 20));
@@ -983,7 +997,7 @@ void CMainWindow::initializeToolbars()
     thresholdBar->addWidget(label(QStringLiteral("Min ")));
     m_pMinThresholdE = lineEdit();
     m_pMinThresholdE->setFixedWidth(70);
-    connect(m_pMinThresholdE, SIGNAL(editingFinished()), this, SLOT(SlotMinThresholdEditingFinished()));
+    connect(m_pMinThresholdE, &QLineEdit::editingFinished, this, &CMainWindow::SlotMinThresholdEditingFinished);
     thresholdBar->addWidget(m_pMinThresholdE);
     m_pThresholdSlider = new CRangeSlider(nullptr);
     m_lCreatedWidgets.append(m_pThresholdSlider);
@@ -991,13 +1005,13 @@ void CMainWindow::initializeToolbars()
     m_pThresholdSlider->setMinimumWidth(300);
     m_pThresholdSlider->m_bFixedRange = true;
     m_pThresholdSlider->setIsFlip(false);
-    connect(m_pThresholdSlider, SIGNAL(MinValueChanged(double)), this, SLOT(SlotMinThresholdChanged(double)));
-    connect(m_pThresholdSlider, SIGNAL(MaxValueChanged(double)), this, SLOT(SlotMaxThresholdChanged(double)));
+    connect(m_pThresholdSlider, &CRangeSlider::MinValueChanged, this, &CMainWindow::SlotMinThresholdChanged);
+    connect(m_pThresholdSlider, &CRangeSlider::MaxValueChanged, this, &CMainWindow::SlotMaxThresholdChanged);
     thresholdBar->addWidget(m_pThresholdSlider);
     thresholdBar->addWidget(label(QStringLiteral("Max ")));
     m_pMaxThresholdE = lineEdit();
     m_pMaxThresholdE->setFixedWidth(70);
-    connect(m_pMaxThresholdE, SIGNAL(editingFinished()), this, SLOT(SlotMaxThresholdEditingFinished()));
+    connect(m_pMaxThresholdE, &QLineEdit::editingFinished, this, &CMainWindow::SlotMaxThresholdEditingFinished);
     thresholdBar->addWidget(m_pMaxThresholdE);
 
     // Built here but placed nowhere: the transparency button with its slider,
@@ -1015,8 +1029,8 @@ void CMainWindow::initializeToolbars()
     transparencyMenu->addAction(sliderAction);
     m_pTransparencyB->setMenu(transparencyMenu);
     m_pTransparencyB->setDefaultAction(m_pTransparencyA);
-    connect(m_pTransparencySlider, SIGNAL(valueChanged(int)), this, SLOT(SlotAlphaChanged()));
-    connect(m_pTransparencyB, SIGNAL(clicked(bool)), this, SLOT(SlotAlphaChanged()));
+    connect(m_pTransparencySlider, &QSlider::valueChanged, this, &CMainWindow::SlotAlphaChanged);
+    connect(m_pTransparencyB, &QToolButton::clicked, this, &CMainWindow::SlotAlphaChanged);
     // A drag of the slider is one undo step, however many values it passes.
     connect(m_pTransparencySlider, &QSlider::sliderPressed, this, [this] {
         ISimulation* simulation = m_bExiting ? nullptr : getActiveSimulation(-1);
@@ -1041,7 +1055,7 @@ void CMainWindow::initializeToolbars()
     m_pBindLocalA->setIcon(QIcon(iconPath("pin.png")));
     m_pBindLocalA->setDefaultWidget(m_pBindLocalC);
     m_lWidgetActions.append(m_pBindLocalA);
-    connect(m_pBindLocalC, SIGNAL(clicked(bool)), this, SLOT(SlotBindLocalRange(bool)));
+    connect(m_pBindLocalC, &QCheckBox::clicked, this, &CMainWindow::SlotBindLocalRange);
 }
 
 // ---------------------------------------------------------------------------
@@ -1081,10 +1095,13 @@ void CMainWindow::connectDockWidget(CDockWidget* dock, bool connect)
         // Unique connections: registering a dock again must not deliver its
         // signals twice.
         const auto unique = Qt::UniqueConnection;
-        QObject::connect(dock, SIGNAL(SignalCloseExcept(QWidget*)), this, SIGNAL(SignalCloseExcept(QWidget*)), unique);
+        QObject::connect(dock, &CDockWidget::SignalCloseExcept, this, &CMainWindow::SignalCloseExcept, unique);
+        QObject::connect(dock, &CDockWidget::SignalMouseClickReceiver, this, &CMainWindow::SlotMouseClickReceiver,
+                         unique);
+        // The dock's slots by name: a dock class declares its own slots of
+        // these names (CDockWidget's are not virtual), and the name reaches
+        // the most derived one, where a member pointer would reach the base's.
         QObject::connect(this, SIGNAL(SignalCloseExcept(QWidget*)), dock, SLOT(SlotCloseExcept(QWidget*)), unique);
-        QObject::connect(dock, SIGNAL(SignalMouseClickReceiver(IMouseClickReceiver*)), this,
-                         SLOT(SlotMouseClickReceiver(IMouseClickReceiver*)), unique);
         QObject::connect(this, SIGNAL(SignalRefreshDockWidgets()), dock, SLOT(SlotRefreshAll()), unique);
         if (listens) {
             QObject::connect(SelectableManager(), SIGNAL(SignalSelectableDeleted(ISelectable*)), dock,
@@ -1099,10 +1116,9 @@ void CMainWindow::connectDockWidget(CDockWidget* dock, bool connect)
         return;
     }
     m_lDockWidgets.removeAll(dock);
-    QObject::disconnect(dock, SIGNAL(SignalCloseExcept(QWidget*)), this, SIGNAL(SignalCloseExcept(QWidget*)));
+    QObject::disconnect(dock, &CDockWidget::SignalCloseExcept, this, &CMainWindow::SignalCloseExcept);
+    QObject::disconnect(dock, &CDockWidget::SignalMouseClickReceiver, this, &CMainWindow::SlotMouseClickReceiver);
     QObject::disconnect(this, SIGNAL(SignalCloseExcept(QWidget*)), dock, SLOT(SlotCloseExcept(QWidget*)));
-    QObject::disconnect(dock, SIGNAL(SignalMouseClickReceiver(IMouseClickReceiver*)), this,
-                        SLOT(SlotMouseClickReceiver(IMouseClickReceiver*)));
     QObject::disconnect(this, SIGNAL(SignalRefreshDockWidgets()), dock, SLOT(SlotRefreshAll()));
     if (listens) {
         QObject::disconnect(SelectableManager(), SIGNAL(SignalSelectableDeleted(ISelectable*)), dock,
@@ -1137,7 +1153,7 @@ void CMainWindow::initializeModules()
             m_lMaskActions.append(mask);
             m_pMaskMenu->addAction(mask);
             m_pMaskToolbar->addAction(mask);
-            connect(mask, SIGNAL(triggered(bool)), this, SLOT(SlotUpdateToggleMask()));
+            connect(mask, &QAction::triggered, this, &CMainWindow::SlotUpdateToggleMask);
         }
         m_pImportMenu->addActions(module->getImportActionList().toList());
         m_pExportMenu->addActions(module->getExportActionList().toList());
@@ -1477,12 +1493,10 @@ void CMainWindow::connectOglViewer(COglViewer* viewer, bool connect)
     if (!viewer)
         return;
     connectPaneSignals(viewer, connect);
-    linkPaneSignal(viewer, SIGNAL(SignalCameraChangeOut(qint64, CameraOperator_e, SCameraOperator)),
-                   SLOT(SlotCameraChange(qint64, CameraOperator_e, SCameraOperator)), connect);
-    linkPaneSignal(viewer, SIGNAL(SignalModeOut(OglMouseMode_e)), SLOT(SlotMouseModeChanged(OglMouseMode_e)), connect);
-    linkPaneSignal(viewer, SIGNAL(SignalPopupMenu()), SLOT(SlotPopupMenu()), connect);
-    linkPaneSignal(viewer, SIGNAL(SignalPointSelected(DVector3D, IVector3D)),
-                   SLOT(SlotPointSelected(DVector3D, IVector3D)), connect);
+    linkPaneSignal(viewer, &COglViewer::SignalCameraChangeOut, &CMainWindow::SlotCameraChange, connect);
+    linkPaneSignal(viewer, &COglViewer::SignalModeOut, &CMainWindow::SlotMouseModeChanged, connect);
+    linkPaneSignal(viewer, &COglViewer::SignalPopupMenu, &CMainWindow::SlotPopupMenu, connect);
+    linkPaneSignal(viewer, &COglViewer::SignalPointSelected, &CMainWindow::SlotPointSelected, connect);
 }
 
 void CMainWindow::applyCameraOperator(CameraOperator_e eCameraOperator, SCameraOperator sOperator)

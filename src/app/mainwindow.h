@@ -155,8 +155,22 @@ public:
     void connectOglViewer(COglViewer* viewer, bool connect);
     // The signals every pane (3D or analysis) sends the window: activate,
     // split, close, expand; connected or disconnected together.
-    void connectPaneSignals(QObject* pane, bool connect);
-    void linkPaneSignal(QObject* pane, const char* signal, const char* slot, bool connect);
+    template <class Pane>
+    void connectPaneSignals(Pane* pane, bool connect)
+    {
+        linkPaneSignal(pane, &Pane::SignalActivated, &CMainWindow::SlotPaneActivated, connect);
+        linkPaneSignal(pane, &Pane::SignalSplit, &CMainWindow::SlotViewerSplit, connect);
+        linkPaneSignal(pane, &Pane::SignalClose, &CMainWindow::SlotViewerClose, connect);
+        linkPaneSignal(pane, &Pane::SignalExpand, &CMainWindow::SlotViewerExpand, connect);
+    }
+    template <class Pane, class Signal, class Slot>
+    void linkPaneSignal(Pane* pane, Signal signal, Slot slot, bool connect)
+    {
+        if (connect)
+            QObject::connect(pane, signal, this, slot);
+        else
+            QObject::disconnect(pane, signal, this, slot);
+    }
     // Sends the camera operation to the active 3D pane and its linked panes.
     void applyCameraOperator(CameraOperator_e eCameraOperator, SCameraOperator sOperator);
     // Sends the view rotation that looks along the signed axis.
@@ -298,6 +312,8 @@ public slots:
     void SlotViewerSplit(qint64 nViewIndex, Qt::Orientation eOrientation, ViewSplit_e eSplit, qint64 nType);
     void SlotViewerExpand(qint64 nViewIndex, bool bExpand);
     void SlotViewerActivated(qint64 nViewIndex, bool bForceRefresh = false);
+    // A pane made active: SlotViewerActivated without a forced refresh.
+    void SlotPaneActivated(qint64 nViewIndex);
     void SlotViewerClose(qint64 nViewIndex);
     void SlotAnalyzeItemLoaded(qint64 nViewIndex, qint64 nAnalyzeItemId);
     void SlotCameraChange(qint64 nViewIndex, CameraOperator_e eCameraOperator, SCameraOperator sOperator);
@@ -309,6 +325,8 @@ public slots:
     void SlotSaveSimulation();
     void SlotSaveAsSimulation();
     void SlotOpenSimulation(QString sFileName = QString());
+    // File > Open...: SlotOpenSimulation with the file the user chooses.
+    void SlotOpenAskedSimulation();
     void SlotOpenRecentFiles();
     void SlotClearRecentFiles();
     void SlotAnalyzeSimulation();

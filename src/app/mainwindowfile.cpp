@@ -104,6 +104,11 @@ void CMainWindow::SlotSaveAsSimulation()
     saveActiveSimulation(true);
 }
 
+void CMainWindow::SlotOpenAskedSimulation()
+{
+    SlotOpenSimulation();
+}
+
 void CMainWindow::SlotOpenSimulation(QString sFileName)
 {
     CLoadCommand::run(QStringLiteral("Open Simulation"), sFileName, [this, sFileName] { openSimulation(sFileName); });

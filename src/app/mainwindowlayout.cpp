@@ -109,21 +109,9 @@ void CMainWindow::setSplitterCameraList(QSplitter* splitter, const QVector<SCame
     }
 }
 
-void CMainWindow::linkPaneSignal(QObject* pane, const char* signal, const char* slot, bool connect)
+void CMainWindow::SlotPaneActivated(qint64 nViewIndex)
 {
-    if (connect)
-        QObject::connect(pane, signal, this, slot);
-    else
-        QObject::disconnect(pane, signal, this, slot);
-}
-
-void CMainWindow::connectPaneSignals(QObject* pane, bool connect)
-{
-    linkPaneSignal(pane, SIGNAL(SignalActivated(qint64)), SLOT(SlotViewerActivated(qint64)), connect);
-    linkPaneSignal(pane, SIGNAL(SignalSplit(qint64, Qt::Orientation, ViewSplit_e, qint64)),
-                   SLOT(SlotViewerSplit(qint64, Qt::Orientation, ViewSplit_e, qint64)), connect);
-    linkPaneSignal(pane, SIGNAL(SignalClose(qint64)), SLOT(SlotViewerClose(qint64)), connect);
-    linkPaneSignal(pane, SIGNAL(SignalExpand(qint64, bool)), SLOT(SlotViewerExpand(qint64, bool)), connect);
+    SlotViewerActivated(nViewIndex);
 }
 
 void CMainWindow::connectAnalyzeItemViewer(CAnalyzeItemViewer* viewer, bool connect)
@@ -131,8 +119,7 @@ void CMainWindow::connectAnalyzeItemViewer(CAnalyzeItemViewer* viewer, bool conn
     if (!viewer)
         return;
     connectPaneSignals(viewer, connect);
-    linkPaneSignal(viewer, SIGNAL(SignalAnalyzeItemLoaded(qint64, qint64)),
-                   SLOT(SlotAnalyzeItemLoaded(qint64, qint64)), connect);
+    linkPaneSignal(viewer, &CAnalyzeItemViewer::SignalAnalyzeItemLoaded, &CMainWindow::SlotAnalyzeItemLoaded, connect);
 }
 
 // ---------------------------------------------------------------------------

@@ -38,6 +38,120 @@
 
 namespace {
 
+// The window's members the actions reach, by the names the rows give.
+struct SSlotMember
+{
+    void (CMainWindow::*plain)() = nullptr;
+    void (CMainWindow::*checked)(bool) = nullptr;
+};
+
+const QMap<QString, SSlotMember>& slotMembers()
+{
+#define PLAIN(name) {QStringLiteral(#name), SSlotMember{&CMainWindow::name, nullptr}}
+#define CHECKED(name) {QStringLiteral(#name), SSlotMember{nullptr, &CMainWindow::name}}
+    static const QMap<QString, SSlotMember> members = {
+        PLAIN(SlotAbout),
+        PLAIN(SlotAlignXNegative),
+        PLAIN(SlotAlignXPositive),
+        PLAIN(SlotAlignYNegative),
+        PLAIN(SlotAlignYPositive),
+        PLAIN(SlotAlignZNegative),
+        PLAIN(SlotAlignZPositive),
+        PLAIN(SlotAngleLimit),
+        PLAIN(SlotBrowseScalar),
+        PLAIN(SlotBrowseThreshold),
+        PLAIN(SlotBrowseVector),
+        PLAIN(SlotClearRecentFiles),
+        PLAIN(SlotColormap),
+        PLAIN(SlotColormapDialog),
+        PLAIN(SlotContourDisplay),
+        PLAIN(SlotDefaultView),
+        PLAIN(SlotDelete),
+        PLAIN(SlotDemotionBoundingBox),
+        PLAIN(SlotDemotionNone),
+        PLAIN(SlotDemotionWireframe),
+        PLAIN(SlotDeselectAll),
+        PLAIN(SlotDisplayExtension),
+        PLAIN(SlotDuplicate),
+        PLAIN(SlotExit),
+        PLAIN(SlotExport),
+        PLAIN(SlotExportCompleteRestart),
+        PLAIN(SlotExportDisplayState),
+        PLAIN(SlotExportScreenshot),
+        PLAIN(SlotExportSimulationRestart),
+        PLAIN(SlotGeometryColor),
+        PLAIN(SlotGlobalRange),
+        PLAIN(SlotGlobalTransparency),
+        PLAIN(SlotGridOnCellCenter),
+        PLAIN(SlotGridOnNode),
+        PLAIN(SlotHide),
+        PLAIN(SlotHideHoles),
+        PLAIN(SlotHideNodes),
+        PLAIN(SlotImport),
+        PLAIN(SlotImportCompleteRestart),
+        PLAIN(SlotImportSimulationRestart),
+        PLAIN(SlotLineThickness),
+        PLAIN(SlotLoadCamera),
+        PLAIN(SlotLocalRange),
+        PLAIN(SlotMirror),
+        PLAIN(SlotMirrorDisplayX),
+        PLAIN(SlotMirrorDisplayY),
+        PLAIN(SlotMirrorDisplayZ),
+        PLAIN(SlotNodeDisplay),
+        PLAIN(SlotOpenAskedSimulation),
+        PLAIN(SlotOpenRecentFiles),
+        PLAIN(SlotOutlineDisplay),
+        PLAIN(SlotPreferences),
+        PLAIN(SlotRainbowColor),
+        PLAIN(SlotRedo),
+        PLAIN(SlotResetTransform),
+        PLAIN(SlotResetView),
+        PLAIN(SlotRotate),
+        PLAIN(SlotRotateMinus90Deg),
+        PLAIN(SlotRotatePlus90Deg),
+        PLAIN(SlotRotationAxisAlways),
+        PLAIN(SlotRotationAxisHide),
+        PLAIN(SlotRotationAxisOnRotation),
+        PLAIN(SlotSaveAsSimulation),
+        PLAIN(SlotSaveCamera),
+        PLAIN(SlotSaveSimulation),
+        PLAIN(SlotScalarColor),
+        PLAIN(SlotScale),
+        PLAIN(SlotSelectAdjacent),
+        PLAIN(SlotSelectAll),
+        PLAIN(SlotShadedColor),
+        PLAIN(SlotShadedDisplay),
+        PLAIN(SlotShadedWireframeDisplay),
+        PLAIN(SlotShow),
+        CHECKED(SlotShowAnalyzeWindow),
+        PLAIN(SlotShowHoles),
+        PLAIN(SlotShowNodes),
+        PLAIN(SlotTerminalRun),
+        PLAIN(SlotToggleColormapLegend),
+        PLAIN(SlotToggleMask),
+        PLAIN(SlotToggleSelection),
+        PLAIN(SlotTranslate),
+        PLAIN(SlotTransparency),
+        PLAIN(SlotUndo),
+        PLAIN(SlotUnify),
+        PLAIN(SlotVectorDialog),
+        PLAIN(SlotVectorDisplay),
+        PLAIN(SlotWhatsNew),
+        PLAIN(SlotWireframeColor),
+        PLAIN(SlotWireframeDisplay),
+        CHECKED(SlotZoomBox),
+        PLAIN(SlotZoomIn),
+        PLAIN(SlotZoomOut),
+        PLAIN(SlotZoomToFit),
+        PLAIN(SlotZoomToSelection),
+        PLAIN(applyPeriodicMirror),
+    };
+#undef PLAIN
+#undef CHECKED
+    return members;
+}
+
+
 // While false the test modules offer no toolbars, docks or menus, so that a
 // second window does not take them from the first.
 bool g_offerWidgets = true;
@@ -314,114 +428,114 @@ void TestMainWindow::actions_data()
                     const QString& flags, const QString& slot, const QString& tip = QString()) {
         QTest::newRow(name) << i++ << text << icon << keys << flags << tip << slot;
     };
-    row("Save", "Save", "save.png", "Ctrl+S", "disabled", "SlotSaveSimulation()");
-    row("Save As", "Save As...", "", "", "disabled", "SlotSaveAsSimulation()");
-    row("Open", "Open...", "Browse.png", "Ctrl+O", "", "SlotOpenSimulation()");
+    row("Save", "Save", "save.png", "Ctrl+S", "disabled", "SlotSaveSimulation");
+    row("Save As", "Save As...", "", "", "disabled", "SlotSaveAsSimulation");
+    row("Open", "Open...", "Browse.png", "Ctrl+O", "", "SlotOpenAskedSimulation");
     for (int r = 1; r <= 10; ++r)
-        row(qPrintable(QString("recent file %1").arg(r)), "None", "", "", "hidden", "SlotOpenRecentFiles()");
-    row("Clear Menu", "Clear Menu", "", "", "", "SlotClearRecentFiles()");
-    row("Import", "Import...", "Import.png", "", "", "SlotImport()");
-    row("Export", "Export...", "Export.png", "", "", "SlotExport()");
-    row("Preferences", "Preferences...", "preferences.png", "", "", "SlotPreferences()");
-    row("Exit", "Exit", "Exit.png", "Ctrl+Q", "", "SlotExit()");
-    row("import simulation data", "Simulation (Data and Display)", "", "", "", "SlotImportSimulationRestart()");
-    row("import simulation display", "Simulation (Display only)", "", "", "", "SlotImportSimulationRestart()");
-    row("import complete data", "Complete (Data and Display)", "", "", "", "SlotImportCompleteRestart()");
-    row("import complete display", "Complete (Display only)", "", "", "", "SlotImportCompleteRestart()");
-    row("export simulation", "Simulation", "", "", "disabled", "SlotExportSimulationRestart()");
-    row("export complete", "Complete", "", "", "", "SlotExportCompleteRestart()");
-    row("Screenshot", "Screenshot", "camera.png", "Ctrl+P", "", "SlotExportScreenshot()");
-    row("Display State", "Display State", "", "", "", "SlotExportDisplayState()");
-    row("Undo", "Undo", "undo.png", "Ctrl+Z", "disabled", "SlotUndo()");
-    row("Redo: Ctrl+Y first, then Ctrl+Shift+Z", "Redo", "redo.png", "Ctrl+Y; Ctrl+Shift+Z", "disabled", "SlotRedo()");
-    row("Duplicate", "Duplicate", "copy.png", "", "disabled", "SlotDuplicate()");
-    row("Delete", "Delete", "Delete.png", "", "disabled", "SlotDelete()");
-    row("Translate", "Translate...", "translate.png", "", "disabled", "SlotTranslate()");
-    row("Rotate", "Rotate...", "rotate.png", "", "disabled", "SlotRotate()");
-    row("Scale", "Scale...", "scale.png", "", "disabled", "SlotScale()");
-    row("Mirror dialog, hidden", "Mirror...", "mirror.png", "", "hidden", "SlotMirror()");
-    row("Reset Transform", "Reset Transform", "home.png", "", "disabled", "SlotResetTransform()");
-    row("Zoom In", "Zoom In", "zoom_in.png", "Ctrl++", "", "SlotZoomIn()");
-    row("Zoom Out", "Zoom Out", "zoom_out.png", "Ctrl+-", "", "SlotZoomOut()");
-    row("Zoom To Fit", "Zoom To Fit", "zoom_extent.png", "Alt+Z", "", "SlotZoomToFit()");
-    row("Zoom To Selection", "Zoom To Selection", "zoom_selection.png", "", "", "SlotZoomToSelection()");
-    row("Zoom Box", "Zoom Box", "zoom_area.png", "", "checkable", "SlotZoomBox(bool)",
+        row(qPrintable(QString("recent file %1").arg(r)), "None", "", "", "hidden", "SlotOpenRecentFiles");
+    row("Clear Menu", "Clear Menu", "", "", "", "SlotClearRecentFiles");
+    row("Import", "Import...", "Import.png", "", "", "SlotImport");
+    row("Export", "Export...", "Export.png", "", "", "SlotExport");
+    row("Preferences", "Preferences...", "preferences.png", "", "", "SlotPreferences");
+    row("Exit", "Exit", "Exit.png", "Ctrl+Q", "", "SlotExit");
+    row("import simulation data", "Simulation (Data and Display)", "", "", "", "SlotImportSimulationRestart");
+    row("import simulation display", "Simulation (Display only)", "", "", "", "SlotImportSimulationRestart");
+    row("import complete data", "Complete (Data and Display)", "", "", "", "SlotImportCompleteRestart");
+    row("import complete display", "Complete (Display only)", "", "", "", "SlotImportCompleteRestart");
+    row("export simulation", "Simulation", "", "", "disabled", "SlotExportSimulationRestart");
+    row("export complete", "Complete", "", "", "", "SlotExportCompleteRestart");
+    row("Screenshot", "Screenshot", "camera.png", "Ctrl+P", "", "SlotExportScreenshot");
+    row("Display State", "Display State", "", "", "", "SlotExportDisplayState");
+    row("Undo", "Undo", "undo.png", "Ctrl+Z", "disabled", "SlotUndo");
+    row("Redo: Ctrl+Y first, then Ctrl+Shift+Z", "Redo", "redo.png", "Ctrl+Y; Ctrl+Shift+Z", "disabled", "SlotRedo");
+    row("Duplicate", "Duplicate", "copy.png", "", "disabled", "SlotDuplicate");
+    row("Delete", "Delete", "Delete.png", "", "disabled", "SlotDelete");
+    row("Translate", "Translate...", "translate.png", "", "disabled", "SlotTranslate");
+    row("Rotate", "Rotate...", "rotate.png", "", "disabled", "SlotRotate");
+    row("Scale", "Scale...", "scale.png", "", "disabled", "SlotScale");
+    row("Mirror dialog, hidden", "Mirror...", "mirror.png", "", "hidden", "SlotMirror");
+    row("Reset Transform", "Reset Transform", "home.png", "", "disabled", "SlotResetTransform");
+    row("Zoom In", "Zoom In", "zoom_in.png", "Ctrl++", "", "SlotZoomIn");
+    row("Zoom Out", "Zoom Out", "zoom_out.png", "Ctrl+-", "", "SlotZoomOut");
+    row("Zoom To Fit", "Zoom To Fit", "zoom_extent.png", "Alt+Z", "", "SlotZoomToFit");
+    row("Zoom To Selection", "Zoom To Selection", "zoom_selection.png", "", "", "SlotZoomToSelection");
+    row("Zoom Box", "Zoom Box", "zoom_area.png", "", "checkable", "SlotZoomBox",
         QString::fromUtf8("Zoom Box \u2014 drag a rectangle to zoom to it"));
-    row("Reset View", "Reset View", "reset_view.png", "Alt+R", "", "SlotResetView()");
-    row("Terminal Output", "Terminal Output...", "monitor.png", "", "", "SlotTerminalRun()");
-    row("X Positive", "X Positive", "x+.ico", "", "", "SlotAlignXPositive()");
-    row("X Negative", "X Negative", "x-.ico", "", "", "SlotAlignXNegative()");
-    row("Y Positive", "Y Positive", "y+.ico", "", "", "SlotAlignYPositive()");
-    row("Y Negative", "Y Negative", "y-.ico", "", "", "SlotAlignYNegative()");
-    row("Z Positive", "Z Positive", "z+.ico", "", "", "SlotAlignZPositive()");
-    row("Z Negative", "Z Negative", "z-.ico", "", "", "SlotAlignZNegative()");
-    row("+90", "+90[deg] Rotation", "plus_90.png", "", "", "SlotRotatePlus90Deg()");
-    row("-90", "-90[deg] Rotation", "minus_90.png", "", "", "SlotRotateMinus90Deg()");
+    row("Reset View", "Reset View", "reset_view.png", "Alt+R", "", "SlotResetView");
+    row("Terminal Output", "Terminal Output...", "monitor.png", "", "", "SlotTerminalRun");
+    row("X Positive", "X Positive", "x+.ico", "", "", "SlotAlignXPositive");
+    row("X Negative", "X Negative", "x-.ico", "", "", "SlotAlignXNegative");
+    row("Y Positive", "Y Positive", "y+.ico", "", "", "SlotAlignYPositive");
+    row("Y Negative", "Y Negative", "y-.ico", "", "", "SlotAlignYNegative");
+    row("Z Positive", "Z Positive", "z+.ico", "", "", "SlotAlignZPositive");
+    row("Z Negative", "Z Negative", "z-.ico", "", "", "SlotAlignZNegative");
+    row("+90", "+90[deg] Rotation", "plus_90.png", "", "", "SlotRotatePlus90Deg");
+    row("-90", "-90[deg] Rotation", "minus_90.png", "", "", "SlotRotateMinus90Deg");
     for (int c = 1; c <= 4; ++c) {
         row(qPrintable(QString("camera %1 save").arg(c)), "Save", "", QString("Ctrl+%1").arg(c), "",
-            "SlotSaveCamera()");
+            "SlotSaveCamera");
         row(qPrintable(QString("camera %1 load, disabled").arg(c)), "Load", "", QString("Alt+%1").arg(c), "disabled",
-            "SlotLoadCamera()");
+            "SlotLoadCamera");
     }
-    row("Select All", "Select All", "", "Ctrl+A", "disabled", "SlotSelectAll()");
-    row("Deselect All", "Deselect All", "", "", "disabled", "SlotDeselectAll()");
-    row("Toggle Selection", "Toggle Selection", "", "Ctrl+T", "disabled", "SlotToggleSelection()");
-    row("Select Adjacent", "Select Adjacent", "expand.ico", "", "disabled", "SlotSelectAdjacent()");
-    row("Angle Limit", "Angle Limit...", "angle.png", "", "", "SlotAngleLimit()");
+    row("Select All", "Select All", "", "Ctrl+A", "disabled", "SlotSelectAll");
+    row("Deselect All", "Deselect All", "", "", "disabled", "SlotDeselectAll");
+    row("Toggle Selection", "Toggle Selection", "", "Ctrl+T", "disabled", "SlotToggleSelection");
+    row("Select Adjacent", "Select Adjacent", "expand.ico", "", "disabled", "SlotSelectAdjacent");
+    row("Angle Limit", "Angle Limit...", "angle.png", "", "", "SlotAngleLimit");
     row("Apply to children, no slot", "Apply to children", "compare.png", "", "checkable", "");
-    row("Show", "Show", "visible.png", "", "", "SlotShow()");
-    row("Hide", "Hide", "novisible.ico", "", "", "SlotHide()");
-    row("Rot. Axis: Hide", "Rot. Axis: Hide", "axes_hide.svg", "", "", "SlotRotationAxisHide()");
-    row("Rot. Axis: Always", "Rot. Axis: Always", "axes_always.svg", "", "", "SlotRotationAxisAlways()");
+    row("Show", "Show", "visible.png", "", "", "SlotShow");
+    row("Hide", "Hide", "novisible.ico", "", "", "SlotHide");
+    row("Rot. Axis: Hide", "Rot. Axis: Hide", "axes_hide.svg", "", "", "SlotRotationAxisHide");
+    row("Rot. Axis: Always", "Rot. Axis: Always", "axes_always.svg", "", "", "SlotRotationAxisAlways");
     row("Rot. Axis: On Rotation", "Rot. Axis: On Rotation", "axes_on_rotation.svg", "", "",
-        "SlotRotationAxisOnRotation()");
-    row("Outline", "Outline", "display-outline.png", "", "", "SlotOutlineDisplay()");
-    row("display mode Wireframe", "Wireframe", "display-wire.ico", "", "", "SlotWireframeDisplay()");
-    row("Shaded", "Shaded", "display-shade.ico", "", "", "SlotShadedDisplay()");
-    row("Shaded & Wireframe", "Shaded && Wireframe", "display-shadewire.ico", "", "", "SlotShadedWireframeDisplay()");
-    row("Contour", "Contour", "contour.png", "", "", "SlotContourDisplay()");
-    row("Nodes", "Nodes", "vertex.png", "", "", "SlotNodeDisplay()");
-    row("Vector", "Vector", "vector.png", "", "", "SlotVectorDisplay()");
-    row("Grid On Nodes", "Grid On Nodes", "nodes.png", "", "", "SlotGridOnNode()");
-    row("Grid On Cell Center", "Grid On Cell Center", "cellcenter.png", "", "", "SlotGridOnCellCenter()");
-    row("Show Nodes", "Show Nodes", "linepoints.png", "", "", "SlotShowNodes()");
-    row("Hide Nodes", "Hide Nodes", "line.png", "", "", "SlotHideNodes()");
-    row("Wireframe Color", "Wireframe Color", "", "", "", "SlotWireframeColor()");
-    row("Line Thickness", "Line Thickness", "", "", "", "SlotLineThickness()");
-    row("Shade Color", "Shade Color", "", "", "", "SlotShadedColor()");
-    row("Rainbow Color", "Rainbow Color", "", "", "", "SlotRainbowColor()");
-    row("Show Holes", "Show Holes", "holes_show.png", "", "", "SlotShowHoles()");
-    row("Hide Holes", "Hide Holes", "holes_hide.png", "", "", "SlotHideHoles()");
-    row("Geometry", "Geometry", "geometry.png", "", "", "SlotGeometryColor()");
-    row("Scalar", "Scalar", "scalar.png", "", "", "SlotScalarColor()");
-    row("per-item Transparency", "Transparency", "", "", "", "SlotTransparency()");
-    row("Display Extension", "Display Extension", "monitor.png", "", "", "SlotDisplayExtension()");
-    row("Mirror About X-Axis", "Mirror About X-Axis", "", "", "checkable", "&SlotMirrorDisplayX");
-    row("Mirror About Y-Axis", "Mirror About Y-Axis", "", "", "checkable", "&SlotMirrorDisplayY");
-    row("Mirror About Z-Axis", "Mirror About Z-Axis", "", "", "checkable", "&SlotMirrorDisplayZ");
-    row("Periodic X-Axis", "Periodic X-Axis", "", "", "checkable", "&applyPeriodicMirror");
-    row("Periodic Y-Axis", "Periodic Y-Axis", "", "", "checkable", "&applyPeriodicMirror");
-    row("Periodic Z-Axis", "Periodic Z-Axis", "", "", "checkable", "&applyPeriodicMirror");
-    row("demotion None", "None", "display-shade.ico", "", "checkable checked", "&SlotDemotionNone");
-    row("demotion Wireframe", "Wireframe", "display-wire.ico", "", "checkable", "&SlotDemotionWireframe");
-    row("demotion Bounding Box", "Bounding Box", "", "", "checkable", "&SlotDemotionBoundingBox");
-    row("Browse scalar", "Browse", "change.png", "", "disabled", "SlotBrowseScalar()");
-    row("Browse vector", "Browse", "change.png", "", "disabled", "SlotBrowseVector()");
-    row("Browse threshold", "Browse", "change.png", "", "disabled", "SlotBrowseThreshold()");
-    row("Toggle Masks", "Toggle Masks", "mask.png", "", "checkable checked", "SlotToggleMask()");
-    row("Show / Hide Legend", "Show / Hide Legend", "colormap.ico", "", "", "SlotToggleColormapLegend()");
-    row("Colormap", "Colormap", "colormap.ico", "", "", "SlotColormap()");
-    row("Set Selected Item(s) Range", "Set Selected Item(s) Range", "", "", "disabled", "SlotLocalRange()");
-    row("Set Global Range", "Set Global Range", "", "", "disabled", "SlotGlobalRange()");
-    row("Colormap Dialog", "Colormap Dialog", "colormap.ico", "", "disabled", "SlotColormapDialog()");
-    row("Vector Dialog", "Vector Dialog", "vector.png", "", "disabled", "SlotVectorDialog()");
-    row("Unify", "Unify", "unify.png", "", "checkable", "SlotUnify()");
-    row("global Transparency", "Transparency", "transparent.png", "", "", "SlotGlobalTransparency()");
-    row("Analyze Window", "Analyze Window", "analyzewindow.png", "", "checkable", "SlotShowAnalyzeWindow(bool)",
+        "SlotRotationAxisOnRotation");
+    row("Outline", "Outline", "display-outline.png", "", "", "SlotOutlineDisplay");
+    row("display mode Wireframe", "Wireframe", "display-wire.ico", "", "", "SlotWireframeDisplay");
+    row("Shaded", "Shaded", "display-shade.ico", "", "", "SlotShadedDisplay");
+    row("Shaded & Wireframe", "Shaded && Wireframe", "display-shadewire.ico", "", "", "SlotShadedWireframeDisplay");
+    row("Contour", "Contour", "contour.png", "", "", "SlotContourDisplay");
+    row("Nodes", "Nodes", "vertex.png", "", "", "SlotNodeDisplay");
+    row("Vector", "Vector", "vector.png", "", "", "SlotVectorDisplay");
+    row("Grid On Nodes", "Grid On Nodes", "nodes.png", "", "", "SlotGridOnNode");
+    row("Grid On Cell Center", "Grid On Cell Center", "cellcenter.png", "", "", "SlotGridOnCellCenter");
+    row("Show Nodes", "Show Nodes", "linepoints.png", "", "", "SlotShowNodes");
+    row("Hide Nodes", "Hide Nodes", "line.png", "", "", "SlotHideNodes");
+    row("Wireframe Color", "Wireframe Color", "", "", "", "SlotWireframeColor");
+    row("Line Thickness", "Line Thickness", "", "", "", "SlotLineThickness");
+    row("Shade Color", "Shade Color", "", "", "", "SlotShadedColor");
+    row("Rainbow Color", "Rainbow Color", "", "", "", "SlotRainbowColor");
+    row("Show Holes", "Show Holes", "holes_show.png", "", "", "SlotShowHoles");
+    row("Hide Holes", "Hide Holes", "holes_hide.png", "", "", "SlotHideHoles");
+    row("Geometry", "Geometry", "geometry.png", "", "", "SlotGeometryColor");
+    row("Scalar", "Scalar", "scalar.png", "", "", "SlotScalarColor");
+    row("per-item Transparency", "Transparency", "", "", "", "SlotTransparency");
+    row("Display Extension", "Display Extension", "monitor.png", "", "", "SlotDisplayExtension");
+    row("Mirror About X-Axis", "Mirror About X-Axis", "", "", "checkable", "SlotMirrorDisplayX");
+    row("Mirror About Y-Axis", "Mirror About Y-Axis", "", "", "checkable", "SlotMirrorDisplayY");
+    row("Mirror About Z-Axis", "Mirror About Z-Axis", "", "", "checkable", "SlotMirrorDisplayZ");
+    row("Periodic X-Axis", "Periodic X-Axis", "", "", "checkable", "applyPeriodicMirror");
+    row("Periodic Y-Axis", "Periodic Y-Axis", "", "", "checkable", "applyPeriodicMirror");
+    row("Periodic Z-Axis", "Periodic Z-Axis", "", "", "checkable", "applyPeriodicMirror");
+    row("demotion None", "None", "display-shade.ico", "", "checkable checked", "SlotDemotionNone");
+    row("demotion Wireframe", "Wireframe", "display-wire.ico", "", "checkable", "SlotDemotionWireframe");
+    row("demotion Bounding Box", "Bounding Box", "", "", "checkable", "SlotDemotionBoundingBox");
+    row("Browse scalar", "Browse", "change.png", "", "disabled", "SlotBrowseScalar");
+    row("Browse vector", "Browse", "change.png", "", "disabled", "SlotBrowseVector");
+    row("Browse threshold", "Browse", "change.png", "", "disabled", "SlotBrowseThreshold");
+    row("Toggle Masks", "Toggle Masks", "mask.png", "", "checkable checked", "SlotToggleMask");
+    row("Show / Hide Legend", "Show / Hide Legend", "colormap.ico", "", "", "SlotToggleColormapLegend");
+    row("Colormap", "Colormap", "colormap.ico", "", "", "SlotColormap");
+    row("Set Selected Item(s) Range", "Set Selected Item(s) Range", "", "", "disabled", "SlotLocalRange");
+    row("Set Global Range", "Set Global Range", "", "", "disabled", "SlotGlobalRange");
+    row("Colormap Dialog", "Colormap Dialog", "colormap.ico", "", "disabled", "SlotColormapDialog");
+    row("Vector Dialog", "Vector Dialog", "vector.png", "", "disabled", "SlotVectorDialog");
+    row("Unify", "Unify", "unify.png", "", "checkable", "SlotUnify");
+    row("global Transparency", "Transparency", "transparent.png", "", "", "SlotGlobalTransparency");
+    row("Analyze Window", "Analyze Window", "analyzewindow.png", "", "checkable", "SlotShowAnalyzeWindow",
         "Show / Hide Analyze Window");
-    row("What is new", "What is new", "", "", "", "SlotWhatsNew()");
-    row("About", "About", "Info.png", "", "", "SlotAbout()");
-    row("Default View", "Default View", "", "", "", "SlotDefaultView()");
+    row("What is new", "What is new", "", "", "", "SlotWhatsNew");
+    row("About", "About", "Info.png", "", "", "SlotAbout");
+    row("Default View", "Default View", "", "", "", "SlotDefaultView");
 }
 
 void TestMainWindow::actions()
@@ -467,26 +581,17 @@ void TestMainWindow::actions()
     CMainWindow* w = m_pWindow.get();
     if (slot.isEmpty())
         return;
-    if (slot.startsWith('&')) {
-        using Member = void (CMainWindow::*)();
-        const QMap<QString, Member> members = {
-            {"&SlotMirrorDisplayX", &CMainWindow::SlotMirrorDisplayX},
-            {"&SlotMirrorDisplayY", &CMainWindow::SlotMirrorDisplayY},
-            {"&SlotMirrorDisplayZ", &CMainWindow::SlotMirrorDisplayZ},
-            {"&applyPeriodicMirror", &CMainWindow::applyPeriodicMirror},
-            {"&SlotDemotionNone", &CMainWindow::SlotDemotionNone},
-            {"&SlotDemotionWireframe", &CMainWindow::SlotDemotionWireframe},
-            {"&SlotDemotionBoundingBox", &CMainWindow::SlotDemotionBoundingBox},
-        };
-        QVERIFY(QObject::disconnect(a, &QAction::triggered, w, members[slot]));
-        QVERIFY(!QObject::disconnect(a, &QAction::triggered, w, members[slot]));
-        QObject::connect(a, &QAction::triggered, w, members[slot]);
-        return;
+    const SSlotMember member = slotMembers().value(slot);
+    QVERIFY2(member.plain || member.checked, qPrintable(slot));
+    if (member.plain) {
+        QVERIFY(QObject::disconnect(a, &QAction::triggered, w, member.plain));
+        QVERIFY(!QObject::disconnect(a, &QAction::triggered, w, member.plain));
+        QObject::connect(a, &QAction::triggered, w, member.plain);
+    } else {
+        QVERIFY(QObject::disconnect(a, &QAction::triggered, w, member.checked));
+        QVERIFY(!QObject::disconnect(a, &QAction::triggered, w, member.checked));
+        QObject::connect(a, &QAction::triggered, w, member.checked);
     }
-    const QByteArray slotCode = "1" + slot.toLatin1();
-    QVERIFY(QObject::disconnect(a, SIGNAL(triggered(bool)), w, slotCode.constData()));
-    QVERIFY(!QObject::disconnect(a, SIGNAL(triggered(bool)), w, slotCode.constData()));
-    QObject::connect(a, SIGNAL(triggered(bool)), w, slotCode.constData());
 }
 
 void TestMainWindow::demotionGroupIsExclusive()
@@ -753,13 +858,13 @@ void TestMainWindow::newAndAnalyzeButtons()
     QCOMPARE(iconImage(newButton->icon()), iconImage(QIcon(":/Icons/New.png")));
     QCOMPARE(iconImage(analyze->icon()), iconImage(QIcon(":/Icons/analyze.png")));
     for (QAction* a : newButton->actions())
-        QVERIFY(QObject::disconnect(a, SIGNAL(triggered(bool)), m_pWindow.get(), SLOT(SlotNewSimulation())));
+        QVERIFY(QObject::disconnect(a, &QAction::triggered, m_pWindow.get(), &CMainWindow::SlotNewSimulation));
     for (QAction* a : analyze->actions())
-        QVERIFY(QObject::disconnect(a, SIGNAL(triggered(bool)), m_pWindow.get(), SLOT(SlotAnalyzeSimulation())));
+        QVERIFY(QObject::disconnect(a, &QAction::triggered, m_pWindow.get(), &CMainWindow::SlotAnalyzeSimulation));
     for (QAction* a : newButton->actions())
-        QObject::connect(a, SIGNAL(triggered(bool)), m_pWindow.get(), SLOT(SlotNewSimulation()));
+        QObject::connect(a, &QAction::triggered, m_pWindow.get(), &CMainWindow::SlotNewSimulation);
     for (QAction* a : analyze->actions())
-        QObject::connect(a, SIGNAL(triggered(bool)), m_pWindow.get(), SLOT(SlotAnalyzeSimulation()));
+        QObject::connect(a, &QAction::triggered, m_pWindow.get(), &CMainWindow::SlotAnalyzeSimulation);
 }
 
 void TestMainWindow::dropDownButtons_data()
@@ -826,9 +931,9 @@ void TestMainWindow::dropDownButtons()
         QVERIFY(button->defaultAction());
         QCOMPARE(button->defaultAction()->text(), defaultAction);
         QCOMPARE(iconImage(button->icon()), iconImage(button->defaultAction()->icon()));
-        QVERIFY(QObject::disconnect(button, SIGNAL(triggered(QAction*)), m_pWindow.get(),
-                                    SLOT(SlotToolButtonClicked(QAction*))));
-        QObject::connect(button, SIGNAL(triggered(QAction*)), m_pWindow.get(), SLOT(SlotToolButtonClicked(QAction*)));
+        QVERIFY(QObject::disconnect(button, &QToolButton::triggered, m_pWindow.get(),
+                                    &CMainWindow::SlotToolButtonClicked));
+        QObject::connect(button, &QToolButton::triggered, m_pWindow.get(), &CMainWindow::SlotToolButtonClicked);
     } else {
         QVERIFY(!button->defaultAction());
         QCOMPARE(iconImage(button->icon()), iconImage(QIcon(":/Icons/" + icon)));
@@ -918,9 +1023,9 @@ void TestMainWindow::mirrorWidgets()
         QCOMPARE(edits[i]->placeholderText(), axes[i]);
         QCOMPARE(edits[i]->toolTip(), QString("Mirror %1-Axis Plane Offset").arg(axes[i]));
         QVERIFY(edits[i]->width() >= 50 && edits[i]->width() <= 60);
-        QVERIFY(QObject::disconnect(edits[i], SIGNAL(returnPressed()), m_pWindow.get(),
-                                    SLOT(SlotMirrorOffsetChanged())));
-        QObject::connect(edits[i], SIGNAL(returnPressed()), m_pWindow.get(), SLOT(SlotMirrorOffsetChanged()));
+        QVERIFY(QObject::disconnect(edits[i], &QLineEdit::returnPressed, m_pWindow.get(),
+                                    &CMainWindow::SlotMirrorOffsetChanged));
+        QObject::connect(edits[i], &QLineEdit::returnPressed, m_pWindow.get(), &CMainWindow::SlotMirrorOffsetChanged);
     }
 }
 
@@ -960,14 +1065,15 @@ void TestMainWindow::thresholdWidgets()
 
     // Finishing the maximum edit reaches the maximum slot and not the minimum one.
     CMainWindow* w = m_pWindow.get();
-    QVERIFY(!QObject::disconnect(maximum, SIGNAL(editingFinished()), w, SLOT(SlotMinThresholdEditingFinished())));
-    QVERIFY(QObject::disconnect(maximum, SIGNAL(editingFinished()), w, SLOT(SlotMaxThresholdEditingFinished())));
-    QObject::connect(maximum, SIGNAL(editingFinished()), w, SLOT(SlotMaxThresholdEditingFinished()));
-    QVERIFY(!QObject::disconnect(minimum, SIGNAL(editingFinished()), w, SLOT(SlotMaxThresholdEditingFinished())));
-    QVERIFY(QObject::disconnect(minimum, SIGNAL(editingFinished()), w, SLOT(SlotMinThresholdEditingFinished())));
-    QObject::connect(minimum, SIGNAL(editingFinished()), w, SLOT(SlotMinThresholdEditingFinished()));
-    QVERIFY(QObject::disconnect(slider, SIGNAL(MaxValueChanged(double)), w, SLOT(SlotMaxThresholdChanged(double))));
-    QObject::connect(slider, SIGNAL(MaxValueChanged(double)), w, SLOT(SlotMaxThresholdChanged(double)));
+    const auto finished = &QLineEdit::editingFinished;
+    QVERIFY(!QObject::disconnect(maximum, finished, w, &CMainWindow::SlotMinThresholdEditingFinished));
+    QVERIFY(QObject::disconnect(maximum, finished, w, &CMainWindow::SlotMaxThresholdEditingFinished));
+    QObject::connect(maximum, finished, w, &CMainWindow::SlotMaxThresholdEditingFinished);
+    QVERIFY(!QObject::disconnect(minimum, finished, w, &CMainWindow::SlotMaxThresholdEditingFinished));
+    QVERIFY(QObject::disconnect(minimum, finished, w, &CMainWindow::SlotMinThresholdEditingFinished));
+    QObject::connect(minimum, finished, w, &CMainWindow::SlotMinThresholdEditingFinished);
+    QVERIFY(QObject::disconnect(slider, &CRangeSlider::MaxValueChanged, w, &CMainWindow::SlotMaxThresholdChanged));
+    QObject::connect(slider, &CRangeSlider::MaxValueChanged, w, &CMainWindow::SlotMaxThresholdChanged);
 
     int fixed100 = 0;
     for (QAction* a : analyze->actions()) {
@@ -1087,8 +1193,8 @@ void TestMainWindow::moduleMerge()
             QCOMPARE(w->toolBarArea(bars[j]), areas[j]);
         }
         QVERIFY(w->getDockWidgetList().contains(module->m_pDock));
-        QVERIFY(QObject::disconnect(module->m_pMask, SIGNAL(triggered(bool)), w, SLOT(SlotUpdateToggleMask())));
-        QObject::connect(module->m_pMask, SIGNAL(triggered(bool)), w, SLOT(SlotUpdateToggleMask()));
+        QVERIFY(QObject::disconnect(module->m_pMask, &QAction::triggered, w, &CMainWindow::SlotUpdateToggleMask));
+        QObject::connect(module->m_pMask, &QAction::triggered, w, &CMainWindow::SlotUpdateToggleMask);
     }
     QVector<QAction*> masks;
     for (CMenuModule* module : m_lModules)
