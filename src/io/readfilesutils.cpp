@@ -1,3 +1,4 @@
+// ReadFilesUtils: the CGNS files of a run, by name, time level or FieldView layout.
 #include "io/readfilesutils.h"
 #include "core/debugger.h"
 #include "core/documentgui.h"

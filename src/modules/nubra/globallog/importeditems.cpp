@@ -1,3 +1,4 @@
+// The items of a global-log reading and their lookup by the names the log uses.
 #include "modules/nubra/globallog/importeditems.h"
 
 #include "modules/nubra/items/nubraitem.h"

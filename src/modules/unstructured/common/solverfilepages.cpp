@@ -1,3 +1,4 @@
+// CSolverFilePages: the output, table and log pages an unstructured solver dock shares.
 #include "modules/unstructured/common/solverfilepages.h"
 
 #include "core/preferences.h"

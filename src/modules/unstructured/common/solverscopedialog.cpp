@@ -1,3 +1,4 @@
+// CSolverScopeDialog: the tree of scopes, blocks and parameters one file entry writes.
 #include "modules/unstructured/common/solverscopedialog.h"
 
 #include "modules/unstructured/common/solverscopetable.h"

@@ -1,3 +1,4 @@
+// SSolverScopeTable: a solver's scopes and the parameter lists of its file entries.
 #include "modules/unstructured/common/solverscopetable.h"
 
 #include "modules/unstructured/common/unstructuredsolversettings.h"

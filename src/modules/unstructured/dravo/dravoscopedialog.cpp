@@ -1,3 +1,4 @@
+// CDravoScopeDialog: the scope dialog with Dravo's scopes and parameter lists.
 #include "modules/unstructured/dravo/dravoscopedialog.h"
 
 #include "modules/unstructured/dravo/dravosimulation.h"

@@ -1,3 +1,4 @@
+// CSelkaScopeDialog: the scope dialog with Selka's scopes and parameter lists.
 #include "modules/unstructured/selka/selkascopedialog.h"
 
 #include "modules/unstructured/selka/selkasimulation.h"
