@@ -54,6 +54,62 @@ bool CSelectableReconciler::loadIsoEntry(int& position, const QVector<qint64>& i
     return true;
 }
 
+bool CSelectableReconciler::loadStreamlines(const QVector<QByteArray>& displays, double version,
+                                            const std::function<qint64()>& create)
+{
+    for (int n = 0; n < displays.size(); ++n) {
+        ISelectable* streamline = reuseOrCreate(n, create);
+        if (!streamline)
+            return false;
+        streamline->loadDispFromByteArray(displays[n], version);
+    }
+    removeRest();
+    return true;
+}
+
+bool CSelectableReconciler::loadIsoSurfaces(const QVector<SStoredIsoSurface>& entries, double version,
+                                            const std::function<qint64(const QByteArray&)>& search)
+{
+    int position = 0;
+    for (const SStoredIsoSurface& entry : entries) {
+        QVector<qint64> ids;
+        for (const QByteArray& identification : entry.identifications)
+            ids << search(identification);
+        ids.removeAll(-1);
+        if (!loadIsoEntry(position, ids,
+                          [&](CISOSurfaceSelectable* iso) { iso->loadDispFromByteArray(entry.display, version); }))
+            return false;
+    }
+    removeRest();
+    return true;
+}
+
+void CSelectableReconciler::loadExtremePoints(const QVector<QByteArray>& displays, double version,
+                                              const std::function<qint64()>& create)
+{
+    for (int n = 0; n < displays.size(); ++n) {
+        auto* extreme = dynamic_cast<CExtremePointSelectable*>(reuseOrCreate(n, create));
+        if (!extreme)
+            continue;
+        extreme->loadDispFromByteArray(displays[n], version);
+        extreme->updateAllExtremeData();
+        extreme->updateCoordinate();
+    }
+    removeRest();
+}
+
+SStoredIsoSurface CSelectableReconciler::saveIsoSurface(ISelectable* selectable,
+                                                        const std::function<CItem*(qint64)>& item)
+{
+    SStoredIsoSurface stored;
+    if (auto* iso = dynamic_cast<CISOSurfaceSelectable*>(selectable))
+        for (qint64 id : iso->getItemIdList())
+            if (CItem* found = item(id))
+                stored.identifications.append(found->saveIdentification());
+    stored.display = selectable->saveDispToByteArray();
+    return stored;
+}
+
 bool CSelectableReconciler::loadStreamlinesJson(const QJsonArray& entries, double version,
                                                 const std::function<qint64()>& create)
 {

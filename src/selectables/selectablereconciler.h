@@ -5,6 +5,8 @@
 // of the document kinds share it.
 #pragma once
 
+#include "simulation/displaystate/displayrecordstream.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QJsonArray>
@@ -40,6 +42,21 @@ public:
     // else the selectable at the position (reused or a new iso-surface of the
     // kind) gets the items, then load. False when it cannot be found again.
     bool loadIsoEntry(int& position, const QVector<qint64>& ids, const std::function<void(CISOSurfaceSelectable*)>& load);
+
+    // The byte sections the document kinds share; each ends with removeRest.
+    // Streamlines: each one's display bytes. False when one is not found again.
+    bool loadStreamlines(const QVector<QByteArray>& displays, double version, const std::function<qint64()>& create);
+    // Iso-surfaces: the items by their identifications through search (-1
+    // dropped), then the display bytes. False when one is not found again.
+    bool loadIsoSurfaces(const QVector<SStoredIsoSurface>& entries, double version,
+                         const std::function<qint64(const QByteArray&)>& search);
+    // Extreme points: each loaded and brought up to date; one the manager
+    // does not find again is skipped.
+    void loadExtremePoints(const QVector<QByteArray>& displays, double version, const std::function<qint64()>& create);
+    // An iso-surface as the byte sections keep it: the identifications of
+    // its items, found through item (items it does not find are left out),
+    // and its display bytes.
+    static SStoredIsoSurface saveIsoSurface(ISelectable* selectable, const std::function<CItem*(qint64)>& item);
 
     // The JSON sections the document kinds share; each ends with removeRest.
     // Streamlines: an object entry is the streamline's JSON, anything else

@@ -2,22 +2,9 @@
 #include "core/storedstream.h"
 #include "modules/plot3d/plot3ddisplayrecord.h"
 
+using namespace DisplayRecordStream;
+
 namespace {
-
-bool ok(const QDataStream& stream)
-{
-    return stream.status() == QDataStream::Ok;
-}
-
-// A count read from the stream that the bytes left can hold, each record
-// taking at least minimumRecord bytes.
-bool readCount(QDataStream& stream, const QByteArray& bytes, qint64 minimumRecord, qint64& count)
-{
-    count = -1;
-    stream >> count;
-    const qint64 left = qint64(bytes.size()) - stream.device()->pos();
-    return ok(stream) && count >= 0 && count <= left / minimumRecord;
-}
 
 bool readVector(QDataStream& stream, IVector3D& v)
 {
@@ -25,29 +12,6 @@ bool readVector(QDataStream& stream, IVector3D& v)
     stream >> x >> y >> z;
     v = IVector3D(x, y, z);
     return ok(stream);
-}
-
-// A counted list of byte arrays.
-bool readArrays(QDataStream& stream, const QByteArray& bytes, QVector<QByteArray>& list)
-{
-    qint64 count = 0;
-    if (!readCount(stream, bytes, 4, count))
-        return false;
-    for (qint64 n = 0; n < count; ++n) {
-        QByteArray display;
-        stream >> display;
-        if (!ok(stream))
-            return false;
-        list.append(display);
-    }
-    return true;
-}
-
-void writeArrays(QDataStream& stream, const QVector<QByteArray>& list)
-{
-    stream << qint64(list.size());
-    for (const QByteArray& display : list)
-        stream << display;
 }
 
 void writeVector(QDataStream& stream, const IVector3D& v)
@@ -140,18 +104,14 @@ bool CPlot3DDisplayRecord::parse(const QByteArray& bytes, CPlot3DDisplayRecord& 
 {
     record = CPlot3DDisplayRecord();
     CStoredStream stream(bytes);
-    qint64 count = 0;
-    // Two byte arrays per block.
-    if (!readCount(stream, bytes, 8, count))
+    if (!readItems(stream, bytes, record.blocks))
         return false;
-    for (qint64 n = 0; n < count; ++n) {
-        SBlock block;
-        stream >> block.identification >> block.display;
+    for (const SBlock& block : qAsConst(record.blocks)) {
         SBlockDisplay display;
-        if (!ok(stream) || !parseBlock(block.display, display))
+        if (!parseBlock(block.display, display))
             return false;
-        record.blocks.append(block);
     }
+    qint64 count = 0;
     // Normal, value, range and a byte array.
     if (!readCount(stream, bytes, 52, count))
         return false;
@@ -162,26 +122,8 @@ bool CPlot3DDisplayRecord::parse(const QByteArray& bytes, CPlot3DDisplayRecord& 
             return false;
         record.coordinates.append(c);
     }
-    if (!readCount(stream, bytes, 8, count))
+    if (!readIsoSurfaces(stream, bytes, record.isos))
         return false;
-    for (qint64 n = 0; n < count; ++n) {
-        SIso iso;
-        qint32 items = 0;
-        stream >> items;
-        if (!ok(stream) || items < 0 || items > (qint64(bytes.size()) - stream.device()->pos()) / 4)
-            return false;
-        for (qint32 i = 0; i < items; ++i) {
-            QByteArray identification;
-            stream >> identification;
-            if (!ok(stream))
-                return false;
-            iso.identifications.append(identification);
-        }
-        stream >> iso.display;
-        if (!ok(stream))
-            return false;
-        record.isos.append(iso);
-    }
     if (!readArrays(stream, bytes, record.extremes))
         return false;
     if (stream.atEnd())
@@ -194,19 +136,11 @@ QByteArray CPlot3DDisplayRecord::toBytes() const
 {
     QByteArray bytes;
     CStoredStream stream(&bytes, QIODevice::WriteOnly);
-    stream << qint64(blocks.size());
-    for (const SBlock& block : blocks)
-        stream << block.identification << block.display;
+    writeItems(stream, blocks);
     stream << qint64(coordinates.size());
     for (const SCoordinate& c : coordinates)
         stream << c.normal.x << c.normal.y << c.normal.z << c.value << c.rangeMin << c.rangeMax << c.display;
-    stream << qint64(isos.size());
-    for (const SIso& iso : isos) {
-        stream << qint32(iso.identifications.size());
-        for (const QByteArray& identification : iso.identifications)
-            stream << identification;
-        stream << iso.display;
-    }
+    writeIsoSurfaces(stream, isos);
     writeArrays(stream, extremes);
     if (hasStreamlines)
         writeArrays(stream, streamlines);

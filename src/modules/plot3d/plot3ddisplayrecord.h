@@ -8,6 +8,7 @@
 
 #include "core/dvector3d.h"
 #include "core/ivector3d.h"
+#include "simulation/displaystate/displayrecordstream.h"
 
 #include <QByteArray>
 #include <QVector>
@@ -49,11 +50,7 @@ public:
     static bool parseBlock(const QByteArray& bytes, SBlockDisplay& block);
     static QByteArray blockBytes(const SBlockDisplay& block);
 
-    struct SBlock
-    {
-        QByteArray identification;
-        QByteArray display;
-    };
+    using SBlock = SStoredItemDisplay;
     struct SCoordinate
     {
         DVector3D normal;
@@ -62,11 +59,7 @@ public:
         double rangeMax = 0.0;
         QByteArray display;
     };
-    struct SIso
-    {
-        QVector<QByteArray> identifications;
-        QByteArray display;
-    };
+    using SIso = SStoredIsoSurface;
 
     // The whole view; the older form ends after the extreme points.
     static bool parse(const QByteArray& bytes, CPlot3DDisplayRecord& record);

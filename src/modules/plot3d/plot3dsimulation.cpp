@@ -528,19 +528,10 @@ QByteArray CPlot3DSimulation::saveDispToByteArray(qint64 viewId) const
         stream << (cut ? cut->m_planeRange.x() : -1.0) << (cut ? cut->m_planeRange.y() : 1.0);
         stream << s->saveDispToByteArray();
     }
-    const QVector<ISelectable*> isos = manager->getSelectableList(viewId, simulationId, 4, false);
-    stream << qint64(isos.size());
-    for (ISelectable* s : isos) {
-        QVector<QByteArray> identifications;
-        if (auto* iso = dynamic_cast<CISOSurfaceSelectable*>(s))
-            for (qint64 id : iso->getItemIdList())
-                if (CItem* item = getItem(id, -1))
-                    identifications.append(item->saveIdentification());
-        stream << qint32(identifications.size());
-        for (const QByteArray& b : qAsConst(identifications))
-            stream << b;
-        stream << s->saveDispToByteArray();
-    }
+    QVector<SStoredIsoSurface> isos;
+    for (ISelectable* s : manager->getSelectableList(viewId, simulationId, 4, false))
+        isos.append(CSelectableReconciler::saveIsoSurface(s, [this](qint64 id) { return getItem(id, -1); }));
+    DisplayRecordStream::writeIsoSurfaces(stream, isos);
     for (qint64 type : {32, 64}) {
         const QVector<ISelectable*> list = manager->getSelectableList(viewId, simulationId, type, false);
         stream << qint64(list.size());
@@ -590,41 +581,17 @@ bool CPlot3DSimulation::applyDisplayState(const CPlot3DDisplayRecord& state, qin
     coordinates.removeRest();
 
     CSelectableReconciler isos(viewId, simulationId, 4);
-    int position = 0;
-    for (const CPlot3DDisplayRecord::SIso& entry : state.isos) {
-        QVector<qint64> ids;
-        for (const QByteArray& identification : entry.identifications)
-            ids << searchItem(identification);
-        ids.removeAll(-1);
-        if (!isos.loadIsoEntry(position, ids,
-                          [&](CISOSurfaceSelectable* iso) { iso->loadDispFromByteArray(entry.display, version); }))
-            return false;
-    }
-    isos.removeRest();
+    if (!isos.loadIsoSurfaces(state.isos, version,
+                              [this](const QByteArray& identification) { return searchItem(identification); }))
+        return false;
 
     CSelectableReconciler extremes(viewId, simulationId, 32);
-    for (int n = 0; n < state.extremes.size(); ++n) {
-        auto* extreme = dynamic_cast<CExtremePointSelectable*>(
-            extremes.reuseOrCreate(n, [&]() { return createExtremePoint(viewId, false); }));
-        if (!extreme)
-            continue;
-        extreme->loadDispFromByteArray(state.extremes[n], version);
-        extreme->updateAllExtremeData();
-        extreme->updateCoordinate();
-    }
-    extremes.removeRest();
+    extremes.loadExtremePoints(state.extremes, version, [&]() { return createExtremePoint(viewId, false); });
 
     if (!state.hasStreamlines)
         return true;
     CSelectableReconciler streamlines(viewId, simulationId, 64);
-    for (int n = 0; n < state.streamlines.size(); ++n) {
-        ISelectable* streamline = streamlines.reuseOrCreate(n, [&]() { return newStreamline(viewId); });
-        if (!streamline)
-            return false;
-        streamline->loadDispFromByteArray(state.streamlines[n], version);
-    }
-    streamlines.removeRest();
-    return true;
+    return streamlines.loadStreamlines(state.streamlines, version, [&]() { return newStreamline(viewId); });
 }
 
 qint64 CPlot3DSimulation::newStreamline(qint64 viewId)

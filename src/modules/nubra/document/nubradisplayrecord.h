@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/dvector3d.h"
+#include "simulation/displaystate/displayrecordstream.h"
 
 #include <QByteArray>
 #include <QPointF>
@@ -14,11 +15,7 @@
 class CNubraDisplayRecord
 {
 public:
-    struct SItem
-    {
-        QByteArray identification;
-        QByteArray display;
-    };
+    using SItem = SStoredItemDisplay;
     struct SCoordinate
     {
         // Narrowed to single precision on the way out.
@@ -27,11 +24,7 @@ public:
         QPointF range;
         QByteArray display;
     };
-    struct SIso
-    {
-        QVector<QByteArray> identifications;
-        QByteArray display;
-    };
+    using SIso = SStoredIsoSurface;
 
     // False for a truncated or damaged block; the record is then empty.
     static bool parse(const QByteArray& bytes, CNubraDisplayRecord& record);

@@ -82,15 +82,8 @@ QByteArray CNubraSimulation::saveDispToByteArray(qint64 viewId) const
     }
     for (ISelectable* s : viewSelectables(viewId, simulationId, kStreamlineMask))
         record.streamlines.append(s->saveDispToByteArray());
-    for (ISelectable* s : viewSelectables(viewId, simulationId, kIsoMask)) {
-        CNubraDisplayRecord::SIso entry;
-        if (auto* iso = dynamic_cast<CISOSurfaceSelectable*>(s))
-            for (qint64 id : iso->getItemIdList())
-                if (CItem* item = getItem(id, -1))
-                    entry.identifications.append(item->saveIdentification());
-        entry.display = s->saveDispToByteArray();
-        record.isos.append(entry);
-    }
+    for (ISelectable* s : viewSelectables(viewId, simulationId, kIsoMask))
+        record.isos.append(CSelectableReconciler::saveIsoSurface(s, [this](qint64 id) { return getItem(id, -1); }));
     for (ISelectable* s : viewSelectables(viewId, simulationId, kExtremeMask))
         record.extremes.append(s->saveDispToByteArray());
     return record.toBytes();
@@ -123,39 +116,16 @@ bool CNubraSimulation::loadDispFromByteArray(QByteArray bytes, qint64 viewId, do
     coordinates.removeRest();
 
     CSelectableReconciler streamlines(viewId, simulationId, kStreamlineMask);
-    for (int n = 0; n < record.streamlines.size(); ++n) {
-        ISelectable* streamline =
-            streamlines.reuseOrCreate(n, [&]() { return createStreamline(viewId, false); });
-        if (!streamline)
-            return false;
-        streamline->loadDispFromByteArray(record.streamlines[n], version);
-    }
-    streamlines.removeRest();
+    if (!streamlines.loadStreamlines(record.streamlines, version, [&]() { return createStreamline(viewId, false); }))
+        return false;
 
     CSelectableReconciler isos(viewId, simulationId, kIsoMask);
-    int position = 0;
-    for (const CNubraDisplayRecord::SIso& entry : qAsConst(record.isos)) {
-        QVector<qint64> ids;
-        for (const QByteArray& identification : entry.identifications)
-            ids.append(searchItem(identification));
-        ids.removeAll(-1);
-        if (!isos.loadIsoEntry(position, ids,
-                               [&](CISOSurfaceSelectable* iso) { iso->loadDispFromByteArray(entry.display, version); }))
-            return false;
-    }
-    isos.removeRest();
+    if (!isos.loadIsoSurfaces(record.isos, version,
+                              [this](const QByteArray& identification) { return searchItem(identification); }))
+        return false;
 
     CSelectableReconciler extremes(viewId, simulationId, kExtremeMask);
-    for (int n = 0; n < record.extremes.size(); ++n) {
-        auto* extreme = dynamic_cast<CExtremePointSelectable*>(
-            extremes.reuseOrCreate(n, [&]() { return createExtremePoint(viewId, false); }));
-        if (!extreme)
-            continue;
-        extreme->loadDispFromByteArray(record.extremes[n], version);
-        extreme->updateAllExtremeData();
-        extreme->updateCoordinate();
-    }
-    extremes.removeRest();
+    extremes.loadExtremePoints(record.extremes, version, [&]() { return createExtremePoint(viewId, false); });
     return true;
 }
 

@@ -7,6 +7,8 @@
 // caller applies any of it. Plain data, no widgets.
 #pragma once
 
+#include "simulation/displaystate/displayrecordstream.h"
+
 #include <QByteArray>
 #include <QPointF>
 #include <QVector3D>
@@ -15,11 +17,7 @@
 class CUnstructuredDisplayRecord
 {
 public:
-    struct SBlock
-    {
-        QByteArray identification;
-        QByteArray display;
-    };
+    using SBlock = SStoredItemDisplay;
     struct SCoordinate
     {
         QVector3D normal;   // single precision, as stored
@@ -27,11 +25,7 @@ public:
         QPointF range;      // x minimum, y maximum
         QByteArray display;
     };
-    struct SIso
-    {
-        QVector<QByteArray> identifications;
-        QByteArray display;
-    };
+    using SIso = SStoredIsoSurface;
 
     // False for a truncated or damaged form; the record is then empty.
     static bool parse(const QByteArray& bytes, CUnstructuredDisplayRecord& record);

@@ -63,15 +63,8 @@ QByteArray CUnstructuredSimulation::saveDispToByteArray(qint64 viewId) const
         c.display = s->saveDispToByteArray();
         record.coordinates.append(c);
     }
-    for (ISelectable* s : selectablesOf(viewId, simulationId, kIsoKind)) {
-        CUnstructuredDisplayRecord::SIso iso;
-        if (auto* surface = dynamic_cast<CISOSurfaceSelectable*>(s))
-            for (qint64 id : surface->getItemIdList())
-                if (CItem* item = getItem(id, -1))
-                    iso.identifications.append(item->saveIdentification());
-        iso.display = s->saveDispToByteArray();
-        record.isos.append(iso);
-    }
+    for (ISelectable* s : selectablesOf(viewId, simulationId, kIsoKind))
+        record.isos.append(CSelectableReconciler::saveIsoSurface(s, [this](qint64 id) { return getItem(id, -1); }));
     for (ISelectable* s : selectablesOf(viewId, simulationId, kExtremeKind))
         record.extremes.append(s->saveDispToByteArray());
     return record.toBytes();
@@ -105,29 +98,12 @@ bool CUnstructuredSimulation::loadDispFromByteArray(QByteArray bytes, qint64 vie
     coordinates.removeRest();
 
     CSelectableReconciler isos(viewId, simulationId, kIsoKind);
-    int position = 0;
-    for (const CUnstructuredDisplayRecord::SIso& entry : qAsConst(record.isos)) {
-        QVector<qint64> ids;
-        for (const QByteArray& identification : entry.identifications)
-            ids << searchItem(identification);
-        ids.removeAll(-1);
-        if (!isos.loadIsoEntry(position, ids,
-                               [&](CISOSurfaceSelectable* iso) { iso->loadDispFromByteArray(entry.display, version); }))
-            return false;
-    }
-    isos.removeRest();
+    if (!isos.loadIsoSurfaces(record.isos, version,
+                              [this](const QByteArray& identification) { return searchItem(identification); }))
+        return false;
 
     CSelectableReconciler extremes(viewId, simulationId, kExtremeKind);
-    for (int n = 0; n < record.extremes.size(); ++n) {
-        auto* extreme = dynamic_cast<CExtremePointSelectable*>(
-            extremes.reuseOrCreate(n, [&]() { return createExtremePoint(viewId, false); }));
-        if (!extreme)
-            continue;
-        extreme->loadDispFromByteArray(record.extremes[n], version);
-        extreme->updateAllExtremeData();
-        extreme->updateCoordinate();
-    }
-    extremes.removeRest();
+    extremes.loadExtremePoints(record.extremes, version, [&]() { return createExtremePoint(viewId, false); });
     return true;
 }
 
