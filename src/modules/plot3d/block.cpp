@@ -5,8 +5,8 @@
 #include "core/storedstream.h"
 #include "core/transform.h"
 #include "model/grid.h"
-#include "model/grididentification.h"
 #include "model/gridmanager.h"
+#include "model/itemgridinfo.h"
 #include "model/solutionmanager.h"
 #include "modules/plot3d/boundarysurfaceselectable.h"
 #include "modules/plot3d/plot3dsimulation.h"
@@ -182,47 +182,23 @@ QByteArray CBlock::getItemData() const
 
 qint64 CBlock::getNodeCount() const
 {
-    IGrid* grid = GridManager()->getGrid(m_nSimulationId, m_nItemId, -1, -1);
-    if (!grid)
-        return 0;
-    const qint64 count = grid->getNodeCount();
-    grid->Dispose();
-    return count;
+    return ItemGridInfo::nodeCount(m_nSimulationId, m_nItemId);
 }
 
 qint64 CBlock::getCellCount() const
 {
-    IGrid* grid = GridManager()->getGrid(m_nSimulationId, m_nItemId, -1, -1);
-    if (!grid)
-        return 0;
-    const qint64 count = grid->getCellCount();
-    grid->Dispose();
-    return count;
+    return ItemGridInfo::cellCount(m_nSimulationId, m_nItemId);
 }
 
 QByteArray CBlock::getEntityIdentification()
 {
-    if (!m_entityIdentificationCache.isEmpty())
-        return m_entityIdentificationCache;
-    IGrid* grid = GridManager()->getGrid(m_nSimulationId, m_nItemId, -1, -1);
-    if (!grid)
-        return m_entityIdentificationCache;
-    m_entityIdentificationCache = structuredEntityIdentification(grid);
-    grid->Dispose();
-    return m_entityIdentificationCache;
+    return ItemGridInfo::structuredEntityIdentification(m_nSimulationId, m_nItemId, m_entityIdentificationCache);
 }
 
 QByteArray CBlock::getCompleteIdentification()
 {
-    if (!m_completeIdentificationCache.isEmpty())
-        return m_completeIdentificationCache;
-    IGrid* grid = GridManager()->getGrid(m_nSimulationId, m_nItemId, -1, -1);
-    if (!grid)
-        return m_completeIdentificationCache;
-    const QByteArray entity = getEntityIdentification();
-    m_completeIdentificationCache = structuredCompleteIdentification(grid, entity);
-    grid->Dispose();
-    return m_completeIdentificationCache;
+    return ItemGridInfo::structuredCompleteIdentification(m_nSimulationId, m_nItemId, m_entityIdentificationCache,
+                                                          m_completeIdentificationCache);
 }
 
 void CBlock::transformItem(const CTransform& transform, bool compose)

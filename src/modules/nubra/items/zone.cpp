@@ -4,8 +4,8 @@
 
 #include "core/storedstream.h"
 #include "model/grid.h"
-#include "model/grididentification.h"
 #include "model/gridmanager.h"
+#include "model/itemgridinfo.h"
 #include "model/solutionmanager.h"
 #include "modules/nubra/solver/nubraenums.h"
 #include "simulation/simulation.h"
@@ -152,47 +152,23 @@ void CZone::clampData()
 
 qint64 CZone::getNodeCount() const
 {
-    IGrid* grid = GridManager()->getGrid(m_nSimulationId, m_nItemId, -1, -1.0);
-    if (!grid)
-        return 0;
-    const qint64 count = grid->getNodeCount();
-    grid->Dispose();
-    return count;
+    return ItemGridInfo::nodeCount(m_nSimulationId, m_nItemId);
 }
 
 qint64 CZone::getCellCount() const
 {
-    IGrid* grid = GridManager()->getGrid(m_nSimulationId, m_nItemId, -1, -1.0);
-    if (!grid)
-        return 0;
-    const qint64 count = grid->getCellCount();
-    grid->Dispose();
-    return count;
+    return ItemGridInfo::cellCount(m_nSimulationId, m_nItemId);
 }
 
 QByteArray CZone::getEntityIdentification()
 {
-    if (!m_entityIdentificationCache.isEmpty())
-        return m_entityIdentificationCache;
-    IGrid* grid = GridManager()->getGrid(m_nSimulationId, m_nItemId, -1, -1.0);
-    if (!grid)
-        return m_entityIdentificationCache;
-    m_entityIdentificationCache = structuredEntityIdentification(grid);
-    grid->Dispose();
-    return m_entityIdentificationCache;
+    return ItemGridInfo::structuredEntityIdentification(m_nSimulationId, m_nItemId, m_entityIdentificationCache);
 }
 
 QByteArray CZone::getCompleteIdentification()
 {
-    if (!m_completeIdentificationCache.isEmpty())
-        return m_completeIdentificationCache;
-    IGrid* grid = GridManager()->getGrid(m_nSimulationId, m_nItemId, -1, -1.0);
-    if (!grid)
-        return m_completeIdentificationCache;
-    const QByteArray entity = getEntityIdentification();
-    m_completeIdentificationCache = structuredCompleteIdentification(grid, entity);
-    grid->Dispose();
-    return m_completeIdentificationCache;
+    return ItemGridInfo::structuredCompleteIdentification(m_nSimulationId, m_nItemId, m_entityIdentificationCache,
+                                                          m_completeIdentificationCache);
 }
 
 // registerGrid, setGridTransform, transformItem and flipDirection: zonegrid.cpp.

@@ -7,6 +7,7 @@
 #include "io/gridio.h"
 #include "model/grid.h"
 #include "model/gridmanager.h"
+#include "model/itemgridinfo.h"
 #include "model/simulationgrid.h"
 #include "model/solutionmanager.h"
 #include "modules/unstructured/common/unstructuredbcselectable.h"
@@ -165,12 +166,7 @@ void CUnstructuredBlock::registerGrid()
 
 qint64 CUnstructuredBlock::getNodeCount() const
 {
-    IGrid* grid = hasRegisteredGrid() ? GridManager()->getGrid(m_nSimulationId, m_nItemId, -1, -1.0) : nullptr;
-    if (!grid)
-        return 0;
-    const qint64 count = grid->getNodeCount();
-    grid->Dispose();
-    return count;
+    return hasRegisteredGrid() ? ItemGridInfo::nodeCount(m_nSimulationId, m_nItemId) : 0;
 }
 
 qint64 CUnstructuredBlock::getCellCount() const
