@@ -197,13 +197,7 @@ CCoordinateLineDataFilter::CCoordinateLineDataFilter(qint64 selectableId, bool r
 
 CCoordinateLineDataFilter::~CCoordinateLineDataFilter()
 {
-    if (m_nDisplaySelectableId != -1) {
-        ISelectableRegistry* registry = SelectableRegistry();
-        ISelectable* display = registry ? registry->getSelectable(-1, -1, m_nDisplaySelectableId) : nullptr;
-        m_nDisplaySelectableId = -1;
-        if (display)
-            registry->removeSelectable(display, true);
-    }
+    m_pointCloud.remove();
 }
 
 void CCoordinateLineDataFilter::connectSlots()
@@ -342,10 +336,7 @@ void CCoordinateLineDataFilter::propertyParameterChanged(QString name, QString p
         } else if (name == QLatin1String("IsVisible")) {
             showHide3DDisplay();
         } else if (name == QLatin1String("Color")) {
-            if (ISelectable* display = findDisplay()) {
-                display->setWireframeColor(getPropertyValueColor(name, QColor(Qt::black)), false);
-                refreshDisplayView(display);
-            }
+            m_pointCloud.applyColor();
         } else if (name == QLatin1String("BindToCurrentTime")) {
             const bool bound = getPropertyValueBool(name, true);
             setPropertyVisible(QStringLiteral("TimeIndexMin"), !bound);
@@ -863,56 +854,19 @@ bool CCoordinateLineDataFilter::loadFromByteArray(QByteArray bytes, double versi
 // ---------------------------------------------------------------------------
 // Point cloud
 
-ISelectable* CCoordinateLineDataFilter::findDisplay() const
-{
-    const ISelectableRegistry* registry = SelectableRegistry();
-    return m_nDisplaySelectableId != -1 && registry ? registry->getSelectable(-1, -1, m_nDisplaySelectableId)
-                                                    : nullptr;
-}
-
-void CCoordinateLineDataFilter::refreshDisplayView(const ISelectable* display) const
-{
-    WidgetManager()->refreshView(display->getViewId(), false, true);
-}
-
 void CCoordinateLineDataFilter::create3DDisplay()
 {
-    ISelectableRegistry* registry = SelectableRegistry();
-    if (m_nDisplaySelectableId != -1 || !registry)
-        return;
-    ISelectable* display =
-        registry->createPointCloudSelectable(0, m_nSimulationId, m_nViewId, m_nItemId, getSampleXYZ());
-    if (!display)
-        return;
-    display->setWireframeColor(getPropertyValueColor(QStringLiteral("Color"), QColor(Qt::black)), false);
-    display->setVisible(true, false);
-    m_nDisplaySelectableId = display->getId();
-    refreshDisplayView(display);
+    m_pointCloud.create();
 }
 
 void CCoordinateLineDataFilter::update3DDisplay()
 {
-    if (!getPropertyValueBool(QStringLiteral("IsVisible"), true))
-        return;
-    if (m_nDisplaySelectableId == -1) {
-        create3DDisplay();
-        return;
-    }
-    if (ISelectable* display = findDisplay()) {
-        SelectableRegistry()->setPointCloudPoints(display, getSampleXYZ());
-        refreshDisplayView(display);
-    }
+    m_pointCloud.update();
 }
 
 void CCoordinateLineDataFilter::showHide3DDisplay()
 {
-    const bool visible = getPropertyValueBool(QStringLiteral("IsVisible"), true);
-    if (visible && m_nDisplaySelectableId == -1)
-        create3DDisplay();
-    if (ISelectable* display = findDisplay()) {
-        display->setVisible(visible, false);
-        refreshDisplayView(display);
-    }
+    m_pointCloud.showHide();
 }
 
 // ---------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 // variable, and it shows the visible samples as a point cloud in its view.
 #pragma once
 
+#include "simulation/filters/samplepointcloud.h"
 #include "simulation/internal/plaindatafilter.h"
 
 #include <QVector>
@@ -54,7 +55,7 @@ public:
     const QVector<double>& getTimeCodeList() const { return m_timeCodeList; }
     const QVector<IVector3D>& getSampleIJKList() const { return m_sampleIJKList; }
     const QVector<double>& getSampleTimeList() const { return m_sampleTimeList; }
-    qint64 getDisplaySelectableId() const { return m_nDisplaySelectableId; }
+    qint64 getDisplaySelectableId() const { return m_pointCloud.id(); }
 
     // The point cloud: made on the first update while "IsVisible" is on,
     // given the visible samples on each update, shown or hidden with
@@ -76,16 +77,14 @@ private:
     // its indices and time code, in sample order.
     void collectSamples(QVector<double>& timeCodes, QVector<IVector3D>& ijk, QVector<double>& times) const;
     void connectSlots();
-    void refreshDisplayView(const ISelectable* display) const;
-    ISelectable* findDisplay() const;
     bool isNodePosition() const;
 
     bool m_bSuspend = false;
-    qint64 m_nDisplaySelectableId = -1;
     QVector<double> m_timeCodeList;
     QVector<IVector3D> m_sampleIJKList;
     QVector<double> m_sampleTimeList;
     mutable QVector<double> m_arcLengthCache;
+    CSamplePointCloud m_pointCloud{*this, true, [this] { return getSampleXYZ(); }};
 };
 
 // The arc length at each point: the straight distances between consecutive

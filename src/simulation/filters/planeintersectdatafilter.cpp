@@ -130,13 +130,7 @@ CPlaneIntersectDataFilter::CPlaneIntersectDataFilter(qint64 simulationId, qint64
 
 CPlaneIntersectDataFilter::~CPlaneIntersectDataFilter()
 {
-    if (m_nDisplaySelectableId != -1) {
-        ISelectableRegistry* registry = SelectableRegistry();
-        ISelectable* display = registry ? registry->getSelectable(-1, -1, m_nDisplaySelectableId) : nullptr;
-        m_nDisplaySelectableId = -1;
-        if (display)
-            registry->removeSelectable(display, true);
-    }
+    m_pointCloud.remove();
     clearIntersectors();
 }
 
@@ -237,10 +231,7 @@ void CPlaneIntersectDataFilter::propertyParameterChanged(QString name, QString p
         } else if (name == QLatin1String("IsVisible")) {
             showHide3DDisplay();
         } else if (name == QLatin1String("Color")) {
-            if (ISelectable* display = findDisplay()) {
-                display->setWireframeColor(getPropertyValueColor(name, QColor(Qt::black)), false);
-                refreshDisplayView(display);
-            }
+            m_pointCloud.applyColor();
         } else if (reactToSampleTimeEdit(name)) {
             updateBaseSamples();
         }
@@ -596,55 +587,19 @@ bool CPlaneIntersectDataFilter::loadFromByteArray(QByteArray bytes, double versi
 // ---------------------------------------------------------------------------
 // Point cloud
 
-ISelectable* CPlaneIntersectDataFilter::findDisplay() const
-{
-    const ISelectableRegistry* registry = SelectableRegistry();
-    return m_nDisplaySelectableId != -1 && registry ? registry->getSelectable(-1, -1, m_nDisplaySelectableId)
-                                                    : nullptr;
-}
-
-void CPlaneIntersectDataFilter::refreshDisplayView(const ISelectable* display) const
-{
-    WidgetManager()->refreshView(display->getViewId(), false, true);
-}
-
 void CPlaneIntersectDataFilter::create3DDisplay()
 {
-    ISelectableRegistry* registry = SelectableRegistry();
-    if (m_nDisplaySelectableId != -1 || !registry)
-        return;
-    ISelectable* display = registry->createPointCloudSelectable(0, m_nSimulationId, m_nViewId, -1, getSampleXYZ());
-    if (!display)
-        return;
-    display->setWireframeColor(getPropertyValueColor(QStringLiteral("Color"), QColor(Qt::black)), false);
-    display->setVisible(true, false);
-    m_nDisplaySelectableId = display->getId();
-    refreshDisplayView(display);
+    m_pointCloud.create();
 }
 
 void CPlaneIntersectDataFilter::update3DDisplay()
 {
-    if (!getPropertyValueBool(QStringLiteral("IsVisible"), true))
-        return;
-    if (m_nDisplaySelectableId == -1) {
-        create3DDisplay();
-        return;
-    }
-    if (ISelectable* display = findDisplay()) {
-        SelectableRegistry()->setPointCloudPoints(display, getSampleXYZ());
-        refreshDisplayView(display);
-    }
+    m_pointCloud.update();
 }
 
 void CPlaneIntersectDataFilter::showHide3DDisplay()
 {
-    const bool visible = getPropertyValueBool(QStringLiteral("IsVisible"), true);
-    if (visible && m_nDisplaySelectableId == -1)
-        create3DDisplay();
-    if (ISelectable* display = findDisplay()) {
-        display->setVisible(visible, false);
-        refreshDisplayView(display);
-    }
+    m_pointCloud.showHide();
 }
 
 // ---------------------------------------------------------------------------

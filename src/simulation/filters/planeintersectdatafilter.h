@@ -8,6 +8,7 @@
 // and the arc length runs along the line from its first point.
 #pragma once
 
+#include "simulation/filters/samplepointcloud.h"
 #include "simulation/internal/plaindatafilter.h"
 
 #include <QVector>
@@ -62,7 +63,7 @@ public:
 
     const QVector<double>& getTimeCodeList() const { return m_timeCodeList; }
     const QVector<CPlaneIntersector*>& getIntersectorList() const { return m_intersectorList; }
-    qint64 getDisplaySelectableId() const { return m_nDisplaySelectableId; }
+    qint64 getDisplaySelectableId() const { return m_pointCloud.id(); }
     // The unit normal the last rebuild cut with.
     DVector3D getPlaneNormal() const { return m_planeNormal; }
 
@@ -94,11 +95,8 @@ private:
     // one of length 0 or with a non-finite component.
     DVector3D readNormal() const;
     DVector3D samplePoint(qint64 sampleIndex) const;
-    ISelectable* findDisplay() const;
-    void refreshDisplayView(const ISelectable* display) const;
     void clearIntersectors();
 
-    qint64 m_nDisplaySelectableId = -1;
     QVector<qint64> m_subjectIdList;
     QVector<double> m_timeCodeList;
     QVector<CPlaneIntersector*> m_intersectorList;
@@ -111,4 +109,5 @@ private:
     DVector3D m_planeNormal{1, 0, 0};
     // Set by an edit of the normal; the next range update re-centres the plane.
     bool m_bNormalEdited = false;
+    CSamplePointCloud m_pointCloud{*this, false, [this] { return getSampleXYZ(); }};
 };
