@@ -22,13 +22,17 @@ plain sftp with OpenSSH's own cipher and MAC. The clients, sshd and
 sftp-server run with at most 1,024 open files, as a usual login has. "speed"
 is sftp's median time over Orvel's; the tree uploads must meet their goal in
 Orvel's slowest run too. Runs as root: it starts its own sshd for the test
-user of scripts/setup. The exit code is 0 when every row meets its goal.
+user of scripts/setup, held as the SSH tests hold it. Every source file and tree is written and synced
+before the first run; the machine's load is printed before the first run and
+after the last. The exit code is 0 when every row meets its goal.
 
   taskset -c 2,3 /usr/bin/python3 bench/compare_sftp.py --orvel-sftp build-bench/bench/orvel_sftp --runs 5
   (clients, sshd and sftp-server then share two cores)
 """
 import argparse
 import asyncio
+import base64
+import fcntl
 import hashlib
 import multiprocessing
 import os
@@ -90,6 +94,23 @@ def start_sshd(work, server_cpu_log=None, open_files=None):
         time.sleep(0.05)
     proc.kill()
     sys.exit("sshd did not start: " + open(f"{work}/sshd.log").read())
+
+
+def claim_user():
+    """Holds the test user as a test process does (its lock file, kept open
+    until this process ends) and gives it a new random password: a test
+    that held it before may have left it locked, and sshd refuses key logins
+    to a locked account."""
+    lock = open("/tmp/orvel-test-user.lock", "a")
+    fcntl.flock(lock, fcntl.LOCK_EX)
+    password = base64.b64encode(os.urandom(18)).decode()
+    for attempt in range(10):
+        # Test processes may hold /etc/shadow for a moment.
+        if subprocess.run(["/usr/sbin/chpasswd"], input=f"{USER}:{password}\n", text=True,
+                          stderr=subprocess.DEVNULL).returncode == 0:
+            return lock
+        time.sleep(0.3)
+    sys.exit(f"chpasswd could not unlock {USER}")
 
 
 def limit_open_files(n):
@@ -189,6 +210,12 @@ class ServerCpu:
         return sum(float(l.split()[1]) + float(l.split()[2]) for l in new)
 
 
+def load():
+    """The machine's load averages over 1, 5 and 15 minutes."""
+    with open("/proc/loadavg") as f:
+        return " ".join(f.read().split()[:3])
+
+
 def sha256(path):
     h = hashlib.sha256()
     with open(path, "rb") as f:
@@ -215,7 +242,7 @@ def main():
     ap.add_argument("--files", type=int, default=2000)
     ap.add_argument("--folders", type=int, default=20)
     ap.add_argument("--folder-files", type=int, default=3000, help="files of the one-folder rows")
-    ap.add_argument("--runs", type=int, default=3)
+    ap.add_argument("--runs", type=int, default=5)
     ap.add_argument("--only", default="", help="run only rows whose label contains this text")
     a = ap.parse_args()
     if a.runs < 1:
@@ -225,6 +252,7 @@ def main():
     work = tempfile.mkdtemp(prefix="orvel-sftp-bench-")
     os.chmod(work, 0o755)
     pw = pwd.getpwnam(USER)
+    user_lock = claim_user()  # noqa: F841 (held until the process ends)
     server_cpu = ServerCpu(f"{work}/server-cpu")
     sshd, port = start_sshd(work, server_cpu.path, OPEN_FILES)
     remote = f"{work}/remote"
@@ -384,9 +412,20 @@ def main():
         return f"{fmt.format(statistics.median(values))} ({fmt.format(min(values))}-{fmt.format(max(values))})"
 
     results = []
+    load_before = load_after = None
     try:
-        for label, nbytes, (goal, test), sides in rows:
-            cases = {name: case_of(how, "orvel" if name == "orvel" else "sftp") for name, how in sides.items()}
+        row_cases = [(label, nbytes, goal_test,
+                      {name: case_of(how, "orvel" if name == "orvel" else "sftp") for name, how in sides.items()})
+                     for label, nbytes, goal_test, sides in rows]
+        # Every source is made before the first run and on the disk, so that
+        # no run shares the machine with the writing of another's files.
+        for _, _, _, cases in row_cases:
+            for prepare, _ in cases.values():
+                prepare()
+        os.sync()
+        load_before = load()
+        print(f"load before: {load_before}", flush=True)
+        for label, nbytes, (goal, test), cases in row_cases:
             samples = {name: [] for name in cases}  # (elapsed, client CPU, server CPU)
             names = list(cases)
             for run in range(a.runs):
@@ -406,6 +445,10 @@ def main():
             print(f"{label}: " + ", ".join(
                 f"{n} {spread([s[0] for s in samples[n]], '{:.2f}')} s, {med[n][1]:.2f} CPU-s, "
                 f"server {med[n][2]:.2f} CPU-s" for n in names) + f"; speed {speed:.2f}", flush=True)
+            print("  runs in order: " + "; ".join(
+                f"{n} " + " ".join(f"{s[0]:.2f}" for s in samples[n]) for n in names) + " s", flush=True)
+        load_after = load()
+        print(f"load after: {load_after}", flush=True)
     finally:
         for r in relays.values():
             r.stop()
@@ -416,7 +459,8 @@ def main():
     print()
     print(f"median (min-max) of {a.runs} runs; sftp = sftp {' '.join(SAME_ALGORITHMS)}; "
           f"key exchange {KEX} for all; descriptor limit {OPEN_FILES} for clients and sshd; "
-          "CPU = client (sftp with its ssh), server = sftp-server")
+          "CPU = client (sftp with its ssh), server = sftp-server; "
+          f"load (1, 5, 15 min) before {load_before}, after {load_after}")
     print("| transfer | Orvel | sftp | plain sftp | speed | CPU ratio | goal |")
     print("|---|---|---|---|---|---|---|")
 
