@@ -24,7 +24,12 @@ public:
     enum ChannelState { Inactive = 0, OpenRequested = 1, Open = 2, CloseRequested = 3, Closed = 4 };
 
     static quint32 initialWindowSize() { return 0x1000000; }
-    static quint32 maxPacketSize() { return 0x1000000; }
+    // The largest data packet the server may send: 32 KiB, as OpenSSH's own
+    // client asks. OpenSSH's server starts a key re-exchange before a packet
+    // whose length in bytes, counted as cipher blocks, would carry it past
+    // its rekey limit: packets of megabytes, which a larger maximum lets it
+    // send, set off a re-exchange after nearly every one of them.
+    static quint32 maxPacketSize() { return 0x8000; }
     static const int ReplyTimeout = 10000;
 
     ~AbstractSshChannel() override;

@@ -242,6 +242,7 @@ private slots:
     void linkLoopEnds();
     void remoteTreeWithLinks();
     void threeTransfersThroughReExchanges();
+    void keyExchangesFollowTheServersLimit();
     void serverKilledMidTransfer_data();
     void serverKilledMidTransfer();
     void uploadsReplaceWhole_data();
@@ -773,6 +774,29 @@ void SftpTest::threeTransfersThroughReExchanges()
     QCOMPARE(readFile(remote("r1")), d1);
     QCOMPARE(readFile(remote("r2")), d2);
     QCOMPARE(readFile(m_local.filePath("r3")), d3);
+}
+
+// The server re-exchanges keys after every MiB it sends, and starts one
+// early when the next packet's length would carry its count past the limit.
+// A client that let it send packets of megabytes had either one re-exchange
+// for nearly every packet (at a limit of 32 MiB, 75 instead of 33 over a GiB)
+// or, at small limits, keys that carried several MiB each (here 8 re-exchanges
+// instead of 31). Packets of at most 32 KiB keep the count near two per MiB.
+void SftpTest::keyExchangesFollowTheServersLimit()
+{
+    const int MiB = 16;
+    const QByteArray data = randomBytes(MiB << 20, 41);
+    QVERIFY(writeFile(remote("kex"), data));
+    Client c(SshdSession::parameters(*m_sshd));
+    QVERIFY(c.ok());
+    const auto exchanges = [this] { return int(m_sshd->log().count("SSH2_MSG_NEWKEYS received")); };
+    const int before = exchanges();
+    const Finished f = c.wait(c.channel->downloadFile(remote("kex"), m_local.filePath("kex"), SftpOverwriteExisting));
+    QVERIFY2(f.error == NoError, qPrintable(f.text));
+    const int count = exchanges() - before;
+    QCOMPARE(readFile(m_local.filePath("kex")), data);
+    QVERIFY2(count >= 3 * MiB / 4 && count <= 2 * MiB + 2,
+             qPrintable(QStringLiteral("%1 key exchanges for %2 MiB at 1 MiB each").arg(count).arg(MiB)));
 }
 
 void SftpTest::serverKilledMidTransfer_data()

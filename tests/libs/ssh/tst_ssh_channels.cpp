@@ -388,7 +388,7 @@ void SshChannelsTest::startRequestsInOrder()
     proc->requestTerminal(SshPseudoTerminal("vt100", 24, 80));
     proc->start();
     proc->addToEnvironment("ORVEL_C", "3"); // too late: ignored
-    QCOMPARE(h.sent, QList<QByteArray>{byte(90) + str("session") + u32(0) + u32(Mi16) + u32(Mi16)});
+    QCOMPARE(h.sent, QList<QByteArray>{byte(90) + str("session") + u32(0) + u32(Mi16) + u32(0x8000)});
     h.sent.clear();
     h.confirm(0, 12);
     QCOMPARE(h.sent, QList<QByteArray>({byte(98) + u32(12) + str("env") + boolean(false) + str("ORVEL_A") + str("1"),

@@ -360,7 +360,7 @@ void SshForwardTest::forwardedOpenFindsItsServer()
         QCOMPARE(h.manager.channelCount(), 0);
         return;
     }
-    QCOMPARE(h.sent, QList<QByteArray>{byte(91) + u32(31) + u32(0) + u32(0x1000000) + u32(0x1000000)});
+    QCOMPARE(h.sent, QList<QByteArray>{byte(91) + u32(31) + u32(0) + u32(0x1000000) + u32(0x8000)});
     QCOMPARE(arrivals0.count(), server == 0 ? 1 : 0);
     QCOMPARE(arrivals1.count(), server == 1 ? 1 : 0);
     const auto tunnel = servers.at(server)->nextPendingConnection();
@@ -391,7 +391,7 @@ void SshForwardTest::tunnelChannelRejectsReplies()
     const auto tunnel = h.manager.createDirectTunnel("127.0.0.1", 1, "db.example", 5432);
     tunnel->initialize();
     QCOMPARE(h.sent, QList<QByteArray>{byte(90) + str("direct-tcpip") + u32(0) + u32(0x1000000)
-                                       + u32(0x1000000) + str("db.example") + u32(5432) + str("127.0.0.1")
+                                       + u32(0x8000) + str("db.example") + u32(5432) + str("127.0.0.1")
                                        + u32(1)});
     QCOMPARE(tunnel->write("early"), qint64(0));
     h.confirm(0, 12);

@@ -315,7 +315,7 @@ void SshX11Test::connectionSetup()
     ChannelHarness h;
     SshX11Channel channel(info, 4, h.facility);
     channel.handleOpenSuccess(70, 0x100000, 0x8000);
-    QCOMPARE(h.sent, QList<QByteArray>{byte(91) + u32(70) + u32(4) + u32(0x1000000) + u32(0x1000000)});
+    QCOMPARE(h.sent, QList<QByteArray>{byte(91) + u32(70) + u32(4) + u32(0x1000000) + u32(0x8000)});
     h.sent.clear();
     // Some bytes come before the socket has connected, the rest after.
     channel.handleChannelData(messages.first());
