@@ -36,6 +36,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -244,7 +245,10 @@ private slots:
         QApplication::setQuitOnLastWindowClosed(false);
         connect(&m_modalWatch, &QTimer::timeout, this, [this] {
             QWidget* modal = QApplication::activeModalWidget();
-            if (!modal || !modal->isVisible())
+            // A task's busy window (a CGNS file's check that outlasts its
+            // delay on a loaded machine) ends with its task: closing it
+            // would cancel the import.
+            if (!modal || !modal->isVisible() || qobject_cast<QProgressDialog*>(modal))
                 return;
             auto* box = qobject_cast<QMessageBox*>(modal);
             m_modals << modal->windowTitle() + QStringLiteral(": ") + (box ? box->text() : modal->objectName());
@@ -276,7 +280,7 @@ private slots:
         m_gui.m_locatedFolders.clear();
         const QStringList modals = m_modals;
         m_modals.clear();
-        QCOMPARE(modals, QStringList());
+        QCOMPARE(modals.join(QStringLiteral(" // ")), QString());
     }
 
     void folderChanged_data()
