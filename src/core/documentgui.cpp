@@ -1,6 +1,8 @@
 // IDocumentGui is what the layers below the windows need from the user interface.
 #include "core/documentgui.h"
 
+#include <QtGlobal>
+
 #include <atomic>
 
 namespace
@@ -27,6 +29,22 @@ bool IDocumentGui::isAttended() const
 
 void IDocumentGui::showInformationMessage(const QString&, const QString&) {}
 
+void IDocumentGui::showMessage(Icon_e icon, const QString& title, const QString& text, QObject*)
+{
+    switch (icon) {
+    case ICON_CRITICAL:
+        showCriticalMessage(title, text);
+        break;
+    case ICON_WARNING:
+        showWarningMessage(title, text);
+        break;
+    case ICON_INFORMATION:
+    case ICON_QUESTION:
+        showInformationMessage(title, text);
+        break;
+    }
+}
+
 IDocumentGui::SaveAnswer_e IDocumentGui::askSaveChanges(const QString&, const QString&)
 {
     return SAVE_CANCEL;
@@ -43,6 +61,11 @@ bool IDocumentGui::ask(const QString& title, const QString& text)
     return confirm(title, text);
 }
 
+bool IDocumentGui::askQuestion(const SQuestion& question)
+{
+    return ask(question.title, question.text);
+}
+
 QString IDocumentGui::askLocateFolder(const QString& title, const QString& text, const QString&)
 {
     showWarningMessage(title, text);
@@ -57,4 +80,18 @@ void IDocumentGui::install(IDocumentGui* gui)
 IDocumentGui* DocumentGui()
 {
     return installed().load(std::memory_order_acquire);
+}
+
+void TellUser(IDocumentGui::Icon_e icon, const QString& title, const QString& text)
+{
+    if (IDocumentGui* gui = DocumentGui())
+        gui->showMessage(icon, title, text, nullptr);
+    else
+        qWarning("%s: %s", qPrintable(title), qPrintable(text));
+}
+
+bool AskUser(const IDocumentGui::SQuestion& question)
+{
+    IDocumentGui* gui = DocumentGui();
+    return gui && gui->askQuestion(question);
 }

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 class CAnnotationColormap;
+class QObject;
 
 class IDocumentGui
 {
@@ -39,6 +40,38 @@ public:
         SAVE_DISCARD = 1
     };
 
+    // The icon of a message or a question.
+    enum Icon_e
+    {
+        ICON_INFORMATION = 0,
+        ICON_WARNING = 1,
+        ICON_CRITICAL = 2,
+        ICON_QUESTION = 3
+    };
+
+    // The button of a question that Enter presses.
+    enum DefaultButton_e
+    {
+        DEFAULT_UNSET = 0,  // none named: the box's own choice
+        DEFAULT_YES = 1,
+        DEFAULT_NO = 2      // No, or Cancel where the question has Cancel
+    };
+
+    // A question with Yes and No (or Yes and Cancel).
+    struct SQuestion
+    {
+        Icon_e icon = ICON_QUESTION;
+        QString title;
+        QString text;
+        // The smaller text below the text; empty for none.
+        QString details;
+        // Cancel in place of No.
+        bool cancelButton = false;
+        DefaultButton_e defaultButton = DEFAULT_NO;
+        // The widget whose window the box opens over; null for none.
+        QObject* parent = nullptr;
+    };
+
     virtual ~IDocumentGui();
 
     // Whether a person can see and answer the boxes; the base says yes.
@@ -54,6 +87,11 @@ public:
     // An information message box without parent and with a single OK
     // button; the base shows nothing.
     virtual void showInformationMessage(const QString& title, const QString& text);
+    // A message box with a single OK button over the window of parent (a
+    // widget; null: without parent). This base puts it through the
+    // show…Message of its icon (the question's icon through the
+    // information's).
+    virtual void showMessage(Icon_e icon, const QString& title, const QString& text, QObject* parent);
     // A modal choice without parent: the window title and icon (a resource
     // path), a title text above one radio button per option with the first
     // preselected, OK and Cancel. The index of the chosen option when the
@@ -81,6 +119,10 @@ public:
     // A question without parent with Yes and No, No the default; true for
     // Yes. This base puts it through confirm.
     virtual bool ask(const QString& title, const QString& text);
+    // The question as it says, true for Yes. When no person can answer, the
+    // answer Enter would give: Yes where Yes is the default, else No. This
+    // base puts its title and text through ask.
+    virtual bool askQuestion(const SQuestion& question);
     // A warning without parent that says what could not be loaded, with the
     // buttons "Locate Folder..." and Close; Locate Folder... opens a folder
     // chooser at startFolder. The folder chosen, empty when the user closed
@@ -101,3 +143,10 @@ public:
 
 // The installed implementation, or null.
 IDocumentGui* DocumentGui();
+
+// A message with OK alone, without parent, through the installed
+// implementation; where none is installed, on the Qt log.
+void TellUser(IDocumentGui::Icon_e icon, const QString& title, const QString& text);
+// A question through the installed implementation; No where none is
+// installed.
+bool AskUser(const IDocumentGui::SQuestion& question);

@@ -30,6 +30,21 @@ void tellStandardError(const QString& title, const QString& text, const QString&
     std::fflush(stderr);
 }
 
+QMessageBox::Icon boxIcon(IDocumentGui::Icon_e icon)
+{
+    switch (icon) {
+    case IDocumentGui::ICON_WARNING:
+        return QMessageBox::Warning;
+    case IDocumentGui::ICON_CRITICAL:
+        return QMessageBox::Critical;
+    case IDocumentGui::ICON_QUESTION:
+        return QMessageBox::Question;
+    case IDocumentGui::ICON_INFORMATION:
+        break;
+    }
+    return QMessageBox::Information;
+}
+
 QString optionLines(const QString& title, const QStringList& options)
 {
     return title + QLatin1Char('\n') + options.join(QLatin1Char('\n'));
@@ -64,29 +79,30 @@ bool CDocumentGui::isAttended() const
            && platform != QLatin1String("minimalegl");
 }
 
-void CDocumentGui::showMessage(int icon, const QString& title, const QString& text) const
+void CDocumentGui::showMessage(Icon_e icon, const QString& title, const QString& text, QObject* parent)
 {
     if (!isAttended()) {
         tellStandardError(title, text);
         return;
     }
-    QMessageBox box(QMessageBox::Icon(icon), title, text, QMessageBox::Ok);
+    QMessageBox box(boxIcon(icon), title, text, QMessageBox::Ok, qobject_cast<QWidget*>(parent));
+    box.setDefaultButton(QMessageBox::Ok);
     box.exec();
 }
 
 void CDocumentGui::showCriticalMessage(const QString& title, const QString& text)
 {
-    showMessage(QMessageBox::Critical, title, text);
+    showMessage(ICON_CRITICAL, title, text, nullptr);
 }
 
 void CDocumentGui::showWarningMessage(const QString& title, const QString& text)
 {
-    showMessage(QMessageBox::Warning, title, text);
+    showMessage(ICON_WARNING, title, text, nullptr);
 }
 
 void CDocumentGui::showInformationMessage(const QString& title, const QString& text)
 {
-    showMessage(QMessageBox::Information, title, text);
+    showMessage(ICON_INFORMATION, title, text, nullptr);
 }
 
 qint64 CDocumentGui::chooseOption(const QString& windowTitle, const QString& iconPath, const QString& title,
@@ -200,6 +216,30 @@ bool CDocumentGui::ask(const QString& title, const QString& text)
     QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No);
     box.setDefaultButton(QMessageBox::No);
     box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
+bool CDocumentGui::askQuestion(const SQuestion& question)
+{
+    const QMessageBox::StandardButton no = question.cancelButton ? QMessageBox::Cancel : QMessageBox::No;
+    if (!isAttended()) {
+        const bool yes = question.defaultButton == DEFAULT_YES;
+        const QString text =
+            question.details.isEmpty() ? question.text : question.text + QLatin1Char('\n') + question.details;
+        const QString answer = yes                         ? QStringLiteral("Yes")
+                               : no == QMessageBox::Cancel ? QStringLiteral("Cancel")
+                                                           : QStringLiteral("No");
+        tellStandardError(question.title, text, answer);
+        return yes;
+    }
+    QMessageBox box(boxIcon(question.icon), question.title, question.text, QMessageBox::Yes | no,
+                    qobject_cast<QWidget*>(question.parent));
+    if (!question.details.isEmpty())
+        box.setInformativeText(question.details);
+    if (question.defaultButton == DEFAULT_YES)
+        box.setDefaultButton(QMessageBox::Yes);
+    else if (question.defaultButton == DEFAULT_NO)
+        box.setDefaultButton(no);
     return box.exec() == QMessageBox::Yes;
 }
 

@@ -33,6 +33,9 @@ public:
     void showCriticalMessage(const QString& title, const QString& text) override;
     void showWarningMessage(const QString& title, const QString& text) override;
     void showInformationMessage(const QString& title, const QString& text) override;
+    // The box is a child of parent, when it is a widget, as QMessageBox's
+    // own static functions make it.
+    void showMessage(Icon_e icon, const QString& title, const QString& text, QObject* parent) override;
     // Runs a CChooseDialog without parent.
     qint64 chooseOption(const QString& windowTitle, const QString& iconPath, const QString& title,
                         const QStringList& options) override;
@@ -41,6 +44,7 @@ public:
     bool confirm(const QString& title, const QString& text) override;
     SaveAnswer_e askSaveChanges(const QString& title, const QString& text) override;
     bool ask(const QString& title, const QString& text) override;
+    bool askQuestion(const SQuestion& question) override;
     // The chooser is the file browser's folder dialog.
     QString askLocateFolder(const QString& title, const QString& text, const QString& startFolder) override;
     QString getSaveDisplayFileName(const QString& directory) override;
@@ -48,9 +52,5 @@ public:
     QString chooseDisplayFile(const QStringList& paths, const QString& currentPath) override;
 
 private:
-    // A box of the QMessageBox icon with OK alone, or its lines on the
-    // standard error.
-    void showMessage(int icon, const QString& title, const QString& text) const;
-
     Audience_e m_eAudience = AUDIENCE_BY_PLATFORM;
 };
