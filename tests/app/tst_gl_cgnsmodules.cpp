@@ -63,7 +63,8 @@ class TestGlCgnsModules : public QObject
         return texts;
     }
 
-    // Analyses the folder through File > Analyze... > CGNS; the boxes shown.
+    // Analyses the folder through File > Analyze... > CGNS; the boxes shown
+    // and the questions the case asks, "title|first line".
     QStringList analyze(const QString& folder)
     {
         CFileBrowser::setAnswerer([folder](const QString& caption, const QString&) {
@@ -72,16 +73,28 @@ class TestGlCgnsModules : public QObject
         QAction* cgns = visibleMenuAction(m_window.get(), {"File", "Analyze...", "CGNS"});
         if (!cgns)
             return {QStringLiteral("no File > Analyze... > CGNS")};
+        // The case's own questions reach its user interface, answered Yes.
+        m_gui.m_asked.clear();
+        m_gui.m_askAnswer = true;
         CBoxCatcher boxes(QMessageBox::Yes);
         cgns->trigger();
+        m_gui.m_askAnswer = false;
         QStringList shown;
         for (int n = 0; n < boxes.m_titles.size(); ++n)
             shown << boxes.m_titles[n] + QLatin1Char('|') + boxes.m_texts[n].section(QLatin1Char('\n'), 0, 0);
+        for (const QString& asked : qAsConst(m_gui.m_asked))
+            if (asked.startsWith(QLatin1String("ask:"))) {
+                const QString question = asked.mid(4);
+                const QString title = question.section(QStringLiteral(": "), 0, 0);
+                shown << title + QLatin1Char('|')
+                             + question.mid(title.size() + 2).section(QLatin1Char('\n'), 0, 0);
+            }
         return shown;
     }
 
     // Triggers the menu entry with the file dialog answering 'chosen'; the
-    // first box it shows, its title and text, as grabbed before it closes.
+    // first box it shows, its title and text, as grabbed before it closes,
+    // or the first message the case document tells its user interface.
     struct SBox
     {
         QString title;
@@ -114,8 +127,16 @@ class TestGlCgnsModules : public QObject
             shown->close();
         });
         poll.start();
+        const int told = m_gui.m_messages.size();
         action->trigger();
         CFileBrowser::setAnswerer(nullptr);
+        // What the case document says reaches its user interface.
+        if (box.count == 0 && m_gui.m_messages.size() > told) {
+            const QString message = m_gui.m_messages.at(told);
+            box.title = message.section(QStringLiteral(": "), 0, 0);
+            box.text = message.mid(box.title.size() + 2);
+            box.count = m_gui.m_messages.size() - told;
+        }
         return box;
     }
 

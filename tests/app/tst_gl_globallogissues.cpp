@@ -296,6 +296,7 @@ private slots:
         }
         CFileBrowser::setAnswerer(nullptr);
         shown += m_gui.m_messages;
+        m_gui.m_messages.clear();
         QCOMPARE(shown, QStringList{"Analyze Error: " + told.arg(run)});
         QCOMPARE(SimulationManager()->getSimulationIdList().size(), cases);
         QCOMPARE(QDir(run).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());

@@ -3,6 +3,7 @@
 #include "modules/plot3d/plot3dsimulation.h"
 
 #include "analysis/analyzeitemmanager.h"
+#include "core/documentgui.h"
 #include "core/preferences.h"
 #include "core/storedstream.h"
 #include "core/transform.h"
@@ -40,7 +41,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QJsonArray>
-#include <QMessageBox>
 #include <QSet>
 
 #include <algorithm>
@@ -874,6 +874,20 @@ QVector<ISelectable*> CPlot3DSimulation::getSelectedItemsSelectables(qint64 view
     return selected(viewId, getId(), 16);
 }
 
+namespace {
+
+// A warning with Yes and No through the user interface; true for Yes, No
+// where none is installed.
+bool askDeletion(const QString& title, const QString& text)
+{
+    IDocumentGui* gui = DocumentGui();
+    return gui
+           && gui->askQuestion(IDocumentGui::SQuestion{IDocumentGui::ICON_WARNING, title, text, QString(), false,
+                                                       IDocumentGui::DEFAULT_UNSET});
+}
+
+} // namespace
+
 void CPlot3DSimulation::deleteSelected(qint64 viewId)
 {
     if (viewId == -1) {
@@ -884,12 +898,10 @@ void CPlot3DSimulation::deleteSelected(qint64 viewId)
     const qint64 simulationId = getId();
     const QVector<ISelectable*> blocks = getSelectedItemsSelectables(viewId);
     if (!blocks.isEmpty()) {
-        const auto answer = QMessageBox::warning(
-            nullptr, QStringLiteral("Delete Items"),
-            QStringLiteral("Would you like to delete the selected items from the simulation? [%1 items selected]")
-                .arg(blocks.size()),
-            QMessageBox::Yes | QMessageBox::No);
-        if (answer == QMessageBox::No)
+        if (!askDeletion(
+                QStringLiteral("Delete Items"),
+                QStringLiteral("Would you like to delete the selected items from the simulation? [%1 items selected]")
+                    .arg(blocks.size())))
             return;
         QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
         QCoreApplication::processEvents();
@@ -904,12 +916,9 @@ void CPlot3DSimulation::deleteSelected(qint64 viewId)
     }
     const QVector<ISelectable*> boundaries = selected(viewId, simulationId, 128);
     if (!boundaries.isEmpty()) {
-        const auto answer = QMessageBox::warning(
-            nullptr, QStringLiteral("Delete Boundary Surfaces"),
-            QStringLiteral("Would you like to delete the selected boundary surfaces? [%1 items selected]")
-                .arg(boundaries.size()),
-            QMessageBox::Yes | QMessageBox::No);
-        if (answer == QMessageBox::No)
+        if (!askDeletion(QStringLiteral("Delete Boundary Surfaces"),
+                         QStringLiteral("Would you like to delete the selected boundary surfaces? [%1 items selected]")
+                             .arg(boundaries.size())))
             return;
     }
     QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));

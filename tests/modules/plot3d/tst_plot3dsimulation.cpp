@@ -16,12 +16,11 @@
 #include "simulation/filters/forcedistributiondatafilter.h"
 #include "simulation/filters/forceintegrationdatafilter.h"
 #include "simulation/planeintersector.h"
+#include "support/documentguirecorder.h"
 #include "support/plot3dblocks.h"
 #include "variables/variable.h"
 
-#include <QAbstractButton>
 #include <QApplication>
-#include <QMessageBox>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -36,24 +35,17 @@ using namespace plot3dblocks;
 
 namespace {
 
-// Answers the next message box with the button and records its text.
-struct SAnswer
+// Answers the document's questions Yes or No as set and records "title|text"
+// of each, as the user interface while it lives.
+struct SAnswer : CDocumentGuiRecorder
 {
     QStringList texts;
-    QMessageBox::StandardButton button = QMessageBox::Yes;
+    bool yes = true;
 
-    void arm()
+    bool ask(const QString& title, const QString& text) override
     {
-        QTimer::singleShot(0, [this]() { poll(); });
-    }
-    void poll()
-    {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            texts << box->windowTitle() + QStringLiteral("|") + box->text();
-            box->button(button)->click();
-            return;
-        }
-        QTimer::singleShot(5, [this]() { poll(); });
+        texts << title + QStringLiteral("|") + text;
+        return yes;
     }
 };
 
@@ -633,15 +625,13 @@ private slots:
         // Blocks with a surface: the items branch; No changes nothing.
         auto* surface = new CSurfaceSelectable(1, sim->getId(), v, aId, FACE_IMIN, true);
         SelectableManager()->selectOnly(v, sim->getId(), QVector<ISelectable*>{a->getMainSelectable(v), surface});
-        answer.button = QMessageBox::No;
-        answer.arm();
+        answer.yes = false;
         sim->deleteSelected(v);
         QCOMPARE(answer.texts.last(),
                  QStringLiteral("Delete Items|Would you like to delete the selected items from the simulation? "
                                 "[1 items selected]"));
         QCOMPARE(sim->getItemCount(), 2LL);
-        answer.button = QMessageBox::Yes;
-        answer.arm();
+        answer.yes = true;
         sim->deleteSelected(v);
         QCOMPARE(sim->getItemCount(), 1LL);
         QVERIFY(!sim->getItem(aId, -1));
@@ -662,7 +652,6 @@ private slots:
         const auto boundaries = SelectableManager()->getItemSelectableList(v, sim->getId(), b->getItemId(), 128);
         QCOMPARE(boundaries.size(), 1);
         SelectableManager()->selectOnly(v, sim->getId(), boundaries.first());
-        answer.arm();
         sim->deleteSelected(-1);
         QCOMPARE(answer.texts.last(), QStringLiteral("Delete Boundary Surfaces|Would you like to delete the "
                                                      "selected boundary surfaces? [1 items selected]"));

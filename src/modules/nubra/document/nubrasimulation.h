@@ -364,15 +364,14 @@ public:
     CItem* zoneHitTest(qint64 radius, double x, double y, double z, CItem* hintZone, qint64& cell,
                        double timeCode) override;
 
-    // The questions of the editing operations (true for Yes) and the block
-    // choice of a one-file import go through these; tests answer them. An
-    // empty function restores the message box and the list dialog.
-    using QuestionAsker = std::function<bool(const QString& title, const QString& text)>;
-    static void setQuestionAsker(QuestionAsker asker);
+    // The block choice of a one-file import goes through this; tests answer
+    // it. An empty function restores the list dialog.
     using BlockChooser = std::function<QVector<qint64>(const QString& fileName)>;
     static void setBlockChooser(BlockChooser chooser);
 
 private:
+    // The questions of the editing operations: a warning with Yes and No,
+    // No the default, through the document's user interface; true for Yes.
     static bool ask(const QString& title, const QString& text);
     // The file a part of the input file goes to (partial: items left out).
     QString inputFileName(const QString& path, InputFileMode_e mode, bool partial) const;

@@ -4,6 +4,7 @@
 // operations open no undo bracket; the actions that call them do.
 #include "modules/nubra/document/nubrasimulation.h"
 
+#include "core/documentgui.h"
 #include "core/transform.h"
 #include "modules/nubra/selectables/nubrabcselectable.h"
 #include "modules/nubra/selectables/nubraenvelopeselectable.h"
@@ -16,7 +17,6 @@
 
 #include <QApplication>
 #include <QCursor>
-#include <QMessageBox>
 #include <QPair>
 
 #include <algorithm>
@@ -70,24 +70,17 @@ qint64 commonKind(const QVector<ISelectable*>& list)
 
 // ---- Questions ----------------------------------------------------------------
 
-namespace {
-
-CNubraSimulation::QuestionAsker& questionAsker()
-{
-    static CNubraSimulation::QuestionAsker g_asker;
-    return g_asker;
-}
-
-} // namespace
-
-void CNubraSimulation::setQuestionAsker(QuestionAsker asker) { questionAsker() = std::move(asker); }
-
+// Through the user interface, which also answers when no one can (No).
 bool CNubraSimulation::ask(const QString& title, const QString& text)
 {
-    if (questionAsker())
-        return questionAsker()(title, text);
-    return QMessageBox::warning(nullptr, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
-           QMessageBox::Yes;
+    IDocumentGui* gui = DocumentGui();
+    if (!gui)
+        return false;
+    IDocumentGui::SQuestion question;
+    question.icon = IDocumentGui::ICON_WARNING;
+    question.title = title;
+    question.text = text;
+    return gui->askQuestion(question);
 }
 
 // ---- Selection -----------------------------------------------------------------

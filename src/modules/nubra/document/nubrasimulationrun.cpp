@@ -9,10 +9,9 @@
 #include "remote/process.h"
 #include "simulation/simulationmanager.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QMessageBox>
 
 #include <algorithm>
 
@@ -66,8 +65,8 @@ bool CNubraSimulation::startRun()
     if (solver.contains(QLatin1Char(' '))) {
         const QString title = QStringLiteral("Invalid Path");
         const QString text = QStringLiteral("The entered NUBRA solver path should not contain any spaces");
-        if (qobject_cast<QApplication*>(QCoreApplication::instance()))
-            QMessageBox::critical(nullptr, title, text);
+        if (IDocumentGui* gui = DocumentGui())
+            gui->showCriticalMessage(title, text);
         return false;
     }
     if (!prepareRun(true))
@@ -82,8 +81,6 @@ bool CNubraSimulation::startRun()
             QStringLiteral("Failed to remove the instruction file %1 of the previous run").arg(instructions);
         if (IDocumentGui* gui = DocumentGui())
             gui->showCriticalMessage(title, text);
-        else if (qobject_cast<QApplication*>(QCoreApplication::instance()))
-            QMessageBox::critical(nullptr, title, text);
         return false;
     }
     const bool continued = getIsContinueRun();

@@ -14,11 +14,10 @@
 #include "modules/nubra/solver/generaltables.h"
 #include "modules/nubra/solver/inputfiletext.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QLocale>
-#include <QMessageBox>
 #include <QSet>
 #include <QTextStream>
 
@@ -32,16 +31,12 @@ QString g_nubraHeaderVersion;
 std::function<QDateTime()> g_nubraHeaderClock;
 std::function<bool(const QString&)> g_nubraWriteSeam;
 
-bool exportHasWidgets() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
-
-// Through the documents' dialogs, which also tell a run that no one watches;
-// a box of its own where none are installed.
+// Through the documents' user interface, which also tells a run that no one
+// watches; the debug log where none is installed.
 void exportCritical(const QString& title, const QString& text)
 {
     if (IDocumentGui* gui = DocumentGui())
         gui->showCriticalMessage(title, text);
-    else if (exportHasWidgets())
-        QMessageBox::critical(nullptr, title, text);
     else
         Debugger()->Debug(QStringLiteral("%1: %2").arg(title, text), DebugLevelLow);
 }
@@ -50,8 +45,6 @@ void exportInformation(const QString& title, const QString& text)
 {
     if (IDocumentGui* gui = DocumentGui())
         gui->showInformationMessage(title, text);
-    else if (exportHasWidgets())
-        QMessageBox::information(nullptr, title, text);
 }
 
 void exportTrace(const QString& text) { Debugger()->Debug(text, DebugLevelHigh, true, true); }

@@ -5,6 +5,7 @@
 #include "modules/unstructured/cgns/cgnsstructsimulation.h"
 
 #include "core/debugger.h"
+#include "core/documentgui.h"
 #include "dialogs/filebrowser.h"
 #include "io/cgnschecktask.h"
 #include "io/cgnsfile.h"
@@ -22,7 +23,6 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QHash>
-#include <QMessageBox>
 
 #include <cgnslib.h>
 
@@ -449,10 +449,10 @@ bool CCgnsStructSimulation::refreshComputationalDomain()
         return false;
     const SImportPlan plan = planImportCgnsStructured(file);
     if (!plan.error.isEmpty()) {
-        QMessageBox::critical(nullptr, kStructuredTitle, plan.error);
+        TellUser(IDocumentGui::ICON_CRITICAL, kStructuredTitle, plan.error);
         return false;
     }
     if (!plan.warning.isEmpty())
-        QMessageBox::warning(nullptr, kStructuredTitle, plan.warning);
+        TellUser(IDocumentGui::ICON_WARNING, kStructuredTitle, plan.warning);
     return importCgnsStructured(plan, m_bIsMovingGrid);
 }

@@ -2,6 +2,7 @@
 // selection commands and display items of the Selka and Dravo documents.
 #include "modules/unstructured/common/unstructuredsimulation.h"
 
+#include "core/documentgui.h"
 #include "core/preferences.h"
 #include "core/storedstream.h"
 #include "core/transform.h"
@@ -20,7 +21,6 @@
 
 #include <QApplication>
 #include <QCursor>
-#include <QMessageBox>
 
 #include <algorithm>
 
@@ -373,12 +373,12 @@ void CUnstructuredSimulation::deleteSelected(qint64 viewId)
     const qint64 simulationId = getId();
     const QVector<ISelectable*> blocks = getSelectedItemsSelectables(viewId);
     if (!blocks.isEmpty()) {
-        const auto answer = QMessageBox::warning(
-            nullptr, QStringLiteral("Delete Items"),
-            QStringLiteral("Would you like to delete the selected items from the simulation? [%1 items selected]")
-                .arg(blocks.size()),
-            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
-        if (answer != QMessageBox::Yes)
+        IDocumentGui* gui = DocumentGui();
+        if (!gui
+            || !gui->askQuestion(IDocumentGui::SQuestion{
+                IDocumentGui::ICON_WARNING, QStringLiteral("Delete Items"),
+                QStringLiteral("Would you like to delete the selected items from the simulation? [%1 items selected]")
+                    .arg(blocks.size())}))
             return;
         QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
         QCoreApplication::processEvents();

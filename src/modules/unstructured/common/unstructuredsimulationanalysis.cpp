@@ -2,6 +2,7 @@
 // selectables and their first display), re-reading its results from the
 // result folder, and the refresh that keeps what the user built on top of
 // the results (each view's display, the data filters, the analysis items).
+#include "core/documentgui.h"
 #include "modules/unstructured/common/unstructuredsimulation.h"
 
 #include "analysis/analyzeitemmanager.h"
@@ -19,7 +20,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QMessageBox>
 
 namespace {
 
@@ -190,10 +190,10 @@ bool CUnstructuredSimulation::refreshAnalyzeSimulation()
     // Nothing is thrown away before the folder is known to hold results.
     SResultSet set;
     if (!findResultSet(getResultFolder(), set)) {
-        QMessageBox::warning(nullptr, QStringLiteral("Analyze Error"),
-                             QStringLiteral("Failed to refresh simulation. No fvlayout files, CGNS series or CGNS "
-                                            "files with Flow Solution found in '%1'")
-                                 .arg(getDirectory()));
+        TellUser(IDocumentGui::ICON_WARNING, QStringLiteral("Analyze Error"),
+                 QStringLiteral("Failed to refresh simulation. No fvlayout files, CGNS series or CGNS "
+                                "files with Flow Solution found in '%1'")
+                     .arg(getDirectory()));
         return false;
     }
 

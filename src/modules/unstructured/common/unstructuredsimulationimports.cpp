@@ -4,6 +4,7 @@
 // with the log items of the solver's log files.
 #include "modules/unstructured/common/unstructuredsimulation.h"
 
+#include "core/documentgui.h"
 #include "core/filerefusal.h"
 #include "core/preferences.h"
 #include "dialogs/filebrowser.h"
@@ -26,7 +27,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QTextStream>
 #include <QVector3D>
 
@@ -41,7 +41,17 @@ constexpr qint64 kFaceMask = 2;
 
 const QString kAnalyzeError = QStringLiteral("Analyze Error");
 
-void analyzeError(const QString& text) { QMessageBox::critical(nullptr, kAnalyzeError, text); }
+void analyzeError(const QString& text)
+{
+    if (IDocumentGui* gui = DocumentGui())
+        gui->showCriticalMessage(kAnalyzeError, text);
+}
+
+void importError(const QString& title, const QString& text)
+{
+    if (IDocumentGui* gui = DocumentGui())
+        gui->showCriticalMessage(title, text);
+}
 
 // Remembers the folder the user imports from, at once in the settings store.
 void storeRecentDirectory(const QString& folder)
@@ -110,23 +120,20 @@ bool CUnstructuredSimulation::importStarCDFile()
         if (!inputChosen && !QFileInfo(stem + QLatin1String(suffix)).isFile())
             missing << QFileInfo(stem + QLatin1String(suffix)).fileName();
     if (!missing.isEmpty()) {
-        QMessageBox::critical(nullptr, title,
-                              CFileRefusal::describe(failed, chosen, CFileRefusal::KIND_STARCD,
-                                                     CFileRefusal::missingCompanions(missing)));
+        importError(title, CFileRefusal::describe(failed, chosen, CFileRefusal::KIND_STARCD,
+                                                  CFileRefusal::missingCompanions(missing)));
         return false;
     }
     const QString path = inputChosen ? chosen : stem + QStringLiteral(".inp");
     const QString vertices = stem + QStringLiteral(".vrt");
     if (CFileRefusal::isEmptyFile(vertices)) {
-        QMessageBox::critical(nullptr, title,
-                              CFileRefusal::describe(failed, vertices, CFileRefusal::KIND_STARCD, CFileRefusal::empty()));
+        importError(title, CFileRefusal::describe(failed, vertices, CFileRefusal::KIND_STARCD, CFileRefusal::empty()));
         return false;
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        QMessageBox::critical(nullptr, title,
-                              CFileRefusal::describe(failed, path, CFileRefusal::KIND_STARCD,
-                                                     CFileRefusal::systemReason(file)));
+        importError(title,
+                    CFileRefusal::describe(failed, path, CFileRefusal::KIND_STARCD, CFileRefusal::systemReason(file)));
         return false;
     }
     // The boundary regions: the last field of each "RDEF" line, once each.
@@ -172,8 +179,8 @@ bool CUnstructuredSimulation::importCgnsFile(const QString& path)
 {
     const QFileInfo info(path);
     if (path.isEmpty() || !info.isFile()) {
-        QMessageBox::critical(nullptr, QStringLiteral("Import CGNS Files Error"),
-                              QStringLiteral("The selected file does not exist or is invalid."));
+        importError(QStringLiteral("Import CGNS Files Error"),
+                    QStringLiteral("The selected file does not exist or is invalid."));
         return false;
     }
     const QString absolute = info.absoluteFilePath();
@@ -185,9 +192,9 @@ bool CUnstructuredSimulation::importCgnsFile(const QString& path)
     // damaged or no CGNS file) changes nothing, and the box says why.
     const QString refusal = CgnsCommon::unstructuredRefusal(absolute);
     if (!refusal.isEmpty()) {
-        QMessageBox::critical(nullptr, QStringLiteral("Import CGNS Files Error"),
-                              CFileRefusal::describe(QStringLiteral("The selected file cannot be imported."), absolute,
-                                                     CFileRefusal::KIND_CGNS, refusal));
+        importError(QStringLiteral("Import CGNS Files Error"),
+                    CFileRefusal::describe(QStringLiteral("The selected file cannot be imported."), absolute,
+                                           CFileRefusal::KIND_CGNS, refusal));
         return false;
     }
     storeRecentDirectory(info.absolutePath());
@@ -443,9 +450,8 @@ bool CUnstructuredSimulation::askMovingGrid(bool echo)
     const QString text = opening + QStringLiteral("\n\nDoes this simulation use a moving grid?\n\nSelect 'Yes' if the "
                                                   "mesh changes at each time step.\nSelect 'No' if only the solution "
                                                   "evolves (static grid) - this will be faster.");
-    return QMessageBox::question(nullptr, QStringLiteral("Transient Simulation"), text,
-                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-        == QMessageBox::Yes;
+    IDocumentGui* gui = DocumentGui();
+    return gui && gui->ask(QStringLiteral("Transient Simulation"), text);
 }
 
 // ---- Log items ---------------------------------------------------------------------------

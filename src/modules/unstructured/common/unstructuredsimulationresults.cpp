@@ -20,7 +20,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -182,7 +181,7 @@ bool CUnstructuredSimulation::validateBCNames(const QSet<QString>& names)
     text += QStringLiteral("\nPlease rename these boundary conditions in Pointwise or your mesh generation tool to be "
                            "%1 characters or less, then re-import the grid.")
                 .arg(kBCNameLimit);
-    QMessageBox::critical(nullptr, QStringLiteral("Invalid BC Names"), text);
+    TellUser(IDocumentGui::ICON_CRITICAL, QStringLiteral("Invalid BC Names"), text);
     return false;
 }
 

@@ -2,6 +2,7 @@
 #include "modules/unstructured/dravo/dravosimulation.h"
 
 #include "core/checkedsave.h"
+#include "core/documentgui.h"
 #include "core/filerefusal.h"
 #include "modules/unstructured/dravo/dravologitem.h"
 #include "dialogs/filebrowser.h"
@@ -11,7 +12,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLocale>
-#include <QMessageBox>
 #include <QTextStream>
 
 namespace {
@@ -91,10 +91,9 @@ bool CDravoSimulation::exportInputFile(const QString& path, bool showMessage)
     // all of it was written.
     CCheckedSave file(fileName);
     if (!file.open(QIODevice::WriteOnly)) {
-        QMessageBox::critical(
-            nullptr, QStringLiteral("Write File"),
-            CFileRefusal::describe(QStringLiteral("Failed to open input file %1 for writing").arg(fileName), fileName,
-                                   file.reason()));
+        TellUser(IDocumentGui::ICON_CRITICAL, QStringLiteral("Write File"),
+                 CFileRefusal::describe(QStringLiteral("Failed to open input file %1 for writing").arg(fileName),
+                                        fileName, file.reason()));
         return false;
     }
     QTextStream stream(&file);
@@ -108,13 +107,12 @@ bool CDravoSimulation::exportInputFile(const QString& path, bool showMessage)
     // flag is for the message of success.
     QString reason;
     if (!file.commit(&reason, &stream)) {
-        QMessageBox::critical(nullptr, QStringLiteral("Write File"),
-                              CFileRefusal::describe(QStringLiteral("Failed to write input file %1").arg(fileName),
-                                                     fileName, reason));
+        TellUser(
+            IDocumentGui::ICON_CRITICAL, QStringLiteral("Write File"),
+            CFileRefusal::describe(QStringLiteral("Failed to write input file %1").arg(fileName), fileName, reason));
         return false;
     }
     if (showMessage)
-        QMessageBox::information(nullptr, QStringLiteral("Export Input File"),
-                                 exportedInputFileText(fileName));
+        TellUser(IDocumentGui::ICON_INFORMATION, QStringLiteral("Export Input File"), exportedInputFileText(fileName));
     return true;
 }

@@ -2,17 +2,17 @@
 // simulation's "Directory" names.
 #include "modules/unstructured/dravo/dravosimulation.h"
 
+#include "core/documentgui.h"
 #include "io/readfilesutils.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QMessageBox>
 
 namespace {
 void dravoFolderError(const QString& text)
 {
-    QMessageBox::critical(nullptr, QCoreApplication::translate("CDravoSimulation", "Analyze Error"), text);
+    TellUser(IDocumentGui::ICON_CRITICAL, QCoreApplication::translate("CDravoSimulation", "Analyze Error"), text);
 }
 } // namespace
 

@@ -2,6 +2,7 @@
 #include "modules/unstructured/selka/selkasimulation.h"
 
 #include "core/checkedsave.h"
+#include "core/documentgui.h"
 #include "core/filerefusal.h"
 #include "dialogs/filebrowser.h"
 #include "modules/nubra/solver/inputfiletext.h"
@@ -10,7 +11,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QMessageBox>
 #include <QTextStream>
 
 namespace {
@@ -29,8 +29,7 @@ QString& inputFileVersion()
 
 void writeFileFailure(const QString& text)
 {
-    QMessageBox::critical(nullptr, QCoreApplication::translate("CSelkaSimulation", "Write File"), text,
-                          QMessageBox::Ok);
+    TellUser(IDocumentGui::ICON_CRITICAL, QCoreApplication::translate("CSelkaSimulation", "Write File"), text);
 }
 
 } // namespace
@@ -89,9 +88,7 @@ bool CSelkaSimulation::exportInputFile(const QString& fileName, bool showSuccess
         return false;
     }
     if (showSuccess)
-        QMessageBox::information(nullptr, QStringLiteral("Export Input File"),
-                                 exportedInputFileText(path),
-                                 QMessageBox::Ok);
+        TellUser(IDocumentGui::ICON_INFORMATION, QStringLiteral("Export Input File"), exportedInputFileText(path));
     return true;
 }
 

@@ -16,6 +16,7 @@
 #include "modules/nubra/docks/phantomdatadockform.h"
 #include "selectables/selectablemanager.h"
 #include "simulation/widgetmanager.h"
+#include "support/documentguirecorder.h"
 #include "support/nubracase.h"
 #include "support/phantomdockcase.h"
 #include "support/selectioncase.h"
@@ -42,6 +43,9 @@ const QString kDataDir = QStringLiteral(ORVEL_SOURCE_DIR "/tests/modules/nubra/d
 class TestEllipseDock : public QObject
 {
     Q_OBJECT
+
+    // Answers the case's questions Yes.
+    CDocumentGuiRecorder m_answers;
 
     CPickWindow m_window;
     std::unique_ptr<CEllipseDataDock> m_dock;
@@ -75,11 +79,10 @@ private slots:
         installNubraModule();
         qRegisterMetaType<ISelectable*>();
         WidgetManager()->addWidget(&m_window, WIDGET_MAIN_WINDOW);
-        CNubraSimulation::setQuestionAsker([](const QString&, const QString&) { return true; });
+        m_answers.m_answer = true;
     }
     void cleanupTestCase()
     {
-        CNubraSimulation::setQuestionAsker(nullptr);
         WidgetManager()->removeWidget(&m_window);
     }
     void init()

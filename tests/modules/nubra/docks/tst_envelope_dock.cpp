@@ -13,6 +13,7 @@
 #include "modules/nubra/selectables/nubraenvelopeselectable.h"
 #include "selectables/selectablemanager.h"
 #include "simulation/widgetmanager.h"
+#include "support/documentguirecorder.h"
 #include "support/modalsteps.h"
 #include "support/selectioncase.h"
 #include "support/stubmainwindow.h"
@@ -71,6 +72,9 @@ QStringList rowNames(CCheckList* list)
 class TestEnvelopeDataDock : public QObject
 {
     Q_OBJECT
+
+    // Answers the case's questions Yes.
+    CDocumentGuiRecorder m_answers;
 
     QTemporaryDir m_dir;
     CViewWindow m_window;
@@ -159,11 +163,10 @@ private slots:
         installNubraModule();
         qRegisterMetaType<ISelectable*>();
         WidgetManager()->addWidget(&m_window, WIDGET_MAIN_WINDOW);
-        CNubraSimulation::setQuestionAsker([](const QString&, const QString&) { return true; });
+        m_answers.m_answer = true;
     }
     void cleanupTestCase()
     {
-        CNubraSimulation::setQuestionAsker(nullptr);
         WidgetManager()->removeWidget(&m_window);
     }
     void init()

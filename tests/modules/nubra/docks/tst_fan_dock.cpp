@@ -108,13 +108,12 @@ private slots:
         installNubraModule();
         qRegisterMetaType<ISelectable*>();
         WidgetManager()->addWidget(&m_window, WIDGET_MAIN_WINDOW);
-        CNubraSimulation::setQuestionAsker([](const QString&, const QString&) { return true; });
+        m_gui.m_askAnswer = true;
         IDocumentGui::install(&m_gui);
     }
     void cleanupTestCase()
     {
         IDocumentGui::install(nullptr);
-        CNubraSimulation::setQuestionAsker(nullptr);
         WidgetManager()->removeWidget(&m_window);
     }
     void init()

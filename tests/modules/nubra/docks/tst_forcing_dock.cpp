@@ -14,6 +14,7 @@
 #include "render/surfacedrawable.h"
 #include "selectables/selectablemanager.h"
 #include "simulation/widgetmanager.h"
+#include "support/documentguirecorder.h"
 #include "support/modalsteps.h"
 #include "support/selectioncase.h"
 #include "support/stubmainwindow.h"
@@ -53,6 +54,9 @@ public:
 class TestForcingDataDock : public QObject
 {
     Q_OBJECT
+
+    // Answers the case's questions Yes.
+    CDocumentGuiRecorder m_answers;
 
     QTemporaryDir m_dir;
     CViewWindow m_window;
@@ -142,12 +146,11 @@ private slots:
         installNubraModule();
         qRegisterMetaType<ISelectable*>();
         WidgetManager()->addWidget(&m_window, WIDGET_MAIN_WINDOW);
-        CNubraSimulation::setQuestionAsker([](const QString&, const QString&) { return true; });
+        m_answers.m_answer = true;
         Preferences()->setParameter(QStringLiteral("Data.DefaultFace"), 4LL, 4LL);
     }
     void cleanupTestCase()
     {
-        CNubraSimulation::setQuestionAsker(nullptr);
         WidgetManager()->removeWidget(&m_window);
     }
     void init()

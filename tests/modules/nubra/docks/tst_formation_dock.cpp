@@ -19,6 +19,7 @@
 #include "modules/nubra/items/vertex.h"
 #include "selectables/selectablemanager.h"
 #include "simulation/widgetmanager.h"
+#include "support/documentguirecorder.h"
 #include "support/modalsteps.h"
 #include "support/nubracase.h"
 #include "support/selectioncase.h"
@@ -88,6 +89,9 @@ QStringList rowNames(CCheckList* list)
 class TestFormationDataDock : public QObject
 {
     Q_OBJECT
+
+    // Answers the case's questions Yes.
+    CDocumentGuiRecorder m_answers;
 
     QTemporaryDir m_dir;
     CPickWindow m_window;
@@ -184,11 +188,10 @@ private slots:
         installNubraModule();
         qRegisterMetaType<ISelectable*>();
         WidgetManager()->addWidget(&m_window, WIDGET_MAIN_WINDOW);
-        CNubraSimulation::setQuestionAsker([](const QString&, const QString&) { return true; });
+        m_answers.m_answer = true;
     }
     void cleanupTestCase()
     {
-        CNubraSimulation::setQuestionAsker(nullptr);
         WidgetManager()->removeWidget(&m_window);
     }
     void init()

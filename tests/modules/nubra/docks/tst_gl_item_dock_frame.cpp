@@ -227,7 +227,7 @@ private slots:
         QVERIFY(nubracase::writeGrid(gridPath(), {kBlock}, fineNode));
         installProgramModules(m_config.path(), &m_gui);
         CItemPanel::installItemPanelCreator();
-        CNubraSimulation::setQuestionAsker([](const QString&, const QString&) { return true; });
+        m_gui.m_askAnswer = true;
         m_window = showMainWindow(QSize(1200, 800));
         m_view = m_window->getActiveViewId();
         QVERIFY(m_view >= 0);
@@ -258,7 +258,6 @@ private slots:
     }
     void cleanupTestCase()
     {
-        CNubraSimulation::setQuestionAsker(nullptr);
         if (m_window)
             closeProgramWindow(m_window);
     }

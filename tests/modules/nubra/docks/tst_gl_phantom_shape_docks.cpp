@@ -76,14 +76,13 @@ private slots:
         installProgramModules(m_config.path(), &m_gui);
         m_window = showMainWindow(QSize(1400, 760));
         m_view = m_window->getActiveViewId();
-        CNubraSimulation::setQuestionAsker([](const QString&, const QString&) { return true; });
+        m_gui.m_askAnswer = true;
         m_simulation = registeredCase(m_view);
         SimulationManager()->setActiveSimulationId(m_view, m_simulation->getId());
         m_window->SlotActiveSimulationChanged();
     }
     void cleanupTestCase()
     {
-        CNubraSimulation::setQuestionAsker(nullptr);
         if (m_simulation)
             SimulationManager()->removeSimulation(m_simulation->getId(), m_view);
         if (m_window)

@@ -25,6 +25,7 @@
 #include "simulation/support/recordingdocumentgui.h"
 #include "simulation/widgetmanager.h"
 #include "support/cgnscasefiles.h"
+#include "support/documentguirecorder.h"
 #include "support/nubracase.h"
 #include "support/stubmainwindow.h"
 #include "support/widgetimage.h"
@@ -87,6 +88,9 @@ bool writeHistory(const QString& path, int iterations)
 class TestLogDock : public QObject
 {
     Q_OBJECT
+
+    // Answers the case's questions Yes.
+    CDocumentGuiRecorder m_answers;
 
     QTemporaryDir m_dir;
     CStubMainWindow m_window;
@@ -196,11 +200,10 @@ private slots:
         installModuleFactories();
         qRegisterMetaType<ISelectable*>();
         WidgetManager()->addWidget(&m_window, WIDGET_MAIN_WINDOW);
-        CNubraSimulation::setQuestionAsker([](const QString&, const QString&) { return true; });
+        m_answers.m_answer = true;
     }
     void cleanupTestCase()
     {
-        CNubraSimulation::setQuestionAsker(nullptr);
         WidgetManager()->removeWidget(&m_window);
     }
     void init()
@@ -325,7 +328,7 @@ private slots:
         CSelkaLogItem selka;
         selka.setParameter(QStringLiteral("FileName"), selkaFile, QString());
         const bool selkaRead = selka.readLogFile();
-        IDocumentGui::install(nullptr);
+        IDocumentGui::install(&m_answers);
         QVERIFY(!nubraRead && !selkaRead);
         QCOMPARE(nubra.getLogSampleCount(), qint64(0));
         QCOMPARE(selka.getLogSampleCount(), qint64(0));

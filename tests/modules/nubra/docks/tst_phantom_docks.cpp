@@ -16,6 +16,7 @@
 #include "modules/nubra/items/vertex.h"
 #include "selectables/selectablemanager.h"
 #include "simulation/widgetmanager.h"
+#include "support/documentguirecorder.h"
 #include "support/nubracase.h"
 #include "support/phantomdockcase.h"
 #include "support/selectioncase.h"
@@ -46,6 +47,9 @@ using namespace selectioncase;
 class TestPhantomDocks : public QObject
 {
     Q_OBJECT
+
+    // Answers the case's questions Yes.
+    CDocumentGuiRecorder m_answers;
 
     CPickWindow m_window;
     QVector<IMouseClickReceiver*> m_announced;
@@ -123,11 +127,10 @@ private slots:
         installNubraModule();
         qRegisterMetaType<ISelectable*>();
         WidgetManager()->addWidget(&m_window, WIDGET_MAIN_WINDOW);
-        CNubraSimulation::setQuestionAsker([](const QString&, const QString&) { return true; });
+        m_answers.m_answer = true;
     }
     void cleanupTestCase()
     {
-        CNubraSimulation::setQuestionAsker(nullptr);
         WidgetManager()->removeWidget(&m_window);
     }
     void init()

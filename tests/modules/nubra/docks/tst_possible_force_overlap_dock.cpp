@@ -11,6 +11,7 @@
 #include "modules/nubra/docks/possibleforceoverlapdockform.h"
 #include "selectables/selectablemanager.h"
 #include "simulation/widgetmanager.h"
+#include "support/documentguirecorder.h"
 #include "support/modalsteps.h"
 #include "support/selectioncase.h"
 #include "support/stubmainwindow.h"
@@ -49,6 +50,9 @@ public:
 class TestPossibleForceOverlapDock : public QObject
 {
     Q_OBJECT
+
+    // Answers the case's questions Yes.
+    CDocumentGuiRecorder m_answers;
 
     QTemporaryDir m_dir;
     CActiveWindow m_window;
@@ -138,11 +142,10 @@ private slots:
         installNubraModule();
         qRegisterMetaType<ISelectable*>();
         WidgetManager()->addWidget(&m_window, WIDGET_MAIN_WINDOW);
-        CNubraSimulation::setQuestionAsker([](const QString&, const QString&) { return true; });
+        m_answers.m_answer = true;
     }
     void cleanupTestCase()
     {
-        CNubraSimulation::setQuestionAsker(nullptr);
         WidgetManager()->removeWidget(&m_window);
     }
     void init()

@@ -14,6 +14,7 @@
 #include "modules/nubra/items/vertex.h"
 #include "selectables/selectablemanager.h"
 #include "simulation/widgetmanager.h"
+#include "support/documentguirecorder.h"
 #include "support/nubracase.h"
 #include "support/phantomdockcase.h"
 #include "support/selectioncase.h"
@@ -46,6 +47,9 @@ const double kOpen = CPhantom::UnsetValue;
 class TestRegionDock : public QObject
 {
     Q_OBJECT
+
+    // Answers the case's questions Yes.
+    CDocumentGuiRecorder m_answers;
 
     CPickWindow m_window;
     std::unique_ptr<CRegionDataDock> m_dock;
@@ -101,11 +105,10 @@ private slots:
         installNubraModule();
         qRegisterMetaType<ISelectable*>();
         WidgetManager()->addWidget(&m_window, WIDGET_MAIN_WINDOW);
-        CNubraSimulation::setQuestionAsker([](const QString&, const QString&) { return true; });
+        m_answers.m_answer = true;
     }
     void cleanupTestCase()
     {
-        CNubraSimulation::setQuestionAsker(nullptr);
         WidgetManager()->removeWidget(&m_window);
     }
     void init()

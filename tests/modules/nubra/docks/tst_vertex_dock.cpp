@@ -13,6 +13,7 @@
 #include "selectables/selectablemanager.h"
 #include "selectables/vertexselectable.h"
 #include "simulation/widgetmanager.h"
+#include "support/documentguirecorder.h"
 #include "support/nubracase.h"
 #include "support/selectioncase.h"
 #include "support/stubmainwindow.h"
@@ -40,6 +41,9 @@ public:
 class TestVertexDataDock : public QObject
 {
     Q_OBJECT
+
+    // Answers the case's questions Yes.
+    CDocumentGuiRecorder m_answers;
 
     CPickWindow m_window;
     // Every receiver the dock announced, in order.
@@ -87,11 +91,10 @@ private slots:
         installNubraModule();
         qRegisterMetaType<ISelectable*>();
         WidgetManager()->addWidget(&m_window, WIDGET_MAIN_WINDOW);
-        CNubraSimulation::setQuestionAsker([](const QString&, const QString&) { return true; });
+        m_answers.m_answer = true;
     }
     void cleanupTestCase()
     {
-        CNubraSimulation::setQuestionAsker(nullptr);
         WidgetManager()->removeWidget(&m_window);
     }
     void init()

@@ -210,7 +210,8 @@ class TestNubraRun : public QObject
             captions << caption;
             return base;
         });
-        CBoxAnswers boxes;
+        // The sweep dialog's boxes; the cases' own failures are not asked about.
+        CBoxAnswers boxes(false);
         bool done = false;
         CModalSteps steps({[&](QWidget* window) {
             auto* dialog = qobject_cast<CSweepSimulationDialog*>(window);

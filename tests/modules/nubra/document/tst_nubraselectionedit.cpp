@@ -86,7 +86,6 @@ private slots:
     }
     void cleanup()
     {
-        CNubraSimulation::setQuestionAsker(nullptr);
         removeAllViews();
     }
 

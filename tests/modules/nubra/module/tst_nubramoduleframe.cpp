@@ -5,6 +5,7 @@
 // categories, the creation commands with their undo steps, unifying the
 // occurrences of a zone, and the import and export commands on real files.
 #include "core/preferences.h"
+#include "dialogs/documentgui.h"
 #include "dialogs/filebrowser.h"
 #include "dialogs/listdialog.h"
 #include "io/gridio.h"
@@ -1049,8 +1050,12 @@ private slots:
             asked << caption;
             return out + "case.inp";
         });
+        // The program's user interface shows the case's message of success.
+        CDocumentGui program(CDocumentGui::AUDIENCE_ALWAYS);
+        IDocumentGui::install(&program);
         CMessageBoxes shown;
         exportAction("Input File...")->trigger();
+        IDocumentGui::install(nullptr);
         CNubraModule::setIsSplitInputFile(previous);
         QCOMPARE(asked, QStringList{"Save Input File"});
         QCOMPARE(QDir(out).entryList(QDir::Files, QDir::Name), written);

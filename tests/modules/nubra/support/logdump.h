@@ -27,7 +27,8 @@
 
 namespace logdump {
 
-// Answers the case's questions as cancelled and keeps its messages.
+// Answers the case's questions as cancelled (the yes-or-no ones as set)
+// and keeps its messages.
 class CRecordingGui : public IDocumentGui
 {
 public:
@@ -44,10 +45,13 @@ public:
     qint64 chooseOption(const QString&, const QString&, const QString&, const QStringList&) override { return -1; }
     CloseAnswer_e askCloseSimulation(const QString&) override { return CLOSE_CANCEL; }
     bool confirm(const QString&, const QString&) override { return false; }
+    bool ask(const QString&, const QString&) override { return m_askAnswer; }
     QString getSaveDisplayFileName(const QString&) override { return QString(); }
     QString chooseDisplayFile(const QStringList&, const QString&) override { return QString(); }
 
     QJsonArray m_messages;
+    // The answer to the yes-or-no questions.
+    bool m_askAnswer = false;
 };
 
 // The terminal lines of a reading (warnings and debug lines).

@@ -8,6 +8,7 @@
 #include "selectables/selectablemanager.h"
 #include "selectables/surfaceselectable.h"
 #include "simulation/selectable.h"
+#include "support/documentguirecorder.h"
 #include "support/zoneblocks.h"
 
 #include <QDir>
@@ -70,20 +71,19 @@ inline QVector<ISelectable*> selectedIn(CNubraSimulation* simulation, qint64 vie
 }
 
 // Answers the document's questions in order from the list (No once it is
-// used up) and records "title|text" of each.
-struct SAnswers
+// used up) and records "title|text" of each, as the user interface that
+// install() puts in place until it goes.
+struct SAnswers : CDocumentGuiRecorder
 {
     QVector<bool> answers;
     QStringList asked;
 
-    void install()
+    void install() { IDocumentGui::install(this); }
+    bool ask(const QString& title, const QString& text) override
     {
-        CNubraSimulation::setQuestionAsker([this](const QString& title, const QString& text) {
-            asked << title + QLatin1Char('|') + text;
-            return asked.size() <= answers.size() && answers.at(asked.size() - 1);
-        });
+        asked << title + QLatin1Char('|') + text;
+        return asked.size() <= answers.size() && answers.at(asked.size() - 1);
     }
-    ~SAnswers() { CNubraSimulation::setQuestionAsker(nullptr); }
 };
 
 } // namespace selectioncase

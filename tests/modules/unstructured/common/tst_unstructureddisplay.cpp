@@ -20,7 +20,6 @@
 #include "simulation/planeintersector.h"
 #include "simulation/simulationmanager.h"
 #include "simulation/widgetmanager.h"
-#include "support/boxanswers.h"
 #include "support/peers.h"
 #include "support/recordingdocumentgui.h"
 #include "support/resultprobe.h"
@@ -691,11 +690,11 @@ private slots:
         // The results gone: a warning, and nothing thrown away.
         for (const QString& name : QDir(folder).entryList({"*.cgns"}))
             QVERIFY(QFile::remove(QDir(folder).filePath(name)));
-        CBoxAnswers boxes;
+        m_gui.m_messages.clear();
         QVERIFY(!s->refreshAnalyzeSimulation());
-        QCOMPARE(boxes.texts.size(), 1);
-        QVERIFY(boxes.texts.first().startsWith(QStringLiteral("Analyze Error|")));
-        QVERIFY(boxes.texts.first().contains(folder));
+        QCOMPARE(m_gui.m_messages.size(), 1);
+        QVERIFY(m_gui.m_messages.first().startsWith(QStringLiteral("Analyze Error: ")));
+        QVERIFY(m_gui.m_messages.first().contains(folder));
         QCOMPARE(s->getItemList(0).size(), 1);
         QCOMPARE(s->getTimeCodeCount(), qint64(3));
         COMPARE_STATE(stateOf(s, view), state);

@@ -23,16 +23,15 @@
 #include "selectables/selectablemanager.h"
 #include "selectables/streamlineselectable.h"
 #include "simulation/planeintersector.h"
+#include "support/documentguirecorder.h"
 #include "support/stubmainwindow.h"
 #include "support/unscase.h"
 #include "tools/standin.h"
 #include "simulation/widgetmanager.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QCommandLinkButton>
 #include <QLabel>
-#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -45,27 +44,17 @@ namespace tst_unstructureddocuments {
 
 namespace {
 
-// Answers every message box with the button while armed and records its
-// text; its timer goes with it.
-struct SAnswer
+// Answers the document's questions Yes or No as set and records "title|text"
+// of each, as the user interface while it lives.
+struct SAnswer : CDocumentGuiRecorder
 {
     QStringList texts;
-    QMessageBox::StandardButton button = QMessageBox::Yes;
-    QTimer timer;
+    bool yes = true;
 
-    SAnswer()
+    bool ask(const QString& title, const QString& text) override
     {
-        timer.setInterval(5);
-        QObject::connect(&timer, &QTimer::timeout, [this]() { poll(); });
-    }
-    void arm() { timer.start(); }
-    void disarm() { timer.stop(); }
-    void poll()
-    {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            texts << box->windowTitle() + QStringLiteral("|") + box->text();
-            box->button(button)->click();
-        }
+        texts << title + QStringLiteral("|") + text;
+        return yes;
     }
 };
 
@@ -491,17 +480,13 @@ private slots:
         select(view, id, chosen);
         QVERIFY(!simulation->canDeleteSelected(view));
         SAnswer answer;
-        answer.button = QMessageBox::No;
-        answer.arm();
+        answer.yes = false;
         simulation->deleteSelected(view);
-        answer.disarm();
         QCOMPARE(answer.texts, QStringList{QStringLiteral("Delete Items|Would you like to delete the selected items "
                                                           "from the simulation? [2 items selected]")});
         QCOMPARE(simulation->getItemList(0).size(), 2);
-        answer.button = QMessageBox::Yes;
-        answer.arm();
+        answer.yes = true;
         simulation->deleteSelected(view);
-        answer.disarm();
         QCOMPARE(simulation->getItemList(0).size(), 0);
         QVERIFY(SelectableManager()->getSelectable(view, id, cut));
         // The faces went with their blocks, in both views.
@@ -518,9 +503,7 @@ private slots:
         select(view, id, SelectableManager()->convertIdToSelectable({cut, iso}));
         QVERIFY(!simulation->canDeleteSelected(view));
         SAnswer answer;
-        answer.arm();
         simulation->deleteSelected(view);
-        answer.disarm();
         QVERIFY(answer.texts.isEmpty());
         QVERIFY(!SelectableManager()->getSelectable(view, id, cut));
         QVERIFY(!SelectableManager()->getSelectable(view, id, iso));
@@ -536,10 +519,8 @@ private slots:
         select(view, id, {firstBlocks.first()});
         select(second, id, SelectableManager()->getSelectableList(second, id, 1, false).mid(1, 1));
         SAnswer answer;
-        answer.button = QMessageBox::No;
-        answer.arm();
+        answer.yes = false;
         simulation->deleteSelected(-1);
-        answer.disarm();
         QCOMPARE(answer.texts.size(), 2);
         for (const QString& text : answer.texts)
             QVERIFY(text.endsWith(QStringLiteral("[1 items selected]")));

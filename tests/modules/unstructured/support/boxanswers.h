@@ -1,8 +1,12 @@
 // Answers the message boxes an import shows, from a timer, while the import
 // waits in their event loop: the button given for the box's title (Yes for
 // questions otherwise, OK for the rest), recording "title|text" of each in
-// order. Header-only.
+// order. Where no user interface is installed, it installs the program's
+// for its life, so that the case document's boxes show too, unless told to
+// answer the widgets' boxes alone. Header-only.
 #pragma once
+
+#include "dialogs/documentgui.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -11,11 +15,17 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <memory>
+
 class CBoxAnswers
 {
 public:
-    CBoxAnswers()
+    explicit CBoxAnswers(bool documentBoxes = true)
     {
+        if (documentBoxes && !DocumentGui()) {
+            m_shown = std::make_unique<CDocumentGui>(CDocumentGui::AUDIENCE_ALWAYS);
+            IDocumentGui::install(m_shown.get());
+        }
         m_timer.setInterval(5);
         QObject::connect(&m_timer, &QTimer::timeout, [this]() { poll(); });
         m_timer.start();
@@ -44,4 +54,5 @@ private:
 
     QMap<QString, QMessageBox::StandardButton> m_buttons;
     QTimer m_timer;
+    std::unique_ptr<CDocumentGui> m_shown;
 };

@@ -1,20 +1,21 @@
 // CUnsWaitCursor shows the wait cursor from construction until restore() or
 // destruction, so that every way out of a long command gives the normal
-// cursor back; without a GUI application it does nothing.
+// cursor back; without a GUI application (one that has cursors) it does
+// nothing.
 #pragma once
 
-#include <QApplication>
 #include <QCursor>
+#include <QGuiApplication>
 
 class CUnsWaitCursor
 {
 public:
     // processEvents: let the event loop run once so that the cursor shows.
     explicit CUnsWaitCursor(bool processEvents)
-        : m_gui(qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr)
+        : m_gui(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr)
     {
         if (m_gui)
-            QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
         if (processEvents)
             QCoreApplication::processEvents();
     }
@@ -25,7 +26,7 @@ public:
     void restore()
     {
         if (m_gui && !m_restored)
-            QApplication::restoreOverrideCursor();
+            QGuiApplication::restoreOverrideCursor();
         m_restored = true;
     }
 
