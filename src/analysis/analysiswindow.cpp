@@ -8,6 +8,7 @@
 #include "analysis/analyzeitempropertydock.h"
 #include "analysis/mdisubwindow.h"
 #include "core/namelists.h"
+#include "dialogs/messageboxes.h"
 #include "simulation/fileiconengine.h"
 #include "simulation/simulation.h"
 #include "simulation/simulationmanager.h"
@@ -19,7 +20,6 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QScreen>
 #include <QShowEvent>
 #include <QStyle>
@@ -128,9 +128,9 @@ void CAnalysisWindow::initializeData()
 
 bool CAnalysisWindow::askDeleteAnalyzeItem(QWidget* parent)
 {
-    return QMessageBox::warning(parent, QStringLiteral("Delete Analyze Item"),
-                                QStringLiteral("Would you like to delete the analyze item"),
-                                QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+    return CMessageBoxes::askYesNo(parent, IDocumentGui::ICON_WARNING, QStringLiteral("Delete Analyze Item"),
+                                   QStringLiteral("Would you like to delete the analyze item"),
+                                   IDocumentGui::DEFAULT_NO);
 }
 
 qint64 CAnalysisWindow::getItemToDelete(qint64 itemId)

@@ -9,6 +9,7 @@
 #include "analysis/datasourcedialog.h"
 #include "analysis/delegate.h"
 #include "core/namelists.h"
+#include "dialogs/messageboxes.h"
 #include "selectables/selectablemanager.h"
 #include "simulation/fileiconengine.h"
 #include "simulation/filters/datafiltermanager.h"
@@ -27,7 +28,6 @@
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QSpacerItem>
@@ -818,10 +818,9 @@ void CAnalyzeItemPropertyDock::on_m_pAddDataB_clicked()
         QVector<ISelectable*> selectables =
             SelectableManager()->getDataFilterSelectableList(viewId, simulationId, kind);
         if (selectables.isEmpty()) {
-            QMessageBox::information(this, QStringLiteral("Create %1").arg(names.value(int(kind))),
-                                     QStringLiteral("The active simulation has no items with %1.")
-                                         .arg(names.value(int(kind))),
-                                     QMessageBox::Ok);
+            CMessageBoxes::information(
+                this, QStringLiteral("Create %1").arg(names.value(int(kind))),
+                QStringLiteral("The active simulation has no items with %1.").arg(names.value(int(kind))));
             return;
         }
         CCheckList list(nullptr);

@@ -13,6 +13,7 @@
 #include "core/storedstream.h"
 #include "dialogs/filebrowser.h"
 #include "dialogs/fontscaling.h"
+#include "dialogs/messageboxes.h"
 #include "simulation/simulation.h"
 #include "simulation/simulationmanager.h"
 
@@ -23,7 +24,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QMenu>
-#include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QSpacerItem>
@@ -349,10 +349,9 @@ void CAnalyzeItemViewer::on_m_pExportB_clicked()
     // out, so a failed write (a full disk, a file-size limit) keeps it.
     QString reason;
     if (!CCheckedSave::write(path, text.toUtf8(), &reason))
-        QMessageBox::critical(
+        CMessageBoxes::critical(
             nullptr, QStringLiteral("Export Data"),
-            CFileRefusal::describe(QStringLiteral("Failed to open the selected file for writing"), path, reason),
-            QMessageBox::Ok);
+            CFileRefusal::describe(QStringLiteral("Failed to open the selected file for writing"), path, reason));
 }
 
 void CAnalyzeItemViewer::SlotAnalyzeItemNameChanged(qint64 nItemId)

@@ -4,13 +4,13 @@
 
 #include "analysis/analyzeitem.h"
 #include "analysis/analyzeitemmanager.h"
+#include "dialogs/messageboxes.h"
 #include "simulation/datasource.h"
 #include "simulation/filters/datafiltermanager.h"
 
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QSpacerItem>
 #include <QTreeWidget>
@@ -314,7 +314,7 @@ void CDataSourceDialog::on_m_pOKB_clicked()
             accept();
         return;
     }
-    QMessageBox::critical(this, tr("No Selection"), tr("Not enough data was selected"), QMessageBox::Ok);
+    CMessageBoxes::critical(this, tr("No Selection"), tr("Not enough data was selected"));
 }
 
 void CDataSourceDialog::on_m_pFilterE_textChanged(const QString&)

@@ -3,11 +3,11 @@
 
 #include "analysis/datasourcedialog.h"
 #include "analysis/internal/analysisresources.h"
+#include "dialogs/messageboxes.h"
 #include "simulation/filters/datafiltermanager.h"
 
 #include <QGridLayout>
 #include <QHeaderView>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QSet>
 #include <QSignalBlocker>
@@ -209,10 +209,9 @@ void CRangeFilterDialog::on_m_pOKB_clicked()
         const double maximum = readCell(2, stored.y(), maxOk);
         if (!minOk || !maxOk || minimum > maximum) {
             const QTableWidgetItem* name = m_pRangeTable->item(row, 0);
-            QMessageBox::critical(this, QStringLiteral("Invalid Range"),
-                                  QStringLiteral("%1: %2").arg(name ? name->text() : QString(),
-                                                               QStringLiteral("The entered range is not valid")),
-                                  QMessageBox::Ok);
+            CMessageBoxes::critical(this, QStringLiteral("Invalid Range"),
+                                    QStringLiteral("%1: %2").arg(name ? name->text() : QString(),
+                                                                 QStringLiteral("The entered range is not valid")));
             return;
         }
         if (row < m_rangeList.size())

@@ -4,6 +4,7 @@
 #include "analysis/analyzeitemmanager.h"
 #include "analysis/timehistorywidget.h"
 #include "core/namelists.h"
+#include "dialogs/messageboxes.h"
 #include "selectables/coordinatesurfaceselectable.h"
 #include "selectables/selectablemanager.h"
 #include "simulation/filters/datafiltermanager.h"
@@ -14,8 +15,6 @@
 #include "simulation/selectable.h"
 #include "simulation/simulation.h"
 #include "simulation/simulationmanager.h"
-
-#include <QMessageBox>
 
 CTimeHistoryItem::CTimeHistoryItem(bool registerItem)
 {
@@ -132,10 +131,9 @@ void CTimeHistoryItem::addSelectableIdList(QVector<qint64> selectableIds, DataFi
     if (!simulation)
         return;
     if (simulation->getTimeCodeCount() < 2) {
-        QMessageBox::warning(nullptr, tr("Time History Plot"),
-                             tr("This simulation does not have transient data.\nTime History Plot requires multiple "
-                                "time steps."),
-                             QMessageBox::Ok);
+        CMessageBoxes::warning(nullptr, tr("Time History Plot"),
+                               tr("This simulation does not have transient data.\nTime History Plot requires multiple "
+                                  "time steps."));
         return;
     }
     const QString surfaceName = selectable->getColumnText(0);

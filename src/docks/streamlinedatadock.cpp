@@ -5,6 +5,7 @@
 
 #include "core/preferences.h"
 #include "dialogs/fontscaling.h"
+#include "dialogs/messageboxes.h"
 #include "docks/internal/docksresources.h"
 #include "docks/internal/streamlinedockform.h"
 #include "model/grid.h"
@@ -29,7 +30,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
@@ -75,19 +75,17 @@ QString reportList(const QStringList& lines)
     return text;
 }
 
-int ask(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text, const QString& info,
-        QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
+// A question with Yes and No (or Cancel), the latter the default; true for Yes.
+bool ask(QWidget* parent, IDocumentGui::Icon_e icon, const QString& title, const QString& text, const QString& info,
+         bool cancel)
 {
-    QMessageBox box(icon, title, text, buttons, parent);
-    if (!info.isEmpty())
-        box.setInformativeText(info);
-    box.setDefaultButton(defaultButton);
-    return box.exec();
+    return CMessageBoxes::ask(
+        IDocumentGui::SQuestion{icon, title, text, info, cancel, IDocumentGui::DEFAULT_NO, parent});
 }
 
-void tell(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text)
+void tell(QWidget* parent, IDocumentGui::Icon_e icon, const QString& title, const QString& text)
 {
-    ask(parent, icon, title, text, QString(), QMessageBox::Ok, QMessageBox::Ok);
+    CMessageBoxes::gui().showMessage(icon, title, text, parent);
 }
 
 QTableWidgetItem* seedCell(const QString& text)
@@ -618,10 +616,8 @@ bool CStreamlineDataDock::resolveIJKToXYZ(qint64 zoneId, qint64& i, qint64& j, q
                            "(%7, %8, %9) instead?")
                 .arg(lower[0]).arg(upper[0]).arg(lower[1]).arg(upper[1]).arg(lower[2]).arg(upper[2])
                 .arg(clamped[0]).arg(clamped[1]).arg(clamped[2]);
-        const int answer = ask(this, QMessageBox::Warning, QStringLiteral("Invalid (I,J,K)"),
-                               QStringLiteral("(%1, %2, %3) is outside the selected zone.").arg(i).arg(j).arg(k),
-                               info, QMessageBox::Yes | QMessageBox::Cancel, QMessageBox::Cancel);
-        if (answer != QMessageBox::Yes) {
+        if (!ask(this, IDocumentGui::ICON_WARNING, QStringLiteral("Invalid (I,J,K)"),
+                 QStringLiteral("(%1, %2, %3) is outside the selected zone.").arg(i).arg(j).arg(k), info, true)) {
             GridManager()->disposeGrid(grid);
             return false;
         }
@@ -634,15 +630,14 @@ bool CStreamlineDataDock::resolveIJKToXYZ(qint64 zoneId, qint64& i, qint64& j, q
     qint64 cell = -1;
     if (locate(point, nullptr, cell) && cell != -1)
         return true;
-    const int answer = ask(
-        this, QMessageBox::Warning, QStringLiteral("Point not inside any flow cell"),
+    return ask(
+        this, IDocumentGui::ICON_WARNING, QStringLiteral("Point not inside any flow cell"),
         QStringLiteral("Cell (%1, %2, %3) of the selected zone maps to (%4, %5, %6), which doesn't lie inside any "
                        "flow cell of the simulation.")
             .arg(i).arg(j).arg(k).arg(number6(point.x), number6(point.y), number6(point.z)),
         QStringLiteral("This usually means the selected zone is a body/wall surface rather than a flow grid, so "
                        "the streamline won't integrate from this seed.\n\nUse it anyway?"),
-        QMessageBox::Yes | QMessageBox::Cancel, QMessageBox::Cancel);
-    return answer == QMessageBox::Yes;
+        true);
 }
 
 void CStreamlineDataDock::refreshSeedTable()
@@ -755,7 +750,7 @@ void CStreamlineDataDock::on_m_pAddSeedB_clicked()
     if (!ok)
         return;
     if (!isSeedXYZValid(point)) {
-        tell(this, QMessageBox::Warning, tr("Seed not added"),
+        tell(this, IDocumentGui::ICON_WARNING, tr("Seed not added"),
              tr("(%1, %2, %3) is outside every zone \u2014 no cell contains this point, so it can't be integrated. "
                 "Seed not added.")
                  .arg(number6(point.x), number6(point.y), number6(point.z)));
@@ -804,7 +799,7 @@ void CStreamlineDataDock::onSeedTableCellChanged(int row, int column)
             zone = found->getItemId();
     }
     if (zone < 0) {
-        tell(this, QMessageBox::Warning, QStringLiteral("Cannot edit (I,J,K)"),
+        tell(this, IDocumentGui::ICON_WARNING, QStringLiteral("Cannot edit (I,J,K)"),
              QStringLiteral("This seed isn't located in any zone of the current simulation, so there's no grid to "
                             "anchor an IJK edit to. Edit the XYZ column instead, or remove and re-add the seed "
                             "using the (I,J,K) entry above."));
@@ -979,7 +974,7 @@ void CStreamlineDataDock::pasteSeedsFromClipboard()
                               .arg(number6(points[n].x), number6(points[n].y), number6(points[n].z)));
     }
     if (!report.isEmpty())
-        tell(this, QMessageBox::Information, tr("Some seeds skipped"),
+        tell(this, IDocumentGui::ICON_INFORMATION, tr("Some seeds skipped"),
              QStringLiteral("%1 of %2 pasted seeds were outside every zone and not added (no cell contains them, so "
                             "they can't be integrated):\n\n")
                      .arg(report.size())
@@ -1007,7 +1002,7 @@ void CStreamlineDataDock::notifyInvalidLoadedSeeds()
     }
     if (report.isEmpty())
         return;
-    tell(this, QMessageBox::Warning, tr("Invalid seeds in loaded display"),
+    tell(this, IDocumentGui::ICON_WARNING, tr("Invalid seeds in loaded display"),
          QStringLiteral("%1 of %2 seeds are outside every zone \u2014 no cell contains them, so they can't be "
                         "integrated. They appear with no IJK in the seed table. Remove them or move them into the "
                         "grid before integrating:\n\n")
@@ -1087,7 +1082,7 @@ void CStreamlineDataDock::on_m_pIntegrateB_clicked()
         return;
     const qint64 count = streamline->getSeedCount();
     if (count == 0) {
-        tell(this, QMessageBox::Information, QStringLiteral("Integrate"),
+        tell(this, IDocumentGui::ICON_INFORMATION, QStringLiteral("Integrate"),
              QStringLiteral("There are no seed points to integrate.\n\nAdd at least one seed (by XYZ, by (I,J,K), or "
                             "from a surface) and press Integrate again."));
         return;
@@ -1105,7 +1100,7 @@ void CStreamlineDataDock::on_m_pIntegrateB_clicked()
     const bool anyPoint =
         std::any_of(lines.begin(), lines.end(), [](const CStreamlineSelectable::Line& line) { return !line.isEmpty(); });
     if (!lines.isEmpty() && !anyPoint)
-        tell(this, QMessageBox::Warning, QStringLiteral("Integrate"),
+        tell(this, IDocumentGui::ICON_WARNING, QStringLiteral("Integrate"),
              QStringLiteral("None of the %1 seed point(s) produced a streamline.").arg(lines.size())
                  + QStringLiteral("\n\nThe usual causes are:\n  - the seed points don't lie inside the grid\n  - the "
                                   "velocity (U, V, W) is zero or missing at the seeds\n  - the seeds sit on a "
@@ -1118,12 +1113,11 @@ bool CStreamlineDataDock::confirmManyStreamlines(qint64 count)
 {
     if (count <= kSilentStreamlineLimit)
         return true;
-    return ask(this, QMessageBox::Question, tr("Many streamlines"),
+    return ask(this, IDocumentGui::ICON_QUESTION, tr("Many streamlines"),
                tr("You are about to integrate %1 streamlines. This may take a while and freeze the application. "
                   "Continue?")
                    .arg(count),
-               QString(), QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-           == QMessageBox::Yes;
+               QString(), false);
 }
 
 bool CStreamlineDataDock::confirmSeedCreation(qint64 count)
@@ -1131,13 +1125,12 @@ bool CStreamlineDataDock::confirmSeedCreation(qint64 count)
     if (count <= kSilentSeedLimit)
         return true;
     if (count <= kMaxSeedLimit)
-        return ask(this, QMessageBox::Question, tr("Many seeds"),
+        return ask(this, IDocumentGui::ICON_QUESTION, tr("Many seeds"),
                    tr("You are about to create %1 seeds. This may take a while and could slow the application. "
                       "Continue?")
                        .arg(count),
-                   QString(), QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-               == QMessageBox::Yes;
-    tell(this, QMessageBox::Warning, tr("Too many seeds"),
+                   QString(), false);
+    tell(this, IDocumentGui::ICON_WARNING, tr("Too many seeds"),
          tr("Refusing to create %1 seeds \u2014 exceeds the per-operation limit of %2. Reduce the count and try again.")
              .arg(count)
              .arg(kMaxSeedLimit));

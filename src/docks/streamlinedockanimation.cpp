@@ -5,6 +5,7 @@
 
 #include "core/preferences.h"
 #include "dialogs/colormapdialog.h"
+#include "dialogs/messageboxes.h"
 #include "dialogs/screenshotdialog.h"
 #include "docks/internal/streamlinedockform.h"
 #include "docks/movieframes.h"
@@ -22,7 +23,6 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
-#include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSet>
@@ -452,12 +452,10 @@ void CStreamlineDataDock::on_m_pAnimRecordB_clicked()
                 recorded.append(lines);
         }
         if (recorded.isEmpty()) {
-            QMessageBox box(QMessageBox::Question, QStringLiteral("Record Scope"),
-                            QStringLiteral("No streamlines are currently animating in this view.\n\nRecord this "
-                                           "streamline only?"),
-                            QMessageBox::Yes | QMessageBox::No, this);
-            box.setDefaultButton(QMessageBox::Yes);
-            if (box.exec() != QMessageBox::Yes) {
+            if (!CMessageBoxes::askYesNo(this, IDocumentGui::ICON_QUESTION, QStringLiteral("Record Scope"),
+                                         QStringLiteral("No streamlines are currently animating in this view.\n\n"
+                                                        "Record this streamline only?"),
+                                         IDocumentGui::DEFAULT_YES)) {
                 restoreIdle();
                 return;
             }
@@ -472,11 +470,10 @@ void CStreamlineDataDock::on_m_pAnimRecordB_clicked()
             speeds.append(lines->m_nAnimationSpeed);
         frames = seamlessFrameCount(speeds, k);
         if (frames < 0 || frames > MovieFrames::nMaxFrames) {
-            QMessageBox::warning(this, QStringLiteral("Recording"),
-                                 frames < 0 ? MovieFrames::tooManyFramesText(double(
-                                                  std::numeric_limits<qint64>::max()) * 2.0)
-                                            : MovieFrames::tooManyFramesText(frames),
-                                 QMessageBox::Ok);
+            CMessageBoxes::warning(
+                this, QStringLiteral("Recording"),
+                frames < 0 ? MovieFrames::tooManyFramesText(double(std::numeric_limits<qint64>::max()) * 2.0)
+                           : MovieFrames::tooManyFramesText(frames));
             restoreIdle();
             return;
         }
@@ -516,10 +513,9 @@ void CStreamlineDataDock::on_m_pAnimRecordB_clicked()
     QImage image = MovieFrames::capture(*window, dialog);
     if (image.isNull()) {
         restore();
-        QMessageBox::warning(this, QStringLiteral("Recording"),
-                             QStringLiteral("The view could not be captured. The 3D view may be hidden, detached or "
-                                            "too large for the available graphics memory."),
-                             QMessageBox::Ok);
+        CMessageBoxes::warning(this, QStringLiteral("Recording"),
+                               QStringLiteral("The view could not be captured. The 3D view may be hidden, detached or "
+                                              "too large for the available graphics memory."));
         return;
     }
     const int width = image.width() & ~1;
@@ -532,7 +528,7 @@ void CStreamlineDataDock::on_m_pAnimRecordB_clicked()
                                                   int(qBound<qint64>(0, dialog.m_nBitRate, 2147483647)));
     if (!encoder || encoder->m_nNotReady != 0) {
         restore();
-        QMessageBox::warning(this, QStringLiteral("Recording"), encoderFailureText(), QMessageBox::Ok);
+        CMessageBoxes::warning(this, QStringLiteral("Recording"), encoderFailureText());
         return;
     }
 
@@ -569,5 +565,5 @@ void CStreamlineDataDock::on_m_pAnimRecordB_clicked()
     restore();
     progress->close();
     if (!started)
-        QMessageBox::warning(this, QStringLiteral("Recording"), encoderFailureText(), QMessageBox::Ok);
+        CMessageBoxes::warning(this, QStringLiteral("Recording"), encoderFailureText());
 }

@@ -5,6 +5,7 @@
 // mouse and key shortcuts.
 #include "docks/streamlinedatadock.h"
 
+#include "dialogs/messageboxes.h"
 #include "docks/internal/streamlinedockform.h"
 #include "model/grid.h"
 #include "model/gridmanager.h"
@@ -27,7 +28,6 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTableWidget>
@@ -262,15 +262,14 @@ void CStreamlineDataDock::handleMouseClick(DVector3D point, IVector3D)
                 refreshSeedTable();
             }
         } else {
-            QMessageBox::warning(this, QStringLiteral("Seed not added"),
-                                 QStringLiteral("The picked point (%1, %2, %3) is outside every zone \u2014 no cell "
-                                                "contains it, so it can't be integrated. Seed not added.")
-                                     .arg(QString::number(snapped.x, 'g', 6), QString::number(snapped.y, 'g', 6),
-                                          QString::number(snapped.z, 'g', 6)),
-                                 QMessageBox::Ok);
+            CMessageBoxes::warning(this, QStringLiteral("Seed not added"),
+                                   QStringLiteral("The picked point (%1, %2, %3) is outside every zone \u2014 no cell "
+                                                  "contains it, so it can't be integrated. Seed not added.")
+                                       .arg(QString::number(snapped.x, 'g', 6), QString::number(snapped.y, 'g', 6),
+                                            QString::number(snapped.z, 'g', 6)));
         }
     } else if (!message.isEmpty()) {
-        QMessageBox::warning(this, QStringLiteral("Seed not added"), message, QMessageBox::Ok);
+        CMessageBoxes::warning(this, QStringLiteral("Seed not added"), message);
     }
     if (ui->m_pChoosePointsB->isChecked())
         announceReceiver();

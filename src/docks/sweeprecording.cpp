@@ -2,6 +2,7 @@
 // its progress dialog, the outcome report and the restoring of the surfaces.
 #include "docks/sweeprecording.h"
 
+#include "dialogs/messageboxes.h"
 #include "dialogs/screenshotdialog.h"
 #include "docks/movieframes.h"
 #include "media/encodingqueue.h"
@@ -9,7 +10,6 @@
 #include "simulation/widgetmanager.h"
 
 #include <QApplication>
-#include <QMessageBox>
 #include <QPointer>
 #include <QProgressDialog>
 #include <QTimer>
@@ -46,40 +46,35 @@ void report(QWidget* parent, Outcome_e outcome, qint64 written, qint64 total, co
     case OUTCOME_DONE:
         return;
     case OUTCOME_CANCELLED:
-        QMessageBox::information(parent, QStringLiteral("Recording Stopped"),
-                                 QStringLiteral("Recording was cancelled.") + suffix, QMessageBox::Ok);
+        CMessageBoxes::information(parent, QStringLiteral("Recording Stopped"),
+                                   QStringLiteral("Recording was cancelled.") + suffix);
         return;
     case OUTCOME_CAPTURE:
-        QMessageBox::warning(parent, failed,
-                             QStringLiteral("The view could not be captured. The 3D view may be hidden, detached or "
-                                            "too large for the available graphics memory.")
-                                 + suffix,
-                             QMessageBox::Ok);
+        CMessageBoxes::warning(parent, failed,
+                               QStringLiteral("The view could not be captured. The 3D view may be hidden, detached or "
+                                              "too large for the available graphics memory.")
+                                   + suffix);
         return;
     case OUTCOME_ENCODER:
-        QMessageBox::warning(parent, failed,
-                             QStringLiteral("The video encoder could not be initialised for the selected format and "
-                                            "frame size."),
-                             QMessageBox::Ok);
+        CMessageBoxes::warning(parent, failed,
+                               QStringLiteral("The video encoder could not be initialised for the selected format and "
+                                              "frame size."));
         return;
     case OUTCOME_ENCODING:
-        QMessageBox::warning(parent, failed,
-                             QStringLiteral("A frame could not be encoded. The output file may be unwritable or the "
-                                            "disk may be full.")
-                                 + suffix,
-                             QMessageBox::Ok);
+        CMessageBoxes::warning(parent, failed,
+                               QStringLiteral("A frame could not be encoded. The output file may be unwritable or the "
+                                              "disk may be full.")
+                                   + suffix);
         return;
     case OUTCOME_RESIZED:
-        QMessageBox::warning(parent, failed,
-                             QStringLiteral("The 3D view changed size during recording, so later frames no longer "
-                                            "matched the movie dimensions.")
-                                 + suffix,
-                             QMessageBox::Ok);
+        CMessageBoxes::warning(parent, failed,
+                               QStringLiteral("The 3D view changed size during recording, so later frames no longer "
+                                              "matched the movie dimensions.")
+                                   + suffix);
         return;
     case OUTCOME_GONE:
-        QMessageBox::warning(parent, failed,
-                             QStringLiteral("The recorded surfaces were removed during recording.") + suffix,
-                             QMessageBox::Ok);
+        CMessageBoxes::warning(parent, failed,
+                               QStringLiteral("The recorded surfaces were removed during recording.") + suffix);
         return;
     }
 }
@@ -175,16 +170,15 @@ struct SProgressScope
 
 bool sweepRecordConfirmBoundOnly(QWidget* parent)
 {
-    return QMessageBox::question(parent, QStringLiteral("Record Scope"),
-                                 QStringLiteral("No surfaces are currently animating in this view.\n\n"
-                                                "Record this surface only?"),
-                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
-           == QMessageBox::Yes;
+    return CMessageBoxes::askYesNo(parent, IDocumentGui::ICON_QUESTION, QStringLiteral("Record Scope"),
+                                   QStringLiteral("No surfaces are currently animating in this view.\n\n"
+                                                  "Record this surface only?"),
+                                   IDocumentGui::DEFAULT_YES);
 }
 
 void sweepRecordWarn(QWidget* parent, const QString& text)
 {
-    QMessageBox::warning(parent, QStringLiteral("Record"), text, QMessageBox::Ok);
+    CMessageBoxes::warning(parent, QStringLiteral("Record"), text);
 }
 
 qint64 sweepFramesPerSweep(qint64 speed, bool pingPong)

@@ -3,6 +3,7 @@
 // on the GUI thread with a progress dialog.
 #include "docks/timedock.h"
 
+#include "dialogs/messageboxes.h"
 #include "dialogs/screenshotdialog.h"
 #include "docks/movieframes.h"
 #include "media/videoencoding.h"
@@ -10,7 +11,6 @@
 #include "simulation/widgetmanager.h"
 
 #include <QApplication>
-#include <QMessageBox>
 #include <QProgressDialog>
 
 #include <cmath>
@@ -47,7 +47,7 @@ void CTimeDock::on_m_pRecordB_clicked()
     // any integer the progress dialog holds.
     const double count = std::max(2.0, std::floor((b - a) / skip) + 1.0);
     if (!(count <= double(MovieFrames::nMaxFrames))) {
-        QMessageBox::warning(this, QStringLiteral("Recording"), MovieFrames::tooManyFramesText(count), QMessageBox::Ok);
+        CMessageBoxes::warning(this, QStringLiteral("Recording"), MovieFrames::tooManyFramesText(count));
         return;
     }
     const qint64 total = qint64(count);
@@ -126,6 +126,6 @@ void CTimeDock::on_m_pRecordB_clicked()
         progress.reset();
         if (cursor)
             QApplication::restoreOverrideCursor();
-        QMessageBox::warning(this, QStringLiteral("Recording"), text, QMessageBox::Ok);
+        CMessageBoxes::warning(this, QStringLiteral("Recording"), text);
     }
 }

@@ -2,6 +2,7 @@
 #include "views/opengldrawer.h"
 
 #include "core/preferences.h"
+#include "dialogs/messageboxes.h"
 #include "dialogs/textannotationeditor.h"
 #include "render/drawable.h"
 #include "render/linedrawable.h"
@@ -20,7 +21,6 @@
 
 #include <QCursor>
 #include <QDateTime>
-#include <QMessageBox>
 #include <QOpenGLFramebufferObject>
 #include <QOpenGLContext>
 #include <QOpenGLTexture>
@@ -74,7 +74,7 @@ COpenGLDrawer::SDriverHooks& COpenGLDrawer::driverHooks()
 {
     static SDriverHooks hooks{
         [] { return ShaderManager()->linkShaders(); },
-        [](const QString& text) { QMessageBox::critical(nullptr, QStringLiteral("Error!"), text); },
+        [](const QString& text) { CMessageBoxes::critical(nullptr, QStringLiteral("Error!"), text); },
         [](int code) { std::exit(code); },
     };
     return hooks;
