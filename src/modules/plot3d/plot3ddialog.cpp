@@ -6,6 +6,7 @@
 #include "analysis/customdatawidget.h"
 #include "core/filerefusal.h"
 #include "core/ivector3d.h"
+#include "dialogs/messageboxes.h"
 #include "io/gridio.h"
 #include "io/solutionio.h"
 #include "modules/plot3d/internal/plot3ddialogkeys.h"
@@ -21,7 +22,6 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QTreeWidgetItem>
 
 using namespace plot3ddialog;
@@ -499,10 +499,10 @@ void CPlot3DDialog::on_m_pCancelB_clicked()
 
 void CPlot3DDialog::critical(const QString& title, const QString& text)
 {
-    QMessageBox::critical(this, title, text, QMessageBox::Ok);
+    CMessageBoxes::critical(this, title, text);
 }
 
 void CPlot3DDialog::warning(const QString& title, const QString& text)
 {
-    QMessageBox::warning(this, title, text, QMessageBox::Ok);
+    CMessageBoxes::warning(this, title, text);
 }

@@ -5,6 +5,7 @@
 #include "modules/plot3d/plot3dmodule.h"
 
 #include "dialogs/listdialog.h"
+#include "dialogs/messageboxes.h"
 #include "modules/plot3d/plot3dsimulation.h"
 #include "selectables/selectablemanager.h"
 #include "simulation/displaystate/displaystatefile.h"
@@ -16,7 +17,6 @@
 #include "simulation/widgetmanager.h"
 
 #include <QFileInfo>
-#include <QMessageBox>
 
 template <class Work>
 void CPlot3DModule::bracketed(ISimulation* simulation, Work work)
@@ -92,13 +92,11 @@ void CPlot3DModule::SlotUnifyData()
     const QVector<CItem*> occurrences = simulation->getItemOccurrencesList(itemId, false);
     if (occurrences.size() < 2)
         return;
-    const auto answer = QMessageBox::warning(
-        nullptr, QStringLiteral("Unify Data"),
-        QStringLiteral("Would you like to unify the data of '%1' with its %2 occurrence(s)?")
-            .arg(item->getFullName())
-            .arg(occurrences.size() - 1),
-        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
-    if (answer != QMessageBox::Yes)
+    if (!CMessageBoxes::askYesNo(nullptr, IDocumentGui::ICON_WARNING, QStringLiteral("Unify Data"),
+                                 QStringLiteral("Would you like to unify the data of '%1' with its %2 occurrence(s)?")
+                                     .arg(item->getFullName())
+                                     .arg(occurrences.size() - 1),
+                                 IDocumentGui::DEFAULT_NO))
         return;
     bracketed(simulation, [&] { simulation->unifyAllToItem(itemId); });
     simulation->refreshViews();
@@ -183,6 +181,5 @@ void CPlot3DModule::SlotExportPlot3D()
     // A cancelled file dialog or a document without blocks ends quietly; a
     // refused target or a failed write is told.
     if (!simulation->exportPlot3D(getActiveViewId(), QString(), true) && !simulation->getExportFailure().isEmpty())
-        QMessageBox::critical(nullptr, QStringLiteral("Export Plot3D"), simulation->getExportFailure(),
-                              QMessageBox::Ok);
+        CMessageBoxes::critical(nullptr, QStringLiteral("Export Plot3D"), simulation->getExportFailure());
 }

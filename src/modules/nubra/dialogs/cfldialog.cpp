@@ -5,6 +5,7 @@
 #include "core/textvalidator.h"
 #include "dialogs/fontscaling.h"
 #include "dialogs/lineedit.h"
+#include "dialogs/messageboxes.h"
 #include "modules/nubra/solver/chimeratables.h"
 
 #include <QComboBox>
@@ -12,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
 
@@ -86,7 +86,7 @@ void CCFLDialog::on_m_pOKB_clicked()
 {
     double cfl = 0.0;
     if (!CTextValidator::readNumber(m_pCFLE->text().trimmed(), cfl)) {
-        QMessageBox::critical(nullptr, tr("Input Error"), tr("Invalid CFL Value"), QMessageBox::Ok);
+        CMessageBoxes::critical(nullptr, tr("Input Error"), tr("Invalid CFL Value"));
         return;
     }
     m_eGrowth = Growth_e(qBound(0, m_pGrowthCB->currentIndex(), 2));

@@ -2,13 +2,13 @@
 #include "modules/nubra/dialogs/instructiondialog.h"
 
 #include "dialogs/lineedit.h"
+#include "dialogs/messageboxes.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
 
@@ -118,7 +118,7 @@ void CInstructionDialog::on_m_pOKB_clicked()
             continue;
         const QString text = row.field->text();
         if (!isValidAmount(text)) {
-            QMessageBox::critical(this, QStringLiteral("Invalid Data"), QLatin1String(row.message), QMessageBox::Ok);
+            CMessageBoxes::critical(this, QStringLiteral("Invalid Data"), QLatin1String(row.message));
             return;
         }
         m_instructionList << QString::fromLatin1(row.line).arg(text);

@@ -3,6 +3,7 @@
 #include "modules/nubra/dialogs/startrundialog.h"
 
 #include "dialogs/filebrowser.h"
+#include "dialogs/messageboxes.h"
 #include "modules/nubra/document/nubrasimulation.h"
 #include "simulation/simulationmanager.h"
 
@@ -17,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QSpacerItem>
 #include <QSpinBox>
@@ -126,7 +126,7 @@ CNubraSimulation* CStartRunDialog::simulation() const
 
 void CStartRunDialog::critical(const QString& title, const QString& text)
 {
-    QMessageBox::critical(this, title, text, QMessageBox::Ok);
+    CMessageBoxes::critical(this, title, text);
 }
 
 void CStartRunDialog::setSimulationId(long long id)

@@ -3,6 +3,7 @@
 
 #include "dialogs/filebrowser.h"
 #include "dialogs/lineedit.h"
+#include "dialogs/messageboxes.h"
 #include "modules/nubra/document/nubrasimulation.h"
 #include "simulation/moduleinterface.h"
 #include "simulation/modulemanager.h"
@@ -15,7 +16,6 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
 
@@ -110,18 +110,15 @@ void CSweepSimulationDialog::on_m_pCreateB_2_clicked()
     double minimum = 0.0;
     double maximum = 0.0;
     if (!readNumber(m_pMinimumE->text(), minimum)) {
-        QMessageBox::critical(this, QStringLiteral("Invalid Value"), QStringLiteral("Invalid minimum value"),
-                              QMessageBox::Ok);
+        CMessageBoxes::critical(this, QStringLiteral("Invalid Value"), QStringLiteral("Invalid minimum value"));
         return;
     }
     if (!readNumber(m_pMaximumE->text(), maximum)) {
-        QMessageBox::critical(this, QStringLiteral("Invalid Value"), QStringLiteral("Invalid maximum value"),
-                              QMessageBox::Ok);
+        CMessageBoxes::critical(this, QStringLiteral("Invalid Value"), QStringLiteral("Invalid maximum value"));
         return;
     }
     if (!(minimum < maximum)) {
-        QMessageBox::critical(this, QStringLiteral("Invalid Range"), QStringLiteral("Please enter a valid range"),
-                              QMessageBox::Ok);
+        CMessageBoxes::critical(this, QStringLiteral("Invalid Range"), QStringLiteral("Please enter a valid range"));
         return;
     }
     const QString base = CFileBrowser::getExistingDirectory(nullptr, QStringLiteral("Select Base Directory"),
@@ -157,8 +154,8 @@ void CSweepSimulationDialog::on_m_pCreateB_2_clicked()
         solver.setParameter(key, value, def);
         const QString folder = base + separator + QStringLiteral("case") + QString::number(j + 1);
         if (!QFileInfo(folder).isDir() && !QDir().mkdir(folder)) {
-            QMessageBox::warning(this, QStringLiteral("Create Directory"),
-                                 QStringLiteral("Failed to create directory %1").arg(folder), QMessageBox::Ok);
+            CMessageBoxes::warning(this, QStringLiteral("Create Directory"),
+                                   QStringLiteral("Failed to create directory %1").arg(folder));
             continue;
         }
         // A failed save leaves the case's path as it was: preparing then

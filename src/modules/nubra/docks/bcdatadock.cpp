@@ -9,6 +9,7 @@
 #include "dialogs/fontscaling.h"
 #include "dialogs/lineedit.h"
 #include "dialogs/listdialog.h"
+#include "dialogs/messageboxes.h"
 #include "dialogs/tablewidget.h"
 #include "modules/nubra/docks/advancebuttonstate.h"
 #include "modules/nubra/docks/bcdatadockform.h"
@@ -31,7 +32,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLocale>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -880,8 +880,8 @@ void CBCDataDock::on_m_pViewSelectedT_clicked()
     for (const SBCSelection& entry : m_selection)
         if (CZone* zone = zoneOf(simulation, entry.zoneId))
             names.append(zone->getName(0));
-    QMessageBox::information(this, tr("Selected Items"),
-                             tr("Selected Boundary Conditions:\n") + names.join(QLatin1Char('\n')), QMessageBox::Ok);
+    CMessageBoxes::information(this, tr("Selected Items"),
+                               tr("Selected Boundary Conditions:\n") + names.join(QLatin1Char('\n')));
 }
 
 void CBCDataDock::SlotMMinChanged(double value)
@@ -1298,11 +1298,9 @@ void CBCDataDock::on_m_pComponentsTable_itemChanged(QTableWidgetItem* item)
 
 void CBCDataDock::on_m_pResetComponentsB_clicked()
 {
-    const QMessageBox::StandardButton answer =
-        QMessageBox::warning(this, tr("Reset Fractions"),
-                             tr("Would you like to reset the components' fraction to be as free-stream?"),
-                             QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
-    if (answer != QMessageBox::Yes)
+    if (!CMessageBoxes::askYesNo(this, IDocumentGui::ICON_WARNING, tr("Reset Fractions"),
+                                 tr("Would you like to reset the components' fraction to be as free-stream?"),
+                                 IDocumentGui::DEFAULT_NO))
         return;
     applyToSelection([](CZone* zone, qint64 id) { zone->loadBCFSComponent(id); });
     updateComponentsTable();

@@ -4,6 +4,7 @@
 #include "core/preferences.h"
 #include "dialogs/fontscaling.h"
 #include "dialogs/lineedit.h"
+#include "dialogs/messageboxes.h"
 #include "modules/nubra/items/forcing.h"
 #include "modules/nubra/document/nubrasimulation.h"
 #include "modules/nubra/docks/possibleforceoverlapdockform.h"
@@ -17,7 +18,6 @@
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -211,17 +211,15 @@ void CPossibleForceOverlapDock::on_m_pSearchB_clicked()
     bool ok = false;
     const double distance = text.trimmed().toDouble(&ok);
     if (!ok || !std::isfinite(distance) || distance < 0.0) {
-        QMessageBox::critical(this, tr("Invalid Data"), tr("The entered distance tolerance is not valid"),
-                              QMessageBox::Ok);
+        CMessageBoxes::critical(this, tr("Invalid Data"), tr("The entered distance tolerance is not valid"));
         return;
     }
     CNubraSimulation* simulation = currentSimulation();
     if (!simulation)
         return;
-    if (QMessageBox::warning(this, tr("Search Duration"),
-                             tr("This action might require a significant amount of time\nContinue?"),
-                             QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-        != QMessageBox::Yes)
+    if (!CMessageBoxes::askYesNo(this, IDocumentGui::ICON_WARNING, tr("Search Duration"),
+                                 tr("This action might require a significant amount of time\nContinue?"),
+                                 IDocumentGui::DEFAULT_NO))
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QApplication::processEvents();

@@ -7,6 +7,7 @@
 #include "dialogs/filebrowser.h"
 #include "dialogs/fontscaling.h"
 #include "dialogs/listdialog.h"
+#include "dialogs/messageboxes.h"
 #include "dialogs/multichoicedialog.h"
 #include "dialogs/tablewidget.h"
 #include "modules/nubra/docks/internal/reactionlines.h"
@@ -24,7 +25,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QSet>
 #include <QStringListModel>
@@ -156,10 +156,8 @@ void CSolverDataDock::on_m_pSetDefaultFractionB_clicked()
     CNubraSimulation* simulation = boundCase();
     if (!simulation)
         return;
-    const auto answer = QMessageBox::warning(this, tr("Reset Fractions"),
-                                             tr("Would you like to reset the components' fraction?"),
-                                             QMessageBox::Yes | QMessageBox::No);
-    if (answer == QMessageBox::No)
+    if (!CMessageBoxes::askYesNo(this, IDocumentGui::ICON_WARNING, tr("Reset Fractions"),
+                                 tr("Would you like to reset the components' fraction?"), IDocumentGui::DEFAULT_UNSET))
         return;
     CSolver& solver = simulation->getSolver();
     simulation->startAction();

@@ -5,6 +5,7 @@
 #include "core/preferences.h"
 #include "dialogs/fontscaling.h"
 #include "dialogs/lineedit.h"
+#include "dialogs/messageboxes.h"
 #include "dialogs/tablewidget.h"
 #include "modules/nubra/dialogs/cfldialog.h"
 #include "modules/nubra/docks/internal/solverdockvalues.h"
@@ -20,7 +21,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidgetItem>
@@ -275,8 +275,7 @@ void CSolverDataDock::editCFLSegment(qint64 scope, int row)
     const bool adding = row < 0;
     if (adding) {
         if (ramp.size() >= kMaxSegments) {
-            QMessageBox::warning(nullptr, tr("Maximum CFL"), tr("You have reached the maximum CFL segments' limit"),
-                                 QMessageBox::Ok);
+            CMessageBoxes::warning(nullptr, tr("Maximum CFL"), tr("You have reached the maximum CFL segments' limit"));
             return;
         }
         dialog.setFinalCFL(ramp.isEmpty() ? simulation->getSolver().getParameterDouble(initialCFLKey(scope), 1.0)

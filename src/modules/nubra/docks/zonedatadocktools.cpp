@@ -14,7 +14,6 @@
 #include "simulation/selectable.h"
 #include "simulation/simulationmanager.h"
 
-#include <QMessageBox>
 #include <QStringList>
 
 namespace zonedatadocktools {

@@ -7,6 +7,7 @@
 #include "core/filerefusal.h"
 #include "dialogs/filebrowser.h"
 #include "dialogs/listdialog.h"
+#include "dialogs/messageboxes.h"
 #include "modules/nubra/document/nubrasimulation.h"
 #include "simulation/displaystate/displaystatefile.h"
 #include "simulation/loadcommand.h"
@@ -16,7 +17,6 @@
 #include <QApplication>
 #include <QCursor>
 #include <QFile>
-#include <QMessageBox>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -51,10 +51,9 @@ void CNubraModule::SlotImportGlobalLog()
     {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
-            QMessageBox::critical(nullptr, QStringLiteral("Import Global Log"),
-                                  CFileRefusal::describe(QStringLiteral("Failed to open the selected file"), path,
-                                                         CFileRefusal::systemReason(file)),
-                                  QMessageBox::Ok);
+            CMessageBoxes::critical(nullptr, QStringLiteral("Import Global Log"),
+                                    CFileRefusal::describe(QStringLiteral("Failed to open the selected file"), path,
+                                                           CFileRefusal::systemReason(file)));
             return;
         }
     }
@@ -121,8 +120,7 @@ void CNubraModule::SlotExportPlot3D()
     // A cancelled chooser or a case without zones ends quietly; a refused
     // target or a failed write is told.
     if (!simulation->exportPlot3D(getActiveViewId(), QString(), true) && !simulation->getExportFailure().isEmpty())
-        QMessageBox::critical(nullptr, QStringLiteral("Export Plot3D"), simulation->getExportFailure(),
-                              QMessageBox::Ok);
+        CMessageBoxes::critical(nullptr, QStringLiteral("Export Plot3D"), simulation->getExportFailure());
 }
 
 void CNubraModule::SlotExportInputFile()

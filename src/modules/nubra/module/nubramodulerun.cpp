@@ -6,6 +6,7 @@
 #include "modules/nubra/module/nubramodule.h"
 
 #include "core/filerefusal.h"
+#include "dialogs/messageboxes.h"
 #include "modules/nubra/dialogs/instructiondialog.h"
 #include "modules/nubra/document/nubrasimulation.h"
 #include "modules/nubra/dialogs/startrundialog.h"
@@ -24,7 +25,6 @@
 #include <QDialog>
 #include <QDir>
 #include <QMenu>
-#include <QMessageBox>
 
 void CNubraModule::SlotStartRun()
 {
@@ -32,8 +32,8 @@ void CNubraModule::SlotStartRun()
     if (!simulation || simulation->getOpenMode() != 0 || simulation->getIsRunning())
         return;
     if (simulation->getFilePath().isEmpty()) {
-        QMessageBox::critical(nullptr, QStringLiteral("Simulation Not Saved"),
-                              QStringLiteral("Please save the simulation before starting a run"), QMessageBox::Ok);
+        CMessageBoxes::critical(nullptr, QStringLiteral("Simulation Not Saved"),
+                                QStringLiteral("Please save the simulation before starting a run"));
         return;
     }
     const qint64 id = simulation->getId();
@@ -91,11 +91,10 @@ void CNubraModule::SlotInstructRun(QStringList instructions)
     const bool written =
         !process->m_workingDirectory.isEmpty() && CInstructionFile::writeLocal(path, instructions, &reason);
     if (!written)
-        QMessageBox::critical(
+        CMessageBoxes::critical(
             nullptr, QStringLiteral("Error"),
             CFileRefusal::describe(QStringLiteral("Failed to open instruction file for writing (%1)").arg(path), path,
-                                   reason),
-            QMessageBox::Ok);
+                                   reason));
 }
 
 void CNubraModule::SlotSimulationProcessStateChanged(qint64 simulationId, QProcess::ProcessState state)
@@ -127,14 +126,14 @@ void CNubraModule::SlotUnifyData()
     if (occurrences.size() < 2)
         return;
     const qint64 id = simulation->getId();
-    const auto answer = QMessageBox::warning(
-        nullptr, tr("Unify Data"),
-        QStringLiteral("Would you like to unify the data of '%1' with its %2 occurrence(s)?")
-            .arg(item->getName(0))
-            .arg(occurrences.size() - 1),
-        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    const bool unify =
+        CMessageBoxes::askYesNo(nullptr, IDocumentGui::ICON_WARNING, tr("Unify Data"),
+                                QStringLiteral("Would you like to unify the data of '%1' with its %2 occurrence(s)?")
+                                    .arg(item->getName(0))
+                                    .arg(occurrences.size() - 1),
+                                IDocumentGui::DEFAULT_NO);
     simulation = ownSimulation(id);
-    if (answer != QMessageBox::Yes || !simulation)
+    if (!unify || !simulation)
         return;
     simulation->startAction();
     simulation->unifyAllToItem(itemId);

@@ -5,6 +5,7 @@
 #include "core/filerefusal.h"
 #include "core/preferences.h"
 #include "dialogs/filebrowser.h"
+#include "dialogs/messageboxes.h"
 #include "io/cgnschecktask.h"
 #include "io/cgnsnodefile.h"
 #include "io/loaddatatask.h"
@@ -24,7 +25,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
-#include <QMessageBox>
 
 CCgnsModule::CCgnsModule()
     : CWindowModule(MODULE_CGNS, QStringLiteral("CGNS"))
@@ -91,7 +91,7 @@ qint64 CCgnsModule::startAnalyzeSimulation(QString path, qint64 viewId) const
         }
         if (first.isEmpty()) {
             const QString folder = QDir::toNativeSeparators(path);
-            QMessageBox::critical(
+            CMessageBoxes::critical(
                 nullptr, QStringLiteral("CGNS"),
                 files.size() == 1 && zoneless
                     ? tr("Could not determine whether '%1' is structured or unstructured - no zones were found "
@@ -110,11 +110,11 @@ qint64 CCgnsModule::startAnalyzeSimulation(QString path, qint64 viewId) const
         viewId = getActiveViewId();
     const qint64 id = structured ? analyzeStructured(first, viewId) : analyzeUnstructured(path, viewId);
     if (id != -1 && !unread.isEmpty()) {
-        QMessageBox::warning(nullptr, QStringLiteral("CGNS"),
-                             unread.join(QLatin1Char('\n')) + QStringLiteral("\n\n")
-                                 + (unread.size() == 1 ? tr("The folder was opened without this file.")
-                                                       : tr("The folder was opened without these %1 files.")
-                                                             .arg(unread.size())));
+        CMessageBoxes::warning(nullptr, QStringLiteral("CGNS"),
+                               unread.join(QLatin1Char('\n')) + QStringLiteral("\n\n")
+                                   + (unread.size() == 1
+                                          ? tr("The folder was opened without this file.")
+                                          : tr("The folder was opened without these %1 files.").arg(unread.size())));
     }
     return id;
 }
@@ -155,21 +155,20 @@ qint64 CCgnsModule::analyzeStructured(const QString& file, qint64 viewId) const
     const CCgnsStructSimulation::SImportPlan plan = CCgnsStructSimulation::planImportCgnsStructured(file);
     if (!plan.error.isEmpty()) {
         cursor.restore();
-        QMessageBox::critical(nullptr, QStringLiteral("CGNS (Structured)"), plan.error);
+        CMessageBoxes::critical(nullptr, QStringLiteral("CGNS (Structured)"), plan.error);
         return -1;
     }
     if (!plan.warning.isEmpty())
-        QMessageBox::warning(nullptr, QStringLiteral("CGNS (Structured)"), plan.warning);
+        CMessageBoxes::warning(nullptr, QStringLiteral("CGNS (Structured)"), plan.warning);
     bool moving = false;
     if (plan.isTransient) {
-        moving = QMessageBox::question(nullptr, tr("Transient Simulation"),
-                                       tr("This folder contains a transient simulation with multiple time steps.\n\n"
-                                          "Does this simulation use a moving grid?\n\n"
-                                          "Select 'Yes' if the mesh changes at each time step.\n"
-                                          "Select 'No' if only the solution evolves (static grid) - this will be "
-                                          "faster."),
-                                       QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-                 == QMessageBox::Yes;
+        moving = CMessageBoxes::askYesNo(nullptr, IDocumentGui::ICON_QUESTION, tr("Transient Simulation"),
+                                         tr("This folder contains a transient simulation with multiple time steps.\n\n"
+                                            "Does this simulation use a moving grid?\n\n"
+                                            "Select 'Yes' if the mesh changes at each time step.\n"
+                                            "Select 'No' if only the solution evolves (static grid) - this will be "
+                                            "faster."),
+                                         IDocumentGui::DEFAULT_NO);
     }
     auto* simulation = new CCgnsStructSimulation;
     simulation->loadConvergenceHistories(file);

@@ -5,6 +5,7 @@
 #include "modules/unstructured/common/unstructuredmodule.h"
 
 #include "core/documentgui.h"
+#include "dialogs/messageboxes.h"
 #include "modules/unstructured/common/internal/unstructuredresources.h"
 #include "simulation/loadcommand.h"
 #include "simulation/simulation.h"
@@ -13,7 +14,6 @@
 #include <QAction>
 #include <QCursor>
 #include <QMenu>
-#include <QMessageBox>
 #include <QToolBar>
 
 namespace {
@@ -141,7 +141,7 @@ void CUnstructuredModule::showCritical(const QString& title, const QString& text
     if (IDocumentGui* gui = DocumentGui())
         gui->showCriticalMessage(title, text);
     else
-        QMessageBox::critical(nullptr, title, text, QMessageBox::Ok);
+        CMessageBoxes::critical(nullptr, title, text);
 }
 
 // ---- Module interface ---------------------------------------------------------

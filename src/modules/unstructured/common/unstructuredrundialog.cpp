@@ -5,6 +5,7 @@
 #include "analysis/customdatawidget.h"
 #include "core/preferences.h"
 #include "dialogs/filebrowser.h"
+#include "dialogs/messageboxes.h"
 #include "dialogs/serverprocessdialog.h"
 #include "modules/unstructured/common/unstructuredmodule.h"
 #include "modules/unstructured/common/unstructuredsimulation.h"
@@ -21,7 +22,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QSpacerItem>
 #include <QSpinBox>
@@ -183,7 +183,7 @@ QVector<CItem*> CUnstructuredRunDialog::blocks() const
 
 void CUnstructuredRunDialog::critical(const QString& title, const QString& text)
 {
-    QMessageBox::critical(this, title, text, QMessageBox::Ok);
+    CMessageBoxes::critical(this, title, text);
 }
 
 void CUnstructuredRunDialog::applyRowRules(int parallelIndex, int serverIndex)

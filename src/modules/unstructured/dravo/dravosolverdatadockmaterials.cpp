@@ -9,6 +9,7 @@
 #include "dialogs/filebrowser.h"
 #include "dialogs/fontscaling.h"
 #include "dialogs/lineedit.h"
+#include "dialogs/messageboxes.h"
 #include "dialogs/tablewidget.h"
 #include "modules/unstructured/dravo/dravosimulation.h"
 #include "modules/unstructured/dravo/dravosolver.h"
@@ -22,7 +23,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QSet>
 #include <QTableWidget>
@@ -295,8 +295,7 @@ void CDravoSolverDataDock::on_m_pRemoveAblationFilesB_clicked()
 {
     const int row = m_pUi->m_pAblationFilesTable->currentRow();
     if (row < 0) {
-        QMessageBox::information(this, tr("Remove Ablation File"), tr("No data row was chosen to be removed."),
-                                 QMessageBox::Ok);
+        CMessageBoxes::information(this, tr("Remove Ablation File"), tr("No data row was chosen to be removed."));
         return;
     }
     CDravoSimulation* simulation = boundSimulation();

@@ -7,6 +7,7 @@
 #include "dialogs/filebrowser.h"
 #include "dialogs/fontscaling.h"
 #include "dialogs/listdialog.h"
+#include "dialogs/messageboxes.h"
 #include "dialogs/tablewidget.h"
 #include "core/textvalidator.h"
 #include "modules/nubra/solver/nubraparsers.h"
@@ -17,7 +18,6 @@
 #include "simulation/simulationmanager.h"
 
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QSet>
 #include <QTableWidgetItem>
 
@@ -275,10 +275,8 @@ void CSelkaSolverDataDock::on_m_pSetDefaultFractionB_clicked()
     CSelkaSimulation* simulation = editedSimulation();
     if (!simulation)
         return;
-    const QMessageBox::StandardButton answer =
-        QMessageBox::warning(nullptr, tr("Reset Fractions"), tr("Would you like to reset the components' fraction?"),
-                             QMessageBox::Yes | QMessageBox::No);
-    if (answer != QMessageBox::Yes)
+    if (!CMessageBoxes::askYesNo(nullptr, IDocumentGui::ICON_WARNING, tr("Reset Fractions"),
+                                 tr("Would you like to reset the components' fraction?"), IDocumentGui::DEFAULT_UNSET))
         return;
     simulation->startAction();
     simulation->getSelkaSolver().clearSubParameter(QStringLiteral("Equillibrium.ComponentFraction"));

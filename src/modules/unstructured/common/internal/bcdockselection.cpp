@@ -3,6 +3,7 @@
 #include "modules/unstructured/common/internal/bcdockselection.h"
 
 #include "dialogs/colormapdialog.h"
+#include "dialogs/messageboxes.h"
 #include "modules/unstructured/common/unstructuredbcselectable.h"
 #include "modules/unstructured/common/unstructuredblock.h"
 #include "selectables/selectablemanager.h"
@@ -11,7 +12,6 @@
 #include "simulation/widgetmanager.h"
 
 #include <QCoreApplication>
-#include <QMessageBox>
 
 namespace bcdock {
 
@@ -140,8 +140,8 @@ void showSelectedNames(QWidget* parent, const ISimulation* simulation, const Sel
     for (const SBCReference& reference : selection)
         if (const CUnstructuredBlock* block = blockOf(simulation, reference.blockId))
             names.append(block->getBCName(reference.bcId));
-    QMessageBox::information(parent, tr("Selected Items"),
-                             tr("Selected Boundary Conditions:\n") + names.join(QLatin1Char('\n')), QMessageBox::Ok);
+    CMessageBoxes::information(parent, tr("Selected Items"),
+                               tr("Selected Boundary Conditions:\n") + names.join(QLatin1Char('\n')));
 }
 
 } // namespace bcdock
