@@ -54,6 +54,21 @@ bool CSelectableReconciler::loadIsoEntry(int& position, const QVector<qint64>& i
     return true;
 }
 
+bool CSelectableReconciler::loadCoordinateSurfaces(const QVector<SStoredCoordinateSurface>& entries, double version,
+                                                   const std::function<qint64()>& create)
+{
+    for (int n = 0; n < entries.size(); ++n) {
+        auto* surface = dynamic_cast<CCoordinateSurfaceSelectable*>(reuseOrCreate(n, create));
+        if (!surface)
+            return false;
+        const SStoredCoordinateSurface& c = entries[n];
+        loadCoordinatePlane(surface->getIntersector(), DVector3D(c.normal), c.value, c.range.x(), c.range.y());
+        surface->loadDispFromByteArray(c.display, version);
+    }
+    removeRest();
+    return true;
+}
+
 bool CSelectableReconciler::loadStreamlines(const QVector<QByteArray>& displays, double version,
                                             const std::function<qint64()>& create)
 {
@@ -96,6 +111,20 @@ void CSelectableReconciler::loadExtremePoints(const QVector<QByteArray>& display
         extreme->updateCoordinate();
     }
     removeRest();
+}
+
+SStoredCoordinateSurface CSelectableReconciler::saveCoordinateSurface(ISelectable* selectable)
+{
+    SStoredCoordinateSurface stored;
+    if (auto* surface = dynamic_cast<CCoordinateSurfaceSelectable*>(selectable)) {
+        const CPlaneIntersector* cut = surface->getIntersector();
+        const DVector3D& n = cut->m_planeNormal;
+        stored.normal = QVector3D(float(n.x), float(n.y), float(n.z));
+        stored.value = cut->m_dPlaneOffset;
+        stored.range = cut->m_planeRange;
+    }
+    stored.display = selectable->saveDispToByteArray();
+    return stored;
 }
 
 SStoredIsoSurface CSelectableReconciler::saveIsoSurface(ISelectable* selectable,

@@ -44,6 +44,10 @@ public:
     bool loadIsoEntry(int& position, const QVector<qint64>& ids, const std::function<void(CISOSurfaceSelectable*)>& load);
 
     // The byte sections the document kinds share; each ends with removeRest.
+    // Coordinate surfaces (the Nubra, Selka and Dravo form): each one's
+    // plane, then its display bytes. False when one is not found again.
+    bool loadCoordinateSurfaces(const QVector<SStoredCoordinateSurface>& entries, double version,
+                                const std::function<qint64()>& create);
     // Streamlines: each one's display bytes. False when one is not found again.
     bool loadStreamlines(const QVector<QByteArray>& displays, double version, const std::function<qint64()>& create);
     // Iso-surfaces: the items by their identifications through search (-1
@@ -53,6 +57,9 @@ public:
     // Extreme points: each loaded and brought up to date; one the manager
     // does not find again is skipped.
     void loadExtremePoints(const QVector<QByteArray>& displays, double version, const std::function<qint64()>& create);
+    // A coordinate surface as the byte sections keep it: its plane (none for
+    // a selectable of another kind) and its display bytes.
+    static SStoredCoordinateSurface saveCoordinateSurface(ISelectable* selectable);
     // An iso-surface as the byte sections keep it: the identifications of
     // its items, found through item (items it does not find are left out),
     // and its display bytes.

@@ -68,6 +68,29 @@ void writeItems(QDataStream& stream, const QVector<SStoredItemDisplay>& list)
         stream << item.identification << item.display;
 }
 
+bool readCoordinateSurfaces(QDataStream& stream, const QByteArray& bytes, QVector<SStoredCoordinateSurface>& list)
+{
+    // Normal (three numbers of 8 bytes), value (8), range (16) and a byte array (4).
+    qint64 count = 0;
+    if (!readCount(stream, bytes, 52, count))
+        return false;
+    for (qint64 n = 0; n < count; ++n) {
+        SStoredCoordinateSurface c;
+        stream >> c.normal >> c.value >> c.range >> c.display;
+        if (!ok(stream))
+            return false;
+        list.append(c);
+    }
+    return true;
+}
+
+void writeCoordinateSurfaces(QDataStream& stream, const QVector<SStoredCoordinateSurface>& list)
+{
+    stream << qint64(list.size());
+    for (const SStoredCoordinateSurface& c : list)
+        stream << c.normal << c.value << c.range << c.display;
+}
+
 bool readIsoSurfaces(QDataStream& stream, const QByteArray& bytes, QVector<SStoredIsoSurface>& list)
 {
     // An identification count and a byte array.

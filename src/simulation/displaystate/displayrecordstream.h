@@ -1,13 +1,16 @@
 // DisplayRecordStream holds the checked fields that the display records of
 // the document kinds (Plot3D, Nubra, Selka and Dravo) share in their byte
 // form: counts bounded by the bytes left, counted lists of byte arrays, items
-// by identification and display bytes, and iso-surfaces with the
+// by identification and display bytes, coordinate surfaces with their planes
+// (the Nubra, Selka and Dravo form) and iso-surfaces with the
 // identifications of the items they cut. Every read checks the stream status
 // after each field. Plain data, no widgets.
 #pragma once
 
 #include <QByteArray>
 #include <QDataStream>
+#include <QPointF>
+#include <QVector3D>
 #include <QVector>
 
 // An item's display bytes, known by its identification.
@@ -21,6 +24,17 @@ struct SStoredItemDisplay
 struct SStoredIsoSurface
 {
     QVector<QByteArray> identifications;
+    QByteArray display;
+};
+
+// A coordinate surface as the Nubra, Selka and Dravo records keep it: its
+// plane's normal in single precision, the plane's value, its range (x the
+// minimum, y the maximum) and the display bytes.
+struct SStoredCoordinateSurface
+{
+    QVector3D normal;
+    double value = 0.0;
+    QPointF range;
     QByteArray display;
 };
 
@@ -38,6 +52,10 @@ void writeArrays(QDataStream& stream, const QVector<QByteArray>& list);
 // A 64-bit count, then that many pairs of identification and display bytes.
 bool readItems(QDataStream& stream, const QByteArray& bytes, QVector<SStoredItemDisplay>& list);
 void writeItems(QDataStream& stream, const QVector<SStoredItemDisplay>& list);
+// A 64-bit count, then per coordinate surface the normal, the value, the
+// range and the display bytes.
+bool readCoordinateSurfaces(QDataStream& stream, const QByteArray& bytes, QVector<SStoredCoordinateSurface>& list);
+void writeCoordinateSurfaces(QDataStream& stream, const QVector<SStoredCoordinateSurface>& list);
 // A 64-bit count, then per iso-surface a 32-bit count of identifications,
 // the identifications and the display bytes.
 bool readIsoSurfaces(QDataStream& stream, const QByteArray& bytes, QVector<SStoredIsoSurface>& list);

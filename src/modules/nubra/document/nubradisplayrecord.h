@@ -16,14 +16,7 @@ class CNubraDisplayRecord
 {
 public:
     using SItem = SStoredItemDisplay;
-    struct SCoordinate
-    {
-        // Narrowed to single precision on the way out.
-        DVector3D normal;
-        double value = 0.0;
-        QPointF range;
-        QByteArray display;
-    };
+    using SCoordinate = SStoredCoordinateSurface;
     using SIso = SStoredIsoSurface;
 
     // False for a truncated or damaged block; the record is then empty.

@@ -69,17 +69,8 @@ QByteArray CNubraSimulation::saveDispToByteArray(qint64 viewId) const
     for (qint64 type : kDisplayItemTypes)
         for (CItem* item : getItemList(type))
             record.items.append({item->saveIdentification(), item->saveDispToByteArray(viewId)});
-    for (ISelectable* s : viewSelectables(viewId, simulationId, kCoordinateMask)) {
-        CNubraDisplayRecord::SCoordinate c;
-        if (auto* surface = dynamic_cast<CCoordinateSurfaceSelectable*>(s)) {
-            const CPlaneIntersector* cut = surface->getIntersector();
-            c.normal = cut->m_planeNormal;
-            c.value = cut->m_dPlaneOffset;
-            c.range = cut->m_planeRange;
-        }
-        c.display = s->saveDispToByteArray();
-        record.coordinates.append(c);
-    }
+    for (ISelectable* s : viewSelectables(viewId, simulationId, kCoordinateMask))
+        record.coordinates.append(CSelectableReconciler::saveCoordinateSurface(s));
     for (ISelectable* s : viewSelectables(viewId, simulationId, kStreamlineMask))
         record.streamlines.append(s->saveDispToByteArray());
     for (ISelectable* s : viewSelectables(viewId, simulationId, kIsoMask))
@@ -103,17 +94,9 @@ bool CNubraSimulation::loadDispFromByteArray(QByteArray bytes, qint64 viewId, do
             loadItemBytes(item, entry.display, viewId, version);
 
     CSelectableReconciler coordinates(viewId, simulationId, kCoordinateMask);
-    for (int n = 0; n < record.coordinates.size(); ++n) {
-        auto* surface = dynamic_cast<CCoordinateSurfaceSelectable*>(coordinates.reuseOrCreate(
-            n, [&]() { return createCoordinateSurface(viewId, false); }));
-        if (!surface)
-            return false;
-        const CNubraDisplayRecord::SCoordinate& c = record.coordinates[n];
-        CSelectableReconciler::loadCoordinatePlane(surface->getIntersector(), c.normal, c.value, c.range.x(),
-                                                   c.range.y());
-        surface->loadDispFromByteArray(c.display, version);
-    }
-    coordinates.removeRest();
+    if (!coordinates.loadCoordinateSurfaces(record.coordinates, version,
+                                            [&]() { return createCoordinateSurface(viewId, false); }))
+        return false;
 
     CSelectableReconciler streamlines(viewId, simulationId, kStreamlineMask);
     if (!streamlines.loadStreamlines(record.streamlines, version, [&]() { return createStreamline(viewId, false); }))

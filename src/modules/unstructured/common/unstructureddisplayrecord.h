@@ -18,13 +18,7 @@ class CUnstructuredDisplayRecord
 {
 public:
     using SBlock = SStoredItemDisplay;
-    struct SCoordinate
-    {
-        QVector3D normal;   // single precision, as stored
-        double value = 0.0;
-        QPointF range;      // x minimum, y maximum
-        QByteArray display;
-    };
+    using SCoordinate = SStoredCoordinateSurface;
     using SIso = SStoredIsoSurface;
 
     // False for a truncated or damaged form; the record is then empty.

@@ -51,18 +51,8 @@ QByteArray CUnstructuredSimulation::saveDispToByteArray(qint64 viewId) const
     CUnstructuredDisplayRecord record;
     for (CItem* block : getItemList(0))
         record.blocks.append({block->saveIdentification(), block->saveDispToByteArray(viewId)});
-    for (ISelectable* s : selectablesOf(viewId, simulationId, kCoordinateKind)) {
-        CUnstructuredDisplayRecord::SCoordinate c;
-        if (auto* surface = dynamic_cast<CCoordinateSurfaceSelectable*>(s)) {
-            const CPlaneIntersector* cut = surface->getIntersector();
-            const DVector3D& n = cut->m_planeNormal;
-            c.normal = QVector3D(float(n.x), float(n.y), float(n.z));
-            c.value = cut->m_dPlaneOffset;
-            c.range = cut->m_planeRange;
-        }
-        c.display = s->saveDispToByteArray();
-        record.coordinates.append(c);
-    }
+    for (ISelectable* s : selectablesOf(viewId, simulationId, kCoordinateKind))
+        record.coordinates.append(CSelectableReconciler::saveCoordinateSurface(s));
     for (ISelectable* s : selectablesOf(viewId, simulationId, kIsoKind))
         record.isos.append(CSelectableReconciler::saveIsoSurface(s, [this](qint64 id) { return getItem(id, -1); }));
     for (ISelectable* s : selectablesOf(viewId, simulationId, kExtremeKind))
@@ -84,18 +74,10 @@ bool CUnstructuredSimulation::loadDispFromByteArray(QByteArray bytes, qint64 vie
             loadItemBytes(item, block.display, viewId, version);
 
     CSelectableReconciler coordinates(viewId, simulationId, kCoordinateKind);
-    for (int n = 0; n < record.coordinates.size(); ++n) {
-        auto* surface = dynamic_cast<CCoordinateSurfaceSelectable*>(coordinates.reuseOrCreate(n, [&]() {
+    if (!coordinates.loadCoordinateSurfaces(record.coordinates, version, [&]() {
             return (new CCoordinateSurfaceSelectable(kCoordinateKind, simulationId, viewId, -1, true))->getId();
-        }));
-        if (!surface)
-            return false;
-        const CUnstructuredDisplayRecord::SCoordinate& c = record.coordinates[n];
-        CSelectableReconciler::loadCoordinatePlane(surface->getIntersector(), DVector3D(c.normal), c.value,
-                                                   c.range.x(), c.range.y());
-        surface->loadDispFromByteArray(c.display, version);
-    }
-    coordinates.removeRest();
+        }))
+        return false;
 
     CSelectableReconciler isos(viewId, simulationId, kIsoKind);
     if (!isos.loadIsoSurfaces(record.isos, version,
