@@ -5,7 +5,7 @@
 #include "io/dataservices.h"
 #include "modules/nubra/document/nubrasimulation.h"
 #include "modules/nubra/solver/nubraparsers.h"
-#include "modules/nubra/docks/solverdatadock.h"
+#include "modules/nubra/docks/solver/solverdatadock.h"
 #include "simulation/simulationmanager.h"
 
 #include <benchmark/benchmark.h>

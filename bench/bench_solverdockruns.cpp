@@ -6,7 +6,7 @@
 #include "modules/nubra/document/nubrasimulation.h"
 #include "modules/nubra/solver/nubraparsers.h"
 #include "modules/nubra/solver/solver.h"
-#include "modules/nubra/docks/solverdatadock.h"
+#include "modules/nubra/docks/solver/solverdatadock.h"
 #include "simulation/simulationmanager.h"
 
 #include <benchmark/benchmark.h>

@@ -3,7 +3,7 @@
 // species is reported twice or outside the list, when a line without
 // exactly two pieces at its bars names a species, or when a reported
 // species does not occur in the part before the bar.
-#include "modules/nubra/docks/internal/reactionlines.h"
+#include "modules/nubra/docks/solver/internal/reactionlines.h"
 
 #include <QByteArray>
 #include <QList>

@@ -13,7 +13,7 @@
 #include "dialogs/issuesdialog.h"
 #include "modules/nubra/items/cylinderphantom.h"
 #include "modules/nubra/document/nubrasimulation.h"
-#include "modules/nubra/docks/solverdatadock.h"
+#include "modules/nubra/docks/solver/solverdatadock.h"
 #include "modules/nubra/items/zone.h"
 #include "model/gridmanager.h"
 #include "modules/nubra/support/nubracase.h"

@@ -23,7 +23,7 @@
 #include "docks/dockwidget.h"
 #include "modules/nubra/selectables/nubrabcselectable.h"
 #include "modules/nubra/module/nubramodule.h"
-#include "modules/nubra/docks/solverdatadock.h"
+#include "modules/nubra/docks/solver/solverdatadock.h"
 #include "modules/nubra/support/nubracase.h"
 #include "modules/unstructured/support/unscase.h"
 #include "modules/unstructured/common/unstructuredsimulation.h"

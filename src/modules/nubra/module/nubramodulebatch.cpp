@@ -9,7 +9,7 @@
 #include "core/documentgui.h"
 #include "core/filerefusal.h"
 #include "core/storedstream.h"
-#include "modules/nubra/docks/solverdatadock.h"
+#include "modules/nubra/docks/solver/solverdatadock.h"
 #include "modules/nubra/document/nubrasimulation.h"
 #include "simulation/item.h"
 #include "simulation/simulationmanager.h"

@@ -7,7 +7,7 @@
 #include "modules/nubra/module/nubramodule.h"
 
 #include "modules/nubra/document/nubrasimulation.h"
-#include "modules/nubra/docks/solverdatadock.h"
+#include "modules/nubra/docks/solver/solverdatadock.h"
 #include "selectables/selectablemanager.h"
 #include "simulation/item.h"
 #include "simulation/selectable.h"

@@ -2,8 +2,8 @@
 // page and fixed properties, the class totals, the keyboard focus order, the
 // texts that go through translation, the slots connected by name, the
 // three-number entries and the captions' edge cases.
-#include "modules/nubra/docks/solverdatadock.h"
-#include "modules/nubra/docks/solverdatadockform.h"
+#include "modules/nubra/docks/solver/solverdatadock.h"
+#include "modules/nubra/docks/solver/solverdatadockform.h"
 
 #include "dialogs/dvectorlineedit.h"
 #include "dialogs/lineedit.h"

@@ -11,7 +11,7 @@
 #include "modules/nubra/dialogs/instructiondialog.h"
 #include "modules/nubra/module/nubramodule.h"
 #include "modules/nubra/solver/nubraparsers.h"
-#include "modules/nubra/docks/solverdatadock.h"
+#include "modules/nubra/docks/solver/solverdatadock.h"
 #include "modules/nubra/dialogs/startrundialog.h"
 #include "modules/nubra/dialogs/sweepsimulationdialog.h"
 #include "simulation/simulationfile.h"

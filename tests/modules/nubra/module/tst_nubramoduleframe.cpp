@@ -15,7 +15,7 @@
 #include "modules/nubra/selectables/nubrabcselectable.h"
 #include "modules/nubra/module/nubramodule.h"
 #include "modules/nubra/items/phantom.h"
-#include "modules/nubra/docks/solverdatadock.h"
+#include "modules/nubra/docks/solver/solverdatadock.h"
 #include "remote/process.h"
 #include "simulation/camera.h"
 #include "simulation/widgetmanager.h"

@@ -13,7 +13,7 @@
 #include "modules/nubra/module/nubramodule.h"
 #include "modules/nubra/solver/schemetables.h"
 #include "modules/nubra/solver/thermotables.h"
-#include "modules/nubra/docks/solverdatadock.h"
+#include "modules/nubra/docks/solver/solverdatadock.h"
 #include "simulation/modulemanager.h"
 #include "simulation/simulationmanager.h"
 #include "nubracase.h"
