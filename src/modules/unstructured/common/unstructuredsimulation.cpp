@@ -13,6 +13,7 @@
 #include "selectables/extremepointselectable.h"
 #include "selectables/isosurfaceselectable.h"
 #include "selectables/selectablemanager.h"
+#include "selectables/selectiondeletion.h"
 #include "selectables/streamlineselectable.h"
 #include "simulation/item.h"
 #include "simulation/planeintersector.h"
@@ -380,27 +381,10 @@ void CUnstructuredSimulation::deleteSelected(qint64 viewId)
                 QStringLiteral("Would you like to delete the selected items from the simulation? [%1 items selected]")
                     .arg(blocks.size())}))
             return;
-        QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-        QCoreApplication::processEvents();
-        QVector<qint64> ids;
-        for (ISelectable* s : blocks)
-            ids.append(s->getItemId());
-        for (qint64 id : qAsConst(ids))
-            removeItem(id, -1);
-        refreshViews();
-        QApplication::restoreOverrideCursor();
+        SelectionDeletion::removeItems(*this, blocks);
         return;
     }
-    QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    QCoreApplication::processEvents();
-    WidgetManager()->blockViewDrawing(viewId, true);
-    const QVector<qint64> ids = SelectableManager()->convertSelectableToId(selected(viewId, simulationId, -1));
-    for (qint64 id : ids)
-        if (ISelectable* s = SelectableManager()->getSelectable(viewId, simulationId, id))
-            SelectableManager()->removeSelectable(s, true);
-    WidgetManager()->blockViewDrawing(viewId, false);
-    WidgetManager()->refreshView(viewId, false, true);
-    QApplication::restoreOverrideCursor();
+    SelectionDeletion::removeSelected(viewId, simulationId);
 }
 
 void CUnstructuredSimulation::duplicateSelected(qint64 viewId)

@@ -1,0 +1,43 @@
+// SelectionDeletion: the removal of selected items or display items.
+#include "selectables/selectiondeletion.h"
+
+#include "selectables/selectablemanager.h"
+#include "simulation/selectable.h"
+#include "simulation/simulation.h"
+#include "simulation/widgetmanager.h"
+
+#include <QApplication>
+#include <QCursor>
+
+namespace SelectionDeletion {
+
+void removeItems(ISimulation& simulation, const QVector<ISelectable*>& itemSelectables)
+{
+    QVector<qint64> ids;
+    for (ISelectable* s : itemSelectables)
+        ids.append(s->getItemId());
+    QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    QCoreApplication::processEvents();
+    for (qint64 id : qAsConst(ids))
+        simulation.removeItem(id, -1);
+    simulation.refreshViews();
+    QApplication::restoreOverrideCursor();
+}
+
+void removeSelected(qint64 viewId, qint64 simulationId)
+{
+    QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    QCoreApplication::processEvents();
+    WidgetManager()->blockViewDrawing(viewId, true);
+    CSelectableManager* manager = SelectableManager();
+    const QVector<qint64> ids =
+        manager->convertSelectableToId(manager->getSelectedSelectableList(viewId, simulationId, -1));
+    for (qint64 id : ids)
+        if (ISelectable* s = manager->getSelectable(viewId, simulationId, id))
+            manager->removeSelectable(s, true);
+    WidgetManager()->blockViewDrawing(viewId, false);
+    WidgetManager()->refreshView(viewId, false, true);
+    QApplication::restoreOverrideCursor();
+}
+
+} // namespace SelectionDeletion
