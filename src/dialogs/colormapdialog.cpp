@@ -283,12 +283,10 @@ ISelectable* CColormapDialog::getBoundSelectable(qint64 selectableId) const
 
 QVector<ISelectable*> CColormapDialog::boundSelectables() const
 {
-    QVector<ISelectable*> list;
-    for (qint64 id : m_selectableIdList) {
-        if (ISelectable* selectable = getBoundSelectable(id))
-            list.append(selectable);
-    }
-    return list;
+    ISelectableRegistry* registry = SelectableRegistry();
+    if (!registry || !SimulationManager()->getSimulation(m_nSimulationId))
+        return {};
+    return registry->findSelectables(m_nViewId, m_nSimulationId, m_selectableIdList);
 }
 
 CAnnotationColormap* CColormapDialog::getLegend(int index) const

@@ -4,6 +4,7 @@
 #include "selectables/selectablemanager.h"
 #include "simulation/selectable.h"
 #include "simulation/simulation.h"
+#include "simulation/simulationmanager.h"
 #include "simulation/widgetmanager.h"
 
 #include <QApplication>
@@ -11,16 +12,15 @@
 
 namespace SelectionDeletion {
 
-void removeItems(ISimulation& simulation, const QVector<ISelectable*>& itemSelectables)
+void removeItems(qint64 simulationId, const QVector<qint64>& itemIds)
 {
-    QVector<qint64> ids;
-    for (ISelectable* s : itemSelectables)
-        ids.append(s->getItemId());
     QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     QCoreApplication::processEvents();
-    for (qint64 id : qAsConst(ids))
-        simulation.removeItem(id, -1);
-    simulation.refreshViews();
+    if (ISimulation* simulation = SimulationManager()->getSimulation(simulationId)) {
+        for (qint64 id : itemIds)
+            simulation->removeItem(id, -1);
+        simulation->refreshViews();
+    }
     QApplication::restoreOverrideCursor();
 }
 

@@ -6,14 +6,14 @@
 
 #include <QVector>
 
-class ISelectable;
-class ISimulation;
 
 namespace SelectionDeletion {
 
-// Removes the items that the item selectables stand for from the document
-// (their ids taken before the wait cursor is shown), then refreshes its views.
-void removeItems(ISimulation& simulation, const QVector<ISelectable*>& itemSelectables);
+// Removes the items from the document, then refreshes its views; the
+// document is looked up again after the wait cursor's repaint, whose event
+// loop may have closed it (then nothing is done), and items gone meanwhile
+// are passed over.
+void removeItems(qint64 simulationId, const QVector<qint64>& itemIds);
 // Removes (and deletes) every selected selectable of the document in the
 // view, the view's drawing held meanwhile, then redraws the view.
 void removeSelected(qint64 viewId, qint64 simulationId);

@@ -17,6 +17,19 @@ ISelectableRegistry::~ISelectableRegistry()
     }
 }
 
+QVector<ISelectable*> ISelectableRegistry::findSelectables(qint64 viewId, qint64 simulationId,
+                                                          const QVector<qint64>& ids) const
+{
+    QVector<ISelectable*> found;
+    found.reserve(ids.size());
+    for (qint64 id : ids) {
+        if (ISelectable* selectable = getSelectable(viewId, simulationId, id)) {
+            found.append(selectable);
+        }
+    }
+    return found;
+}
+
 void ISelectableRegistry::install(ISelectableRegistry* registry)
 {
     installed() = registry;

@@ -27,6 +27,10 @@ public:
     virtual QVector<ISelectable*> getSelectableList(qint64 viewId, qint64 simulationId, qint64 mask,
                                                     bool exactMask) = 0;
     virtual QVector<qint64> convertSelectableToId(const QVector<ISelectable*>& selectables) const = 0;
+    // The selectables the ids name in the view and simulation, in the ids'
+    // order, leaving out those that are gone: what a caller that kept ids
+    // across an event loop (a question, a dialog, a repaint) looks up after it.
+    QVector<ISelectable*> findSelectables(qint64 viewId, qint64 simulationId, const QVector<qint64>& ids) const;
     // The selectables of the simulation in the view whose drawables are
     // visible; mask -2 is the mask the simulation's module uses now.
     virtual QVector<ISelectable*> getVisibleSelectableList(qint64 viewId, qint64 simulationId, qint64 mask) = 0;

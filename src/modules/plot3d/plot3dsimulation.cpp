@@ -897,14 +897,18 @@ void CPlot3DSimulation::deleteSelected(qint64 viewId)
         return;
     }
     const qint64 simulationId = getId();
-    const QVector<ISelectable*> blocks = getSelectedItemsSelectables(viewId);
+    // The question runs an event loop, in which a timer or a run's refresh
+    // may take blocks away or close the case: the blocks are kept by item id.
+    QVector<qint64> blocks;
+    for (ISelectable* s : getSelectedItemsSelectables(viewId))
+        blocks.append(s->getItemId());
     if (!blocks.isEmpty()) {
         if (!askDeletion(
                 QStringLiteral("Delete Items"),
                 QStringLiteral("Would you like to delete the selected items from the simulation? [%1 items selected]")
                     .arg(blocks.size())))
             return;
-        SelectionDeletion::removeItems(*this, blocks);
+        SelectionDeletion::removeItems(simulationId, blocks);
         return;
     }
     const QVector<ISelectable*> boundaries = selected(viewId, simulationId, 128);

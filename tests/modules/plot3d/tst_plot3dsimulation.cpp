@@ -27,6 +27,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 namespace tst_plot3dsimulation {
@@ -41,10 +42,14 @@ struct SAnswer : CDocumentGuiRecorder
 {
     QStringList texts;
     bool yes = true;
+    // What happens while the question is open, before the answer.
+    std::function<void()> meanwhile;
 
     bool ask(const QString& title, const QString& text) override
     {
         texts << title + QStringLiteral("|") + text;
+        if (meanwhile)
+            meanwhile();
         return yes;
     }
 };
@@ -656,6 +661,46 @@ private slots:
         QCOMPARE(answer.texts.last(), QStringLiteral("Delete Boundary Surfaces|Would you like to delete the "
                                                      "selected boundary surfaces? [1 items selected]"));
         QVERIFY(SelectableManager()->getItemSelectableList(v, sim->getId(), b->getItemId(), 128).isEmpty());
+    }
+
+    // A block or the case that goes while the question is open is not read
+    // afterwards (the sanitizer build tells); the other blocks go.
+    void deleteWhileSomethingGoes_data()
+    {
+        QTest::addColumn<bool>("closeCase");
+        QTest::newRow("a selected block goes") << false;
+        QTest::newRow("the case closes") << true;
+    }
+    void deleteWhileSomethingGoes()
+    {
+        QFETCH(bool, closeCase);
+        auto s = scene();
+        const qint64 v = view();
+        CPlot3DSimulation* sim = s->m_pSimulation;
+        const qint64 id = sim->getId();
+        CBlock* a = s->addBlock(QStringLiteral("A"), IVector3D(2, 2, 2), unitCube);
+        CBlock* b = s->addBlock(QStringLiteral("B"), IVector3D(2, 2, 2), unitCube);
+        s->addBlock(QStringLiteral("C"), IVector3D(2, 2, 2), unitCube);
+        const qint64 aId = a->getItemId();
+        const qint64 bId = b->getItemId();
+        SelectableManager()->selectOnly(v, id, QVector<ISelectable*>{a->getMainSelectable(v), b->getMainSelectable(v)});
+        SAnswer answer;
+        answer.meanwhile = [&]() {
+            if (closeCase)
+                SimulationManager()->removeSimulation(id, v);
+            else
+                sim->removeItem(bId, -1);
+        };
+        sim->deleteSelected(v);
+        QCOMPARE(answer.texts.size(), 1);
+        QVERIFY(QApplication::overrideCursor() == nullptr);
+        if (closeCase) {
+            QVERIFY(!SimulationManager()->getSimulation(id));
+            return;
+        }
+        QVERIFY(!sim->getItem(aId, -1));
+        QCOMPARE(sim->getItemCount(), 1LL);
+        QCOMPARE(sim->getItemList(-1).first()->getName(0), QStringLiteral("C"));
     }
 
     void duplication()

@@ -168,16 +168,28 @@ void CNubraSimulation::deleteSelected(qint64 viewId)
         return;
     }
     const qint64 simulationId = getId();
-    QVector<ISelectable*> list = getSelectedItemsSelectables(viewId);
-    const int n = list.size();
+    // The questions and the wait cursor's repaint run event loops, in which a
+    // timer or a run's refresh may take selectables away or close the case:
+    // the selection is kept by id and looked up again after each of them.
+    QVector<qint64> ids = SelectableManager()->convertSelectableToId(getSelectedItemsSelectables(viewId));
+    const auto current = [&]() { return SelectableManager()->findSelectables(viewId, simulationId, ids); };
+    const auto caseGone = [simulationId]() {
+        if (SimulationManager()->getSimulation(simulationId))
+            return false;
+        QApplication::restoreOverrideCursor();
+        return true;
+    };
+    const int n = ids.size();
     if (n == 0) {
         QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
         QCoreApplication::processEvents();
+        if (caseGone())
+            return;
         WidgetManager()->blockViewDrawing(viewId, true);
         deleteSelectedBC(viewId);
         deleteSelectedEnvelope(viewId);
-        const QVector<qint64> ids = SelectableManager()->convertSelectableToId(selected(viewId, simulationId, -1));
-        for (qint64 id : ids)
+        const QVector<qint64> shown = SelectableManager()->convertSelectableToId(selected(viewId, simulationId, -1));
+        for (qint64 id : shown)
             if (ISelectable* s = SelectableManager()->getSelectable(viewId, simulationId, id))
                 SelectableManager()->removeSelectable(s, true);
         WidgetManager()->blockViewDrawing(viewId, false);
@@ -191,32 +203,36 @@ void CNubraSimulation::deleteSelected(qint64 viewId)
         return;
     QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     QCoreApplication::processEvents();
+    if (caseGone())
+        return;
 
-    if (anyOfKind(list, kFormationKind) &&
-        ask(kDeleteTitle, QStringLiteral("Would you like to also delete the bodies and phantoms inside the formations?"))) {
-        for (int m = 0; m < n; ++m) {
-            if (list[m]->getMask() != kFormationKind)
+    // Each question's answer applies to the items still there after it.
+    const auto addChildren = [&](qint64 kind) {
+        for (ISelectable* parent : current()) {
+            if (parent->getMask() != kind)
                 continue;
-            for (ISelectable* child : list[m]->getChildList())
-                if (!list.contains(child))
-                    list.append(child);
+            for (ISelectable* child : parent->getChildList())
+                if (!ids.contains(child->getId()))
+                    ids.append(child->getId());
         }
-    }
-    if (anyOfKind(list, kBodyKind) &&
-        ask(kDeleteTitle, QStringLiteral("Would you like to also delete the zones inside the bodies?"))) {
-        const int before = list.size();
-        for (int m = 0; m < before; ++m) {
-            if (list[m]->getMask() != kBodyKind)
-                continue;
-            for (ISelectable* child : list[m]->getChildList())
-                if (!list.contains(child))
-                    list.append(child);
-        }
-    }
+    };
+    const bool formations =
+        anyOfKind(current(), kFormationKind) &&
+        ask(kDeleteTitle, QStringLiteral("Would you like to also delete the bodies and phantoms inside the formations?"));
+    if (caseGone())
+        return;
+    if (formations)
+        addChildren(kFormationKind);
+    const bool bodies = anyOfKind(current(), kBodyKind) &&
+                        ask(kDeleteTitle, QStringLiteral("Would you like to also delete the zones inside the bodies?"));
+    if (caseGone())
+        return;
+    if (bodies)
+        addChildren(kBodyKind);
 
     // The selectables go with their items: record what to remove first.
     QVector<QPair<qint64, qint64>> entries;
-    for (ISelectable* s : qAsConst(list))
+    for (ISelectable* s : current())
         entries.append(qMakePair(s->getItemId(), s->getMask()));
     for (qint64 kind : {kForcingKind, kIntegratorKind, kVertexKind, kFormationKind, kBodyKind, kPhantomKind, kZoneKind})
         for (const auto& entry : qAsConst(entries))

@@ -1,8 +1,9 @@
 // Editing the selection of a Nubra case in a view: the four queries that
 // enable the actions, in case and analysis mode; the adjacent faces across
 // zones that meet along an edge, stopped by a hidden face; deleting items
-// with the formation and body questions (removal order recorded), linked
-// zones' conditions and envelopes; duplicating surfaces, conditions and
+// with the formation and body questions (removal order recorded), also when
+// an item or the case goes while the deletion waits, linked zones'
+// conditions and envelopes; duplicating surfaces, conditions and
 // items; transforms; the wall list; and one undo step per bracketed action.
 #include "core/transform.h"
 #include "io/dataservices.h"
@@ -16,6 +17,7 @@
 #include "support/selectioncase.h"
 
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <algorithm>
@@ -68,6 +70,33 @@ class TestNubraSelectionEdit : public QObject
         return created;
     }
     ISelectable* mainOf(CItem* item) { return item->getMainSelectable(view()); }
+    // Zones Z1 and Z2 in bodies B1 and B2, which a formation F holds with a
+    // phantom P; every item's selectable made. The ids by name.
+    QMap<QString, qint64> formationOfBodies()
+    {
+        CZone* z1 = zone(0, QStringLiteral("Z1"));
+        CZone* z2 = zone(1, QStringLiteral("Z2"));
+        auto* b1 = item<CBody>(ITEM_TYPE_BODY, QStringLiteral("B1"));
+        auto* b2 = item<CBody>(ITEM_TYPE_BODY, QStringLiteral("B2"));
+        auto* p = item<CPhantom>(ITEM_TYPE_PHANTOM, QStringLiteral("P"), 3);
+        auto* f = item<CFormation>(ITEM_TYPE_FORMATION, QStringLiteral("F"));
+        b1->addChild(z1->getItemId(), false);
+        b2->addChild(z2->getItemId(), false);
+        for (CItem* child : {static_cast<CItem*>(b1), static_cast<CItem*>(b2), static_cast<CItem*>(p)})
+            f->addChild(child->getItemId(), false);
+        m_case->createSelectable(-1, -1);
+        QMap<QString, qint64> ids;
+        for (CItem* i : m_case->getItemList(-1))
+            ids.insert(i->getName(0), i->getItemId());
+        return ids;
+    }
+    QStringList removedNames(const QMap<QString, qint64>& ids) const
+    {
+        QStringList order;
+        for (qint64 id : qAsConst(m_case->removed))
+            order << ids.key(id);
+        return order;
+    }
 
 private slots:
     void initTestCase()
@@ -225,20 +254,8 @@ private slots:
         QFETCH(QVector<bool>, answers);
         QFETCH(int, questions);
         QFETCH(QStringList, removed);
-        CZone* z1 = zone(0, QStringLiteral("Z1"));
-        CZone* z2 = zone(1, QStringLiteral("Z2"));
-        auto* b1 = item<CBody>(ITEM_TYPE_BODY, QStringLiteral("B1"));
-        auto* b2 = item<CBody>(ITEM_TYPE_BODY, QStringLiteral("B2"));
-        auto* p = item<CPhantom>(ITEM_TYPE_PHANTOM, QStringLiteral("P"), 3);
-        auto* f = item<CFormation>(ITEM_TYPE_FORMATION, QStringLiteral("F"));
-        b1->addChild(z1->getItemId(), false);
-        b2->addChild(z2->getItemId(), false);
-        for (CItem* child : {static_cast<CItem*>(b1), static_cast<CItem*>(b2), static_cast<CItem*>(p)})
-            f->addChild(child->getItemId(), false);
-        m_case->createSelectable(-1, -1);
-        QMap<qint64, QString> names;
-        for (CItem* i : m_case->getItemList(-1))
-            names.insert(i->getItemId(), i->getName(0));
+        const QMap<QString, qint64> ids = formationOfBodies();
+        CItem* f = m_case->getItem(ids.value("F"), -1);
         QCOMPARE(mainOf(f)->getChildList().size(), 3);
 
         SAnswers ask;
@@ -255,10 +272,68 @@ private slots:
         if (questions > 2)
             QCOMPARE(ask.asked.at(2),
                      QStringLiteral("Delete Items|Would you like to also delete the zones inside the bodies?"));
-        QStringList order;
-        for (qint64 id : qAsConst(m_case->removed))
-            order << names.value(id);
-        QCOMPARE(order, removed);
+        QCOMPARE(removedNames(ids), removed);
+        QCOMPARE(m_case->getItemCount(), qint64(6 - removed.size()));
+    }
+
+    // What a timer takes away while the deletion waits, on the wait cursor's
+    // repaint or on a question, is left out; the rest goes, and nothing freed
+    // is read (the sanitizer build tells).
+    void deleteWhileSomethingGoes_data()
+    {
+        QTest::addColumn<QStringList>("selection");
+        QTest::addColumn<int>("wait"); // 0: the cursor's repaint; n: the n-th question
+        QTest::addColumn<QString>("gone"); // an item, or the case
+        QTest::addColumn<int>("questions");
+        QTest::addColumn<QStringList>("removed");
+        QTest::newRow("a selected body while the cursor is painted")
+            << QStringList{"B1", "B2"} << 0 << "B2" << 2 << QStringList{"B2", "B1", "Z1"};
+        QTest::newRow("the formation during its question")
+            << QStringList{"F"} << 2 << "F" << 2 << QStringList{"F"};
+        QTest::newRow("a body of the formation during the question about zones")
+            << QStringList{"F"} << 3 << "B2" << 3 << QStringList{"B2", "F", "B1", "P", "Z1"};
+        QTest::newRow("the case while the cursor is painted") << QStringList{"B1"} << 0 << "case" << 1 << QStringList{};
+    }
+    void deleteWhileSomethingGoes()
+    {
+        QFETCH(QStringList, selection);
+        QFETCH(int, wait);
+        QFETCH(QString, gone);
+        QFETCH(int, questions);
+        QFETCH(QStringList, removed);
+        const QMap<QString, qint64> ids = formationOfBodies();
+        const qint64 caseId = m_case->getId();
+        const auto takeAway = [&]() {
+            if (gone == QLatin1String("case"))
+                SimulationManager()->removeSimulation(caseId, view());
+            else
+                m_case->removeItem(ids.value(gone), -1);
+        };
+        int asked = 0;
+        CNubraSimulation::setQuestionAsker([&](const QString&, const QString&) {
+            if (++asked == wait)
+                takeAway();
+            return true;
+        });
+        QVector<ISelectable*> chosen;
+        for (const QString& name : qAsConst(selection))
+            chosen << mainOf(m_case->getItem(ids.value(name), -1));
+        selectOnly(m_case, view(), chosen);
+        QTimer meanwhile;
+        meanwhile.setSingleShot(true);
+        connect(&meanwhile, &QTimer::timeout, takeAway);
+        if (wait == 0)
+            meanwhile.start(0);
+        m_case->deleteSelected(view());
+        QVERIFY(!meanwhile.isActive());
+        QCOMPARE(asked, questions);
+        QVERIFY(QApplication::overrideCursor() == nullptr);
+        if (gone == QLatin1String("case")) {
+            QVERIFY(!SimulationManager()->getSimulation(caseId));
+            m_case = nullptr;
+            return;
+        }
+        QCOMPARE(removedNames(ids), removed);
         QCOMPARE(m_case->getItemCount(), qint64(6 - removed.size()));
     }
 

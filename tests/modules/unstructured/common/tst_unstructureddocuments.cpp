@@ -50,10 +50,14 @@ struct SAnswer : CDocumentGuiRecorder
 {
     QStringList texts;
     bool yes = true;
+    // What happens while the question is open, before the answer.
+    std::function<void()> meanwhile;
 
     bool ask(const QString& title, const QString& text) override
     {
         texts << title + QStringLiteral("|") + text;
+        if (meanwhile)
+            meanwhile();
         return yes;
     }
 };
@@ -491,6 +495,43 @@ private slots:
         QVERIFY(SelectableManager()->getSelectable(view, id, cut));
         // The faces went with their blocks, in both views.
         QVERIFY(SelectableManager()->getSelectableList(second, id, 2, false).isEmpty());
+    }
+
+    // A block or the case that goes while the question is open is not read
+    // afterwards (the sanitizer build tells); the other block goes.
+    void deleteWhileSomethingGoes_data()
+    {
+        QTest::addColumn<bool>("closeCase");
+        QTest::newRow("a selected block goes") << false;
+        QTest::newRow("the case closes") << true;
+    }
+    void deleteWhileSomethingGoes()
+    {
+        QFETCH(bool, closeCase);
+        qint64 view = -1;
+        CUnstructuredSimulation* simulation = filledDocument(SELKA, view);
+        const qint64 id = simulation->getId();
+        const QVector<CItem*> blocks = simulation->getItemList(0);
+        QCOMPARE(blocks.size(), 2);
+        const qint64 first = blocks.at(0)->getItemId();
+        const qint64 second = blocks.at(1)->getItemId();
+        select(view, id, SelectableManager()->getSelectableList(view, id, 1, false));
+        SAnswer answer;
+        answer.meanwhile = [&]() {
+            if (closeCase)
+                SimulationManager()->removeSimulation(id, view);
+            else
+                simulation->removeItem(second, -1);
+        };
+        simulation->deleteSelected(view);
+        QCOMPARE(answer.texts.size(), 1);
+        QVERIFY(QApplication::overrideCursor() == nullptr);
+        if (closeCase) {
+            QVERIFY(!SimulationManager()->getSimulation(id));
+            return;
+        }
+        QVERIFY(!simulation->getItem(first, -1));
+        QVERIFY(simulation->getItemList(0).isEmpty());
     }
 
     void deleteDisplayItemsWithoutAsking()
