@@ -1701,16 +1701,19 @@ void CMainWindow::updateLineThicknessInPrefrences(double thickness) const
 {
     const qint64 viewId = getActiveViewId();
     const qint64 simulationId = getActiveSimulationId(viewId);
-    const QVector<ISelectable*> selectables = SelectableManager()->getAllSimulationSelectableList(viewId, simulationId);
-    if (selectables.isEmpty())
+    // Kept by id across the wait cursor's repaint, whose event loop may
+    // take selectables away or close the case.
+    const QVector<qint64> ids = SelectableManager()->convertSelectableToId(
+        SelectableManager()->getAllSimulationSelectableList(viewId, simulationId));
+    if (ids.isEmpty())
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QCoreApplication::processEvents();
-    ISimulation* simulation = getActiveSimulation(viewId);
+    ISimulation* simulation = SimulationManager()->getSimulation(simulationId);
     if (simulation)
         simulation->startAction();
     const bool children = m_pApplyToChildrenA->isChecked();
-    for (ISelectable* selectable : selectables)
+    for (ISelectable* selectable : SelectableManager()->findSelectables(viewId, simulationId, ids))
         selectable->setLineThickness(thickness, children);
     refreshView(viewId, true, true);
     if (simulation)

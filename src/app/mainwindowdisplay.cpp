@@ -591,13 +591,12 @@ void CMainWindow::SlotGlobalTransparency()
     connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
     connect(spin, QOverload<int>::of(&QSpinBox::valueChanged), slider, &QSlider::setValue);
     connect(slider, &QSlider::valueChanged, spin, &QSpinBox::setValue);
-    connect(slider, &QSlider::valueChanged, &dialog, [targets, viewId](int value) {
-        // The targets are taken when the dialog opens; the modal run keeps
-        // the selection as it is, so they stay registered meanwhile.
-        for (ISelectable* selectable : targets) {
-            if (SelectableManager()->isFound(selectable))
-                selectable->setAlphaValue(100 - value, false);
-        }
+    // The targets are taken when the dialog opens and kept by id: a timer in
+    // the dialog's event loop may take some of them away.
+    const QVector<qint64> ids = SelectableManager()->convertSelectableToId(targets);
+    connect(slider, &QSlider::valueChanged, &dialog, [ids, viewId](int value) {
+        for (ISelectable* selectable : SelectableManager()->findSelectables(-1, -1, ids))
+            selectable->setAlphaValue(100 - value, false);
         WidgetManager()->refreshView(viewId, false, true);
     });
     dialog.exec();

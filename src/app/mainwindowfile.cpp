@@ -80,6 +80,8 @@ void CMainWindow::saveActiveSimulation(bool alwaysAsk)
     CModuleInterface* module = ModuleManager()->getModule(simulation->getModuleType());
     if (!module)
         return;
+    // Kept by id: the chooser's event loop may let the case go.
+    const qint64 simulationId = simulation->getId();
     QString path = alwaysAsk ? QString() : simulation->getFilePath();
     if (path.isEmpty()) {
         path = CFileBrowser::getSaveFileName(nullptr, QStringLiteral("Save Simulation"), QString(),
@@ -89,7 +91,7 @@ void CMainWindow::saveActiveSimulation(bool alwaysAsk)
             return;
     }
     path = withSuffix(path);
-    if (!module->startSaveSimulation(path, simulation->getId()))
+    if (!module->startSaveSimulation(path, simulationId))
         return;
     addRecentFile(path);
 }

@@ -51,12 +51,17 @@ void warnDamaged(const QString& title, const QString& path)
 void CMainWindow::SlotExportSimulationRestart()
 {
     ISimulation* simulation = getActiveSimulation(-1);
-    COglViewer* pane = getOglViewer(m_nActiveViewIndex);
-    if (!simulation || !pane)
+    if (!simulation || !getOglViewer(m_nActiveViewIndex))
         return;
+    const qint64 simulationId = simulation->getId();
     const QString chosen = CFileBrowser::getSaveFileName(this, g_simulationTitle, QString(),
                                                          QStringLiteral("Simulation Restart Files (*.srst)"));
     if (chosen.isEmpty())
+        return;
+    // The chooser's event loop may have let the case go.
+    simulation = SimulationManager()->getSimulation(simulationId);
+    COglViewer* pane = getOglViewer(m_nActiveViewIndex);
+    if (!simulation || !pane)
         return;
     const QString path = withSuffix(chosen, QStringLiteral(".srst"));
     SSimulationRestart contents;
@@ -280,12 +285,17 @@ void CMainWindow::SlotExportDisplayState()
     ISimulation* simulation = getActiveSimulation(-1);
     if (!simulation)
         return;
+    const qint64 simulationId = simulation->getId();
     const qint64 viewId = getActiveViewId();
     const QString proposed = CDisplayStateFile::exportFileName(simulation->getDirectory(), QDateTime::currentDateTime());
     const QString title = QStringLiteral("Export Display State");
     const QString chosen =
         CFileBrowser::getSaveFileName(this, title, proposed, QStringLiteral("Display Files (*.disp);; All Files (*)"));
     if (chosen.isEmpty())
+        return;
+    // The chooser's event loop may have let the case go.
+    simulation = SimulationManager()->getSimulation(simulationId);
+    if (!simulation)
         return;
     const QString path = CDisplayStateFile::exportPathWithSuffix(chosen);
     const QByteArray text = CDisplayStateFile::buildForSimulation(simulation, viewId, false);

@@ -13,6 +13,7 @@
 #include "render/multilinedrawable.h"
 #include "selectables/selectablemanager.h"
 #include "selectables/streamlineselectable.h"
+#include "simulation/drawablemanager.h"
 #include "simulation/mainwindowbridge.h"
 #include "simulation/widgetmanager.h"
 #include "variables/variable.h"
@@ -22,6 +23,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QHash>
 #include <QLabel>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -445,6 +447,9 @@ void CStreamlineDataDock::on_m_pAnimRecordB_clicked()
         return;
     }
 
+    // The dialogs, the boxes and the frames' repaints run event loops, in
+    // which a timer or a run's refresh may delete streamlines: the recorded
+    // lines are kept by drawable id and looked up again after each of them.
     QVector<CMultiLineDrawable*> recorded;
     if (isAllAnimatingScope()) {
         for (CMultiLineDrawable* lines : CMultiLineDrawable::s_animatingDrawables) {
@@ -461,8 +466,24 @@ void CStreamlineDataDock::on_m_pAnimRecordB_clicked()
             }
         }
     }
-    if (recorded.isEmpty())
+    if (recorded.isEmpty()) {
+        streamline = getStreamline();
+        if (!streamline || !streamline->m_pLineDrawable) {
+            restoreIdle();
+            return;
+        }
         recorded.append(streamline->m_pLineDrawable);
+    }
+    QVector<qint64> recordedIds;
+    for (CMultiLineDrawable* lines : qAsConst(recorded))
+        recordedIds.append(lines->getId());
+    const auto current = [&recordedIds]() {
+        QVector<CMultiLineDrawable*> found;
+        for (qint64 id : qAsConst(recordedIds))
+            if (auto* lines = dynamic_cast<CMultiLineDrawable*>(DrawableManager()->getDrawable(id)))
+                found.append(lines);
+        return found;
+    };
 
     if (loop) {
         QVector<qint64> speeds;
@@ -485,9 +506,9 @@ void CStreamlineDataDock::on_m_pAnimRecordB_clicked()
         bool animating;
         qint32 type;
     };
-    QVector<SKept> kept;
+    QHash<qint64, SKept> kept;
     for (CMultiLineDrawable* lines : recorded) {
-        kept.append({lines->m_bAnimating, lines->m_nAnimationType});
+        kept.insert(lines->getId(), {lines->m_bAnimating, lines->m_nAnimationType});
         lines->setAnimating(true);
         if (lines->m_nAnimationType == 0) {
             lines->m_nAnimationType = 1;
@@ -495,10 +516,11 @@ void CStreamlineDataDock::on_m_pAnimRecordB_clicked()
         }
     }
     const auto restore = [&] {
-        for (int n = 0; n < recorded.size(); ++n) {
-            recorded[n]->setAnimating(kept[n].animating);
-            recorded[n]->m_nAnimationType = kept[n].type;
-            reprepare(recorded[n]);
+        for (CMultiLineDrawable* lines : current()) {
+            const SKept was = kept.value(lines->getId());
+            lines->setAnimating(was.animating);
+            lines->m_nAnimationType = was.type;
+            reprepare(lines);
         }
         restoreIdle();
     };
@@ -548,7 +570,7 @@ void CStreamlineDataDock::on_m_pAnimRecordB_clicked()
             QCoreApplication::processEvents();
             if (progress->wasCanceled())
                 break;
-            for (CMultiLineDrawable* lines : recorded)
+            for (CMultiLineDrawable* lines : current())
                 lines->m_nTick += k;
             redrawView(true);
             QCoreApplication::processEvents();

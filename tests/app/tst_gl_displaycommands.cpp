@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDialog>
 #include <QEvent>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -246,6 +247,7 @@ private slots:
     void settersReachTheSelection();
     void nothingSelectedNothingChanges();
     void transparencyFallsBackToEverySelectable();
+    void selectablesThatGoWhileACommandWaits();
     void variableChoices();
     void periodicTransformLimit_data();
     void periodicTransformLimit();
@@ -379,6 +381,55 @@ void TestDisplayCommands::transparencyFallsBackToEverySelectable()
     slider->setSliderDown(false);
     QCOMPARE(scene[2].m_log.last(), QStringLiteral("alpha 65"));
     QCOMPARE(scene.undoCount(), 3);
+}
+
+// What a timer takes away while a command waits (the wait cursor's repaint,
+// a dialog) is left alone; the rest is changed, and nothing freed is read
+// (the sanitizer build tells).
+void TestDisplayCommands::selectablesThatGoWhileACommandWaits()
+{
+    // A zero-time timer that lives no longer than the block it is made in.
+    const auto soon = [](std::function<void()> meanwhile) {
+        auto timer = std::make_unique<QTimer>();
+        timer->setSingleShot(true);
+        QObject::connect(timer.get(), &QTimer::timeout, meanwhile);
+        timer->start(0);
+        return timer;
+    };
+    {
+        SScene scene = makeScene();
+        const auto timer = soon([&scene]() { scene.selectables[1].reset(); });
+        scene.window->updateLineThicknessInPrefrences(3.0);
+        QCOMPARE(scene[0].m_log, QStringList{"thickness 3"});
+        QCOMPARE(scene[2].m_log, QStringList{"thickness 3"});
+    }
+    {
+        SScene scene = makeScene();
+        const auto timer = soon([&scene]() {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            scene.selectables[1].reset();
+            dialog->findChild<QSlider*>()->setValue(30);
+            dialog->accept();
+        });
+        QMetaObject::invokeMethod(scene.window.get(), "SlotGlobalTransparency");
+        QCOMPARE(scene[0].m_log.last(), QStringLiteral("alpha 70"));
+    }
+    {
+        SScene scene = makeScene();
+        const qint64 id = scene.simulation->getId();
+        // The case takes its selectables with it.
+        for (auto& selectable : scene.selectables)
+            selectable.release();
+        const auto timer = soon([id]() {
+            QWidget* dialog = QApplication::activeModalWidget();
+            QVERIFY(dialog);
+            SimulationManager()->removeSimulation(id, 1);
+            dialog->close();
+        });
+        QMetaObject::invokeMethod(scene.window.get(), "SlotColormapDialog");
+        QVERIFY(!SimulationManager()->getSimulation(id));
+    }
 }
 
 void TestDisplayCommands::variableChoices()

@@ -39,6 +39,7 @@
 #include <QCheckBox>
 #include <QCursor>
 #include <QDoubleSpinBox>
+#include <QProgressDialog>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStandardPaths>
@@ -530,6 +531,58 @@ private slots:
         QVERIFY2(probe(mpeg4).endsWith(QStringLiteral(" 5")), qPrintable(probe(mpeg4)));
         QCOMPARE(lines->m_nAnimationType, 2);
         QVERIFY(!lines->m_bAnimating);
+    }
+
+    // The bound streamline deleted while the movie dialog is open ends the
+    // recording before it starts; another one deleted while the frames are
+    // recorded leaves the recording, which goes on with the rest. Nothing
+    // freed is read (the sanitizer build tells).
+    void recordingWhileStreamlinesGo()
+    {
+        CStreamlineSelectable* streamline = bindNew(2);
+        const QString path = m_dir.filePath(QStringLiteral("gone.mp4"));
+        SMovieChoice choice{path, 1, 320};
+        {
+            const auto answer = answerMovieDialog(&choice);
+            CModalAnswer dialog([&](QWidget* window) {
+                SelectableManager()->removeSelectable(streamline, true);
+                answer(window);
+            });
+            ui()->m_pAnimRecordB->click();
+        }
+        QVERIFY(choice.answered);
+        QVERIFY(!QFileInfo::exists(path));
+        QVERIFY(ui()->m_pAnimRecordB->isEnabled());
+
+        auto* other = new CStreamlineSelectable(64, m_pCase->getId(), m_nViewId, -1, true);
+        other->m_pLineDrawable->setStreamlines(fiveLines().mid(0, 1));
+        other->m_pLineDrawable->m_nAnimationType = 1;
+        other->m_pLineDrawable->setAnimating(true);
+        CStreamlineSelectable* kept = bindNew(2);
+        ui()->m_pAnimateCB->setCurrentIndex(1);
+        ui()->m_pAnimRecScopeCB->setCurrentIndex(1);
+        ui()->m_pAnimRecLoopCB->setChecked(false);
+        ui()->m_pAnimRecFramesSB->setValue(6);
+        QTimer deleting;
+        deleting.setInterval(0);
+        connect(&deleting, &QTimer::timeout, [&]() {
+            if (!m_pDock->findChild<QProgressDialog*>())
+                return;
+            deleting.stop();
+            SelectableManager()->removeSelectable(other, true);
+        });
+        deleting.start();
+        const QString movie = m_dir.filePath(QStringLiteral("kept.mp4"));
+        SMovieChoice second{movie, 1, 320};
+        {
+            CModalAnswer dialog(answerMovieDialog(&second));
+            ui()->m_pAnimRecordB->click();
+        }
+        QVERIFY(!deleting.isActive());
+        QVERIFY(QFileInfo(movie).size() > 0);
+        QVERIFY(kept->m_pLineDrawable->m_bAnimating);
+        QCOMPARE(CMultiLineDrawable::s_animatingDrawables.size(), 1);
+        QVERIFY(ui()->m_pAnimRecordB->isEnabled());
     }
 
     // Cancel in the dialog and No at "Record Scope" write nothing.

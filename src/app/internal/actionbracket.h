@@ -3,23 +3,26 @@
 #pragma once
 
 #include "simulation/simulation.h"
+#include "simulation/simulationmanager.h"
 
 class CActionBracket
 {
 public:
-    explicit CActionBracket(ISimulation* simulation) : m_simulation(simulation)
+    explicit CActionBracket(ISimulation* simulation) : m_nSimulationId(simulation ? simulation->getId() : -1)
     {
-        if (m_simulation)
-            m_simulation->startAction();
+        if (simulation)
+            simulation->startAction();
     }
+    // Looked up by id: a dialog's event loop inside the bracket may have
+    // closed the case.
     ~CActionBracket()
     {
-        if (m_simulation)
-            m_simulation->endAction(false);
+        if (ISimulation* simulation = m_nSimulationId == -1 ? nullptr : SimulationManager()->getSimulation(m_nSimulationId))
+            simulation->endAction(false);
     }
     CActionBracket(const CActionBracket&) = delete;
     CActionBracket& operator=(const CActionBracket&) = delete;
 
 private:
-    ISimulation* m_simulation;
+    qint64 m_nSimulationId;
 };

@@ -312,6 +312,9 @@ qint64 CPlot3DModule::startAnalyzeSimulation(QString, qint64 viewId) const
     {
         CDocumentWaitCursor waitCursor;
         QCoreApplication::processEvents();
+        // The repaint's event loop may have let the new case go.
+        if (!SimulationManager()->getSimulation(id))
+            return -1;
         simulation->refreshViews();
     }
     if (!simulation->importPlot3D(view)) {
@@ -361,6 +364,10 @@ bool CPlot3DModule::startRefreshSimulation(qint64 simulationId) const
     clearFileClassificationCaches();
     CDocumentWaitCursor waitCursor;
     QCoreApplication::processEvents();
+    // The repaint's event loop may have let the case go.
+    simulation = dynamic_cast<CPlot3DSimulation*>(ownSimulation(simulationId));
+    if (!simulation)
+        return false;
     simulation->refreshComputationalDomain();
     if (simulation->getTimeCodeCount() > 1) {
         // The window's time controls follow the new time levels.

@@ -81,8 +81,9 @@ void CPlot3DModule::SlotUnifyData()
     ISimulation* simulation = getActiveSimulation();
     if (!simulation)
         return;
+    const qint64 simulationId = simulation->getId();
     const QVector<ISelectable*> selected =
-        SelectableManager()->getSelectedSelectableList(getActiveViewId(), simulation->getId(), -1);
+        SelectableManager()->getSelectedSelectableList(getActiveViewId(), simulationId, -1);
     if (selected.size() != 1)
         return;
     const qint64 itemId = selected.first()->getItemId();
@@ -92,11 +93,15 @@ void CPlot3DModule::SlotUnifyData()
     const QVector<CItem*> occurrences = simulation->getItemOccurrencesList(itemId, false);
     if (occurrences.size() < 2)
         return;
-    if (!CMessageBoxes::askYesNo(nullptr, IDocumentGui::ICON_WARNING, QStringLiteral("Unify Data"),
-                                 QStringLiteral("Would you like to unify the data of '%1' with its %2 occurrence(s)?")
-                                     .arg(item->getFullName())
-                                     .arg(occurrences.size() - 1),
-                                 IDocumentGui::DEFAULT_NO))
+    const bool unify =
+        CMessageBoxes::askYesNo(nullptr, IDocumentGui::ICON_WARNING, QStringLiteral("Unify Data"),
+                                QStringLiteral("Would you like to unify the data of '%1' with its %2 occurrence(s)?")
+                                    .arg(item->getFullName())
+                                    .arg(occurrences.size() - 1),
+                                IDocumentGui::DEFAULT_NO);
+    // The question's event loop may have let the case go.
+    simulation = SimulationManager()->getSimulation(simulationId);
+    if (!unify || !simulation)
         return;
     bracketed(simulation, [&] { simulation->unifyAllToItem(itemId); });
     simulation->refreshViews();
@@ -118,6 +123,7 @@ void CPlot3DModule::SlotImportAnalyzeDisp()
     ISimulation* simulation = getActiveSimulation();
     if (!simulation)
         return;
+    const qint64 simulationId = simulation->getId();
     // The display files written for the case's data files, newest first.
     const QStringList paths = CDisplayStateFile::findDisplayFilesFor(simulation, simulation->getDirectory());
     if (paths.isEmpty())
@@ -141,6 +147,10 @@ void CPlot3DModule::SlotImportAnalyzeDisp()
     const QString path = paths.at(int(rows.first()));
     const bool refresh = dialog.getCheckBoxState();
     const qint64 view = getActiveViewId();
+    // The list's event loop may have let the case go.
+    simulation = SimulationManager()->getSimulation(simulationId);
+    if (!simulation)
+        return;
     bracketed(simulation, [&] { simulation->importDispFromFile(path, view); });
     if (refresh)
         startRefreshSimulation(getActiveSimulationId());

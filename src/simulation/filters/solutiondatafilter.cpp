@@ -788,11 +788,12 @@ void CSolutionDataFilter::runIntersection(bool fromSampleCount, bool setNaturalC
         CSurfaceCut::crossTriangles(vertices, nodeIds, indices, normal, plane->m_dPlaneOffset);
     if (segments.isEmpty()) {
         finishSampling();
+        // Told before the box: its event loop may take the filter away.
+        emit SignalSampleDataChanged(m_nId);
         if (IDocumentGui* gui = DocumentGui())
             gui->showWarningMessage(
                 QStringLiteral("No Intersection"),
                 QStringLiteral("No intersection found between the selected BC surface and coordinate surface."));
-        emit SignalSampleDataChanged(m_nId);
         return;
     }
     QVector<SIntersectionPoint> polyline = CSurfaceCut::chain(segments);

@@ -32,6 +32,7 @@
 #include "variables/variablemanager.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QMenu>
@@ -486,6 +487,58 @@ private slots:
         } else {
             QCOMPARE(b->getItemData(), a->getItemData());
         }
+    }
+
+    // The case closed while a command waits on its question, its list or
+    // the wait cursor's repaint: the command stops there and reads nothing
+    // freed (the sanitizer build tells).
+    void commandsOnACaseThatCloses_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("unify") << "unify";
+        QTest::newRow("analyze display") << "display";
+        QTest::newRow("refresh") << "refresh";
+    }
+    void commandsOnACaseThatCloses()
+    {
+        QFETCH(QString, command);
+        auto blocks = scene();
+        CBlock* a = blocks->addBlock(QStringLiteral("A"), IVector3D(3, 3, 3), box);
+        blocks->addBlock(QStringLiteral("B"), IVector3D(3, 3, 3), box);
+        SelectableManager()->selectOnly(m_view, blocks->id(), a->getMainSelectable(m_view));
+        const QString path = m_dir.filePath(QStringLiteral("closing~analyze.disp"));
+        QVERIFY(CDisplayStateFile::writeFile(
+            path, CDisplayStateFile::buildForSimulation(blocks->m_pSimulation, m_view, false)));
+        blocks->m_pSimulation->setParameter(QStringLiteral("Directory"), m_dir.path(), QString());
+        const qint64 id = blocks->id();
+        const auto close = [this, id]() { SimulationManager()->removeSimulation(id, m_view); };
+        QTimer closing;
+        closing.setSingleShot(true);
+        connect(&closing, &QTimer::timeout, close);
+        bool answered = false;
+        if (command == QLatin1String("unify")) {
+            auto watching = answerNextDialog<QMessageBox>([&](QMessageBox* question) {
+                answered = true;
+                close();
+                question->button(QMessageBox::Yes)->click();
+            });
+            m_module->SlotUnifyData();
+        } else if (command == QLatin1String("display")) {
+            auto watching = answerNextDialog<CListDialog>([&](CListDialog* dialog) {
+                answered = true;
+                close();
+                dialog->m_pOKB->click();
+            });
+            m_module->SlotImportAnalyzeDisp();
+        } else {
+            answered = true;
+            closing.start(0);
+            QVERIFY(!m_module->startRefreshSimulation(id));
+        }
+        QVERIFY(answered);
+        QVERIFY(!closing.isActive());
+        QVERIFY(!SimulationManager()->getSimulation(id));
+        QVERIFY(QApplication::overrideCursor() == nullptr);
     }
 
     // "Analyze Display...": later names first, the first row chosen, and

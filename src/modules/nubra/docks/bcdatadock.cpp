@@ -1133,6 +1133,10 @@ void CBCDataDock::on_m_pLogiZoneB_clicked()
         return;
     const qint64 row = dialog.getSelectedItems().first();
     const qint64 id = row >= 0 && row < ids.size() ? ids.at(int(row)) : -1;
+    // The dialog ran its own loop: the case is looked up again.
+    simulation = currentSimulation();
+    if (!simulation)
+        return;
     CItem* item = id != -1 ? simulation->getItem(id, -1) : nullptr;
     if (item) {
         m_pUi->m_pLogiZoneB->setText(item->getName(0));

@@ -501,6 +501,11 @@ void CBodyDataDock::on_actionModify_Zones_Inside_triggered()
                           QVector<qint64>{bodydatadock::kZoneMask}, inside, QVector<qint64>());
     if (dialog.exec() != QDialog::Accepted)
         return;
+    // The dialog ran its own loop: look everything up again.
+    simulation = currentSimulation();
+    body = singleBody();
+    if (!simulation || !body)
+        return;
     const QVector<qint64> checked = simulation->getItemIdFromSelectableIdList(dialog.m_checkedIdList, viewId);
     m_pUi->m_pItemsInsideTable->clearSelection();
     simulation->startAction();

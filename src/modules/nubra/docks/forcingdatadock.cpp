@@ -661,10 +661,13 @@ void CForcingDataDock::changeZone(qint64 side)
     ISimulation* simulation = currentSimulation();
     if (!singleForcing())
         return;
-    const QVector<CItem*> zones = simulation->getItemList(0);
+    // Kept by id across the dialog's event loop.
+    QVector<qint64> zones;
     QStringList names;
-    for (CItem* zone : zones)
+    for (CItem* zone : simulation->getItemList(0)) {
+        zones << zone->getItemId();
         names << zone->getFullName();
+    }
     CListDialog dialog(nullptr);
     dialog.setItems(names, 0, false);
     dialog.setSelectionMode(QAbstractItemView::SingleSelection);
@@ -682,14 +685,13 @@ void CForcingDataDock::changeZone(qint64 side)
     // The dialog may have run a long time: look everything up again.
     simulation = currentSimulation();
     CForcing* forcing = singleForcing();
-    const QVector<CItem*> now = simulation ? simulation->getItemList(0) : QVector<CItem*>();
     const qint64 row = rows.first();
-    if (!forcing || row < 0 || row >= zones.size() || !now.contains(zones.at(int(row)))) {
+    const qint64 zoneId = row >= 0 && row < zones.size() ? zones.at(int(row)) : -1;
+    if (!simulation || !forcing || zoneId == -1 || !simulation->getItem(zoneId, -1)) {
         SlotRefreshZones();
         return;
     }
-    const qint64 zoneId = zones.at(int(row))->getItemId();
-    if (zoneId == -1 || zoneId == forcing->getZoneId(side)) {
+    if (zoneId == forcing->getZoneId(side)) {
         SlotRefreshZones();
         return;
     }

@@ -25,6 +25,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
+#include <QPair>
 #include <QWidget>
 
 namespace {
@@ -158,6 +159,13 @@ bool CNubraModule::importSimulationItems(qint64 simulationId, const QString& pat
         return false;
     }
 
+    CDocumentWaitCursor waitCursor;
+    QCoreApplication::processEvents();
+    // The repaint's event loop may have let the case go.
+    simulation = ownSimulation(simulationId);
+    if (!simulation)
+        return false;
+
     // The items read get ids above every id the case holds, so the ones
     // added are those above this one.
     const qint64 base = simulation->generateItemId() - 1;
@@ -171,8 +179,6 @@ bool CNubraModule::importSimulationItems(qint64 simulationId, const QString& pat
     simulation->setItemIdOffset(base);
     simulation->setFilePath(path);
 
-    CDocumentWaitCursor waitCursor;
-    QCoreApplication::processEvents();
     CFileRefusal refusal;
     bool loaded = simulation->loadFromByteArray(contents.simulationBytes, contents.dataVersion);
     if (loaded && loadDisplay
@@ -245,6 +251,9 @@ qint64 CNubraModule::startAnalyzeSimulation(QString path, qint64 viewId) const
     const qint64 id = SimulationManager()->addSimulation(simulation, view);
     CDocumentWaitCursor waitCursor;
     QCoreApplication::processEvents();
+    // The repaint's event loop may have let the new case go.
+    if (!ownSimulation(id))
+        return -1;
     WidgetManager()->blockSimulationViewDrawing(id, true);
     const bool loaded = simulation->loadAnalyzeSimulation(true);
     WidgetManager()->blockSimulationViewDrawing(id, false);
@@ -304,6 +313,10 @@ bool CNubraModule::startRefreshSimulation(qint64 simulationId) const
 
     CDocumentWaitCursor waitCursor;
     QCoreApplication::processEvents();
+    // The menu's and the repaint's event loops may have let the case go.
+    simulation = ownSimulation(simulationId);
+    if (!simulation)
+        return false;
     if (additional) {
         simulation->readGlobalLogLocally(QString());
         simulation->readSolutionData(QString(), qint64(simulation->getTimeCodeRange().second));
@@ -320,14 +333,16 @@ bool CNubraModule::startRefreshSimulation(qint64 simulationId) const
 
 void CNubraModule::SlotImportSimulation()
 {
-    CNubraSimulation* simulation = activeNubraSimulation();
+    const CNubraSimulation* simulation = activeNubraSimulation();
     if (!simulation || simulation->getOpenMode() != 0)
         return;
+    // Kept by id: the chooser's event loop may let the case go.
+    const qint64 simulationId = simulation->getId();
     const QString path = CFileBrowser::getOpenFileName(nullptr, QStringLiteral("Import Simulation Items"), QString(),
                                                        QStringLiteral("Simulation File (*.orvel);; All Files (*)"));
     if (path.isEmpty())
         return;
-    startImportSimulationFile(simulation->getId(), path, true, DMatrix4x4());
+    startImportSimulationFile(simulationId, path, true, DMatrix4x4());
 }
 
 void CNubraModule::SlotExportSimulation()
@@ -335,9 +350,15 @@ void CNubraModule::SlotExportSimulation()
     CNubraSimulation* simulation = activeNubraSimulation();
     if (!simulation)
         return;
+    // Kept by id: the chooser's and the save's event loops may let the case
+    // or its zones go.
+    const qint64 simulationId = simulation->getId();
     const QString path = CFileBrowser::getSaveFileName(nullptr, QStringLiteral("Export Nubra Simulation"), QString(),
                                                        tr("All Files (*)"));
     if (path.isEmpty())
+        return;
+    simulation = ownSimulation(simulationId);
+    if (!simulation)
         return;
     if (!simulation->exportPlot3D(getActiveViewId(), path + QStringLiteral(".x"), false))
         return;
@@ -352,8 +373,10 @@ void CNubraModule::SlotExportSimulation()
     // Each zone's bytes, so that its grid reference comes back as it was
     // stored, in the same order of keys.
     QVector<QByteArray> kept;
+    QVector<QPair<qint64, qint64>> zoneKeys;
     for (int i = 0; i < zones.size(); ++i) {
         CItem* zone = zones.at(i);
+        zoneKeys.append(qMakePair(zone->getItemId(), zone->getDataKey()));
         kept.append(zone->saveToByteArray());
         zone->setParameter(absoluteKey, QString(), QString());
         zone->setParameter(relativeKey, gridName, QString());
@@ -363,10 +386,14 @@ void CNubraModule::SlotExportSimulation()
     const QString filePath = simulation->getFilePath();
     const QByteArray savedBytes = simulation->getSavedSimulationBytes();
     const QByteArray savedDisplay = simulation->getSavedDisplayBytes();
-    startSaveSimulation(path + QStringLiteral(".orvel"), simulation->getId());
+    startSaveSimulation(path + QStringLiteral(".orvel"), simulationId);
+    simulation = ownSimulation(simulationId);
+    if (!simulation)
+        return;
     simulation->setFilePath(filePath);
     simulation->setSavedSimulationBytes(savedBytes);
     simulation->setSavedDisplayBytes(savedDisplay);
-    for (int i = 0; i < zones.size(); ++i)
-        zones.at(i)->loadFromByteArray(kept.at(i), -1.0);
+    for (int i = 0; i < zoneKeys.size(); ++i)
+        if (CItem* zone = simulation->getItem(zoneKeys.at(i).first, zoneKeys.at(i).second))
+            zone->loadFromByteArray(kept.at(i), -1.0);
 }

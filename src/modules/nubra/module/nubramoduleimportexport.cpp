@@ -57,18 +57,21 @@ void CNubraModule::SlotImportGlobalLog()
             return;
         }
     }
-    // The case may have gone while the chooser was open.
+    QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    QCoreApplication::processEvents();
+    // The case may have gone while the chooser was open or the wait cursor
+    // was painted.
     simulation = ownSimulation(simulationId);
-    if (!simulation)
+    if (!simulation) {
+        QApplication::restoreOverrideCursor();
         return;
+    }
 
     const QByteArray before = simulation->saveStateByteArray();
     simulation->startAction();
     // Items with ids above the offset are the ones this import creates.
     simulation->setIsImporting(true);
     simulation->setItemIdOffset(simulation->generateItemId() - 1);
-    QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    QCoreApplication::processEvents();
 
     const bool ok = simulation->importGlobalLog(path);
 

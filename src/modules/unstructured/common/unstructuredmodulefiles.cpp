@@ -80,6 +80,9 @@ qint64 CUnstructuredModule::startAnalyzeSimulation(QString, qint64 viewId) const
         return -1;
     }
     CUnsWaitCursor cursor(true);
+    // The cursor's repaint may have let the new case go.
+    if (!SimulationManager()->getSimulation(id))
+        return -1;
     WidgetManager()->blockSimulationViewDrawing(id, true);
     const bool loaded = simLoadAnalyze(simulation);
     WidgetManager()->blockSimulationViewDrawing(id, false);
@@ -123,6 +126,10 @@ bool CUnstructuredModule::startRefreshSimulation(qint64 simulationId) const
     }
     {
         CUnsWaitCursor cursor(true);
+        // The cursor's repaint may have let the case go.
+        simulation = ownSimulation(simulationId);
+        if (!simulation)
+            return false;
         WidgetManager()->blockSimulationViewDrawing(simulationId, true);
         if (additional)
             simLoadAdditionalTransient(simulation);
@@ -147,6 +154,10 @@ void CUnstructuredModule::SlotImportAnalyzeDisp()
     {
         // An empty "Directory" searches nothing; links are not followed.
         CUnsWaitCursor cursor(true);
+        // The cursor's repaint may have let the case go.
+        simulation = SimulationManager()->getSimulation(simulationId);
+        if (!simulation)
+            return;
         paths = CDisplayStateFile::findDisplayFilesFor(simulation, simulation->getDirectory());
     }
     // The display files written for the case's data files come first, newest first.

@@ -275,8 +275,12 @@ void CSelkaSolverDataDock::on_m_pSetDefaultFractionB_clicked()
     CSelkaSimulation* simulation = editedSimulation();
     if (!simulation)
         return;
-    if (!CMessageBoxes::askYesNo(nullptr, IDocumentGui::ICON_WARNING, tr("Reset Fractions"),
-                                 tr("Would you like to reset the components' fraction?"), IDocumentGui::DEFAULT_UNSET))
+    const bool reset = CMessageBoxes::askYesNo(nullptr, IDocumentGui::ICON_WARNING, tr("Reset Fractions"),
+                                               tr("Would you like to reset the components' fraction?"),
+                                               IDocumentGui::DEFAULT_UNSET);
+    // The question's event loop may have let the case go.
+    simulation = editedSimulation();
+    if (!reset || !simulation)
         return;
     simulation->startAction();
     simulation->getSelkaSolver().clearSubParameter(QStringLiteral("Equillibrium.ComponentFraction"));
@@ -309,12 +313,14 @@ void CSelkaSolverDataDock::on_m_pAddComponentB_clicked()
     if (dialog.exec() != QDialog::Accepted)
         return;
     const QVector<qint64> rows = dialog.getSelectedItems();
-    if (rows.isEmpty())
+    // The dialog's event loop may have let the case go.
+    simulation = editedSimulation();
+    if (rows.isEmpty() || !simulation)
         return;
     simulation->startAction();
     for (qint64 row : rows)
         if (row >= 0 && row < offeredIds.size())
-            solver.setComponentActive(offeredIds[int(row)], true);
+            simulation->getSelkaSolver().setComponentActive(offeredIds[int(row)], true);
     simulation->endAction(false);
     refreshComponentsTable();
 }

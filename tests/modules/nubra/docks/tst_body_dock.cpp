@@ -321,6 +321,45 @@ private slots:
         QVERIFY(wing->getChildIdList(-1, false).contains(b->getItemId()));
     }
 
+    // The body or the case taken away while the check list is open: OK
+    // then changes nothing and reads nothing freed (the sanitizer build tells).
+    void modifyZonesInsideOfABodyThatGoes_data()
+    {
+        QTest::addColumn<bool>("closeCase");
+        QTest::newRow("the body goes") << false;
+        QTest::newRow("the case closes") << true;
+    }
+    void modifyZonesInsideOfABodyThatGoes()
+    {
+        QFETCH(bool, closeCase);
+        CBody* wing = body("Wing");
+        zone(0, "A");
+        open({wing});
+        const qint64 id = m_case->getId();
+        const qint64 wingId = wing->getItemId();
+        {
+            CModalSteps steps({[&](QWidget* w) {
+                auto* list = qobject_cast<CCheckList*>(w);
+                if (!list)
+                    return w->close(), void();
+                checkEvery(list, Qt::Checked);
+                if (closeCase)
+                    SimulationManager()->removeSimulation(id, m_view);
+                else
+                    m_case->removeItem(wingId, -1);
+                list->m_pOKB->click();
+            }});
+            ui()->actionModify_Zones_Inside->trigger();
+        }
+        if (closeCase) {
+            QVERIFY(!SimulationManager()->getSimulation(id));
+            m_case = nullptr;
+            return;
+        }
+        QVERIFY(!m_case->getItem(wingId, -1));
+        QCOMPARE(undoCount(m_case), 0);
+    }
+
     void selectItems()
     {
         CBody* wing = body("Wing");

@@ -435,6 +435,21 @@ private slots:
         QCOMPARE(ui()->m_pName1TB->text(), QStringLiteral("B"));
         QCOMPARE(ui()->m_pName2TB->text(), QStringLiteral("A"));
         QCOMPARE(undoCount(m_case), steps + 2);
+
+        // A zone taken away while the chooser is open is not set.
+        const qint64 flat = m_flat->getItemId();
+        {
+            CModalSteps answer({[&](QWidget* w) {
+                auto* dialog = qobject_cast<CListDialog*>(w);
+                m_case->removeItem(flat, -1);
+                dialog->m_pTable->selectRow(2);
+                dialog->m_pOKB->click();
+            }});
+            ui()->actionChoose1->trigger();
+        }
+        QVERIFY(!m_case->getItem(flat, -1));
+        QCOMPARE(one->getZoneId(0), m_b->getItemId());
+        QCOMPARE(undoCount(m_case), steps + 2);
     }
 
     void colourAndDisplayOfOneSide()

@@ -859,6 +859,43 @@ private slots:
         drop();
     }
 
+    // The case closed while a component command's question, list or choice
+    // is open: the answer writes nothing and reads nothing freed (the
+    // sanitizer build tells).
+    void componentCommandsWhenTheCaseCloses_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("reset fractions") << "reset";
+        QTest::newRow("add components") << "add";
+        QTest::newRow("reactions file") << "reactions";
+    }
+    void componentCommandsWhenTheCaseCloses()
+    {
+        QFETCH(QString, command);
+        CNubraSimulation* simulation = gasCase();
+        simulation->getSolver().setChemicalKinetics(1);
+        simulation->getSolver().setMCGPreset(0);
+        const qint64 id = simulation->getId();
+        const QString path = QDir(m_dir.path()).filePath(QStringLiteral("closing.txt"));
+        QVERIFY(writeText(path, "N2 + N2+ | x\n"));
+        CFileBrowser::setAnswerer([path](const QString&, const QString&) { return path; });
+        CGasDock dock;
+        dock.setSimulationId(id);
+        const Ui_CSolverDataDock* ui = dock.form();
+        const qint64 view = m_view;
+        QTimer::singleShot(0, qApp, [view] { SimulationManager()->removeView(view); });
+        answerNext({0});
+        if (command == QLatin1String("reset"))
+            ui->m_pSetDefaultFractionB->click();
+        else if (command == QLatin1String("add"))
+            ui->m_pAddComponentB->click();
+        else
+            ui->m_pReactionsFileB->click();
+        CFileBrowser::setAnswerer(nullptr);
+        QVERIFY(!SimulationManager()->getSimulation(id));
+        QVERIFY(QApplication::activeModalWidget() == nullptr);
+    }
+
     // The inert component by name: upper-cased, active, exact.
     void inertByName()
     {

@@ -922,6 +922,46 @@ private slots:
         QCOMPARE(m_case->saveStateByteArray(), before);
     }
 
+    // A case closed by a timer while an import paints its wait cursor is
+    // left alone afterwards (the sanitizer build tells), and the cursor
+    // comes back.
+    void importIntoACaseThatCloses_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("global log") << "Global.log..." << "good.log";
+        QTest::newRow("simulation items") << "Simulation..." << "source.orvel";
+    }
+    void importIntoACaseThatCloses()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, file);
+        const QString run = folder(QStringLiteral("closing"));
+        QVERIFY(writeGrid(run + "grid.x", {IVector3D(3, 4, 5)}, boxNodes));
+        QVERIFY(writeText(run + "good.log", globalLog(false)));
+        newCase(0);
+        zone(0, QStringLiteral("source"));
+        QVERIFY(m_module->startSaveSimulation(run + "source.orvel", m_case->getId()));
+        newCase(0);
+        const qint64 id = m_case->getId();
+        QTimer closing;
+        closing.setSingleShot(true);
+        connect(&closing, &QTimer::timeout, [this, id] { SimulationManager()->removeSimulation(id, view()); });
+        CFileBrowser::setAnswerer([&closing, run, file](const QString&, const QString&) {
+            closing.start(0);
+            return run + file;
+        });
+        {
+            CMessageBoxes shown;
+            importAction(command)->trigger();
+            QCOMPARE(shown.m_seen, QStringList());
+        }
+        QVERIFY(!closing.isActive());
+        QVERIFY(!SimulationManager()->getSimulation(id));
+        QVERIFY(QApplication::overrideCursor() == nullptr);
+        m_case = nullptr;
+    }
+
     // The display files of the case's folder tree, last in order first, the
     // current one pinned bold on top and preselected; the chosen one is
     // imported as one step, with or without the refresh.

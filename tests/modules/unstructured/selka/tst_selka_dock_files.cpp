@@ -99,7 +99,8 @@ private slots:
     void cleanup()
     {
         m_dock->hide();
-        SimulationManager()->removeSimulation(m_case->getId(), m_nextView);
+        if (m_case)
+            SimulationManager()->removeSimulation(m_case->getId(), m_nextView);
         m_case = nullptr;
     }
 
@@ -148,6 +149,38 @@ private slots:
         QCOMPARE(fractions, (QVector<long long>{index("N2"), index("O2")}));
         m_case->undoAction();
         QCOMPARE(m_case->getSelkaSolver().saveToByteArray(), custom);
+    }
+
+    // The case closed while the question or the list is open: the answer
+    // writes nothing and reads nothing freed (the sanitizer build tells).
+    void componentCommandsWhenTheCaseCloses_data()
+    {
+        QTest::addColumn<bool>("add");
+        QTest::newRow("set default") << false;
+        QTest::newRow("add") << true;
+    }
+    void componentCommandsWhenTheCaseCloses()
+    {
+        QFETCH(bool, add);
+        const qint64 id = m_case->getId();
+        const qint64 view = m_nextView;
+        {
+            CModalAnswer answer([id, view](QWidget* window) {
+                SimulationManager()->removeSimulation(id, view);
+                if (auto* dialog = qobject_cast<CListDialog*>(window)) {
+                    dialog->m_pTable->selectRow(0);
+                    dialog->m_pOKB->click();
+                } else if (auto* box = qobject_cast<QMessageBox*>(window)) {
+                    box->button(QMessageBox::Yes)->click();
+                } else {
+                    window->close();
+                }
+            });
+            QTest::mouseClick(add ? ui()->m_pAddComponentB : ui()->m_pSetDefaultFractionB, Qt::LeftButton);
+            QVERIFY(answer.m_answered);
+        }
+        QVERIFY(!SimulationManager()->getSimulation(id));
+        m_case = nullptr;
     }
 
     // Add offers the names not in the gas and adds several in one step;

@@ -235,6 +235,8 @@ bool CSolverDataDock::settleBatchEdits()
     const QByteArray saved = simulation->getSavedSimulationBytes();
     if (current.size() == saved.size() && current == saved)
         return true;
+    // Kept by id: the question's event loop may let the case go.
+    const qint64 simulationId = simulation->getId();
     IDocumentGui* gui = DocumentGui();
     const QString path = simulation->getFilePath();
     const IDocumentGui::SaveAnswer_e answer =
@@ -245,7 +247,7 @@ bool CSolverDataDock::settleBatchEdits()
     case IDocumentGui::SAVE_SAVE: {
         // A save that fails has said why; the dock stays open with the edits.
         CModuleInterface* module = ModuleManager()->getModule(MODULE_NUBRA);
-        return module && module->startSaveSimulation(path, simulation->getId());
+        return module && module->startSaveSimulation(path, simulationId);
     }
     case IDocumentGui::SAVE_DISCARD:
         return true;

@@ -156,8 +156,12 @@ void CSolverDataDock::on_m_pSetDefaultFractionB_clicked()
     CNubraSimulation* simulation = boundCase();
     if (!simulation)
         return;
-    if (!CMessageBoxes::askYesNo(this, IDocumentGui::ICON_WARNING, tr("Reset Fractions"),
-                                 tr("Would you like to reset the components' fraction?"), IDocumentGui::DEFAULT_UNSET))
+    const bool reset = CMessageBoxes::askYesNo(this, IDocumentGui::ICON_WARNING, tr("Reset Fractions"),
+                                               tr("Would you like to reset the components' fraction?"),
+                                               IDocumentGui::DEFAULT_UNSET);
+    // The question's event loop may have let the case go.
+    simulation = boundCase();
+    if (!reset || !simulation)
         return;
     CSolver& solver = simulation->getSolver();
     simulation->startAction();
@@ -192,12 +196,15 @@ void CSolverDataDock::on_m_pAddComponentB_clicked()
     if (dialog.exec() != QDialog::Accepted)
         return;
     const QVector<qint64> picked = dialog.getSelectedItems();
-    if (picked.isEmpty())
+    // The dialog's event loop may have let the case go.
+    simulation = boundCase();
+    if (picked.isEmpty() || !simulation)
         return;
+    CSolver& chosen = simulation->getSolver();
     simulation->startAction();
     for (qint64 row : picked)
         if (row >= 0 && row < indices.size())
-            solver.setComponentActive(indices.at(int(row)), true);
+            chosen.setComponentActive(indices.at(int(row)), true);
     simulation->endAction(false);
     resetComponentsTable();
 }
@@ -304,7 +311,9 @@ void CSolverDataDock::on_m_pReactionsFileB_clicked()
     if (dialog.exec() != QDialog::Accepted)
         return;
     const qint64 choice = dialog.getChoiceIndex();
-    if (choice != 0 && choice != 1)
+    // The chooser's and the dialog's event loops may have let the case go.
+    simulation = boundCase();
+    if ((choice != 0 && choice != 1) || !simulation)
         return;
     CSolver& solver = simulation->getSolver();
     simulation->startAction();
