@@ -185,6 +185,8 @@ private slots:
     void closingTabs();
     void closeAnswers();
     void removedThroughTheRegistry();
+    void exportsOfACaseThatCloses_data();
+    void exportsOfACaseThatCloses();
     void switchingTabsChangesOnlyThatView();
     void completeRestartWithData();
 
@@ -656,6 +658,41 @@ void TestRestartTabs::removedThroughTheRegistry()
     QCOMPARE(qobject_cast<CItemPanel*>(tabs()->currentWidget()),
              qobject_cast<CItemPanel*>(SimulationManager()->getItemPanel(m_nViewId, fourthId)->getItemPanelObject()));
     closeAllTabs();
+    QCOMPARE(tabs()->tabText(0), QStringLiteral("No Simulation"));
+}
+
+// The case closed by a timer while the file dialog of a save or an export is
+// open: nothing is written and nothing freed is read (the sanitizer build
+// tells).
+void TestRestartTabs::exportsOfACaseThatCloses_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("Save As") << "Save As...";
+    QTest::newRow("simulation restart") << "Simulation";
+    QTest::newRow("display state") << "Display State";
+}
+
+void TestRestartTabs::exportsOfACaseThatCloses()
+{
+    QFETCH(QString, command);
+    closeAllTabs();
+    CPlot3DSimulation* closing = openCase(QStringLiteral("closing"), m_nViewId);
+    QVERIFY(closing);
+    const qint64 id = closing->getId();
+    const QString path = m_dir.filePath(QStringLiteral("closing-export"));
+    QAction* run = action(*m_pWindow, command);
+    QVERIFY(run && run->isEnabled());
+    {
+        CModalAnswer file([&](QWidget* modal) {
+            SimulationManager()->removeSimulation(id, m_nViewId);
+            chooseFile(path)(modal);
+        });
+        run->trigger();
+        QCoreApplication::processEvents();
+        QVERIFY(file.m_answered);
+    }
+    QVERIFY(!SimulationManager()->getSimulation(id));
+    QVERIFY(QDir(m_dir.path()).entryList({QStringLiteral("closing-export*")}).isEmpty());
     QCOMPARE(tabs()->tabText(0), QStringLiteral("No Simulation"));
 }
 

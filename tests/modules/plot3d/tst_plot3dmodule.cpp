@@ -498,6 +498,7 @@ private slots:
         QTest::newRow("unify") << "unify";
         QTest::newRow("analyze display") << "display";
         QTest::newRow("refresh") << "refresh";
+        QTest::newRow("analysis") << "analysis";
     }
     void commandsOnACaseThatCloses()
     {
@@ -511,7 +512,12 @@ private slots:
             path, CDisplayStateFile::buildForSimulation(blocks->m_pSimulation, m_view, false)));
         blocks->m_pSimulation->setParameter(QStringLiteral("Directory"), m_dir.path(), QString());
         const qint64 id = blocks->id();
-        const auto close = [this, id]() { SimulationManager()->removeSimulation(id, m_view); };
+        // Every case of the view: the analysis's new one too.
+        const auto close = [this]() {
+            const QVector<qint64> ids = SimulationManager()->getSimulationIdList();
+            for (qint64 shown : ids)
+                SimulationManager()->removeSimulation(shown, m_view);
+        };
         QTimer closing;
         closing.setSingleShot(true);
         connect(&closing, &QTimer::timeout, close);
@@ -530,10 +536,21 @@ private slots:
                 dialog->m_pOKB->click();
             });
             m_module->SlotImportAnalyzeDisp();
-        } else {
+        } else if (command == QLatin1String("refresh")) {
             answered = true;
             closing.start(0);
             QVERIFY(!m_module->startRefreshSimulation(id));
+        } else {
+            answered = true;
+            bool importRan = false;
+            CPlot3DSimulation::setImportDialogRunner([&](CPlot3DDialog&) {
+                importRan = true;
+                return SPlot3DImportChoice();
+            });
+            closing.start(0);
+            QCOMPARE(m_module->startAnalyzeSimulation(QString(), m_view), qint64(-1));
+            QVERIFY(!importRan);
+            QVERIFY(SimulationManager()->getSimulationIdList().isEmpty());
         }
         QVERIFY(answered);
         QVERIFY(!closing.isActive());

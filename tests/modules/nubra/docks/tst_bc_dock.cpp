@@ -789,6 +789,48 @@ private slots:
         QCOMPARE(undoCount(m_case), 1);
     }
 
+    // The chosen zone or the case taken away while the zone list is open:
+    // the choice then writes nothing and reads nothing freed (the sanitizer
+    // build tells).
+    void logiZoneThatGoesWhileChosen_data()
+    {
+        QTest::addColumn<bool>("closeCase");
+        QTest::newRow("the zone goes") << false;
+        QTest::newRow("the case closes") << true;
+    }
+    void logiZoneThatGoesWhileChosen()
+    {
+        QFETCH(bool, closeCase);
+        CZone* a = zone(0, "A");
+        const qint64 donor = zone(1, "Donor")->getItemId();
+        ISelectable* s = bc(a, FACE_KMIN, NUBRA_BC_WALL);
+        const qint64 bcId = idOf(s);
+        open({s});
+        const qint64 id = m_case->getId();
+        {
+            CModalSteps steps({[&](QWidget* w) {
+                auto* dialog = qobject_cast<CListDialog*>(w);
+                if (!dialog)
+                    return w->close(), void();
+                if (closeCase)
+                    SimulationManager()->removeSimulation(id, m_view);
+                else
+                    m_case->removeItem(donor, -1);
+                dialog->m_pTable->selectRow(2);
+                dialog->m_pOKB->click();
+            }});
+            ui()->m_pLogiZoneB->click();
+        }
+        if (closeCase) {
+            QVERIFY(!SimulationManager()->getSimulation(id));
+            m_case = nullptr;
+            return;
+        }
+        QCOMPARE(m_dock->getLogiZoneId(), qint64(-1));
+        QCOMPARE(ui()->m_pLogiZoneB->text(), QStringLiteral("None"));
+        QVERIFY(a->getBCParameter(bcId, QStringLiteral("LogiInterpZone")) != double(donor));
+    }
+
     void transparencyAppliesOnRelease()
     {
         CZone* a = zone(0, "A");

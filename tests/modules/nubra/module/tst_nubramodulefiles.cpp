@@ -26,6 +26,7 @@
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -571,6 +572,66 @@ for b in range(data.GetNumberOfBlocks()):
         QVERIFY(again != -1 && again != id);
         QCOMPARE(nubraCase(again)->getOpenMode(), qint64(2));
 
+        QDir::setCurrent(kept);
+    }
+
+    // The case closed by a timer while a command waits (its chooser, the
+    // wait cursor's repaint): the command stops there and reads nothing freed
+    // (the sanitizer build tells).
+    void commandsOnACaseThatCloses_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("analysis") << "analyse";
+        QTest::newRow("refresh") << "refresh";
+        QTest::newRow("export") << "export";
+    }
+    void commandsOnACaseThatCloses()
+    {
+        QFETCH(QString, command);
+        const QString kept = QDir::currentPath();
+        QTemporaryDir runs;
+        QCOMPARE(QProcess::execute(QStringLiteral("/usr/bin/python3"),
+                                   {QStringLiteral(ORVEL_SOURCE_DIR "/tests/modules/nubra/make_global_log.py"),
+                                    QStringLiteral("write"), QStringLiteral("1"), runs.path()}),
+                 0);
+        const QString folder = QDir(runs.filePath(QStringLiteral("case-1"))).canonicalPath();
+        const qint64 view = ++m_view;
+        const auto closeAll = [view]() {
+            const QVector<qint64> ids = SimulationManager()->getSimulationIdList();
+            for (qint64 id : ids)
+                SimulationManager()->removeSimulation(id, view);
+        };
+        QTimer closing;
+        closing.setSingleShot(true);
+        connect(&closing, &QTimer::timeout, closeAll);
+        if (command == QLatin1String("analyse")) {
+            closing.start(0);
+            QCOMPARE(nubra()->startAnalyzeSimulation(folder, view), qint64(-1));
+        } else if (command == QLatin1String("refresh")) {
+            const qint64 id = nubra()->startAnalyzeSimulation(folder, view);
+            QVERIFY(nubraCase(id));
+            closing.start(0);
+            QVERIFY(!nubra()->startRefreshSimulation(id));
+        } else {
+            CActiveWindow window;
+            window.m_views.insert(view, CViewMainWindow::SView());
+            window.m_activeViewId = view;
+            WidgetManager()->addWidget(&window, WIDGET_MAIN_WINDOW);
+            window.m_activeSimulationId = makeCase(view)->getId();
+            QTemporaryDir out;
+            const QString target = QDir(out.path()).filePath(QStringLiteral("copy"));
+            CFileBrowser::setAnswerer([&](const QString&, const QString&) {
+                closeAll();
+                return target;
+            });
+            nubra()->SlotExportSimulation();
+            CFileBrowser::setAnswerer({});
+            WidgetManager()->removeWidget(&window);
+            QVERIFY(!QFileInfo::exists(target + QStringLiteral(".x")));
+        }
+        QVERIFY(!closing.isActive());
+        QVERIFY(SimulationManager()->getSimulationIdList().isEmpty());
+        QVERIFY(!QApplication::overrideCursor());
         QDir::setCurrent(kept);
     }
 

@@ -768,6 +768,55 @@ private slots:
         QVERIFY(!QApplication::overrideCursor());
     }
 
+    // The case closed by a timer while a command paints its wait cursor:
+    // the command stops there and reads nothing freed (the sanitizer build
+    // tells).
+    void commandsOnACaseThatCloses_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("analysis") << "analyse";
+        QTest::newRow("refresh") << "refresh";
+        QTest::newRow("display import") << "display";
+    }
+    void commandsOnACaseThatCloses()
+    {
+        QFETCH(QString, command);
+        CTestUnsModule& m = *m_base;
+        m.m_log.importAnswer = true;
+        m.m_log.loadAnswer = true;
+        const qint64 existing = newSimulation(kTestType, 2);
+        document(existing)->addTimeCode(1.0, 1);
+        document(existing)->setParameter(QStringLiteral("Directory"), m_dir.path(), QString());
+        QVERIFY(writeAll(path(QStringLiteral("closing.disp")), "{}"));
+        const qint64 view = command == QLatin1String("analyse") ? ++m_nextView : m_window.m_view;
+        QTimer closing;
+        closing.setSingleShot(true);
+        connect(&closing, &QTimer::timeout, [view]() {
+            const QVector<qint64> ids = SimulationManager()->getSimulationIdList();
+            for (qint64 id : ids)
+                if (SimulationManager()->getSimulationViewIdList(id).contains(view))
+                    SimulationManager()->removeSimulation(id, view);
+        });
+        closing.start(0);
+        const int before = registered();
+        if (command == QLatin1String("analyse")) {
+            QCOMPARE(m.startAnalyzeSimulation(QString(), view), qint64(-1));
+            QCOMPARE(registered(), before);
+        } else if (command == QLatin1String("refresh")) {
+            QVERIFY(!m.startRefreshSimulation(existing));
+            QVERIFY(!SimulationManager()->getSimulation(existing));
+        } else {
+            SListAnswer answer;
+            m.getImportAnalyzeDispAction()->trigger();
+            QVERIFY(!answer.seen);
+            QVERIFY(!SimulationManager()->getSimulation(existing));
+        }
+        QVERIFY(!closing.isActive());
+        QVERIFY(!m.m_log.calls.join(' ').contains(QStringLiteral("load:")));
+        QVERIFY(!m.m_log.calls.join(' ').contains(QStringLiteral("refresh:")));
+        QVERIFY(!QApplication::overrideCursor());
+    }
+
     // The display files under "Directory": reverse order, the current one
     // pinned bold on top, links not followed, an empty folder name searches
     // nothing, and the refresh box.
