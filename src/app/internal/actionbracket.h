@@ -17,7 +17,8 @@ public:
     // closed the case.
     ~CActionBracket()
     {
-        if (ISimulation* simulation = m_nSimulationId == -1 ? nullptr : SimulationManager()->getSimulation(m_nSimulationId))
+        ISimulation* simulation = m_nSimulationId == -1 ? nullptr : SimulationManager()->getSimulation(m_nSimulationId);
+        if (simulation)
             simulation->endAction(false);
     }
     CActionBracket(const CActionBracket&) = delete;

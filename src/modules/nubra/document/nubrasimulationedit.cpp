@@ -216,9 +216,9 @@ void CNubraSimulation::deleteSelected(qint64 viewId)
                     ids.append(child->getId());
         }
     };
-    const bool formations =
-        anyOfKind(current(), kFormationKind) &&
-        ask(kDeleteTitle, QStringLiteral("Would you like to also delete the bodies and phantoms inside the formations?"));
+    const bool formations = anyOfKind(current(), kFormationKind) &&
+                            ask(kDeleteTitle, QStringLiteral("Would you like to also delete the bodies and "
+                                                             "phantoms inside the formations?"));
     if (caseGone())
         return;
     if (formations)

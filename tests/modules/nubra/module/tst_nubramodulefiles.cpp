@@ -184,6 +184,15 @@ class TestNubraModuleFiles : public QObject
 
     // Two zones on the blocks of shared.x (the second moved), a body, and
     // the first zone drawn as wireframe in the view.
+    // The folder of a run of one step that the generator wrote into the
+    // folder, or an empty name when it failed.
+    static QString writtenRun(const QTemporaryDir& runs)
+    {
+        const QString generator = QStringLiteral(ORVEL_SOURCE_DIR "/tests/modules/nubra/make_global_log.py");
+        const int status = QProcess::execute(QStringLiteral("/usr/bin/python3"),
+                                             {generator, QStringLiteral("write"), QStringLiteral("1"), runs.path()});
+        return status == 0 ? QDir(runs.filePath(QStringLiteral("case-1"))).canonicalPath() : QString();
+    }
     CNubraSimulation* makeCase(qint64 view)
     {
         CNubraSimulation* simulation = registeredCase(view);
@@ -553,11 +562,8 @@ for b in range(data.GetNumberOfBlocks()):
         m_gui.m_messages.clear();
 
         QTemporaryDir runs;
-        QCOMPARE(QProcess::execute(QStringLiteral("/usr/bin/python3"),
-                                   {QStringLiteral(ORVEL_SOURCE_DIR "/tests/modules/nubra/make_global_log.py"),
-                                    QStringLiteral("write"), QStringLiteral("1"), runs.path()}),
-                 0);
-        const QString folder = QDir(runs.filePath(QStringLiteral("case-1"))).canonicalPath();
+        const QString folder = writtenRun(runs);
+        QVERIFY(!folder.isEmpty());
         const qint64 id = nubra()->startAnalyzeSimulation(folder, view);
         CNubraSimulation* analysed = nubraCase(id);
         QVERIFY(analysed);
@@ -590,11 +596,8 @@ for b in range(data.GetNumberOfBlocks()):
         QFETCH(QString, command);
         const QString kept = QDir::currentPath();
         QTemporaryDir runs;
-        QCOMPARE(QProcess::execute(QStringLiteral("/usr/bin/python3"),
-                                   {QStringLiteral(ORVEL_SOURCE_DIR "/tests/modules/nubra/make_global_log.py"),
-                                    QStringLiteral("write"), QStringLiteral("1"), runs.path()}),
-                 0);
-        const QString folder = QDir(runs.filePath(QStringLiteral("case-1"))).canonicalPath();
+        const QString folder = writtenRun(runs);
+        QVERIFY(!folder.isEmpty());
         const qint64 view = ++m_view;
         const auto closeAll = [view]() {
             const QVector<qint64> ids = SimulationManager()->getSimulationIdList();
