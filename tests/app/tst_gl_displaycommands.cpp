@@ -412,7 +412,7 @@ void TestDisplayCommands::selectablesThatGoWhileACommandWaits()
             dialog->findChild<QSlider*>()->setValue(30);
             dialog->accept();
         });
-        QMetaObject::invokeMethod(scene.window.get(), "SlotGlobalTransparency");
+        scene.window->SlotGlobalTransparency();
         QCOMPARE(scene[0].m_log.last(), QStringLiteral("alpha 70"));
     }
     {
@@ -427,7 +427,7 @@ void TestDisplayCommands::selectablesThatGoWhileACommandWaits()
             SimulationManager()->removeSimulation(id, 1);
             dialog->close();
         });
-        QMetaObject::invokeMethod(scene.window.get(), "SlotColormapDialog");
+        scene.window->SlotColormapDialog();
         QVERIFY(!SimulationManager()->getSimulation(id));
     }
 }
