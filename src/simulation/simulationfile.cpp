@@ -383,6 +383,10 @@ qint64 CSimulationFile::open(const QString& path, qint64 viewId, const IModuleIn
     const qint64 id = SimulationManager()->addSimulation(simulation, view);
     CDocumentWaitCursor waitCursor;
     QCoreApplication::processEvents();
+    // The repaint's event loop, and the folder chooser's below, may have let
+    // the new case go: then nothing more is read into it.
+    if (!SimulationManager()->getSimulation(id))
+        return -1;
     WidgetManager()->blockSimulationViewDrawing(id, true);
 
     CFileRefusal refusal;
@@ -414,6 +418,10 @@ qint64 CSimulationFile::open(const QString& path, qint64 viewId, const IModuleIn
         waitCursor.pause();
         const QString folder = gui->askLocateFolder(title, text, QFileInfo(path).absolutePath());
         waitCursor.resume();
+        if (!SimulationManager()->getSimulation(id)) {
+            WidgetManager()->blockSimulationViewDrawing(id, false);
+            return -1;
+        }
         if (folder.isEmpty())
             break;
         loaded = load(folder);

@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <sys/resource.h>
@@ -204,6 +205,30 @@ private slots:
         const QString again = dir.filePath("again.orvel");
         QVERIFY(CSimulationFile::save(again, id, CTestSimulation::kModuleType, "Test", 1));
         QCOMPARE(readAll(again), readAll(path));
+    }
+
+    // The new case closed by a timer while the open paints its wait cursor:
+    // nothing more is read into it and nothing freed is touched (the
+    // sanitizer build tells).
+    void openOfACaseThatCloses()
+    {
+        CTestSimulation* simulation = CTestSimulation::createRegistered(1);
+        simulation->createItem(CTestBlockItem::kType, 0, false, -1, -1, 0);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("case.orvel");
+        QVERIFY(CSimulationFile::save(path, simulation->getId(), CTestSimulation::kModuleType, "Test", 1));
+        CTestSimulation::removeAllViews();
+        QTimer closing;
+        closing.setSingleShot(true);
+        connect(&closing, &QTimer::timeout, []() {
+            const QVector<qint64> ids = SimulationManager()->getSimulationIdList();
+            for (qint64 id : ids)
+                SimulationManager()->removeSimulation(id, 1);
+        });
+        closing.start(0);
+        QCOMPARE(CSimulationFile::open(path, 1, m_module, [] { return new CTestSimulation; }), qint64(-1));
+        QVERIFY(!closing.isActive());
+        QVERIFY(SimulationManager()->getSimulationIdList().isEmpty());
     }
 
     void openRefusals_data()
