@@ -21,6 +21,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <functional>
 
 namespace tst_nubraselectionedit {
 
@@ -38,6 +39,22 @@ public:
         CNubraSimulation::removeItem(id, occurrence);
     }
     QVector<qint64> removed;
+};
+
+// Answers Yes to each question of the document, as its user interface while
+// it lives, and runs what is to happen during the chosen one first.
+struct SYesWhile : CDocumentGuiRecorder
+{
+    int asked = 0;
+    int during = 0;
+    std::function<void()> meanwhile;
+
+    bool ask(const QString&, const QString&) override
+    {
+        if (++asked == during && meanwhile)
+            meanwhile();
+        return true;
+    }
 };
 
 QVector<qint64> sortedIds(const QVector<ISelectable*>& list)
@@ -309,12 +326,9 @@ private slots:
             else
                 m_case->removeItem(ids.value(gone), -1);
         };
-        int asked = 0;
-        CNubraSimulation::setQuestionAsker([&](const QString&, const QString&) {
-            if (++asked == wait)
-                takeAway();
-            return true;
-        });
+        SYesWhile answers;
+        answers.during = wait;
+        answers.meanwhile = takeAway;
         QVector<ISelectable*> chosen;
         for (const QString& name : qAsConst(selection))
             chosen << mainOf(m_case->getItem(ids.value(name), -1));
@@ -326,7 +340,7 @@ private slots:
             meanwhile.start(0);
         m_case->deleteSelected(view());
         QVERIFY(!meanwhile.isActive());
-        QCOMPARE(asked, questions);
+        QCOMPARE(answers.asked, questions);
         QVERIFY(QApplication::overrideCursor() == nullptr);
         if (gone == QLatin1String("case")) {
             QVERIFY(!SimulationManager()->getSimulation(caseId));
