@@ -55,6 +55,33 @@ public:
     CTestModule() : CStubModule(static_cast<ModuleType_e>(CTestSimulation::kModuleType), "Test") {}
 };
 
+// A document that finds a file missing at every load.
+class CProblemSimulation : public CTestSimulation
+{
+public:
+    bool loadFromByteArray(QByteArray bytes, double version) override
+    {
+        const bool loaded = CTestSimulation::loadFromByteArray(bytes, version);
+        addLoadProblem(QStringLiteral("grid.x"), QStringLiteral("No such file"), 1);
+        return loaded;
+    }
+};
+
+// Closes every case of view 1 when asked for the folder of what could not be
+// read, as a timer could while the chooser is open, and answers a folder.
+class CClosingGui : public CRecordingDocumentGui
+{
+public:
+    QString askLocateFolder(const QString& title, const QString& text, const QString& startFolder) override
+    {
+        const QVector<qint64> ids = SimulationManager()->getSimulationIdList();
+        for (qint64 id : ids)
+            SimulationManager()->removeSimulation(id, 1);
+        CRecordingDocumentGui::askLocateFolder(title, text, startFolder);
+        return startFolder;
+    }
+};
+
 SCamera viewCamera()
 {
     SCamera camera;
@@ -207,11 +234,19 @@ private slots:
         QCOMPARE(readAll(again), readAll(path));
     }
 
-    // The new case closed by a timer while the open paints its wait cursor:
-    // nothing more is read into it and nothing freed is touched (the
-    // sanitizer build tells).
+    // The new case closed by a timer while the open paints its wait cursor,
+    // or while it asks for the folder of what could not be read: nothing
+    // more is read into it and nothing freed is touched (the sanitizer build
+    // tells).
+    void openOfACaseThatCloses_data()
+    {
+        QTest::addColumn<bool>("whileChoosing");
+        QTest::newRow("the wait cursor") << false;
+        QTest::newRow("the folder chooser") << true;
+    }
     void openOfACaseThatCloses()
     {
+        QFETCH(bool, whileChoosing);
         CTestSimulation* simulation = CTestSimulation::createRegistered(1);
         simulation->createItem(CTestBlockItem::kType, 0, false, -1, -1, 0);
         QTemporaryDir dir;
@@ -225,9 +260,22 @@ private slots:
             for (qint64 id : ids)
                 SimulationManager()->removeSimulation(id, 1);
         });
-        closing.start(0);
-        QCOMPARE(CSimulationFile::open(path, 1, m_module, [] { return new CTestSimulation; }), qint64(-1));
+        CClosingGui gui;
+        if (whileChoosing) {
+            IDocumentGui::install(&gui);
+            WidgetManager()->addWidget(&m_mainWindow, WIDGET_MAIN_WINDOW);
+        } else {
+            closing.start(0);
+        }
+        QCOMPARE(CSimulationFile::open(path, 1, m_module,
+                                       [whileChoosing]() -> ISimulation* {
+                                           if (whileChoosing)
+                                               return new CProblemSimulation;
+                                           return new CTestSimulation;
+                                       }),
+                 qint64(-1));
         QVERIFY(!closing.isActive());
+        QCOMPARE(gui.m_locateStarts.size(), whileChoosing ? 1 : 0);
         QVERIFY(SimulationManager()->getSimulationIdList().isEmpty());
     }
 
