@@ -46,22 +46,26 @@ double* highLanes(double* box, int a)
     return box + 6 + 2 * a;
 }
 
-// Widens the bounds by the points from to last of a row of coordinates. A
-// coordinate that is not a number is passed over: a cell with such a corner
-// is cut only by its other corners' values.
+// Widens the bounds by the points from to last of rows rows of
+// coordinates, each the next's stride values before it. A coordinate that
+// is not a number is passed over: a cell with such a corner is cut only by
+// its other corners' values.
 template <class T>
-void widenByRow(const T* x, const T* y, const T* z, qint64 from, qint64 last, double* box)
+void widenByRows(const T* x, const T* y, const T* z, qint64 stride, qint64 rows, qint64 from, qint64 last,
+                 double* box)
 {
     double lx = lowLanes(box, 0)[0], ly = lowLanes(box, 1)[0], lz = lowLanes(box, 2)[0];
     double hx = highLanes(box, 0)[0], hy = highLanes(box, 1)[0], hz = highLanes(box, 2)[0];
-    for (qint64 i = from; i <= last; ++i) {
-        const double px = double(x[i]), py = double(y[i]), pz = double(z[i]);
-        lx = px < lx ? px : lx;
-        ly = py < ly ? py : ly;
-        lz = pz < lz ? pz : lz;
-        hx = px > hx ? px : hx;
-        hy = py > hy ? py : hy;
-        hz = pz > hz ? pz : hz;
+    for (qint64 r = 0; r < rows; ++r, x += stride, y += stride, z += stride) {
+        for (qint64 i = from; i <= last; ++i) {
+            const double px = double(x[i]), py = double(y[i]), pz = double(z[i]);
+            lx = px < lx ? px : lx;
+            ly = py < ly ? py : ly;
+            lz = pz < lz ? pz : lz;
+            hx = px > hx ? px : hx;
+            hy = py > hy ? py : hy;
+            hz = pz > hz ? pz : hz;
+        }
     }
     lowLanes(box, 0)[0] = lx;
     lowLanes(box, 1)[0] = ly;
@@ -72,37 +76,57 @@ void widenByRow(const T* x, const T* y, const T* z, qint64 from, qint64 last, do
 }
 
 #ifdef __SSE2__
-// Two points at a time, the last pair ending at the row's last point (a
+// Two points at a time, the last pair of a row ending at its last point (a
 // point read twice changes no bound); the same comparisons, so the same
-// bounds.
+// bounds: min(a, b) is a < b ? a : b, max(a, b) a > b ? a : b.
 template <>
-void widenByRow<double>(const double* x, const double* y, const double* z, qint64 from, qint64 last, double* box)
+void widenByRows<double>(const double* x, const double* y, const double* z, qint64 stride, qint64 rows,
+                         qint64 from, qint64 last, double* box)
 {
-    if (last == from) {
-        // min(a, b) is a < b ? a : b, max(a, b) a > b ? a : b.
-        const __m128d px = _mm_load1_pd(x + from), py = _mm_load1_pd(y + from), pz = _mm_load1_pd(z + from);
-        _mm_store_pd(lowLanes(box, 0), _mm_min_pd(px, _mm_load_pd(lowLanes(box, 0))));
-        _mm_store_pd(lowLanes(box, 1), _mm_min_pd(py, _mm_load_pd(lowLanes(box, 1))));
-        _mm_store_pd(lowLanes(box, 2), _mm_min_pd(pz, _mm_load_pd(lowLanes(box, 2))));
-        _mm_store_pd(highLanes(box, 0), _mm_max_pd(px, _mm_load_pd(highLanes(box, 0))));
-        _mm_store_pd(highLanes(box, 1), _mm_max_pd(py, _mm_load_pd(highLanes(box, 1))));
-        _mm_store_pd(highLanes(box, 2), _mm_max_pd(pz, _mm_load_pd(highLanes(box, 2))));
-        return;
-    }
     __m128d lx = _mm_load_pd(lowLanes(box, 0)), ly = _mm_load_pd(lowLanes(box, 1)), lz = _mm_load_pd(lowLanes(box, 2));
     __m128d hx = _mm_load_pd(highLanes(box, 0)), hy = _mm_load_pd(highLanes(box, 1)), hz = _mm_load_pd(highLanes(box, 2));
-    for (qint64 i = from;; i += 2) {
-        if (i + 1 > last)
-            i = last - 1;
-        const __m128d px = _mm_loadu_pd(x + i), py = _mm_loadu_pd(y + i), pz = _mm_loadu_pd(z + i);
-        lx = _mm_min_pd(px, lx);
-        ly = _mm_min_pd(py, ly);
-        lz = _mm_min_pd(pz, lz);
-        hx = _mm_max_pd(px, hx);
-        hy = _mm_max_pd(py, hy);
-        hz = _mm_max_pd(pz, hz);
-        if (i + 1 >= last)
-            break;
+    for (qint64 r = 0; r < rows; ++r, x += stride, y += stride, z += stride) {
+        if (last == from) {
+            const __m128d px = _mm_load1_pd(x + from), py = _mm_load1_pd(y + from), pz = _mm_load1_pd(z + from);
+            lx = _mm_min_pd(px, lx);
+            ly = _mm_min_pd(py, ly);
+            lz = _mm_min_pd(pz, lz);
+            hx = _mm_max_pd(px, hx);
+            hy = _mm_max_pd(py, hy);
+            hz = _mm_max_pd(pz, hz);
+            continue;
+        }
+        if (last - from < 3) {
+            for (qint64 i = from;; i += 2) {
+                if (i + 1 > last)
+                    i = last - 1;
+                const __m128d px = _mm_loadu_pd(x + i), py = _mm_loadu_pd(y + i), pz = _mm_loadu_pd(z + i);
+                lx = _mm_min_pd(px, lx);
+                ly = _mm_min_pd(py, ly);
+                lz = _mm_min_pd(pz, lz);
+                hx = _mm_max_pd(px, hx);
+                hy = _mm_max_pd(py, hy);
+                hz = _mm_max_pd(pz, hz);
+                if (i + 1 >= last)
+                    break;
+            }
+            continue;
+        }
+        // Four points at a time, the last four ending at the row's last.
+        for (qint64 i = from;; i += 4) {
+            if (i + 3 > last)
+                i = last - 3;
+            const __m128d px = _mm_loadu_pd(x + i), py = _mm_loadu_pd(y + i), pz = _mm_loadu_pd(z + i);
+            const __m128d qx = _mm_loadu_pd(x + i + 2), qy = _mm_loadu_pd(y + i + 2), qz = _mm_loadu_pd(z + i + 2);
+            lx = _mm_min_pd(px, _mm_min_pd(qx, lx));
+            ly = _mm_min_pd(py, _mm_min_pd(qy, ly));
+            lz = _mm_min_pd(pz, _mm_min_pd(qz, lz));
+            hx = _mm_max_pd(px, _mm_max_pd(qx, hx));
+            hy = _mm_max_pd(py, _mm_max_pd(qy, hy));
+            hz = _mm_max_pd(pz, _mm_max_pd(qz, hz));
+            if (i + 3 >= last)
+                break;
+        }
     }
     _mm_store_pd(lowLanes(box, 0), lx);
     _mm_store_pd(lowLanes(box, 1), ly);
@@ -112,6 +136,25 @@ void widenByRow<double>(const double* x, const double* y, const double* z, qint6
     _mm_store_pd(highLanes(box, 2), hz);
 }
 #endif
+
+// The rows of a strip of bricks read together, brick after brick: with one
+// row each brick's running bounds are loaded and stored again every few
+// points; with more, the reading is split into more streams than the
+// memory's prefetching follows (both read slower).
+constexpr qint32 kRowsAtOnce = 2;
+
+// A brick whose points are being read: its running bounds, its node, and
+// where it lies in a layer (the order in which a layer's bricks are read).
+struct SReading
+{
+    alignas(16) double box[kBoundsSize];
+    qint32 node;
+    // Its first row and point of a row, its last point of a row, its rows
+    // and its last layer.
+    qint32 j, i, lastI, rows, lastK;
+
+    bool operator<(const SReading& other) const { return j != other.j ? j < other.j : i < other.i; }
+};
 
 // Whether the box lower..upper is a brick: at most kBrickCells cells, or
 // one cell thick along an axis.
@@ -273,15 +316,19 @@ CCutBricks CCutBricks::build(const IVector3D& dimension, const IVector3D& offset
     const qint64 largest = divideOnThreads(nodes, lower, upper, threads, counts);
 
     // The bricks' bounds, read layer by layer along K so that the
-    // coordinates stream through in the order they lie: each thread takes
-    // the bricks that start in a range of layers and reads the layers they
-    // cover, in each layer row after row, each row for the bricks it
-    // crosses.
+    // coordinates stream through about in the order they lie: each thread
+    // takes the bricks that start in a range of layers and reads the layers
+    // they cover. In a layer it reads the bricks that cross it strip by
+    // strip (the bricks of one first row, in the order of their first
+    // point), two rows of the strip at a time across all its bricks, each
+    // brick's running bounds kept in registers for its part of the rows.
+    // The running bounds stay with the thread until a brick's last layer
+    // and only then become the node's.
     std::vector<qint32> leaves;
     for (qint64 n = 0; n < nodeCount; ++n)
         if (nodes[n].next == qint32(n + 1))
             leaves.push_back(qint32(n));
-    // Grouped by their first K, each group in the cut's order.
+    // Grouped by their first K.
     {
         std::vector<size_t> starts(size_t(upper.z - lower.z + 2), 0);
         for (qint32 n : leaves)
@@ -293,12 +340,6 @@ CCutBricks CCutBricks::build(const IVector3D& dimension, const IVector3D& offset
             grouped[starts[size_t(nodes[size_t(n)].lower[2] - lower.z)]++] = n;
         leaves.swap(grouped);
     }
-    // Each thread sets and reads the bounds of its own bricks (the storage
-    // is 16-byte aligned, and a box is a whole number of 16-byte pairs).
-    const std::unique_ptr<double, void (*)(void*)> bounds(
-        CLargeArray::allocate<double>(qint64(kBoundsSize * leaves.size())), &CLargeArray::release);
-    if (!bounds)
-        throw std::bad_alloc();
     const int workers = int(std::max<size_t>(1, std::min<size_t>(std::max(1u, threads), leaves.size() / 64 + 1)));
     // Thread w's bricks: those from shares[w] to shares[w + 1], split where
     // the first K changes.
@@ -312,72 +353,78 @@ CCutBricks CCutBricks::build(const IVector3D& dimension, const IVector3D& offset
         shares[size_t(w)] = std::max(at, shares[size_t(w) - 1]);
     }
     const qint64 di = dimension.x, dj = dimension.y;
-    const qint64 jFirst = lower.y;
     CWorkerThreads::run(workers, [&](int w) {
         const size_t first = shares[size_t(w)], last = shares[size_t(w) + 1];
         if (first >= last)
             return;
-        qint64 kLast = 0;
-        for (size_t b = first; b < last; ++b) {
-            kLast = std::max<qint64>(kLast, nodes[size_t(leaves[b])].upper[2]);
-            for (int l = 0; l < 6; ++l) {
-                bounds.get()[kBoundsSize * b + size_t(l)] = std::numeric_limits<double>::infinity();
-                bounds.get()[kBoundsSize * b + 6 + size_t(l)] = -std::numeric_limits<double>::infinity();
-            }
-        }
-        // The bricks crossing the layer, and per row of it the stretches of
-        // the row that those crossing it cover, from its start to its end.
-        struct SStretch
-        {
-            qint64 from, last;
-            double* box;
-        };
-        std::vector<size_t> active;
-        std::vector<std::vector<SStretch>> rows(size_t(upper.y - lower.y + 1));
+        // The bricks crossing the layer, in the order of their first row,
+        // then of their first point.
+        std::vector<SReading> reading, starting, merged;
         size_t next = first;
-        for (qint64 k = nodes[size_t(leaves[first])].lower[2]; k <= kLast; ++k) {
-            bool changed = false;
-            for (; next < last && nodes[size_t(leaves[next])].lower[2] <= k; ++next) {
-                active.push_back(next);
-                changed = true;
-            }
-            const size_t kept = active.size();
-            active.erase(std::remove_if(active.begin(), active.end(),
-                                        [&](size_t b) { return nodes[size_t(leaves[b])].upper[2] < k; }),
-                         active.end());
-            if (changed || kept != active.size()) {
-                // Taken in the order of their first I, the bricks leave
-                // every row's stretches in that order too.
-                std::sort(active.begin(), active.end(), [&](size_t a, size_t b) {
-                    return nodes[size_t(leaves[a])].lower[0] < nodes[size_t(leaves[b])].lower[0];
-                });
-                for (std::vector<SStretch>& row : rows)
-                    row.clear();
-                for (size_t b : active) {
-                    const SNode& node = nodes[size_t(leaves[b])];
-                    for (qint64 j = node.lower[1]; j <= node.upper[1]; ++j)
-                        rows[size_t(j - jFirst)].push_back(
-                            SStretch{node.lower[0], node.upper[0], bounds.get() + kBoundsSize * b});
+        for (qint64 k = nodes[size_t(leaves[first])].lower[2]; next < last || !reading.empty(); ++k) {
+            // Layers no brick of the thread crosses are passed over.
+            if (reading.empty())
+                k = nodes[size_t(leaves[next])].lower[2];
+            if (next < last && nodes[size_t(leaves[next])].lower[2] == k) {
+                starting.clear();
+                for (; next < last && nodes[size_t(leaves[next])].lower[2] == k; ++next) {
+                    const SNode& node = nodes[size_t(leaves[next])];
+                    starting.emplace_back();
+                    SReading& added = starting.back();
+                    for (int l = 0; l < 6; ++l) {
+                        added.box[l] = std::numeric_limits<double>::infinity();
+                        added.box[6 + l] = -std::numeric_limits<double>::infinity();
+                    }
+                    added.node = leaves[next];
+                    added.j = node.lower[1];
+                    added.i = node.lower[0];
+                    added.lastI = node.upper[0];
+                    added.rows = node.upper[1] - node.lower[1] + 1;
+                    added.lastK = node.upper[2];
                 }
+                std::sort(starting.begin(), starting.end());
+                merged.resize(reading.size() + starting.size());
+                std::merge(reading.begin(), reading.end(), starting.begin(), starting.end(), merged.begin());
+                reading.swap(merged);
             }
-            for (size_t r = 0; r < rows.size(); ++r) {
-                const qint64 j = jFirst + qint64(r);
-                const qint64 row = -offset.x + di * ((j - offset.y) + dj * (k - offset.z));
-                const T* x = xyz[0] + row;
-                const T* y = xyz[1] + row;
-                const T* z = xyz[2] + row;
-                for (const SStretch& stretch : rows[r])
-                    widenByRow(x, y, z, stretch.from, stretch.last, stretch.box);
+            const qint64 layer = -offset.x + di * (-offset.y + dj * (k - offset.z));
+            bool ending = false;
+            for (size_t from = 0; from < reading.size();) {
+                size_t to = from;
+                qint32 most = 0;
+                for (; to < reading.size() && reading[to].j == reading[from].j; ++to) {
+                    most = std::max(most, reading[to].rows);
+                    ending = ending || reading[to].lastK == k;
+                }
+                for (qint32 r = 0; r < most; r += kRowsAtOnce) {
+                    for (size_t b = from; b < to; ++b) {
+                        SReading& brick = reading[b];
+                        if (r >= brick.rows)
+                            continue;
+                        const qint64 row = layer + di * (brick.j + r);
+                        widenByRows(xyz[0] + row, xyz[1] + row, xyz[2] + row, di,
+                                    std::min(kRowsAtOnce, brick.rows - r), brick.i, brick.lastI, brick.box);
+                    }
+                }
+                from = to;
             }
-        }
-        for (size_t b = first; b < last; ++b) {
-            SNode& node = nodes[size_t(leaves[b])];
-            for (int a = 0; a < 3; ++a) {
-                const double* low = bounds.get() + kBoundsSize * b + 2 * a;
-                const double* high = low + 6;
-                node.low[a] = floatDown(low[1] < low[0] ? low[1] : low[0]);
-                node.high[a] = floatUp(high[1] > high[0] ? high[1] : high[0]);
-            }
+            if (!ending)
+                continue;
+            // The bricks read to their last layer get their bounds.
+            reading.erase(std::remove_if(reading.begin(), reading.end(),
+                                         [&](const SReading& brick) {
+                                             if (brick.lastK != k)
+                                                 return false;
+                                             SNode& node = nodes[size_t(brick.node)];
+                                             for (int a = 0; a < 3; ++a) {
+                                                 const double* low = brick.box + 2 * a;
+                                                 const double* high = low + 6;
+                                                 node.low[a] = floatDown(low[1] < low[0] ? low[1] : low[0]);
+                                                 node.high[a] = floatUp(high[1] > high[0] ? high[1] : high[0]);
+                                             }
+                                             return true;
+                                         }),
+                          reading.end());
         }
     });
     // A part's bounds are its halves' (they follow it, so a backward pass

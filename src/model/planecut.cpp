@@ -822,11 +822,14 @@ public:
         const size_t runCount = (reached.size() + run - 1) / run;
         // A scratch holds a thread's runs while the runs before them are
         // still being cut (a thread the system holds back makes others
-        // wait): room for a thread's share of what the cut is expected to
-        // give, which costs nothing until written, so that it seldom grows
-        // by copying.
+        // wait), and is used again from its start once they have gone out:
+        // room for what a few runs are expected to give, so that it seldom
+        // grows by copying. Room for a thread's whole share would take a
+        // huge page of fresh memory for each of its arrays, of which a cut
+        // writes a small part.
+        const size_t perRun = size_t(expected) / runCount + 1;
         for (const auto& scratch : lease.outputs)
-            scratch->out.reserveMore(size_t(expected) / size_t(workerCount) + 1);
+            scratch->out.reserveMore(std::min(size_t(expected) / size_t(workerCount), kReservedRuns * perRun) + 1);
         std::vector<SRunShare> runs(runCount);
         SBrickShare base;
         base.pointAt = m_count;
@@ -1041,6 +1044,8 @@ private:
     static constexpr qint64 kParallelPoints = 32 * 32 * 32;
     // The runs of bricks a thread of a brick cut takes, about.
     static constexpr size_t kRunsPerThread = 16;
+    // The runs a thread's scratch has room for before a cut by bricks.
+    static constexpr size_t kReservedRuns = 2;
     // Recursion levels run before the boxes are handed out: up to 2^5.
     static constexpr int kParallelDepth = 5;
 

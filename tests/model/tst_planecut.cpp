@@ -209,6 +209,8 @@ private slots:
     // First: scratch that earlier cuts in this process kept could already
     // hold this cut's output, so it would add nothing.
     void parallelCutScratchIsOnTheMemoryAccount();
+    void bricksHoldTheBoundsOfTheirPoints_data();
+    void bricksHoldTheBoundsOfTheirPoints();
     void blockCut_data();
     void blockCut();
     void edgePointListHoldsEachGridEdgeOnce();
@@ -612,6 +614,84 @@ void TestPlaneCut::parallelCutScratchIsOnTheMemoryAccount()
     // One thread cuts straight into the outputs.
     if (CGrid::usableThreads() > 1)
         QVERIFY(scratch > 0);
+}
+
+void TestPlaneCut::bricksHoldTheBoundsOfTheirPoints_data()
+{
+    QTest::addColumn<bool>("single");
+    QTest::addColumn<IVector3D>("lower");
+    QTest::addColumn<IVector3D>("upper");
+    QTest::addColumn<unsigned>("threads");
+    QTest::addColumn<bool>("notANumber");
+    const IVector3D whole(41, 33, 29);
+    QTest::newRow("whole block, one thread") << false << IVector3D(1, 1, 1) << whole << 1u << false;
+    QTest::newRow("inner box, three threads") << false << IVector3D(3, 2, 4) << IVector3D(40, 31, 27) << 3u << false;
+    QTest::newRow("single precision") << true << IVector3D(3, 2, 4) << IVector3D(40, 31, 27) << 3u << false;
+    QTest::newRow("box two cells thick") << false << IVector3D(1, 1, 9) << IVector3D(41, 33, 11) << 3u << false;
+    QTest::newRow("a coordinate not a number") << false << IVector3D(1, 1, 1) << whole << 3u << true;
+}
+
+void TestPlaneCut::bricksHoldTheBoundsOfTheirPoints()
+{
+    // Every part of the division holds the bounds of its points' coordinates
+    // rounded outward to the nearest floats: a cut leaves out no brick the
+    // plane crosses, and reads none it could have left out. A coordinate
+    // that is not a number is passed over.
+    QFETCH(bool, single);
+    QFETCH(IVector3D, lower);
+    QFETCH(IVector3D, upper);
+    QFETCH(unsigned, threads);
+    QFETCH(bool, notANumber);
+    const IVector3D dims(41, 33, 29);
+    std::vector<double> values[3];
+    std::vector<float> rounded[3];
+    for (qint64 k = 1; k <= dims.z; ++k)
+        for (qint64 j = 1; j <= dims.y; ++j)
+            for (qint64 i = 1; i <= dims.x; ++i) {
+                const DVector3D p = skewedPoint(i, j, k);
+                for (int a = 0; a < 3; ++a) {
+                    const double v = single ? double(float(p[a])) : p[a];
+                    values[a].push_back(v);
+                    rounded[a].push_back(float(v));
+                }
+            }
+    // A point inside the box whose x is not a number, where the row asks.
+    const qint64 odd = (20 - 1) + dims.x * ((17 - 1) + dims.y * (15 - 1));
+    if (notANumber)
+        values[0][size_t(odd)] = std::numeric_limits<double>::quiet_NaN();
+    const double* arrays[3] = {values[0].data(), values[1].data(), values[2].data()};
+    const float* floats[3] = {rounded[0].data(), rounded[1].data(), rounded[2].data()};
+    const CCutBricks bricks = single ? CCutBricks::build(dims, IVector3D(1, 1, 1), floats, lower, upper, threads)
+                                     : CCutBricks::build(dims, IVector3D(1, 1, 1), arrays, lower, upper, threads);
+    QVERIFY(!bricks.isEmpty());
+    const qint32 count = bricks.node(0).next;
+    qint32 leaves = 0;
+    for (qint32 n = 0; n < count; ++n) {
+        const CCutBricks::SNode& node = bricks.node(n);
+        leaves += node.next == n + 1 ? 1 : 0;
+        for (int a = 0; a < 3; ++a) {
+            double low = std::numeric_limits<double>::infinity(), high = -low;
+            for (qint64 k = node.lower[2]; k <= node.upper[2]; ++k)
+                for (qint64 j = node.lower[1]; j <= node.upper[1]; ++j)
+                    for (qint64 i = node.lower[0]; i <= node.upper[0]; ++i) {
+                        const double v = values[a][size_t((i - 1) + dims.x * ((j - 1) + dims.y * (k - 1)))];
+                        if (v == v) {
+                            low = std::min(low, v);
+                            high = std::max(high, v);
+                        }
+                    }
+            const float up = std::nextafter(node.low[a], std::numeric_limits<float>::infinity());
+            const float down = std::nextafter(node.high[a], -std::numeric_limits<float>::infinity());
+            QVERIFY2(double(node.low[a]) <= low && double(up) > low && double(node.high[a]) >= high
+                         && double(down) < high,
+                     qPrintable(QStringLiteral("part %1 along %2: %3..%4 for points in %5..%6")
+                                    .arg(n).arg(a).arg(double(node.low[a]), 0, 'g', 17)
+                                    .arg(double(node.high[a]), 0, 'g', 17).arg(low, 0, 'g', 17)
+                                    .arg(high, 0, 'g', 17)));
+        }
+    }
+    QVERIFY(leaves >= 8);
+    QCOMPARE(bricks.node(count - 1).next, count);
 }
 
 void TestPlaneCut::twistedCellCutAcrossAllTwelveEdges()
