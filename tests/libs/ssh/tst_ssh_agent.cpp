@@ -289,7 +289,7 @@ QProcess *SshAgentTest::startAgent(const QString &socketName)
     auto *agent = new QProcess(this);
     agent->start("ssh-agent", {"-D", "-a", socket});
     m_agents << agent;
-    if (!agent->waitForStarted(5000) || !waitFor([&] { return QFile::exists(socket); }, 5000))
+    if (!agent->waitForStarted(5000) || !waitFor([&] { return SshTestWait::acceptsConnections(QFile::encodeName(socket)); }, 5000))
         return nullptr;
     return agent;
 }

@@ -669,7 +669,7 @@ void SshConnectTest::agentLogins()
         m_agent.reset(new QProcess);
         m_agent->start("/usr/bin/ssh-agent", {"-D", "-a", socket});
         QVERIFY(m_agent->waitForStarted(10000));
-        QVERIFY(waitFor([&] { return QFile::exists(socket); }, 10000));
+        QVERIFY(waitFor([&] { return SshTestWait::acceptsConnections(QFile::encodeName(socket)); }, 10000));
         qputenv("SSH_AUTH_SOCK", socket.toLocal8Bit());
         for (const char *k : {"ecdsa256", "ed25519", "rsa"}) {
             QString err;
