@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QProgressDialog>
 #include <QTimer>
 #include <QtTest>
 
@@ -52,7 +53,10 @@ void installGrabbingServices()
     QObject::connect(poll, &QTimer::timeout, [poll] {
         // A question while opening (the display files of the folder) is
         // declined as a user would, keeping the file's own display.
-        if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+        // A task's busy window is left to its task: rejecting it would
+        // cancel the load.
+        auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (modal && !qobject_cast<QProgressDialog*>(modal)) {
             std::fprintf(stderr, "declined \"%s\"\n", qPrintable(modal->windowTitle()));
             modal->reject();
             return;

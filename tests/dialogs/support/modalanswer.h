@@ -6,14 +6,15 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QObject>
+#include <QProgressDialog>
 #include <QTimer>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
 
-// Waits for the next modal window (or popup, when asked) and hands it to the
-// answer, which must close it. Without a window in time the wait gives up
+// Waits for the next modal window (or popup, when asked), a busy window
+// aside, and hands it to the answer, which must close it. Without a window in time the wait gives up
 // and m_answered stays false.
 class CModalAnswer : public QObject
 {
@@ -24,7 +25,10 @@ public:
         m_timer.setInterval(10);
         connect(&m_timer, &QTimer::timeout, this, [this] {
             QWidget* window = m_popup ? QApplication::activePopupWidget() : QApplication::activeModalWidget();
-            if (window && window != m_ignored) {
+            // A task's busy window (a load or a check outlasting its delay
+            // on a loaded machine) ends with its task: closing it would
+            // cancel the work. The answer waits for the window after it.
+            if (window && window != m_ignored && !qobject_cast<QProgressDialog*>(window)) {
                 m_timer.stop();
                 m_answered = true;
                 m_answer(window);
