@@ -5,7 +5,8 @@
 // the log holds and a box says that the log ends early and, when the folder
 // holds no grid file of its zones, that none was found; a complete run opens without a box, nothing is logged
 // while it is read and drawn, nor while a streamline is made from the Create
-// menu and the view is turned by its toolbar button, and each zone's grid is found.
+// menu and the view is turned by its toolbar button, and each zone's grid is
+// found. File > Import > Global.log... says the same of such logs.
 #include "app/mainwindow.h"
 #include "dialogs/documentgui.h"
 #include "dialogs/filebrowser.h"
@@ -185,6 +186,73 @@ private slots:
             QCOMPARE(grid != nullptr, dataFiles);
             GridManager()->disposeGrid(grid);
         }
+    }
+
+    // File > Import > Global.log... on a Nubra case made in the window: an
+    // empty log, or one with no comment line of a run's header, is refused
+    // with a box naming it and the case stays as it was; a log cut short
+    // (its first 300 bytes) brings in what it holds and a box says that the
+    // log ends early.
+    void importLog_data()
+    {
+        QTest::addColumn<QByteArray>("log"); // "cut": the run's log, cut short
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("told");
+        QTest::addColumn<int>("zones");
+        QTest::newRow("empty log") << QByteArray() << "Import Global Log"
+                                   << "Failed to open the selected file\n%1: the file is empty" << 0;
+        QTest::newRow("no header") << QByteArray("iteration 1 residual 1e-3\n") << "Import Global Log"
+                                   << "Failed to open the selected file\n%1: it holds no header of a Nubra run (no "
+                                      "comment line of one)"
+                                   << 0;
+        QTest::newRow("log cut short")
+            << QByteArray("cut") << "Import Global Log"
+            << "The global log %1 ends early: its 300 bytes stop before the end of its header (the \"##### "
+               "Execution #####\" line), so the case holds only what they give, 2 zones and 3 boundary conditions"
+            << 2;
+    }
+
+    void importLog()
+    {
+        QFETCH(QByteArray, log);
+        QFETCH(QString, title);
+        QFETCH(QString, told);
+        QFETCH(int, zones);
+        const QString folder = m_dir.filePath(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-') + "-import");
+        QVERIFY(QDir().mkpath(folder));
+        const QString path = QDir(folder).filePath(QStringLiteral("global.log"));
+        if (log == "cut") {
+            // With the grid file its zones name.
+            for (const QString& name : {QStringLiteral("global.log"), QStringLiteral("out.xyz")})
+                QVERIFY(QFile::copy(QDir(m_run).filePath(name), QDir(folder).filePath(name)));
+            QVERIFY(QFile::resize(path, 300));
+        } else {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(log) == log.size());
+        }
+        QAction* create = visibleMenuAction(m_pWindow.get(), {"File", "New Simulation...", "Nubra"});
+        QVERIFY(create);
+        {
+            CBoxCatcher boxes;
+            create->trigger();
+        }
+        CNubraSimulation* simulation = newest();
+        QVERIFY(simulation);
+        const QByteArray before = simulation->saveStateByteArray();
+        QAction* import = visibleMenuAction(m_pWindow.get(), {"File", "Import", "Global.log..."});
+        QVERIFY(import);
+        CFileBrowser::setAnswerer([path](const QString&, const QString&) { return path; });
+        {
+            CBoxCatcher boxes;
+            import->trigger();
+            CFileBrowser::setAnswerer(nullptr);
+            QCOMPARE(boxes.m_titles, QStringList{title});
+            QCOMPARE(boxes.text(), told.arg(path));
+        }
+        QCOMPARE(simulation->getItemList(ITEM_TYPE_ZONE).size(), zones);
+        if (zones == 0)
+            QCOMPARE(simulation->saveStateByteArray(), before);
+        SimulationManager()->removeSimulation(simulation->getId(), m_pWindow->getActiveViewId());
     }
 };
 

@@ -244,6 +244,11 @@ public:
     // Whether the log read last ends before its header does (no "#####
     // Execution #####" line after it): cut short, or still being written.
     bool isGlobalLogCutShort() const { return m_bGlobalLogCutShort; }
+    // What a log at logPath that ends early gave: "The global log ... ends
+    // early: its N bytes stop before the end of its header ..., so the case
+    // holds only what they give, Z zones and B boundary conditions", the
+    // zones and their conditions counted over the zones given.
+    static QString cutShortLogText(const QString& logPath, const QVector<CItem*>& zones);
     // A relative name from the global log as a path in its folder; an
     // absolute one stays as it is.
     QString globalLogPath(const QString& name) const;

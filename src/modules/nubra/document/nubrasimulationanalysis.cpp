@@ -39,23 +39,27 @@ QString analysisText(const char* text)
 
 } // namespace
 
+QString CNubraSimulation::cutShortLogText(const QString& logPath, const QVector<CItem*>& zones)
+{
+    qint64 conditions = 0;
+    for (CItem* item : zones)
+        if (auto* zone = dynamic_cast<CZone*>(item))
+            conditions += zone->getBCIdList().size();
+    return analysisText("The global log %1 ends early: its %2 bytes stop before the end of its header (the \"##### "
+                        "Execution #####\" line), so the case holds only what they give, %3 zones and %4 boundary "
+                        "conditions")
+        .arg(logPath)
+        .arg(QFileInfo(logPath).size())
+        .arg(zones.size())
+        .arg(conditions);
+}
+
 QString CNubraSimulation::missingRunParts(const QString& logPath) const
 {
     QStringList parts;
     const QVector<CItem*> zones = getItemList(ITEM_TYPE_ZONE);
-    if (isGlobalLogCutShort()) {
-        qint64 conditions = 0;
-        for (CItem* item : zones)
-            if (auto* zone = dynamic_cast<CZone*>(item))
-                conditions += zone->getBCIdList().size();
-        parts << analysisText("The global log %1 ends early: its %2 bytes stop before the end of its header (the \"##### "
-                    "Execution #####\" line), so the case holds only what they give, %3 zones and %4 boundary "
-                    "conditions")
-                     .arg(logPath)
-                     .arg(QFileInfo(logPath).size())
-                     .arg(zones.size())
-                     .arg(conditions);
-    }
+    if (isGlobalLogCutShort())
+        parts << cutShortLogText(logPath, zones);
     const CSimulationGrid* grids = GridManager()->getSimulationGrid(getId());
     QStringList without;
     for (CItem* zone : zones)

@@ -9,6 +9,7 @@
 #include "dialogs/listdialog.h"
 #include "dialogs/messageboxes.h"
 #include "modules/nubra/document/nubrasimulation.h"
+#include "simulation/item.h"
 #include "simulation/displaystate/displaystatefile.h"
 #include "simulation/loadcommand.h"
 #include "simulation/mainwindowbridge.h"
@@ -48,12 +49,20 @@ void CNubraModule::SlotImportGlobalLog()
                                                        QStringLiteral("Global Log File (*.log);; All Files (*)"));
     if (path.isEmpty())
         return;
+    const QString title = QStringLiteral("Import Global Log");
+    const auto refuse = [&title, &path](const QString& reason) {
+        CMessageBoxes::critical(nullptr, title,
+                                CFileRefusal::describe(QStringLiteral("Failed to open the selected file"), path, reason));
+    };
     {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
-            CMessageBoxes::critical(nullptr, QStringLiteral("Import Global Log"),
-                                    CFileRefusal::describe(QStringLiteral("Failed to open the selected file"), path,
-                                                           CFileRefusal::systemReason(file)));
+            refuse(CFileRefusal::systemReason(file));
+            return;
+        }
+        // An empty log gives no case: nothing to read, said before anything changes.
+        if (CFileRefusal::isEmptyFile(path)) {
+            refuse(CFileRefusal::empty());
             return;
         }
     }
@@ -73,7 +82,17 @@ void CNubraModule::SlotImportGlobalLog()
     simulation->setIsImporting(true);
     simulation->setItemIdOffset(simulation->generateItemId() - 1);
 
+    const qint64 offset = simulation->getItemIdOffset();
     const bool ok = simulation->importGlobalLog(path);
+    // A log without one comment line of a run's header gives the reader
+    // nothing to refuse with a message of its own.
+    const bool noHeader = !ok && simulation->getGlobalLogLineList().isEmpty();
+    QVector<CItem*> imported;
+    for (CItem* item : simulation->getItemList(ITEM_TYPE_ZONE))
+        if (item->getItemId() > offset)
+            imported.append(item);
+    const QString cutShort =
+        ok && simulation->isGlobalLogCutShort() ? CNubraSimulation::cutShortLogText(path, imported) : QString();
 
     simulation->setItemIdOffset(0);
     simulation->setIsImporting(false);
@@ -89,6 +108,12 @@ void CNubraModule::SlotImportGlobalLog()
     if (IMainWindowBridge* window = WidgetManager()->getMainWindow())
         window->refreshDockWidgets();
     QApplication::restoreOverrideCursor();
+    if (noHeader) {
+        refuse(QStringLiteral("it holds no header of a Nubra run (no comment line of one)"));
+    } else if (!cutShort.isEmpty()) {
+        // What the log held is in the case; that it is not the whole run is said.
+        CMessageBoxes::warning(nullptr, title, cutShort);
+    }
 }
 
 void CNubraModule::SlotImportAnalyzeDisp()
