@@ -18,11 +18,32 @@
 
 namespace {
 
+// The lines of a box's text as one line: "Failed to open the selected
+// file: /data/case.orvel: No space left on device", so that a script reads
+// a refusal and its file in the one line it greps.
+QString oneLine(const QString& text)
+{
+    QString line;
+    for (const QString& part : text.split(QLatin1Char('\n'))) {
+        const QString piece = part.trimmed();
+        if (piece.isEmpty())
+            continue;
+        if (!line.isEmpty()) {
+            const QChar last = line.at(line.size() - 1);
+            line += last == QLatin1Char(':') || last == QLatin1Char('?') || last == QLatin1Char('.')
+                        ? QStringLiteral(" ")
+                        : QStringLiteral(": ");
+        }
+        line += piece;
+    }
+    return line;
+}
+
 // The title and text of a box no one can see, and for a question the answer
-// taken, on the standard error.
+// taken, on the standard error: a message in one line.
 void tellStandardError(const QString& title, const QString& text, const QString& answer = QString())
 {
-    QString lines = title + QStringLiteral(": ") + text + QLatin1Char('\n');
+    QString lines = title + QStringLiteral(": ") + (answer.isEmpty() ? oneLine(text) : text) + QLatin1Char('\n');
     if (!answer.isEmpty())
         lines += QStringLiteral("No one can answer: ") + answer + QLatin1Char('\n');
     const QByteArray bytes = lines.toUtf8();

@@ -39,6 +39,10 @@
 
 #include <memory>
 
+#include <sys/fsuid.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace tst_gl_failedsaves {
 
 QByteArray readAll(const QString& path)
@@ -152,6 +156,68 @@ private slots:
         QCOMPARE(readAll(path), saved);
         QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden),
                  (QStringList{"case.orvel", "filler", "wing.x"}));
+    }
+
+    // File > Save of a Nubra case saved before: a case with a second hard
+    // link is written over in place, both names show the new bytes and no
+    // file of the save is left beside it; a case that may be written in a
+    // folder that takes no new file (another user's) is refused with the
+    // system's reason and kept as it was.
+    void saveAKeptCase_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::newRow("hard-linked case") << "hard link";
+        QTest::newRow("writable case in a folder that is not") << "locked folder";
+    }
+
+    void saveAKeptCase()
+    {
+        QFETCH(QString, where);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        CMainWindow* window = m_pWindow.get();
+        const qint64 view = window->getActiveViewId();
+        const QString grid = folder.filePath(QStringLiteral("wing.x"));
+        QVERIFY(nubracase::writeGrid(grid, {IVector3D(3, 4, 5)}, nubracase::boxNodes));
+        CNubraSimulation* simulation = nubracase::registeredCase(view);
+        nubracase::zoneOnBlock(simulation, QStringLiteral("wing"), grid, 0, IVector3D(3, 4, 5));
+        SimulationManager()->setActiveSimulationId(view, simulation->getId());
+        const QString path = folder.filePath(QStringLiteral("case.orvel"));
+        QVERIFY(ModuleManager()->getModule(MODULE_NUBRA)->startSaveSimulation(path, simulation->getId()));
+        const QByteArray saved = readAll(path);
+        const QString link = folder.filePath(QStringLiteral("linked.orvel"));
+        if (where == QLatin1String("hard link"))
+            QVERIFY(::link(QFile::encodeName(path).constData(), QFile::encodeName(link).constData()) == 0);
+        const QStringList files = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
+
+        simulation->getSolver().setParameter(QStringLiteral("Flow.Mach"), 0.8, 0.4);
+        QAction* save = visibleMenuAction(window, {"File", "Save"});
+        QVERIFY(save);
+        CBoxCatcher boxes;
+        if (where == QLatin1String("hard link")) {
+            save->trigger();
+            QCOMPARE(boxes.m_texts, QStringList());
+            const QByteArray written = readAll(path);
+            QVERIFY(written != saved);
+            QCOMPARE(readAll(link), written);
+            QCOMPARE(QFileInfo(path).fileName(), QStringLiteral("case.orvel"));
+            struct stat one, two;
+            QVERIFY(::stat(QFile::encodeName(path).constData(), &one) == 0);
+            QVERIFY(::stat(QFile::encodeName(link).constData(), &two) == 0);
+            QCOMPARE(one.st_ino, two.st_ino);
+        } else {
+            // The case is its owner's to write, the folder root's alone.
+            const uid_t owner = 65534;
+            QVERIFY(::chown(QFile::encodeName(path).constData(), owner, owner) == 0);
+            QVERIFY(::chmod(QFile::encodeName(folder.path()).constData(), 0755) == 0);
+            const int was = ::setfsuid(owner);
+            save->trigger();
+            ::setfsuid(uid_t(was));
+            QCOMPARE(boxes.m_titles, QStringList{"Save Simulation"});
+            QCOMPARE(boxes.text(), QStringLiteral("Failed to open the selected file\n%1: Permission denied").arg(path));
+            QCOMPARE(readAll(path), saved);
+        }
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), files);
     }
 
     void quitWithADisplayNoBackupKeeps_data()

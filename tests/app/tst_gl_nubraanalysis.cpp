@@ -7,9 +7,12 @@
 // while it is read and drawn, nor while a streamline is made from the Create
 // menu and the view is turned by its toolbar button, and each zone's grid is
 // found. File > Import > Global.log... says the same of such logs.
+#include "app/itempanel.h"
 #include "app/mainwindow.h"
 #include "dialogs/documentgui.h"
 #include "dialogs/filebrowser.h"
+#include "dialogs/lineedit.h"
+#include "docks/timedock.h"
 #include "model/grid.h"
 #include "model/gridmanager.h"
 #include "modules/nubra/document/nubrasimulation.h"
@@ -17,6 +20,7 @@
 #include "simulation/simulationmanager.h"
 #include "support/boxcatcher.h"
 #include "support/menuaction.h"
+#include "support/popupanswers.h"
 #include "support/windowfixture.h"
 #include "views/oglviewer.h"
 #include "views/opengldrawer.h"
@@ -24,6 +28,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QtTest>
@@ -87,6 +92,8 @@ private slots:
     {
         QVERIFY(m_config.isValid() && m_dir.isValid());
         installProgramModules(m_config.path(), &m_gui);
+        // Each case gets its tab, with the item panel's buttons.
+        CItemPanel::installItemPanelCreator();
         m_pWindow = showMainWindow(QSize(900, 700));
         m_run = m_dir.filePath(QStringLiteral("run"));
         QCOMPARE(QProcess::execute(QStringLiteral("/usr/bin/python3"),
@@ -186,6 +193,75 @@ private slots:
             QCOMPARE(grid != nullptr, dataFiles);
             GridManager()->disposeGrid(grid);
         }
+    }
+
+    // A run opened with File > Analyze... > Nubra while the solver is at its
+    // third step: the time dock's Next Frame goes through the three steps
+    // and back to the first; once the run has written six, the item panel's
+    // refresh button with "Load additional transient data" brings in the
+    // other three, and Next Frame goes through all six, each drawn with its
+    // own grid, and from the last back to the first.
+    void stepThroughARunThatGoesOn()
+    {
+        const QString run = m_dir.filePath(QStringLiteral("series"));
+        const QString later = m_dir.filePath(QStringLiteral("series-later"));
+        QCOMPARE(QProcess::execute(QStringLiteral("/usr/bin/python3"),
+                                   {QStringLiteral(ORVEL_SOURCE_DIR "/tests/modules/nubra/make_run_directory.py"), run,
+                                    QStringLiteral("series")}),
+                 0);
+        QVERIFY(QDir().mkpath(later));
+        for (const QString& name : QDir(run).entryList({"out-0004*", "out-0005*", "out-0006*"}, QDir::Files))
+            QVERIFY(QFile::rename(QDir(run).filePath(name), QDir(later).filePath(name)));
+        CFileBrowser::setAnswerer([run](const QString&, const QString&) { return run; });
+        {
+            CBoxCatcher boxes;
+            visibleMenuAction(m_pWindow.get(), {"File", "Analyze...", "Nubra"})->trigger();
+            CFileBrowser::setAnswerer(nullptr);
+            QCOMPARE(boxes.m_texts, QStringList());
+        }
+        CNubraSimulation* simulation = newest();
+        QVERIFY(simulation);
+        auto* dock = m_pWindow->findChild<CTimeDock*>();
+        QVERIFY(dock);
+        QTRY_VERIFY(dock->isVisible());
+        const qint64 view = m_pWindow->getActiveViewId();
+        COpenGLDrawer* drawer = m_pWindow->getOglViewerList().first()->m_pOglDrawer;
+        const qint64 zoneId = simulation->getItemList(ITEM_TYPE_ZONE).first()->getItemId();
+        // The index and time code of each frame Next Frame shows, from the first.
+        const auto frames = [&](int count) {
+            QStringList seen;
+            for (int n = 0; n <= count; ++n) {
+                const double code = SimulationManager()->getSimulationTimeCode(view, simulation->getId(), true);
+                seen << QStringLiteral("%1:%2").arg(dock->m_pIndexCurE->text()).arg(code);
+                drawer->grabFramebuffer();
+                IGrid* grid = GridManager()->getGrid(simulation->getId(), zoneId, 0, code);
+                if (!grid)
+                    seen.last() += QStringLiteral(" without its grid");
+                GridManager()->disposeGrid(grid);
+                if (n < count)
+                    QTest::mouseClick(dock->m_pForwardB, Qt::LeftButton);
+            }
+            return seen;
+        };
+        QCOMPARE(frames(3), (QStringList{"1:100", "2:200", "3:300", "1:100"}));
+
+        for (const QString& name : QDir(later).entryList(QDir::Files))
+            QVERIFY(QFile::rename(QDir(later).filePath(name), QDir(run).filePath(name)));
+        QPushButton* refresh = nullptr;
+        for (QPushButton* button : m_pWindow->findChildren<QPushButton*>(QStringLiteral("m_pRefreshSimulationB")))
+            if (button->isVisible())
+                refresh = button;
+        QVERIFY(refresh && refresh->isEnabled());
+        {
+            CPopupAnswers answers({QStringLiteral("Load additional transient data")});
+            CBoxCatcher boxes;
+            QTest::mouseClick(refresh, Qt::LeftButton);
+            QCOMPARE(answers.m_seen, QStringList{"Load additional transient data|Reload all simulations' data"});
+            QCOMPARE(boxes.m_texts, QStringList());
+        }
+        QCOMPARE(simulation->getTimeCodeCount(), 6LL);
+        QCOMPARE(frames(6), (QStringList{"1:100", "2:200", "3:300", "4:400", "5:500", "6:600", "1:100"}));
+        SimulationManager()->removeSimulation(simulation->getId(), view);
     }
 
     // File > Import > Global.log... on a Nubra case made in the window: an

@@ -459,9 +459,9 @@ private slots:
                                     + QByteArray::number(run.milliseconds) + " ms):\n" + run.err;
             QVERIFY2(run.exitCode == exitCode, what.constData());
             QVERIFY2(hasLineWith(run.err, file, reason), what.constData());
-            // The refusal alone: its box's first line and the line naming
-            // the file at most, none of a window no one sees.
-            QVERIFY2(run.err.count('\n') <= 2, what.constData());
+            // The refusal alone, in one line that names the file, none of
+            // a window no one sees.
+            QVERIFY2(run.err.count('\n') == 1, what.constData());
         }
         // A refusal leaves nothing beside the files: no display backup of a
         // case it did not keep open, no file of a write that failed.

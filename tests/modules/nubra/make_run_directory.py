@@ -14,7 +14,9 @@ bits 1 only.
 With the second argument "analysis" the global log also declares the two
 zones on out.xyz with their conditions (a wall on the wing's top face, an
 outlet below, a symmetry on the tail), as a run writes it, and the wing
-gets a text force polygon file: a directory to open for analysis.
+gets a text force polygon file: a directory to open for analysis. With
+"series" it is such a directory holding only a run of six steps, 100 to
+600, each with its grid and Q file.
 """
 import os
 import struct
@@ -106,12 +108,21 @@ ZONES = """#### boundary conditions and grid topology ####
 POLYGONS = "#t\n[0.2,0.2,1]\n[0.8,0.2,1]\n[0.5,0.8,1]\n"
 
 
-def main(folder, analysis=False):
+def main(folder, analysis=False, series=False):
     os.makedirs(folder, exist_ok=True)
 
     def write(name, data):
         with open(os.path.join(folder, name), 'wb') as f:
             f.write(data)
+
+    both = [WING, TAIL]
+    if series:
+        body = GLOBAL_LOG.split('\n', 1)[1]
+        write('global.log', (ZONES + body + "##### Execution #####\n     1   1.0e+00\n").encode())
+        for step in range(100, 700, 100):
+            write('out-%06d.xyz' % step, grid(both))
+            write('out-%06d.q' % step, qfile(both, step))
+        return
 
     if analysis:
         body = GLOBAL_LOG.split('\n', 1)[1]
@@ -119,7 +130,6 @@ def main(folder, analysis=False):
         write('wing.force.fmt', POLYGONS.encode())
     else:
         write('global.log', GLOBAL_LOG.encode())
-    both = [WING, TAIL]
     write('out-000100.xyz', grid(both))
     write('out-000100.q', qfile(both, 100))
     write('out-000200.xyz', grid(both))
@@ -141,4 +151,5 @@ def main(folder, analysis=False):
 
 
 if __name__ == '__main__':
-    main(sys.argv[1], len(sys.argv) > 2 and sys.argv[2] == 'analysis')
+    mode = sys.argv[2] if len(sys.argv) > 2 else ''
+    main(sys.argv[1], mode in ('analysis', 'series'), mode == 'series')
