@@ -425,7 +425,8 @@ private slots:
                       {QStringLiteral("Nubra"), QStringLiteral("0"), picked, QStringLiteral("damaged")});
         QVERIFY(program.waitForFinished(60000));
         const QString err = QString::fromLocal8Bit(program.readAllStandardError());
-        QVERIFY2(err.contains(line + QLatin1Char('\n')), qPrintable(err));
+        // The box's lines in one: the file and the reason end it.
+        QVERIFY2(err.contains(QStringLiteral(": ") + line.mid(1) + QLatin1Char('\n')), qPrintable(err));
     }
 };
 

@@ -235,6 +235,13 @@ private slots:
                                      nubracase::boxNodes));
         QVERIFY(QFile::copy(QStringLiteral(ORVEL_SOURCE_DIR "/tests/modules/nubra/fixtures/globallog/settings.log"),
                             run + "global.log"));
+        {
+            // The last execution's header ended, as a run's log has it: one
+            // that ends early is said to.
+            QFile log(run + "global.log");
+            QVERIFY(log.open(QIODevice::Append));
+            QVERIFY(log.write("##### Execution #####\n") > 0);
+        }
         QAction* create = visibleMenuAction(m_pWindow.get(), {"File", "New Simulation...", "Nubra"});
         QVERIFY(create);
         create->trigger();

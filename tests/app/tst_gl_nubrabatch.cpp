@@ -462,6 +462,9 @@ private slots:
             // The refusal alone, in one line that names the file, none of
             // a window no one sees.
             QVERIFY2(run.err.count('\n') == 1, what.constData());
+            // Nothing on the standard output claims that a refused command finished.
+            if (exitCode == 1)
+                QVERIFY2(run.out.isEmpty(), (what + "\nout: " + run.out).constData());
         }
         // A refusal leaves nothing beside the files: no display backup of a
         // case it did not keep open, no file of a write that failed.

@@ -440,8 +440,12 @@ int CNubraModule::startWithArguments(QApplication& application, int argc, char**
         }
         const bool saved = startSaveSimulation(target, id);
         WidgetManager()->startExit(false);
+        // A join whose case could not be written has not finished: its
+        // refusal alone is said.
+        if (!saved)
+            return 1;
         print("ORVEL finished joining simulations\n");
-        return saved ? 0 : 1;
+        return 0;
     }
     default:
         return refuseUse(arg(2), QStringLiteral("no such command"));
