@@ -79,6 +79,17 @@ bool CCheckedSave::fail(int error, const QString& what)
     return false;
 }
 
+bool CCheckedSave::failInFolder(int error)
+{
+    // A file its user may write in a folder he may not: the system's word
+    // alone would seem to be about the file.
+    if (error == EACCES || error == EPERM)
+        return fail(0, QStringLiteral("%1 (the folder %2 takes no new file, and a save writes its new bytes there "
+                                      "before they replace the old ones)")
+                           .arg(QString::fromLocal8Bit(std::strerror(error)), m_folder));
+    return fail(error);
+}
+
 bool CCheckedSave::open(OpenMode mode)
 {
     if (m_stage != STAGE_CLOSED || !(mode & WriteOnly) || (mode & (ReadOnly | Append)))
@@ -120,7 +131,7 @@ bool CCheckedSave::open(OpenMode mode)
             if (m_fd >= 0)
                 m_anonymous = true;
             else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
-                return fail(errno);
+                return failInFolder(errno);
         }
         for (int attempt = 0; m_fd < 0 && attempt < 100; ++attempt) {
             const QString name = temporaryName(m_target);
@@ -128,7 +139,7 @@ bool CCheckedSave::open(OpenMode mode)
             if (m_fd >= 0)
                 m_tempName = name;
             else if (errno != EEXIST)
-                return fail(errno);
+                return failInFolder(errno);
         }
         if (m_fd < 0)
             return fail(EEXIST);

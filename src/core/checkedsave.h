@@ -86,6 +86,9 @@ private:
     };
 
     bool fail(int error, const QString& what = QString());
+    // A failure to make the new file in the folder, the folder named when
+    // it is its rights that refuse it.
+    bool failInFolder(int error);
     bool flushBuffer();
     bool writeAll(int fd, const char* data, qint64 size);
     bool linkTemporary();

@@ -162,7 +162,7 @@ private slots:
     // link is written over in place, both names show the new bytes and no
     // file of the save is left beside it; a case that may be written in a
     // folder that takes no new file (another user's) is refused with the
-    // system's reason and kept as it was.
+    // system's reason, the folder named, and kept as it was.
     void saveAKeptCase_data()
     {
         QTest::addColumn<QString>("where");
@@ -214,7 +214,10 @@ private slots:
             save->trigger();
             ::setfsuid(uid_t(was));
             QCOMPARE(boxes.m_titles, QStringList{"Save Simulation"});
-            QCOMPARE(boxes.text(), QStringLiteral("Failed to open the selected file\n%1: Permission denied").arg(path));
+            QCOMPARE(boxes.text(), QStringLiteral("Failed to open the selected file\n%1: Permission denied (the folder "
+                                                  "%2 takes no new file, and a save writes its new bytes there "
+                                                  "before they replace the old ones)")
+                                       .arg(path, folder.path()));
             QCOMPARE(readAll(path), saved);
         }
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), files);
