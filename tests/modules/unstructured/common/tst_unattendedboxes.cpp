@@ -1,7 +1,7 @@
 // The unstructured document's refusal of boundary names in a run no one
 // watches: without a GUI application the program's user interface writes it
-// to the standard error, and a recording one hears it word for word; no box
-// is made (which without a QApplication would end the process).
+// to the standard error in one line, and a recording one hears it word for
+// word; no box is made (which without a QApplication would end the process).
 #include "dialogs/documentgui.h"
 #include "modules/unstructured/common/unstructuredsimulation.h"
 #include "simulation/support/recordingdocumentgui.h"
@@ -35,9 +35,13 @@ private slots:
         const QByteArray text = err.text();
         IDocumentGui::install(nullptr);
         QVERIFY(!valid);
-        // The capture leaves out the empty lines.
-        QString said = QStringLiteral("Invalid BC Names: ") + kRefusal + QLatin1Char('\n');
-        QCOMPARE(QString::fromUtf8(text), said.replace(QStringLiteral("\n\n"), QStringLiteral("\n")));
+        // One line: the empty lines left out, a line after one that ends a
+        // sentence or a colon joined with a blank, after any other with ": ".
+        const QString said = QStringLiteral(
+            "Invalid BC Names: The following BC names exceed 32 characters and are not valid: \u2022 "
+            "\"wall_of_the_combustor_liner_inner_side\" (38 characters): Please rename these boundary conditions in "
+            "Pointwise or your mesh generation tool to be 32 characters or less, then re-import the grid.\n");
+        QCOMPARE(QString::fromUtf8(text), said);
     }
 
     void recorded()
