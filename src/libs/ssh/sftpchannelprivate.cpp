@@ -1549,6 +1549,7 @@ void SftpChannelPrivate::handleDownloadDirListing(const QSharedPointer<SftpListD
     }
     const QString remoteDir = QDir::fromNativeSeparators(QDir::cleanPath(pair.remoteDir));
     const QString localDir = QDir::cleanPath(pair.localDir);
+    QSharedPointer<const SftpTargetFile::FolderScan> scan; // the local folder read once for this part
     for (const SftpNameEntry &entry : entries) {
         const QString &name = entry.fileName;
         if (isDot(entry))
@@ -1569,8 +1570,14 @@ void SftpChannelPrivate::handleDownloadDirListing(const QSharedPointer<SftpListD
             dir->pendingListings.insert(list, SftpDirPair{localPath, remotePath});
             queueTreeJob(list);
         } else {
-            const QSharedPointer<SftpDownload> download(new SftpDownload(
-                nextJobId(), remotePath, localTargetOf(localPath, dir->mode), dir->mode, dir));
+            const QSharedPointer<QIODevice> target = localTargetOf(localPath, dir->mode);
+            if (auto *file = qobject_cast<SftpTargetFile *>(target.data())) {
+                if (!scan)
+                    scan = SftpTargetFile::scanFolder(localDir);
+                file->setFolderScan(scan);
+            }
+            const QSharedPointer<SftpDownload> download(
+                new SftpDownload(nextJobId(), remotePath, target, dir->mode, dir));
             dir->pendingDownloads << download;
             queueTreeJob(download);
         }

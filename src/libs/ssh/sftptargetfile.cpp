@@ -108,8 +108,30 @@ void SftpTargetFile::removeLeftovers(const QString &path)
     if (targetName.isEmpty())
         return;
     const QDir folder = info.absoluteDir();
-    const QStringList names = folder.entryList({targetName + QStringLiteral(".??????") + QLatin1String(PartSuffix)},
-                                               QDir::Files | QDir::Hidden | QDir::System);
+    removeLeftoversAmong(folder.path(), targetName,
+                         folder.entryList({targetName + QStringLiteral(".??????") + QLatin1String(PartSuffix)},
+                                          QDir::Files | QDir::Hidden | QDir::System));
+}
+
+QSharedPointer<const SftpTargetFile::FolderScan> SftpTargetFile::scanFolder(const QString &folder)
+{
+    QSharedPointer<FolderScan> scan(new FolderScan);
+    scan->folder = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    const int tail = 1 + SuffixLength + int(sizeof(PartSuffix)) - 1;
+    const QStringList names = QDir(scan->folder).entryList({QStringLiteral("*.??????") + QLatin1String(PartSuffix)},
+                                                           QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : names) {
+        const QString targetName = name.left(name.size() - tail);
+        if (!targetName.isEmpty() && isLeftoverName(name, targetName))
+            scan->leftovers[targetName] << name;
+    }
+    return scan;
+}
+
+void SftpTargetFile::removeLeftoversAmong(const QString &folderPath, const QString &targetName,
+                                          const QStringList &names)
+{
+    const QDir folder(folderPath);
     for (const QString &name : names) {
         if (!isLeftoverName(name, targetName))
             continue;
@@ -144,7 +166,11 @@ bool SftpTargetFile::open(OpenMode mode)
         setErrorString(tr("\"%1\" is not a regular file").arg(m_writePath));
         return false;
     }
-    removeLeftovers(m_writePath);
+    const QFileInfo written(m_writePath);
+    if (m_scan && QDir::cleanPath(written.absolutePath()) == m_scan->folder)
+        removeLeftoversAmong(m_scan->folder, written.fileName(), m_scan->leftovers.value(written.fileName()));
+    else
+        removeLeftovers(m_writePath);
     // "<name>.XXXXXX.part" beside the file written, created anew (never an
     // existing file).
     for (int attempt = 0; attempt < 100; ++attempt) {

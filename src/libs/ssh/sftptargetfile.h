@@ -14,6 +14,9 @@
 #pragma once
 
 #include <QFile>
+#include <QHash>
+#include <QSharedPointer>
+#include <QStringList>
 
 namespace Ssh {
 namespace Internal {
@@ -41,6 +44,17 @@ public:
     // left beside it ("NAME.XXXXXX.part"), unless a live download still
     // writes one.
     static void removeLeftovers(const QString &path);
+    // The leftovers of killed downloads in one folder, by the name of the
+    // file each was for: read once for the files of a folder download,
+    // which would otherwise each read the whole folder again.
+    struct FolderScan
+    {
+        QString folder;
+        QHash<QString, QStringList> leftovers;
+    };
+    static QSharedPointer<const FolderScan> scanFolder(const QString &folder);
+    // open() takes the leftovers of a target in that folder from the scan.
+    void setFolderScan(const QSharedPointer<const FolderScan> &scan) { m_scan = scan; }
     // A new temporary name beside the file at the path, of the kind
     // removeLeftovers finds: "NAME.", six letters or digits and ".part" (a
     // name a person gives a copy, "NAME.backup" or "NAME.BACKUP", never
@@ -54,7 +68,10 @@ private:
     enum Copy { Copied, NotCopied, CopyFailed };
     Copy copyIntoPlace(const QString &temporary);
 
+    static void removeLeftoversAmong(const QString &folder, const QString &targetName, const QStringList &names);
+
     const QString m_targetPath;
+    QSharedPointer<const FolderScan> m_scan;
     // Where the bytes end up: the target, or the file its links lead to.
     QString m_writePath;
     bool m_replaces = false;

@@ -682,6 +682,27 @@ void SftpTest::treesBothWays()
     QCOMPARE(runProgram("/usr/bin/diff", {"-r", down, refDown}, &diff), 0);
     QVERIFY(QFileInfo(down + "/empty").isDir());
 
+    // Again over the first copy, beside what killed downloads of its files
+    // left, a live download's file (locked) and the user's own copies: the
+    // leftovers go, in every folder, the rest stays.
+    const QStringList killed{down + "/a.dat.Ab12Cd.part", down + "/.hidden.x9y8z7.part",
+                             down + "/sub/b.dat.QWERTY.part"};
+    const QStringList kept{down + "/a.dat.backup", down + "/a.dat.Ab12Cd.partial", down + "/sub/b.dat.v2copy",
+                           down + "/with blank.txt.Lv3Wrt.part"};
+    for (const QString &path : killed + kept)
+        QVERIFY(writeFile(path, "left"));
+    const int liveFd = ::open(QFile::encodeName(kept.last()).constData(), O_RDWR);
+    QVERIFY(liveFd >= 0 && ::flock(liveFd, LOCK_EX) == 0);
+    const auto closeLive = qScopeGuard([liveFd] { ::close(liveFd); });
+    const Finished again = c.wait(c.channel->downloadDir(remote("ref"), down, SftpOverwriteExisting));
+    QVERIFY2(again.error == NoError, qPrintable(again.text));
+    for (const QString &path : killed)
+        QVERIFY2(!QFileInfo::exists(path), qPrintable(path));
+    for (const QString &path : kept)
+        QCOMPARE(readFile(path), QByteArray("left"));
+    QCOMPARE(runProgram("/usr/bin/diff", {"-r", "-x", "*.backup", "-x", "*.partial", "-x", "*.v2copy", "-x", "*.part",
+                                          down, refDown}, &diff), 0);
+
     // A file the test user cannot read stops the remote side's listing of it.
     QVERIFY(writeFile(remote("ref/locked"), "secret"));
     QVERIFY(QFile::setPermissions(remote("ref/locked"), QFileDevice::ReadOwner));
