@@ -768,6 +768,8 @@ void SftpChannelPrivate::sendTransferCloseHandle(const QSharedPointer<AbstractSf
 {
     sendRequest(m_outgoingPacket.generateClose(op->handle, requestId));
     op->handleState = SftpHandleCloseRequested;
+    if (op->kind() == KindUploadFile)
+        m_outgoingPacket.releaseSpareBuffers();
 }
 
 void SftpChannelPrivate::finishTransferRequest(const QSharedPointer<AbstractSftpTransfer> &op,

@@ -121,9 +121,25 @@ SftpRequestPacket &SftpRequestPacket::generateWrite(const QByteArray &handle, qu
         .appendString(data).finalize();
 }
 
+void SftpRequestPacket::takeSpareBuffer()
+{
+    if (m_data.isDetached())
+        return;
+    for (QByteArray &spare : m_spareBuffers) {
+        if (spare.isDetached()) {
+            m_data.swap(spare);
+            return;
+        }
+    }
+    if (m_spareBuffers.size() < size_t(MaxSpareBuffers))
+        m_spareBuffers.push_back(m_data);
+    m_data = QByteArray();
+}
+
 qint64 SftpRequestPacket::generateWrite(const QByteArray &handle, quint64 offset, QIODevice *device,
                                        quint32 maxLength, quint32 requestId)
 {
+    takeSpareBuffer();
     init(SSH_FXP_WRITE, requestId).appendString(handle).appendInt64(offset);
     const int lengthAt = m_data.size();
     const int needed = lengthAt + 4 + int(maxLength);

@@ -6,6 +6,8 @@
 
 class QIODevice;
 
+#include <vector>
+
 namespace Ssh {
 namespace Internal {
 
@@ -31,6 +33,8 @@ public:
     // packet holds a request only when that is above 0.
     qint64 generateWrite(const QByteArray &handle, quint64 offset, QIODevice *device,
                          quint32 maxLength, quint32 requestId);
+    // Lets go of the buffers earlier write requests left for later ones.
+    void releaseSpareBuffers() { m_spareBuffers.clear(); }
     SftpRequestPacket &generateLstat(const QString &path, quint32 requestId);
     SftpRequestPacket &generateFstat(const QByteArray &handle, quint32 requestId);
     // SSH_FXP_FSETSTAT of the attribute values given for the flags, in the
@@ -59,6 +63,15 @@ private:
     SftpRequestPacket &appendString(const QString &string);
     SftpRequestPacket &appendString(const QByteArray &string);
     SftpRequestPacket &finalize();
+    void takeSpareBuffer();
+
+    // The buffers of write requests sent before, each shared with the
+    // channel's queue until the queue has sent it; one the queue let go of
+    // holds the next request, which then needs no fresh memory (a quarter of
+    // a MiB a request, which the allocator would hand back to the system
+    // and take again, its pages faulted in and cleared each time).
+    std::vector<QByteArray> m_spareBuffers;
+    static const int MaxSpareBuffers = 16;
 };
 
 } // namespace Internal
