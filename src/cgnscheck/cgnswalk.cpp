@@ -237,11 +237,30 @@ void CCgnsWalk::walkZone(int base, int zone)
                 break;
             }
         }
+        // The program reads a coordinate array by its node's path, which
+        // the library looks up through its parents' tables of children, a
+        // part of the file the calls above do not read: the same lookups
+        // here, so that a damaged table fails in this process.
+        char baseName[64] = {0};
+        int baseCells = 0;
+        int basePhysical = 0;
+        int cgio = 0;
+        double root = 0.0;
+        const bool lookups = cg_base_read(m_file, base, baseName, &baseCells, &basePhysical) == CG_OK
+                             && cg_get_cgio(m_file, &cgio) == CG_OK && cg_root_id(m_file, &root) == CG_OK;
         for (int c = 1; c <= coordinates; ++c) {
             CGNS_ENUMT(DataType_t) dataType;
             char coordinate[64] = {0};
-            if (cg_coord_info(m_file, base, zone, c, &dataType, coordinate) == CG_OK)
-                record((CLine(Protocol::kCoordinate) << base << zone << c << dataType).name(coordinate).text());
+            if (cg_coord_info(m_file, base, zone, c, &dataType, coordinate) != CG_OK)
+                continue;
+            record((CLine(Protocol::kCoordinate) << base << zone << c << dataType).name(coordinate).text());
+            if (lookups) {
+                const std::string path =
+                    std::string("/") + baseName + "/" + name + "/GridCoordinates/" + coordinate;
+                double node = 0.0;
+                if (cgio_get_node_id(cgio, root, path.c_str(), &node) == CGIO_ERR_NONE)
+                    cgio_release_id(cgio, node);
+            }
         }
     }
 
