@@ -3,6 +3,7 @@
 #include "cgnscheck/cgnswalk.h"
 
 #include "io/cgnscheckprotocol.h"
+#include "io/cgnsnodelookup.h"
 
 #include <cgns_io.h>
 #include <cgnslib.h>
@@ -62,10 +63,7 @@ bool gotoPlace(int file, int base, int zone, const char* label, int index)
     return cg_goto(file, base, "Zone_t", zone, label, index, "end") == CG_OK;
 }
 
-// The least bytes one child node takes in a file: an ADF entry in its
-// parent's table of children has a 32-byte name and a 12-byte disk pointer,
-// an HDF5 link its name and an object header.
-constexpr long long kLeastChildBytes = 32;
+constexpr long long kLeastChildBytes = CCgnsNodeLookup::kLeastChildBytes;
 
 // The children of a node in the raw tree that carry the label; never more
 // than the file can hold.
@@ -159,6 +157,37 @@ void CCgnsWalk::run()
         walkBase(b);
 }
 
+void CCgnsWalk::findArrays(long long fileBytes)
+{
+    int cgio = 0;
+    double root = 0.0;
+    if (m_arrays.empty() || cg_get_cgio(m_file, &cgio) != CG_OK || cg_root_id(m_file, &root) != CG_OK)
+        return;
+    // The arrays of one place at a time, as a load finds them: the nodes
+    // found stay open only while their place's arrays are found (HDF5 keeps
+    // what is open in its lists, which grow slow and large at thousands of
+    // zones).
+    for (size_t first = 0; first < m_arrays.size();) {
+        const std::string& place = m_arrays[first].place;
+        stage("finding the arrays of " + place);
+        CCgnsNodeLookup lookup(cgio, root, fileBytes);
+        size_t n = first;
+        for (; n < m_arrays.size() && m_arrays[n].place == place; ++n) {
+            double node = 0.0;
+            char type[CGIO_MAX_DATATYPE_LENGTH + 1] = {0};
+            int rank = 0;
+            cgsize_t dimensions[CGIO_MAX_DIMENSIONS] = {0};
+            // The program reads the data type and dimensions of the node
+            // it found: the library's open read those of the array's own
+            // node already.
+            if (lookup.find(m_arrays[n].path, node) && node != m_arrays[n].read
+                && cgio_get_data_type(cgio, node, type) == CGIO_ERR_NONE)
+                cgio_get_dimensions(cgio, node, &rank, dimensions);
+        }
+        first = n;
+    }
+}
+
 void CCgnsWalk::walkBase(int base)
 {
     stage("reading " + place(base, 0));
@@ -167,6 +196,7 @@ void CCgnsWalk::walkBase(int base)
     int physicalDimension = 3;
     if (cg_base_read(m_file, base, name, &cellDimension, &physicalDimension) != CG_OK)
         return;
+    m_baseName = name;
     record((CLine(Protocol::kBase) << base << cellDimension << physicalDimension).name(name).text());
     stage("reading the families of " + place(base, 0));
     int families = 0;
@@ -222,6 +252,7 @@ void CCgnsWalk::walkZone(int base, int zone)
         // The coordinates the library reads are those of "GridCoordinates".
         int grids = 0;
         int rind[6] = {0};
+        bool hasGrid = false;
         if (cg_ngrids(m_file, base, zone, &grids) == CG_OK) {
             for (int g = 1; g <= grids; ++g) {
                 char grid[64] = {0};
@@ -234,33 +265,21 @@ void CCgnsWalk::walkZone(int base, int zone)
                 for (int r : rind)
                     gridLine << r;
                 record(gridLine.text());
+                hasGrid = true;
                 break;
             }
         }
-        // The program reads a coordinate array by its node's path, which
-        // the library looks up through its parents' tables of children, a
-        // part of the file the calls above do not read: the same lookups
-        // here, so that a damaged table fails in this process.
-        char baseName[64] = {0};
-        int baseCells = 0;
-        int basePhysical = 0;
-        int cgio = 0;
-        double root = 0.0;
-        const bool lookups = cg_base_read(m_file, base, baseName, &baseCells, &basePhysical) == CG_OK
-                             && cg_get_cgio(m_file, &cgio) == CG_OK && cg_root_id(m_file, &root) == CG_OK;
+        const std::string grid = "/" + m_baseName + "/" + name + "/GridCoordinates/";
         for (int c = 1; c <= coordinates; ++c) {
             CGNS_ENUMT(DataType_t) dataType;
             char coordinate[64] = {0};
             if (cg_coord_info(m_file, base, zone, c, &dataType, coordinate) != CG_OK)
                 continue;
             record((CLine(Protocol::kCoordinate) << base << zone << c << dataType).name(coordinate).text());
-            if (lookups) {
-                const std::string path =
-                    std::string("/") + baseName + "/" + name + "/GridCoordinates/" + coordinate;
-                double node = 0.0;
-                if (cgio_get_node_id(cgio, root, path.c_str(), &node) == CGIO_ERR_NONE)
-                    cgio_release_id(cgio, node);
-            }
+            double read = 0.0;
+            if (hasGrid)
+                m_arrays.push_back(
+                    {at, grid + coordinate, cg_coord_id(m_file, base, zone, c, &read) == CG_OK ? read : 0.0});
         }
     }
 
@@ -286,8 +305,14 @@ void CCgnsWalk::walkZone(int base, int zone)
             for (int f = 1; f <= fields; ++f) {
                 CGNS_ENUMT(DataType_t) dataType;
                 char field[64] = {0};
-                if (cg_field_info(m_file, base, zone, s, f, &dataType, field) == CG_OK)
-                    record((CLine(Protocol::kField) << base << zone << s << f << dataType).name(field).text());
+                if (cg_field_info(m_file, base, zone, s, f, &dataType, field) != CG_OK)
+                    continue;
+                record((CLine(Protocol::kField) << base << zone << s << f << dataType).name(field).text());
+                // The program reads the fields of a zone's first solution.
+                double read = 0.0;
+                if (s == 1)
+                    m_arrays.push_back({at, "/" + m_baseName + "/" + name + "/" + solution + "/" + field,
+                                        cg_field_id(m_file, base, zone, s, f, &read) == CG_OK ? read : 0.0});
             }
         }
     }
@@ -508,7 +533,16 @@ void CCgnsWalk::walkStates(int base, int zone)
         const std::string node = childName(base, zone, "ConvergenceHistory_t");
         if (!node.empty() && gotoPlace(m_file, base, zone, "ConvergenceHistory_t", 1)) {
             record((CLine(Protocol::kHistory) << base << zone).name(node.c_str()).text());
-            walkArrays([base, zone](const std::string& name, int type, long long length, double) {
+            std::string below = "/" + m_baseName;
+            if (zone > 0) {
+                char zoneName[64] = {0};
+                cgsize_t size[9] = {0};
+                cg_zone_read(m_file, base, zone, zoneName, size);
+                below += std::string("/") + zoneName;
+            }
+            below += "/" + node + "/";
+            walkArrays([this, base, zone, &at, &below](const std::string& name, int type, long long length, double) {
+                m_arrays.push_back({at, below + name, 0.0});
                 return (CLine(Protocol::kHistoryArray) << base << zone << type << length).name(name.c_str()).text();
             });
         }

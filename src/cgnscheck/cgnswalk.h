@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class CCgnsWalk
 {
@@ -23,6 +24,11 @@ public:
     CCgnsWalk(int file, long long fileSize, Sink stage, Sink record);
 
     void run();
+    // Then the nodes of the arrays Orvel reads by their paths (coordinates,
+    // the first flow solution's fields, convergence histories) found as
+    // Orvel finds them (CCgnsNodeLookup), with their data types and
+    // dimensions; 'fileBytes' as the check reports them.
+    void findArrays(long long fileBytes);
 
     // The ZoneType text of the first zone (bases and zones in order) of the
     // file's raw node tree that has one, such as "Structured": what a file
@@ -51,8 +57,19 @@ private:
     void stage(const std::string& what) const { m_stage(what); }
     void record(const std::string& line) const { m_record(line); }
 
+    // The path of an array Orvel may read, the place it belongs to and the
+    // node the library's open read it from (0 when not known).
+    struct SArray
+    {
+        std::string place;
+        std::string path;
+        double read;
+    };
+
     int m_file;
     long long m_fileSize;
+    std::string m_baseName;
+    std::vector<SArray> m_arrays;
     Sink m_stage;
     Sink m_record;
 };

@@ -325,9 +325,12 @@ int main(int argc, char* argv[])
                             && cgio_get_node_id(cgio, root, "CGNSLibraryVersion", &version) == CGIO_ERR_NONE;
         say(Protocol::kCgns, isCgns ? "1" : "0");
         say(Protocol::kOpen, Protocol::kOpenOk);
-        CCgnsWalk(file, size, [](const std::string& what) { stage(what); }, record).run();
+        CCgnsWalk walk(file, size, [](const std::string& what) { stage(what); }, record);
+        walk.run();
         flushInventory();
-        say(Protocol::kBytes, std::to_string(std::max(libraryFileBytes(), size)));
+        const long long bytes = std::max(libraryFileBytes(), size);
+        walk.findArrays(bytes);
+        say(Protocol::kBytes, std::to_string(bytes));
         stage("closing the file");
         cg_close(file);
     } else {

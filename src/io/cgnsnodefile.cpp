@@ -130,6 +130,7 @@ bool CCgnsNodeFile::open(const QString& path)
 
 void CCgnsNodeFile::close()
 {
+    m_lookup.reset();
     if (m_cgio >= 0) {
         if (m_borrowed) {
             const auto batch = kept().find(m_path);
@@ -153,50 +154,15 @@ bool CCgnsNodeFile::canHold(long long values, int bytesEach) const
     return m_admission.canHold(values, bytesEach);
 }
 
-bool CCgnsNodeFile::find(const QByteArray& nodePath, double& node) const
+bool CCgnsNodeFile::find(const QByteArray& nodePath, double& node)
 {
-    double root = 0.0;
-    if (cgio_get_root_id(m_cgio, &root) != CGIO_ERR_NONE)
-        return false;
-    if (cgio_get_node_id(m_cgio, root, nodePath.constData(), &node) == CGIO_ERR_NONE)
-        return true;
-    // The names are the library's, which an HDF5 file keeps beside the
-    // links that lead to its nodes: where one differs from its link, the
-    // node is found among its parent's children by its name.
-    double parent = root;
-    bool owned = false;
-    bool found = true;
-    for (const QByteArray& name : nodePath.split('/')) {
-        if (name.isEmpty())
-            continue;
-        double child = 0.0;
-        found = cgio_get_node_id(m_cgio, parent, name.constData(), &child) == CGIO_ERR_NONE;
-        int count = 0;
-        if (!found && cgio_number_children(m_cgio, parent, &count) == CGIO_ERR_NONE && count > 0) {
-            std::vector<double> ids(size_t(count), 0.0);
-            int got = 0;
-            if (cgio_children_ids(m_cgio, parent, 1, count, &got, ids.data()) == CGIO_ERR_NONE) {
-                for (int n = 0; n < got && n < count; ++n) {
-                    char stored[CGIO_MAX_NAME_LENGTH + 1] = {0};
-                    if (!found && cgio_get_name(m_cgio, ids[size_t(n)], stored) == CGIO_ERR_NONE
-                        && name == stored) {
-                        child = ids[size_t(n)];
-                        found = true;
-                    } else {
-                        cgio_release_id(m_cgio, ids[size_t(n)]);
-                    }
-                }
-            }
-        }
-        if (owned)
-            cgio_release_id(m_cgio, parent);
-        if (!found)
+    if (!m_lookup) {
+        double root = 0.0;
+        if (cgio_get_root_id(m_cgio, &root) != CGIO_ERR_NONE)
             return false;
-        parent = child;
-        owned = true;
+        m_lookup = std::make_unique<CCgnsNodeLookup>(m_cgio, root, m_admission.capacity);
     }
-    node = parent;
-    return found && owned;
+    return m_lookup->find(nodePath.toStdString(), node);
 }
 
 bool CCgnsNodeFile::readDoubles(const QByteArray& nodePath, const QVector<long long>& dimensions, double* out)
@@ -217,12 +183,6 @@ bool CCgnsNodeFile::read(const QByteArray& nodePath, const QVector<long long>& d
     double node = 0.0;
     if (!find(nodePath, node))
         return fail(QStringLiteral("no node %1 (%2)").arg(QString::fromUtf8(nodePath), cgioError()));
-    struct SRelease
-    {
-        int cgio;
-        double node;
-        ~SRelease() { cgio_release_id(cgio, node); }
-    } release{m_cgio, node};
 
     char type[CGIO_MAX_DATATYPE_LENGTH + 1] = {0};
     int rank = 0;

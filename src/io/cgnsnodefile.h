@@ -16,6 +16,7 @@
 
 #include "io/cgnsfile.h"
 #include "io/cgnsinventory.h"
+#include "io/cgnsnodelookup.h"
 
 #include <QByteArray>
 #include <QString>
@@ -67,9 +68,9 @@ public:
 
 private:
     bool read(const QByteArray& nodePath, const QVector<long long>& dimensions, bool wantDouble, void* out);
-    // The node at the path, whose names are the library's; the caller
-    // releases it.
-    bool find(const QByteArray& nodePath, double& node) const;
+    // The node at the path, whose names are the library's (CCgnsNodeLookup,
+    // as the check program found it); it stays the lookup's.
+    bool find(const QByteArray& nodePath, double& node);
     bool fail(const QString& why);
 
     std::unique_lock<std::recursive_mutex> m_lock;
@@ -78,5 +79,6 @@ private:
     bool m_borrowed = false;
     std::shared_ptr<const CCgnsInventory> m_inventory;
     CCgnsFile::SAdmission m_admission;
+    std::unique_ptr<CCgnsNodeLookup> m_lookup;
     QString m_error;
 };

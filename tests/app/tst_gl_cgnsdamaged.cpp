@@ -2,7 +2,9 @@
 // message boxes, written with cgnslib in ADF and HDF5 storage and then cut
 // short (a structured case of 1.5 MB cut to 400,000 bytes, as users met one)
 // or damaged (a disk pointer that is no hexadecimal, a zone size of 0, an ADF
-// header with bytes put into its "what" string). File > Analyze... > CGNS on
+// header with bytes put into its "what" string, and a file fuzzing left whose
+// table of children the library's lookup of a zone overruns). File >
+// Analyze... > CGNS on
 // their folder gives one box that lists every file with its reason, the
 // reason first, compared with a reference image; on a folder where one file
 // reads, the case opens from it and a box names the file left out. Each file
@@ -310,6 +312,23 @@ private slots:
                 .match(said);
         m_reasons[2] = m_reasons[2].arg(words.hasMatch() ? words.captured(1) : QStringLiteral("?: ") + said);
 
+        // Left by fuzzing: a base found only among the root's children by its
+        // name, whose table of children is longer than the base says; the
+        // library overruns its heap looking up a zone below it. Kept out of
+        // the folder of the others: its reason is glibc's word on the
+        // overrun, which the check's heap may word otherwise.
+        QVERIFY(QDir().mkpath(path(QStringLiteral("overrun"))));
+        m_files << path(QStringLiteral("overrun/f-child-table.cgns"));
+        QVERIFY(writeBytes(m_files.last(), readBytes(QStringLiteral(ORVEL_SOURCE_DIR
+                                                                    "/fuzz/corpus/fuzz_cgns/"
+                                                                    "damaged_child_table_by_name_adf.cgns"))));
+        m_reasons << CGridIO::cgnsRefusal(m_files.last());
+        QVERIFY2(QRegularExpression(QStringLiteral("^the file is damaged: the CGNS library crashed on it \\(signal 6, "
+                                                   "Aborted.*\\) while finding the arrays of base 2 zone 1$"))
+                     .match(m_reasons.last())
+                     .hasMatch(),
+                 qPrintable(m_reasons.last()));
+
         QVERIFY(writeBytes(path(QStringLiteral("grid.x")), plot3dGrid()));
     }
 
@@ -337,7 +356,8 @@ private slots:
         QCOMPARE(boxes.size(), 1);
         QStringList lines;
         for (int n = 0; n < m_files.size(); ++n)
-            lines << m_files[n] + QStringLiteral(" (taken for a CGNS file): ") + m_reasons[n];
+            if (m_files[n].startsWith(damagedFolder() + QLatin1Char('/')))
+                lines << m_files[n] + QStringLiteral(" (taken for a CGNS file): ") + m_reasons[n];
         QCOMPARE(boxes.first(), QStringLiteral("CGNS|") + lines.join(QLatin1Char('\n'))
                                     + QStringLiteral("\n\nNone of the 5 CGNS files of %1 could be read, so it was "
                                                      "not opened.")
@@ -373,6 +393,7 @@ private slots:
         QTest::newRow("ADF pointer damaged") << 2;
         QTest::newRow("zone size of 0") << 3;
         QTest::newRow("ADF header with bytes put in") << 4;
+        QTest::newRow("ADF table of children overrun") << 5;
     }
 
     void oneReasonEverywhere()

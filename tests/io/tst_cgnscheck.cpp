@@ -1,6 +1,7 @@
 // The CGNS check program before every library open: the damaged files users
 // met (one makes the library ask for 2 GB, one overruns the library's heap
-// while its raw node tree is read) are refused with what their check hit,
+// while its raw node tree is read, two overrun it in the lookups of the
+// arrays' nodes) are refused with what their check hit,
 // never reach the library in this process and leave nothing open; a valid
 // file is checked once per version and reads as before, also when its
 // coordinates lie in a linked file far larger than itself; and a check that
@@ -226,32 +227,51 @@ private slots:
     // The second overruns the library's heap inside cg_open, which then
     // refuses the file: the address sanitizer's build and, mostly, glibc's
     // heap checks end the check on the overrun; otherwise the library's
-    // refusal is the reason.
+    // refusal is the reason. The last two, left by fuzzing, hold a table of
+    // children longer than its node says, which the library's lookup of a
+    // child below that node overruns: below a base found by the library's
+    // lookup, and below one found only among the root's children by its
+    // name (an entry of the root's table is no hexadecimal, which fails the
+    // library's lookup below the root). The check finds the nodes of the
+    // arrays the program reads as the program does, and dies on them first.
     void damagedFilesUsersMet_data()
     {
-        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("source");
         QTest::addColumn<QStringList>("reasons");
+        QTest::addColumn<QString>("during");
+        const QString shared = peers::testDataDir() + QStringLiteral("/cgns/damaged/");
+        const QString seeds = QStringLiteral(ORVEL_SOURCE_DIR "/fuzz/corpus/fuzz_cgns/");
         QTest::newRow("2.1 GB of children")
-            << "cgns-children-2gb.cgns"
+            << shared + "cgns-children-2gb.cgns"
             << QStringList{"the file is damaged: the CGNS library asked for more than the 513 MB a file of its size "
                            "may take (an allocation of 2147483656 bytes failed) while opening the file with the "
-                           "CGNS library"};
+                           "CGNS library"}
+            << QString();
         QTest::newRow("heap overrun in the raw node tree")
-            << "cgns-rawtree-overflow.cgns"
+            << shared + "cgns-rawtree-overflow.cgns"
             << QStringList{"the file is damaged: the CGNS library crashed on it (signal 6, Aborted",
-                           "the file is damaged: the CGNS library stops reading it with \"Error reading node"};
+                           "the file is damaged: the CGNS library stops reading it with \"Error reading node"}
+            << QString();
+        const QStringList overrun{"the file is damaged: the CGNS library crashed on it (signal 6, Aborted"};
+        QTest::newRow("table of children overrun below a base")
+            << seeds + "damaged_child_table_adf.cgns" << overrun << " while finding the arrays of base 2 zone 1";
+        QTest::newRow("table of children overrun below a base found by its name")
+            << seeds + "damaged_child_table_by_name_adf.cgns" << overrun
+            << " while finding the arrays of base 2 zone 1";
     }
 
     void damagedFilesUsersMet()
     {
-        QFETCH(QString, name);
+        QFETCH(QString, source);
         QFETCH(QStringList, reasons);
-        REQUIRE_TEST_DATA(QStringLiteral("cgns/damaged/") + name);
-        const QString file = m_dir.filePath(name);
-        QVERIFY(writeFile(file, readFile(peers::testDataDir() + QStringLiteral("/cgns/damaged/") + name)));
+        QFETCH(QString, during);
+        REQUIRE_PEER(QFileInfo::exists(source), qPrintable(source + QStringLiteral(" is missing")));
+        const QString file = m_dir.filePath(QFileInfo(source).fileName());
+        QVERIFY(writeFile(file, readFile(source)));
         forgetAll();
         const int descriptors = openDescriptors();
         const long long opens = CCgnsFile::libraryOpens();
+        const long long nodeOpens = CCgnsNodeFile::opens();
         const long long checks = CCgnsCheck::runs();
 
         CCgnsFile handle;
@@ -260,13 +280,20 @@ private slots:
         QVERIFY2(std::any_of(reasons.begin(), reasons.end(),
                              [&handle](const QString& reason) { return handle.error().startsWith(reason); }),
                  qPrintable(handle.error()));
-        // Refused once for all: detection and loads ask no check again.
+        QVERIFY2(handle.error().endsWith(during), qPrintable(handle.error()));
+        // Refused once for all: detection and loads ask no check again, and
+        // the load says the check's refusal.
         CCgnsFile::isCgns(file);
         CGridIO::getFileType(file, true, true);
+        QVERIFY(CGridIO::getCgnsStructuredZoneList(file).isEmpty());
         const std::unique_ptr<IGrid> grid = makeGrid(file, 0, IVector3D(2, 2, 2), true);
         QCOMPARE(CGridIO().LoadStructuredCGNS(grid.get()), 3);
+        CCgnsNodeFile nodes;
+        QVERIFY(!nodes.open(file));
+        QCOMPARE(nodes.error(), handle.error());
         QCOMPARE(CCgnsCheck::runs() - checks, 1LL);
         QCOMPARE(CCgnsFile::libraryOpens(), opens);
+        QCOMPARE(CCgnsNodeFile::opens(), nodeOpens);
         QCOMPARE(openDescriptors(), descriptors);
     }
 
