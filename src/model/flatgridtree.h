@@ -18,6 +18,8 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -52,6 +54,20 @@ public:
     IVector3D find(const DVector3D& point, Inside inside) const;
 
     qint64 getMemoryBytes() const;
+
+    // The float at or below the double, and at or above it (a NaN stays
+    // NaN): what std::nextafter gives after rounding the wrong way, without
+    // its call.
+    static float floatBelow(double v)
+    {
+        const float f = float(v);
+        return double(f) > v ? nextFloat(f, false) : f;
+    }
+    static float floatAbove(double v)
+    {
+        const float f = float(v);
+        return double(f) < v ? nextFloat(f, true) : f;
+    }
 
 private:
     struct SNode
@@ -102,6 +118,21 @@ private:
     // The cells of a group whose boxes hold the point, one bit each: the
     // point as the float intervals around it (below and above per axis).
     static unsigned groupHits(const float* group, const float* below, const float* above);
+    // The float next to f (neither NaN nor the infinity it moves towards),
+    // up or down.
+    static float nextFloat(float f, bool up)
+    {
+        std::uint32_t bits;
+        std::memcpy(&bits, &f, sizeof bits);
+        if (f == 0.0f)
+            bits = up ? 0x00000001u : 0x80000001u;
+        else if ((bits >> 31) != 0u)
+            bits += up ? std::uint32_t(-1) : 1u;
+        else
+            bits += up ? 1u : std::uint32_t(-1);
+        std::memcpy(&f, &bits, sizeof f);
+        return f;
+    }
 
     const CGridNode* m_pRoot;
     std::vector<SNode> m_nodes;
@@ -129,9 +160,8 @@ IVector3D CFlatGridTree::find(const DVector3D& point, Inside inside) const
     // below it is at least lo and the float at or above it at most hi.
     float below[3], above[3];
     for (int a = 0; a < 3; ++a) {
-        float f = float(point[a]);
-        below[a] = double(f) > point[a] ? std::nextafter(f, -HUGE_VALF) : f;
-        above[a] = double(f) < point[a] ? std::nextafter(f, HUGE_VALF) : f;
+        below[a] = floatBelow(point[a]);
+        above[a] = floatAbove(point[a]);
     }
     const qint32 size = qint32(m_nodes.size());
     for (qint32 n = 0; n < size;) {

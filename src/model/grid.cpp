@@ -1088,6 +1088,9 @@ IVector3D CGrid::SearchCellContainingPoint(const DVector3D& point) const
     const IVector3D o = getOffset();
     const double* xyz[3] = {reader.doubleArray(AXIS_X), reader.doubleArray(AXIS_Y), reader.doubleArray(AXIS_Z)};
     const qint64 plane = d.x * d.y;
+    // Where validity is the range test alone, a cell whose corners lie in
+    // the range (the test below) is valid without asking.
+    const bool everyValid = isValidThroughoutRange();
     // The cells whose boxes hold the point, in tree order (leaves first
     // child first; I, then J, then K in a leaf): the first whose full test
     // holds is the answer.
@@ -1095,13 +1098,13 @@ IVector3D CGrid::SearchCellContainingPoint(const DVector3D& point) const
         DVector3D corner[8];
         if (xyz[0] && i >= o.x && j >= o.y && k >= o.z && i + 1 < o.x + d.x && j + 1 < o.y + d.y
             && k + 1 < o.z + d.z) {
+            if (!everyValid && (!isValid(i, j, k) || !isValid(i + 1, j + 1, k + 1)))
+                return false;
             const qint64 base = (i - o.x) + d.x * ((j - o.y) + d.y * (k - o.z));
             const qint64 up = base + plane;
             const qint64 at[8] = {base, base + 1, base + d.x, base + d.x + 1, up, up + 1, up + d.x, up + d.x + 1};
             for (int n = 0; n < 8; ++n)
                 corner[n] = DVector3D(xyz[0][at[n]], xyz[1][at[n]], xyz[2][at[n]]);
-            if (!isValid(i, j, k) || !isValid(i + 1, j + 1, k + 1))
-                return false;
         } else {
             if (!isValid(i, j, k) || !isValid(i + 1, j + 1, k + 1))
                 return false;

@@ -24,23 +24,6 @@ constexpr double kUnsetMax = -DBL_MAX;
 // Trees over fewer points are built on the calling thread.
 constexpr qint64 kParallelTreePoints = 32 * 32 * 32;
 
-// The float at or below the value, and at or above it.
-float floatBelow(double v)
-{
-    float f = float(v);
-    if (double(f) > v)
-        f = std::nextafter(f, -std::numeric_limits<float>::infinity());
-    return f;
-}
-
-float floatAbove(double v)
-{
-    float f = float(v);
-    if (double(f) < v)
-        f = std::nextafter(f, std::numeric_limits<float>::infinity());
-    return f;
-}
-
 } // namespace
 
 std::unique_ptr<CGridNode> CSearchTreeBuilder::build(CGrid& grid)
@@ -292,8 +275,24 @@ void CSearchTreeBuilder::fillLeafCellBoxes(CGrid& grid, const CPointReader& read
     constexpr qint64 kSide = 5;
     const bool inside = px <= kSide && py <= kSide && pz <= kSide && grid.isInsideRange(first.x, first.y, first.z)
                         && grid.isInsideRange(first.x + cx, first.y + cy, first.z + cz);
+    // Where validity is the range test alone, every cell of a leaf inside
+    // the range is valid.
+    const bool everyCellValid = inside && grid.isValidThroughoutRange();
     SBox points[kSide * kSide * kSide], alongI[kSide * kSide * kSide], alongIJ[kSide * kSide * kSide];
     if (inside) {
+        // A search fills the leaves it meets, anywhere in the block: their
+        // rows of points are asked for all at once rather than missed in
+        // the cache one after another.
+        if (const double* const* xyz = reader.doubleArrays()) {
+            for (qint64 e = 0; e < pz; ++e)
+                for (qint64 b = 0; b < py; ++b) {
+                    const qint64 row = (first.x - o.x) + d.x * ((first.y + b - o.y) + d.y * (first.z + e - o.z));
+                    for (int axis = 0; axis < 3; ++axis) {
+                        __builtin_prefetch(xyz[axis] + row);
+                        __builtin_prefetch(xyz[axis] + row + px - 1);
+                    }
+                }
+        }
         for (qint64 e = 0; e < pz; ++e)
             for (qint64 b = 0; b < py; ++b)
                 for (qint64 a = 0; a < px; ++a) {
@@ -321,7 +320,7 @@ void CSearchTreeBuilder::fillLeafCellBoxes(CGrid& grid, const CPointReader& read
             for (qint64 k = 0; k < cz; ++k, ++c) {
                 float cell[6] = {inf, inf, inf, -inf, -inf, -inf};
                 const qint64 gi = first.x + i, gj = first.y + j, gk = first.z + k;
-                if (grid.isValid(gi, gj, gk) && grid.isValid(gi + 1, gj + 1, gk + 1)) {
+                if (everyCellValid || (grid.isValid(gi, gj, gk) && grid.isValid(gi + 1, gj + 1, gk + 1))) {
                     SBox corners;
                     if (inside) {
                         corners.unite(alongIJ[i + cx * (j + cy * k)], alongIJ[i + cx * (j + cy * (k + 1))]);
@@ -341,8 +340,8 @@ void CSearchTreeBuilder::fillLeafCellBoxes(CGrid& grid, const CPointReader& read
                         }
                     }
                     for (int axis = 0; axis < 3; ++axis) {
-                        cell[axis] = corners.number ? floatBelow(corners.lo[axis] - margin) : -inf;
-                        cell[3 + axis] = corners.number ? floatAbove(corners.hi[axis] + margin) : inf;
+                        cell[axis] = corners.number ? CFlatGridTree::floatBelow(corners.lo[axis] - margin) : -inf;
+                        cell[3 + axis] = corners.number ? CFlatGridTree::floatAbove(corners.hi[axis] + margin) : inf;
                     }
                 }
                 for (int b = 0; b < 6; ++b)

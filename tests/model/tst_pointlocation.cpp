@@ -30,6 +30,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <future>
 #include <limits>
 #include <memory>
@@ -149,6 +150,8 @@ private slots:
     void treeSplits_data();
     void treeSplits();
     void treeSearches();
+    void floatsAroundADouble_data();
+    void floatsAroundADouble();
     void insideCell_data();
     void insideCell();
     void cellSearch();
@@ -250,6 +253,43 @@ void TestPointLocation::treeSearches()
     theirs.clear();
     root.searchIntersect(&touchingRoot, mine, theirs);
     QVERIFY(mine.isEmpty());
+}
+
+void TestPointLocation::floatsAroundADouble_data()
+{
+    QTest::addColumn<double>("value");
+    const double tiny = double(std::numeric_limits<float>::denorm_min());
+    const double largest = double(std::numeric_limits<float>::max());
+    const double inf = std::numeric_limits<double>::infinity();
+    QTest::newRow("a float") << 0.5;
+    QTest::newRow("between floats") << 0.1;
+    QTest::newRow("negative between floats") << -0.1;
+    QTest::newRow("zero") << 0.0;
+    QTest::newRow("negative zero") << -0.0;
+    QTest::newRow("below the smallest float") << 0.3 * tiny;
+    QTest::newRow("above minus the smallest float") << -0.3 * tiny;
+    QTest::newRow("between subnormals") << 2.5 * tiny;
+    QTest::newRow("beyond the largest float") << 1.5 * largest;
+    QTest::newRow("beyond minus the largest float") << -1.5 * largest;
+    QTest::newRow("just above the largest float") << std::nextafter(largest, inf);
+    QTest::newRow("infinity") << inf;
+    QTest::newRow("minus infinity") << -inf;
+}
+
+// The cell boxes' and the search's bounds: the float at or below the
+// double and the one at or above it, as rounding and std::nextafter give.
+void TestPointLocation::floatsAroundADouble()
+{
+    QFETCH(double, value);
+    const float inf = std::numeric_limits<float>::infinity();
+    const float f = float(value);
+    const float below = double(f) > value ? std::nextafter(f, -inf) : f;
+    const float above = double(f) < value ? std::nextafter(f, inf) : f;
+    const float ours[2] = {CFlatGridTree::floatBelow(value), CFlatGridTree::floatAbove(value)};
+    QVERIFY(double(ours[0]) <= value && value <= double(ours[1]));
+    QCOMPARE(std::memcmp(&ours[0], &below, sizeof below), 0);
+    QCOMPARE(std::memcmp(&ours[1], &above, sizeof above), 0);
+    QVERIFY(std::isnan(CFlatGridTree::floatBelow(std::nan(""))) && std::isnan(CFlatGridTree::floatAbove(std::nan(""))));
 }
 
 void TestPointLocation::insideCell_data()
