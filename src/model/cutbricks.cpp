@@ -46,102 +46,154 @@ double* highLanes(double* box, int a)
     return box + 6 + 2 * a;
 }
 
-// Widens the bounds by the points from to last of rows rows of
-// coordinates, each the next's stride values before it. A coordinate that
-// is not a number is passed over: a cell with such a corner is cut only by
-// its other corners' values.
-template <class T>
-void widenByRows(const T* x, const T* y, const T* z, qint64 stride, qint64 rows, qint64 from, qint64 last,
-                 double* box)
+// The bounds of the columns of a strip of rows: per point of a row, the
+// lowest and highest of each coordinate over the rows read so far, six
+// arrays of width values (low x, y, z, then high x, y, z). A coordinate
+// that is not a number is passed over: a cell with such a corner is cut
+// only by its other corners' values.
+struct SColumns
 {
-    double lx = lowLanes(box, 0)[0], ly = lowLanes(box, 1)[0], lz = lowLanes(box, 2)[0];
-    double hx = highLanes(box, 0)[0], hy = highLanes(box, 1)[0], hz = highLanes(box, 2)[0];
-    for (qint64 r = 0; r < rows; ++r, x += stride, y += stride, z += stride) {
-        for (qint64 i = from; i <= last; ++i) {
-            const double px = double(x[i]), py = double(y[i]), pz = double(z[i]);
-            lx = px < lx ? px : lx;
-            ly = py < ly ? py : ly;
-            lz = pz < lz ? pz : lz;
-            hx = px > hx ? px : hx;
-            hy = py > hy ? py : hy;
-            hz = pz > hz ? pz : hz;
+    std::vector<double> values;
+    qint64 width = 0;
+
+    void reset(qint64 columns)
+    {
+        width = columns;
+        values.resize(size_t(6 * columns));
+    }
+    double* low(int a) { return values.data() + a * width; }
+    double* high(int a) { return values.data() + (3 + a) * width; }
+};
+
+// Sets the columns of the points from to last of a row (the columns' first
+// that of point offset) to the bounds of those points of count rows of
+// coordinates (each the next's stride values on), when first, or widens
+// them by those points.
+template <class T>
+void widenColumns(const T* const* rows, qint64 stride, qint64 count, qint64 from, qint64 last, bool first,
+                  SColumns& columns, qint64 offset)
+{
+    for (int a = 0; a < 3; ++a) {
+        double* low = columns.low(a) - offset;
+        double* high = columns.high(a) - offset;
+        if (first) {
+            for (qint64 i = from; i <= last; ++i) {
+                low[i] = std::numeric_limits<double>::infinity();
+                high[i] = -std::numeric_limits<double>::infinity();
+            }
+        }
+        const T* values = rows[a];
+        for (qint64 r = 0; r < count; ++r, values += stride) {
+            for (qint64 i = from; i <= last; ++i) {
+                const double p = double(values[i]);
+                low[i] = p < low[i] ? p : low[i];
+                high[i] = p > high[i] ? p : high[i];
+            }
         }
     }
-    lowLanes(box, 0)[0] = lx;
-    lowLanes(box, 1)[0] = ly;
-    lowLanes(box, 2)[0] = lz;
-    highLanes(box, 0)[0] = hx;
-    highLanes(box, 1)[0] = hy;
-    highLanes(box, 2)[0] = hz;
 }
 
 #ifdef __SSE2__
-// Two points at a time, the last pair of a row ending at its last point (a
-// point read twice changes no bound); the same comparisons, so the same
-// bounds: min(a, b) is a < b ? a : b, max(a, b) a > b ? a : b.
+// Two columns at a time, the last pair of a run ending at its last column
+// (a column widened twice by the same points is unchanged), row after row,
+// the three coordinates together: the rows of a strip lie one after the
+// other, so each coordinate array is read as one stream. The same
+// comparisons, so the same bounds: min(a, b) is a < b ? a : b, max(a, b)
+// a > b ? a : b.
 template <>
-void widenByRows<double>(const double* x, const double* y, const double* z, qint64 stride, qint64 rows,
-                         qint64 from, qint64 last, double* box)
+void widenColumns<double>(const double* const* rows, qint64 stride, qint64 count, qint64 from, qint64 last,
+                          bool first, SColumns& columns, qint64 offset)
 {
-    __m128d lx = _mm_load_pd(lowLanes(box, 0)), ly = _mm_load_pd(lowLanes(box, 1)), lz = _mm_load_pd(lowLanes(box, 2));
-    __m128d hx = _mm_load_pd(highLanes(box, 0)), hy = _mm_load_pd(highLanes(box, 1)), hz = _mm_load_pd(highLanes(box, 2));
-    for (qint64 r = 0; r < rows; ++r, x += stride, y += stride, z += stride) {
-        if (last == from) {
-            const __m128d px = _mm_load1_pd(x + from), py = _mm_load1_pd(y + from), pz = _mm_load1_pd(z + from);
-            lx = _mm_min_pd(px, lx);
-            ly = _mm_min_pd(py, ly);
-            lz = _mm_min_pd(pz, lz);
-            hx = _mm_max_pd(px, hx);
-            hy = _mm_max_pd(py, hy);
-            hz = _mm_max_pd(pz, hz);
-            continue;
-        }
-        if (last - from < 3) {
-            for (qint64 i = from;; i += 2) {
-                if (i + 1 > last)
-                    i = last - 1;
-                const __m128d px = _mm_loadu_pd(x + i), py = _mm_loadu_pd(y + i), pz = _mm_loadu_pd(z + i);
-                lx = _mm_min_pd(px, lx);
-                ly = _mm_min_pd(py, ly);
-                lz = _mm_min_pd(pz, lz);
-                hx = _mm_max_pd(px, hx);
-                hy = _mm_max_pd(py, hy);
-                hz = _mm_max_pd(pz, hz);
-                if (i + 1 >= last)
-                    break;
+    if (last == from) {
+        for (int a = 0; a < 3; ++a) {
+            double* low = columns.low(a) + (from - offset);
+            double* high = columns.high(a) + (from - offset);
+            if (first) {
+                low[0] = std::numeric_limits<double>::infinity();
+                high[0] = -std::numeric_limits<double>::infinity();
             }
-            continue;
+            const double* values = rows[a] + from;
+            for (qint64 r = 0; r < count; ++r, values += stride) {
+                low[0] = *values < low[0] ? *values : low[0];
+                high[0] = *values > high[0] ? *values : high[0];
+            }
         }
-        // Four points at a time, the last four ending at the row's last.
-        for (qint64 i = from;; i += 4) {
-            if (i + 3 > last)
-                i = last - 3;
+        return;
+    }
+    const __m128d inf = _mm_set1_pd(std::numeric_limits<double>::infinity());
+    const __m128d negInf = _mm_set1_pd(-std::numeric_limits<double>::infinity());
+    double* const lx = columns.low(0) - offset;
+    double* const ly = columns.low(1) - offset;
+    double* const lz = columns.low(2) - offset;
+    double* const hx = columns.high(0) - offset;
+    double* const hy = columns.high(1) - offset;
+    double* const hz = columns.high(2) - offset;
+    const double* x = rows[0];
+    const double* y = rows[1];
+    const double* z = rows[2];
+    for (qint64 r = 0; r < count; ++r, x += stride, y += stride, z += stride) {
+        const bool fresh = first && r == 0;
+        for (qint64 i = from;; i += 2) {
+            if (i + 1 > last)
+                i = last - 1;
             const __m128d px = _mm_loadu_pd(x + i), py = _mm_loadu_pd(y + i), pz = _mm_loadu_pd(z + i);
-            const __m128d qx = _mm_loadu_pd(x + i + 2), qy = _mm_loadu_pd(y + i + 2), qz = _mm_loadu_pd(z + i + 2);
-            lx = _mm_min_pd(px, _mm_min_pd(qx, lx));
-            ly = _mm_min_pd(py, _mm_min_pd(qy, ly));
-            lz = _mm_min_pd(pz, _mm_min_pd(qz, lz));
-            hx = _mm_max_pd(px, _mm_max_pd(qx, hx));
-            hy = _mm_max_pd(py, _mm_max_pd(qy, hy));
-            hz = _mm_max_pd(pz, _mm_max_pd(qz, hz));
-            if (i + 3 >= last)
+            if (fresh) {
+                _mm_storeu_pd(lx + i, _mm_min_pd(px, inf));
+                _mm_storeu_pd(ly + i, _mm_min_pd(py, inf));
+                _mm_storeu_pd(lz + i, _mm_min_pd(pz, inf));
+                _mm_storeu_pd(hx + i, _mm_max_pd(px, negInf));
+                _mm_storeu_pd(hy + i, _mm_max_pd(py, negInf));
+                _mm_storeu_pd(hz + i, _mm_max_pd(pz, negInf));
+            } else {
+                _mm_storeu_pd(lx + i, _mm_min_pd(px, _mm_loadu_pd(lx + i)));
+                _mm_storeu_pd(ly + i, _mm_min_pd(py, _mm_loadu_pd(ly + i)));
+                _mm_storeu_pd(lz + i, _mm_min_pd(pz, _mm_loadu_pd(lz + i)));
+                _mm_storeu_pd(hx + i, _mm_max_pd(px, _mm_loadu_pd(hx + i)));
+                _mm_storeu_pd(hy + i, _mm_max_pd(py, _mm_loadu_pd(hy + i)));
+                _mm_storeu_pd(hz + i, _mm_max_pd(pz, _mm_loadu_pd(hz + i)));
+            }
+            if (i + 1 >= last)
                 break;
         }
     }
-    _mm_store_pd(lowLanes(box, 0), lx);
-    _mm_store_pd(lowLanes(box, 1), ly);
-    _mm_store_pd(lowLanes(box, 2), lz);
-    _mm_store_pd(highLanes(box, 0), hx);
-    _mm_store_pd(highLanes(box, 1), hy);
-    _mm_store_pd(highLanes(box, 2), hz);
 }
 #endif
 
-// The rows of a strip of bricks read together, brick after brick: with one
-// row each brick's running bounds are loaded and stored again every few
-// points; with more, the reading is split into more streams than the
-// memory's prefetching follows (both read slower).
-constexpr qint32 kRowsAtOnce = 2;
+// Widens the bounds box by the columns from to last (the columns' first
+// at column offset).
+void widenByColumns(SColumns& columns, qint64 offset, qint64 from, qint64 last, double* box)
+{
+#ifdef __SSE2__
+    if (last > from) {
+        for (int a = 0; a < 3; ++a) {
+            const double* low = columns.low(a) - offset;
+            const double* high = columns.high(a) - offset;
+            __m128d l = _mm_load_pd(lowLanes(box, a)), h = _mm_load_pd(highLanes(box, a));
+            for (qint64 i = from;; i += 2) {
+                if (i + 1 > last)
+                    i = last - 1;
+                l = _mm_min_pd(_mm_loadu_pd(low + i), l);
+                h = _mm_max_pd(_mm_loadu_pd(high + i), h);
+                if (i + 1 >= last)
+                    break;
+            }
+            _mm_store_pd(lowLanes(box, a), l);
+            _mm_store_pd(highLanes(box, a), h);
+        }
+        return;
+    }
+#endif
+    for (int a = 0; a < 3; ++a) {
+        const double* low = columns.low(a) - offset;
+        const double* high = columns.high(a) - offset;
+        double& l = lowLanes(box, a)[0];
+        double& h = highLanes(box, a)[0];
+        for (qint64 i = from; i <= last; ++i) {
+            l = low[i] < l ? low[i] : l;
+            h = high[i] > h ? high[i] : h;
+        }
+    }
+}
 
 // A brick whose points are being read: its running bounds, its node, and
 // where it lies in a layer (the order in which a layer's bricks are read).
@@ -360,6 +412,9 @@ CCutBricks CCutBricks::build(const IVector3D& dimension, const IVector3D& offset
         // The bricks crossing the layer, in the order of their first row,
         // then of their first point.
         std::vector<SReading> reading, starting, merged;
+        std::vector<std::pair<qint64, qint64>> runs;
+        SColumns columns;
+        columns.reset(di);
         size_t next = first;
         for (qint64 k = nodes[size_t(leaves[first])].lower[2]; next < last || !reading.empty(); ++k) {
             // Layers no brick of the thread crosses are passed over.
@@ -391,20 +446,43 @@ CCutBricks CCutBricks::build(const IVector3D& dimension, const IVector3D& offset
             bool ending = false;
             for (size_t from = 0; from < reading.size();) {
                 size_t to = from;
-                qint32 most = 0;
+                qint32 most = 0, fewest = std::numeric_limits<qint32>::max();
                 for (; to < reading.size() && reading[to].j == reading[from].j; ++to) {
                     most = std::max(most, reading[to].rows);
+                    fewest = std::min(fewest, reading[to].rows);
                     ending = ending || reading[to].lastK == k;
                 }
-                for (qint32 r = 0; r < most; r += kRowsAtOnce) {
+                // The strip's points are read row after row along I, each
+                // row once for the columns of all its bricks: the runs of
+                // bricks that touch or overlap along I. The columns' first
+                // is the strip's first point of a row.
+                const qint64 spanFrom = reading[from].i;
+                runs.clear();
+                for (size_t b = from; b < to; ++b) {
+                    if (!runs.empty() && reading[b].i <= runs.back().second + 1)
+                        runs.back().second = std::max<qint64>(runs.back().second, reading[b].lastI);
+                    else
+                        runs.emplace_back(reading[b].i, reading[b].lastI);
+                }
+                // The rows up to the next at which a brick of the strip ends,
+                // then the bricks that end there take their columns' bounds.
+                for (qint32 r = 0; r < most;) {
+                    qint32 end = most;
+                    if (fewest != most) {
+                        for (size_t b = from; b < to; ++b)
+                            if (reading[b].rows > r)
+                                end = std::min(end, reading[b].rows);
+                    }
+                    const qint64 row = layer + di * (reading[from].j + r);
+                    const T* const rowStart[3] = {xyz[0] + row, xyz[1] + row, xyz[2] + row};
+                    for (const auto& run : runs)
+                        widenColumns(rowStart, di, end - r, run.first, run.second, r == 0, columns, spanFrom);
                     for (size_t b = from; b < to; ++b) {
                         SReading& brick = reading[b];
-                        if (r >= brick.rows)
-                            continue;
-                        const qint64 row = layer + di * (brick.j + r);
-                        widenByRows(xyz[0] + row, xyz[1] + row, xyz[2] + row, di,
-                                    std::min(kRowsAtOnce, brick.rows - r), brick.i, brick.lastI, brick.box);
+                        if (brick.rows == end)
+                            widenByColumns(columns, spanFrom, brick.i, brick.lastI, brick.box);
                     }
+                    r = end;
                 }
                 from = to;
             }

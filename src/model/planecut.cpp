@@ -1580,7 +1580,9 @@ private:
             const double fb = f[edge.b];
             if (fa == 0.0 || fb == 0.0 || (fa < 0.0) == (fb < 0.0))
                 continue;
-            const double t = m_block.getFactorForLinearInterpolationIntersectZeroValue(fa, fb);
+            // The block's own factor, called without the virtual dispatch:
+            // every cut edge asks for one.
+            const double t = m_block.CGrid::getFactorForLinearInterpolationIntersectZeroValue(fa, fb);
             const DVector3D p = corner[edge.a] * t + corner[edge.b] * (1.0 - t);
             const bool enters = (edge.upperFirst == 1 || lowest[edge.first])
                              && (edge.upperSecond == 1 || lowest[edge.second]);
