@@ -46,6 +46,44 @@ DVector3D unitOrSelf(const DVector3D& v)
 
 } // namespace
 
+namespace {
+
+// A point of a polygon being ordered: its number and its place along the
+// two axes of the polygon's plane.
+struct SKeyed
+{
+    qint64 number;
+    double s;
+    double r;
+};
+
+// The chain above the line from the first sorted point to the last,
+// backwards, then that first point, then the chain below, forwards.
+template <class PointAt>
+void joinChains(const PointAt& pointAt, const SKeyed* sorted, qint64 count, const DVector3D& n, bool* upper,
+                qint64* polygon)
+{
+    const DVector3D p0 = pointAt(sorted[0].number);
+    const DVector3D reach = pointAt(sorted[count - 1].number) - p0;
+    qint64 upperCount = 0;
+    for (qint64 m = 1; m < count; ++m) {
+        const double w = dot(cross(pointAt(sorted[m].number) - p0, reach), n);
+        upper[m] = w >= 0.0;
+        upperCount += upper[m] ? 1 : 0;
+    }
+    qint64 above = upperCount;
+    qint64 below = upperCount + 1;
+    for (qint64 m = 1; m < count; ++m) {
+        if (upper[m])
+            polygon[--above] = sorted[m].number;
+        else
+            polygon[below++] = sorted[m].number;
+    }
+    polygon[upperCount] = sorted[0].number;
+}
+
+} // namespace
+
 // The points sorted along the line from the centre to the first point, then
 // split into the chains on either side of the line joining the two ends.
 void CPlaneCut::orderPolygon(const double* xyz, qint64 first, qint64 count, const double* normal, qint64* polygon)
@@ -63,12 +101,36 @@ void CPlaneCut::orderPolygon(const double* xyz, qint64 first, qint64 count, cons
     const DVector3D u = unitOrSelf(pointAt(first) - centre);
     const DVector3D v = unitOrSelf(cross(n, u));
 
-    struct SKeyed
-    {
-        qint64 number;
-        double s;
-        double r;
-    };
+    if (count == 4) {
+        // Most cut cells: the four keys sorted by a network of exchanges
+        // without branches, the numbers breaking ties as the stable sort
+        // below keeps them (keys that are not numbers go that way).
+        SKeyed k[4];
+        bool numbers = true;
+        for (int m = 0; m < 4; ++m) {
+            const DVector3D p = pointAt(first + m);
+            k[m] = {first + m, dot(p, u), dot(p, v)};
+            numbers = numbers && k[m].s == k[m].s && k[m].r == k[m].r;
+        }
+        if (numbers) {
+            auto exchange = [](SKeyed& a, SKeyed& b) {
+                const bool swap = b.s < a.s || (b.s == a.s && (b.r < a.r || (b.r == a.r && b.number < a.number)));
+                const SKeyed low = swap ? b : a;
+                const SKeyed high = swap ? a : b;
+                a = low;
+                b = high;
+            };
+            exchange(k[0], k[1]);
+            exchange(k[2], k[3]);
+            exchange(k[0], k[2]);
+            exchange(k[1], k[3]);
+            exchange(k[1], k[2]);
+            bool upper[4];
+            joinChains(pointAt, k, 4, n, upper, polygon);
+            return;
+        }
+    }
+
     // A cut cell has a handful of points: they stay on the stack.
     constexpr qint64 kLocal = 16;
     SKeyed local[kLocal];
@@ -96,26 +158,7 @@ void CPlaneCut::orderPolygon(const double* xyz, qint64 first, qint64 count, cons
             sorted[at] = sorted[at - 1];
         sorted[at] = key;
     }
-
-    // The chain above the line from the first sorted point to the last,
-    // backwards, then that first point, then the chain below, forwards.
-    const DVector3D p0 = pointAt(sorted[0].number);
-    const DVector3D reach = pointAt(sorted[count - 1].number) - p0;
-    qint64 upperCount = 0;
-    for (qint64 m = 1; m < count; ++m) {
-        const double w = dot(cross(pointAt(sorted[m].number) - p0, reach), n);
-        upper[m] = w >= 0.0;
-        upperCount += upper[m] ? 1 : 0;
-    }
-    qint64 above = upperCount;
-    qint64 below = upperCount + 1;
-    for (qint64 m = 1; m < count; ++m) {
-        if (upper[m])
-            polygon[--above] = sorted[m].number;
-        else
-            polygon[below++] = sorted[m].number;
-    }
-    polygon[upperCount] = sorted[0].number;
+    joinChains(pointAt, sorted, count, n, upper, polygon);
 }
 
 namespace {
