@@ -380,8 +380,8 @@ struct SCutOutput
     SGrowing<qint64> polygons{240};
     qint64 polygonCount = 0;
 
-    // The points of most cut cells.
-    static constexpr size_t kCopied = 6;
+    // The room past the end a cell's cut may write into.
+    static constexpr size_t kCellRoom = SCellCut::kMost;
 
     qint64 pointCount() const { return qint64(factors.size); }
     // Room for about pointsMore more points and what the cells of that many
@@ -390,37 +390,29 @@ struct SCutOutput
     {
         // A cut cell has some four points and two triangles.
         const size_t cells = pointsMore / 4 + 1;
-        points.reserve(points.size + 3 * (pointsMore + kCopied));
-        first.reserve(first.size + 3 * (pointsMore + kCopied));
-        second.reserve(second.size + 3 * (pointsMore + kCopied));
-        factors.reserve(factors.size + pointsMore + kCopied);
+        points.reserve(points.size + 3 * (pointsMore + kCellRoom));
+        first.reserve(first.size + 3 * (pointsMore + kCellRoom));
+        second.reserve(second.size + 3 * (pointsMore + kCellRoom));
+        factors.reserve(factors.size + pointsMore + kCellRoom);
         list.reserve(list.size + pointsMore / 2);
         triangles.reserve(triangles.size + 3 * 2 * cells);
         polygons.reserve(polygons.size + 5 * cells);
     }
-    // Appends a cut cell as the cut appends it to its outputs: its points,
-    // their list entries, the fan of triangles of its polygon (ordered
-    // about the plane normal when it has more than three points) and the
-    // polygon.
-    void addCell(const SCellCut& cell, const double* plane)
+    // Appends the cut cell whose points a cutter has just written past the
+    // end of the point arrays (see SScratchCell) as the cut appends a cell
+    // to its outputs: its points, their list entries, the fan of triangles
+    // of its polygon (ordered about the plane normal when it has more than
+    // three points) and the polygon.
+    template <class Cell>
+    void addWritten(const Cell& cell, const double* plane)
     {
         const qint64 firstPoint = pointCount();
         const size_t count = size_t(cell.count);
-        if (count <= kCopied) {
-            // Most cells: copies of one fixed size, which the compiler makes
-            // a few moves instead of calls; what lies past the cell's points
-            // lands in the slack.
-            const size_t slack = kCopied - count;
-            std::memcpy(points.append(3 * count, 3 * slack), cell.points, 3 * kCopied * sizeof(double));
-            std::memcpy(first.append(3 * count, 3 * slack), cell.first, 3 * kCopied * sizeof(qint64));
-            std::memcpy(second.append(3 * count, 3 * slack), cell.second, 3 * kCopied * sizeof(qint64));
-            std::memcpy(factors.append(count, slack), cell.factors, kCopied * sizeof(double));
-        } else {
-            std::memcpy(points.append(3 * count), cell.points, 3 * count * sizeof(double));
-            std::memcpy(first.append(3 * count), cell.first, 3 * count * sizeof(qint64));
-            std::memcpy(second.append(3 * count), cell.second, 3 * count * sizeof(qint64));
-            std::memcpy(factors.append(count), cell.factors, count * sizeof(double));
-        }
+        const double* const xyz = points.values + points.size;
+        points.size += 3 * count;
+        first.size += 3 * count;
+        second.size += 3 * count;
+        factors.size += count;
         for (int m = 0; m < cell.count; ++m)
             if (cell.enters[m])
                 *list.append(1) = firstPoint + m;
@@ -432,7 +424,7 @@ struct SCutOutput
             order[1] = 1;
             order[2] = 2;
         } else {
-            CPlaneCut::orderPolygon(&cell.points[0][0], 0, cell.count, plane, order);
+            CPlaneCut::orderPolygon(xyz, 0, cell.count, plane, order);
         }
         qint64* t = triangles.append(3 * (count - 2));
         for (int m = 1; m + 1 < cell.count; ++m) {
@@ -465,6 +457,46 @@ struct SCutOutput
     {
         return points.bytes() + factors.bytes() + first.bytes() + second.bytes() + list.bytes() + triangles.bytes()
              + polygons.bytes();
+    }
+};
+
+// The cut points of one cell as SCellCut holds them, written straight past
+// the end of a thread's scratch (its room made first); the scratch takes
+// them as the cell's with SCutOutput::addWritten.
+struct SScratchCell
+{
+    int count = 0;
+    double* points;
+    qint64* first;
+    qint64* second;
+    double* factors;
+    bool enters[SCellCut::kMost];
+
+    explicit SScratchCell(SCutOutput& out)
+        : points(out.points.append(0, 3 * SCutOutput::kCellRoom)),
+          first(out.first.append(0, 3 * SCutOutput::kCellRoom)),
+          second(out.second.append(0, 3 * SCutOutput::kCellRoom)),
+          factors(out.factors.append(0, SCutOutput::kCellRoom))
+    {
+    }
+    bool holds(const DVector3D& p) const
+    {
+        for (int m = 0; m < count; ++m) {
+            if (points[3 * m] == p.x && points[3 * m + 1] == p.y && points[3 * m + 2] == p.z)
+                return true;
+        }
+        return false;
+    }
+    void add(const DVector3D& p, const IVector3D& a, const IVector3D& b, double t, bool entersList)
+    {
+        for (int c = 0; c < 3; ++c) {
+            points[3 * count + c] = p[c];
+            first[3 * count + c] = a[c];
+            second[3 * count + c] = b[c];
+        }
+        factors[count] = t;
+        enters[count] = entersList;
+        ++count;
     }
 };
 
@@ -1324,14 +1356,21 @@ private:
         double* values = brick.values.data();
         quint8* sides = brick.sides.data();
         const qint64 count = brick.size.x;
+        // The plane and the arrays held here: the sides are bytes, which
+        // the compiler must assume may overwrite them.
+        const double a = m_plane[0], b = m_plane[1], c = m_plane[2], d = m_plane[3];
+        const double* const xs = arrays[0];
+        const double* const ys = arrays[1];
+        const double* const zs = arrays[2];
         for (qint64 k = brick.lower.z; k < brick.lower.z + brick.size.z; ++k)
             for (qint64 j = brick.lower.y; j < brick.lower.y + brick.size.y; ++j) {
                 const qint64 row = linearIndex(brick.lower.x, j, k);
-                const double* x = arrays[0] + row;
-                const double* y = arrays[1] + row;
-                const double* z = arrays[2] + row;
+                const double* x = xs + row;
+                const double* y = ys + row;
+                const double* z = zs + row;
                 for (qint64 i = 0; i < count; ++i) {
-                    const double f = value(DVector3D(x[i], y[i], z[i]));
+                    // As value() computes it.
+                    const double f = (a * x[i] + b * y[i]) + c * z[i] + d;
                     *values++ = f;
                     const quint8 side = sideOf(f);
                     *sides++ = side;
@@ -1583,8 +1622,9 @@ private:
 
     // The cut points of cell (i, j, k) from its corners and their plane
     // values.
+    template <class Cell>
     void cutCorners(qint64 i, qint64 j, qint64 k, const qint64* step, const DVector3D* corner, const double* f,
-                    SCellCut& cell) const
+                    Cell& cell) const
     {
         bool negative = false;
         bool positive = false;
@@ -1663,14 +1703,17 @@ private:
             for (int c = 0; c < 8; ++c)
                 new (corner + c) DVector3D(m_boxPointData[first + corners[c]]);
         }
+        if (m_out) {
+            SScratchCell written(*m_out);
+            cutCorners(i, j, k, step, corner, f, written);
+            if (written.count > 0)
+                m_out->addWritten(written, m_plane);
+            return;
+        }
         SCellCut cell;
         cutCorners(i, j, k, step, corner, f, cell);
         if (cell.count == 0)
             return;
-        if (m_out) {
-            m_out->addCell(cell, m_plane);
-            return;
-        }
         if (m_cells) {
             m_cells->push_back(SCutCell{qint32(i), qint32(j), qint32(k)});
             m_share->points += cell.count;
