@@ -8,11 +8,18 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__clang__) || defined(__GNUC__))
+#include <immintrin.h>
+// The bounds of the columns are read four points at a time on processors
+// with AVX2 (chosen when the program runs; the build targets plain x86-64).
+#define ORVEL_CUT_BRICKS_AVX2 1
+#endif
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <new>
 #include <utility>
 
@@ -93,6 +100,59 @@ void widenColumns(const T* const* rows, qint64 stride, qint64 count, qint64 from
     }
 }
 
+#ifdef ORVEL_CUT_BRICKS_AVX2
+// widenColumns<double> four columns at a time, for runs of at least four
+// columns: the same comparisons (AVX2 takes the second operand where
+// either is not a number, as SSE2 does), so the same bounds.
+__attribute__((target("avx2"))) void widenColumnsAvx2(const double* const* rows, qint64 stride, qint64 count,
+                                                      qint64 from, qint64 last, bool first, SColumns& columns,
+                                                      qint64 offset)
+{
+    const __m256d inf = _mm256_set1_pd(std::numeric_limits<double>::infinity());
+    const __m256d negInf = _mm256_set1_pd(-std::numeric_limits<double>::infinity());
+    double* const lx = columns.low(0) - offset;
+    double* const ly = columns.low(1) - offset;
+    double* const lz = columns.low(2) - offset;
+    double* const hx = columns.high(0) - offset;
+    double* const hy = columns.high(1) - offset;
+    double* const hz = columns.high(2) - offset;
+    const double* x = rows[0];
+    const double* y = rows[1];
+    const double* z = rows[2];
+    for (qint64 r = 0; r < count; ++r, x += stride, y += stride, z += stride) {
+        const bool fresh = first && r == 0;
+        for (qint64 i = from;; i += 4) {
+            if (i + 3 > last)
+                i = last - 3;
+            const __m256d px = _mm256_loadu_pd(x + i), py = _mm256_loadu_pd(y + i), pz = _mm256_loadu_pd(z + i);
+            if (fresh) {
+                _mm256_storeu_pd(lx + i, _mm256_min_pd(px, inf));
+                _mm256_storeu_pd(ly + i, _mm256_min_pd(py, inf));
+                _mm256_storeu_pd(lz + i, _mm256_min_pd(pz, inf));
+                _mm256_storeu_pd(hx + i, _mm256_max_pd(px, negInf));
+                _mm256_storeu_pd(hy + i, _mm256_max_pd(py, negInf));
+                _mm256_storeu_pd(hz + i, _mm256_max_pd(pz, negInf));
+            } else {
+                _mm256_storeu_pd(lx + i, _mm256_min_pd(px, _mm256_loadu_pd(lx + i)));
+                _mm256_storeu_pd(ly + i, _mm256_min_pd(py, _mm256_loadu_pd(ly + i)));
+                _mm256_storeu_pd(lz + i, _mm256_min_pd(pz, _mm256_loadu_pd(lz + i)));
+                _mm256_storeu_pd(hx + i, _mm256_max_pd(px, _mm256_loadu_pd(hx + i)));
+                _mm256_storeu_pd(hy + i, _mm256_max_pd(py, _mm256_loadu_pd(hy + i)));
+                _mm256_storeu_pd(hz + i, _mm256_max_pd(pz, _mm256_loadu_pd(hz + i)));
+            }
+            if (i + 3 >= last)
+                break;
+        }
+    }
+}
+
+bool hasAvx2()
+{
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
+
 #ifdef __SSE2__
 // Two columns at a time, the last pair of a run ending at its last column
 // (a column widened twice by the same points is unchanged), row after row,
@@ -120,6 +180,12 @@ void widenColumns<double>(const double* const* rows, qint64 stride, qint64 count
         }
         return;
     }
+#ifdef ORVEL_CUT_BRICKS_AVX2
+    if (last - from >= 3 && hasAvx2()) {
+        widenColumnsAvx2(rows, stride, count, from, last, first, columns, offset);
+        return;
+    }
+#endif
     const __m128d inf = _mm_set1_pd(std::numeric_limits<double>::infinity());
     const __m128d negInf = _mm_set1_pd(-std::numeric_limits<double>::infinity());
     double* const lx = columns.low(0) - offset;
@@ -195,17 +261,51 @@ void widenByColumns(SColumns& columns, qint64 offset, qint64 from, qint64 last, 
     }
 }
 
-// A brick whose points are being read: its running bounds, its node, and
-// where it lies in a layer (the order in which a layer's bricks are read).
+// A brick whose points are being read: its node and where it lies (its
+// first row and point of a row, its last point of a row, its rows and its
+// last layer).
 struct SReading
 {
-    alignas(16) double box[kBoundsSize];
     qint32 node;
-    // Its first row and point of a row, its last point of a row, its rows
-    // and its last layer.
     qint32 j, i, lastI, rows, lastK;
 
     bool operator<(const SReading& other) const { return j != other.j ? j < other.j : i < other.i; }
+};
+
+// Bricks of the same first layer, first row and rows being read, in the
+// order of their first point of a row, with the bounds of the columns of
+// their points read so far.
+struct SGroup
+{
+    std::vector<SReading> bricks;
+    // The runs of points along I the bricks cover (those that touch or
+    // overlap joined), the first of them, where the columns start.
+    std::vector<std::pair<qint64, qint64>> runs;
+    qint64 spanFrom = 0;
+    qint32 j = 0, rows = 0;
+    // The next last layer of one of its bricks.
+    qint32 nextEnd = 0;
+    // Whether no layer has been read into the columns yet.
+    bool fresh = true;
+    SColumns columns;
+
+    void start(const SReading* from, const SReading* to)
+    {
+        bricks.assign(from, to);
+        runs.clear();
+        nextEnd = std::numeric_limits<qint32>::max();
+        for (const SReading& brick : bricks) {
+            if (!runs.empty() && brick.i <= runs.back().second + 1)
+                runs.back().second = std::max<qint64>(runs.back().second, brick.lastI);
+            else
+                runs.emplace_back(brick.i, brick.lastI);
+            nextEnd = std::min(nextEnd, brick.lastK);
+        }
+        spanFrom = bricks.front().i;
+        j = bricks.front().j;
+        rows = bricks.front().rows;
+        fresh = true;
+    }
 };
 
 // Whether the box lower..upper is a brick: at most kBrickCells cells, or
@@ -370,12 +470,11 @@ CCutBricks CCutBricks::build(const IVector3D& dimension, const IVector3D& offset
     // The bricks' bounds, read layer by layer along K so that the
     // coordinates stream through about in the order they lie: each thread
     // takes the bricks that start in a range of layers and reads the layers
-    // they cover. In a layer it reads the bricks that cross it strip by
-    // strip (the bricks of one first row, in the order of their first
-    // point), two rows of the strip at a time across all its bricks, each
-    // brick's running bounds kept in registers for its part of the rows.
-    // The running bounds stay with the thread until a brick's last layer
-    // and only then become the node's.
+    // they cover. In a layer it reads the rows of each group of bricks
+    // (those of one first layer, first row and rows) one after the other,
+    // each row once for all the group's bricks, into the bounds of the
+    // group's columns; a brick's bounds come from its columns at its last
+    // layer.
     std::vector<qint32> leaves;
     for (qint64 n = 0; n < nodeCount; ++n)
         if (nodes[n].next == qint32(n + 1))
@@ -409,16 +508,18 @@ CCutBricks CCutBricks::build(const IVector3D& dimension, const IVector3D& offset
         const size_t first = shares[size_t(w)], last = shares[size_t(w) + 1];
         if (first >= last)
             return;
-        // The bricks crossing the layer, in the order of their first row,
-        // then of their first point.
-        std::vector<SReading> reading, starting, merged;
-        std::vector<std::pair<qint64, qint64>> runs;
-        SColumns columns;
-        columns.reset(di);
+        // The bricks being read, in groups of those with the same first
+        // layer, first row and rows: a group's columns hold the bounds of
+        // its bricks' points read so far (every layer from its first, its
+        // rows, its runs of points along I), and a brick takes its bounds
+        // from them at its last layer. Groups in the order of their first
+        // row, so that a layer is read about in the order it lies.
+        std::vector<std::unique_ptr<SGroup>> active, spare;
+        std::vector<SReading> starting;
         size_t next = first;
-        for (qint64 k = nodes[size_t(leaves[first])].lower[2]; next < last || !reading.empty(); ++k) {
+        for (qint64 k = nodes[size_t(leaves[first])].lower[2]; next < last || !active.empty(); ++k) {
             // Layers no brick of the thread crosses are passed over.
-            if (reading.empty())
+            if (active.empty())
                 k = nodes[size_t(leaves[next])].lower[2];
             if (next < last && nodes[size_t(leaves[next])].lower[2] == k) {
                 starting.clear();
@@ -426,10 +527,6 @@ CCutBricks CCutBricks::build(const IVector3D& dimension, const IVector3D& offset
                     const SNode& node = nodes[size_t(leaves[next])];
                     starting.emplace_back();
                     SReading& added = starting.back();
-                    for (int l = 0; l < 6; ++l) {
-                        added.box[l] = std::numeric_limits<double>::infinity();
-                        added.box[6 + l] = -std::numeric_limits<double>::infinity();
-                    }
                     added.node = leaves[next];
                     added.j = node.lower[1];
                     added.i = node.lower[0];
@@ -438,71 +535,73 @@ CCutBricks CCutBricks::build(const IVector3D& dimension, const IVector3D& offset
                     added.lastK = node.upper[2];
                 }
                 std::sort(starting.begin(), starting.end());
-                merged.resize(reading.size() + starting.size());
-                std::merge(reading.begin(), reading.end(), starting.begin(), starting.end(), merged.begin());
-                reading.swap(merged);
+                for (size_t from = 0; from < starting.size();) {
+                    size_t to = from + 1;
+                    while (to < starting.size() && starting[to].j == starting[from].j
+                           && starting[to].rows == starting[from].rows)
+                        ++to;
+                    std::unique_ptr<SGroup> group;
+                    if (spare.empty()) {
+                        group = std::make_unique<SGroup>();
+                        group->columns.reset(di);
+                    } else {
+                        group = std::move(spare.back());
+                        spare.pop_back();
+                    }
+                    group->start(starting.data() + from, starting.data() + to);
+                    active.push_back(std::move(group));
+                    from = to;
+                }
+                std::stable_sort(active.begin(), active.end(),
+                                 [](const std::unique_ptr<SGroup>& p, const std::unique_ptr<SGroup>& q) {
+                                     return p->j < q->j;
+                                 });
             }
             const qint64 layer = -offset.x + di * (-offset.y + dj * (k - offset.z));
             bool ending = false;
-            for (size_t from = 0; from < reading.size();) {
-                size_t to = from;
-                qint32 most = 0, fewest = std::numeric_limits<qint32>::max();
-                for (; to < reading.size() && reading[to].j == reading[from].j; ++to) {
-                    most = std::max(most, reading[to].rows);
-                    fewest = std::min(fewest, reading[to].rows);
-                    ending = ending || reading[to].lastK == k;
-                }
-                // The strip's points are read row after row along I, each
-                // row once for the columns of all its bricks: the runs of
-                // bricks that touch or overlap along I. The columns' first
-                // is the strip's first point of a row.
-                const qint64 spanFrom = reading[from].i;
-                runs.clear();
-                for (size_t b = from; b < to; ++b) {
-                    if (!runs.empty() && reading[b].i <= runs.back().second + 1)
-                        runs.back().second = std::max<qint64>(runs.back().second, reading[b].lastI);
-                    else
-                        runs.emplace_back(reading[b].i, reading[b].lastI);
-                }
-                // The rows up to the next at which a brick of the strip ends,
-                // then the bricks that end there take their columns' bounds.
-                for (qint32 r = 0; r < most;) {
-                    qint32 end = most;
-                    if (fewest != most) {
-                        for (size_t b = from; b < to; ++b)
-                            if (reading[b].rows > r)
-                                end = std::min(end, reading[b].rows);
-                    }
-                    const qint64 row = layer + di * (reading[from].j + r);
-                    const T* const rowStart[3] = {xyz[0] + row, xyz[1] + row, xyz[2] + row};
-                    for (const auto& run : runs)
-                        widenColumns(rowStart, di, end - r, run.first, run.second, r == 0, columns, spanFrom);
-                    for (size_t b = from; b < to; ++b) {
-                        SReading& brick = reading[b];
-                        if (brick.rows == end)
-                            widenByColumns(columns, spanFrom, brick.i, brick.lastI, brick.box);
-                    }
-                    r = end;
-                }
-                from = to;
+            for (const auto& group : active) {
+                const qint64 row = layer + di * group->j;
+                const T* const rowStart[3] = {xyz[0] + row, xyz[1] + row, xyz[2] + row};
+                for (const auto& run : group->runs)
+                    widenColumns(rowStart, di, group->rows, run.first, run.second, group->fresh, group->columns,
+                                 group->spanFrom);
+                group->fresh = false;
+                ending = ending || group->nextEnd == k;
             }
             if (!ending)
                 continue;
-            // The bricks read to their last layer get their bounds.
-            reading.erase(std::remove_if(reading.begin(), reading.end(),
-                                         [&](const SReading& brick) {
-                                             if (brick.lastK != k)
-                                                 return false;
-                                             SNode& node = nodes[size_t(brick.node)];
-                                             for (int a = 0; a < 3; ++a) {
-                                                 const double* low = brick.box + 2 * a;
-                                                 const double* high = low + 6;
-                                                 node.low[a] = floatDown(low[1] < low[0] ? low[1] : low[0]);
-                                                 node.high[a] = floatUp(high[1] > high[0] ? high[1] : high[0]);
-                                             }
-                                             return true;
-                                         }),
-                          reading.end());
+            // The bricks read to their last layer get their bounds; groups
+            // with none left go.
+            for (auto& group : active) {
+                if (group->nextEnd != k)
+                    continue;
+                qint32 nextEnd = std::numeric_limits<qint32>::max();
+                for (const SReading& brick : group->bricks) {
+                    if (brick.lastK > k) {
+                        nextEnd = std::min(nextEnd, brick.lastK);
+                        continue;
+                    }
+                    if (brick.lastK != k)
+                        continue;
+                    alignas(16) double box[kBoundsSize];
+                    for (int l = 0; l < 6; ++l) {
+                        box[l] = std::numeric_limits<double>::infinity();
+                        box[6 + l] = -std::numeric_limits<double>::infinity();
+                    }
+                    widenByColumns(group->columns, group->spanFrom, brick.i, brick.lastI, box);
+                    SNode& node = nodes[size_t(brick.node)];
+                    for (int a = 0; a < 3; ++a) {
+                        const double* low = box + 2 * a;
+                        const double* high = low + 6;
+                        node.low[a] = floatDown(low[1] < low[0] ? low[1] : low[0]);
+                        node.high[a] = floatUp(high[1] > high[0] ? high[1] : high[0]);
+                    }
+                }
+                group->nextEnd = nextEnd;
+                if (nextEnd == std::numeric_limits<qint32>::max())
+                    spare.push_back(std::move(group));
+            }
+            active.erase(std::remove(active.begin(), active.end(), nullptr), active.end());
         }
     });
     // A part's bounds are its halves' (they follow it, so a backward pass
