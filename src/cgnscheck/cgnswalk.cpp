@@ -180,12 +180,21 @@ void CCgnsWalk::findArrays(long long fileBytes)
             // The program reads the data type and dimensions of the node
             // it found: the library's open read those of the array's own
             // node already.
-            if (lookup.find(m_arrays[n].path, node) && node != m_arrays[n].read
+            if (lookup.find(m_arrays[n].path, m_arrays[n].places, node) && node != m_arrays[n].read
                 && cgio_get_data_type(cgio, node, type) == CGIO_ERR_NONE)
                 cgio_get_dimensions(cgio, node, &rank, dimensions);
         }
         first = n;
     }
+}
+
+std::vector<int> CCgnsWalk::placesOf(int base, int zone) const
+{
+    double node = 0.0;
+    if (m_zonePlaces.empty() || cg_zone_id(m_file, base, zone, &node) != CG_OK)
+        return {};
+    const auto found = m_zonePlaces.find(node);
+    return found == m_zonePlaces.end() ? std::vector<int>() : std::vector<int>{0, found->second};
 }
 
 void CCgnsWalk::walkBase(int base)
@@ -197,6 +206,25 @@ void CCgnsWalk::walkBase(int base)
     if (cg_base_read(m_file, base, name, &cellDimension, &physicalDimension) != CG_OK)
         return;
     m_baseName = name;
+    // The places of an ADF file's zones among the base's children, by which
+    // the program finds a zone's node (CCgnsNodeLookup).
+    m_zonePlaces.clear();
+    int cgio = 0;
+    int storage = 0;
+    double node = 0.0;
+    int count = 0;
+    if (cg_get_cgio(m_file, &cgio) == CG_OK && cgio_get_file_type(cgio, &storage) == CGIO_ERR_NONE
+        && storage == CGIO_FILE_ADF && cg_base_id(m_file, base, &node) == CG_OK
+        && cgio_number_children(cgio, node, &count) == CGIO_ERR_NONE && count > 0
+        && count <= m_fileSize / kLeastChildBytes) {
+        std::vector<double> ids(size_t(count), 0.0);
+        int got = 0;
+        if (cgio_children_ids(cgio, node, 1, count, &got, ids.data()) == CGIO_ERR_NONE)
+            for (int n = 0; n < got && n < count; ++n) {
+                m_zonePlaces.emplace(ids[size_t(n)], n + 1);
+                cgio_release_id(cgio, ids[size_t(n)]);
+            }
+    }
     record((CLine(Protocol::kBase) << base << cellDimension << physicalDimension).name(name).text());
     stage("reading the families of " + place(base, 0));
     int families = 0;
@@ -242,6 +270,9 @@ void CCgnsWalk::walkZone(int base, int zone)
     for (cgsize_t value : size)
         zoneLine << value;
     record(zoneLine.name(name).text());
+    const std::vector<int> places = placesOf(base, zone);
+    if (!places.empty())
+        record((CLine(Protocol::kZonePlace) << base << zone << places[1]).text());
     char family[64] = {0};
     if (cg_goto(m_file, base, "Zone_t", zone, "end") == CG_OK)
         cg_famname_read(family);
@@ -278,8 +309,8 @@ void CCgnsWalk::walkZone(int base, int zone)
             record((CLine(Protocol::kCoordinate) << base << zone << c << dataType).name(coordinate).text());
             double read = 0.0;
             if (hasGrid)
-                m_arrays.push_back(
-                    {at, grid + coordinate, cg_coord_id(m_file, base, zone, c, &read) == CG_OK ? read : 0.0});
+                m_arrays.push_back({at, grid + coordinate, places,
+                                    cg_coord_id(m_file, base, zone, c, &read) == CG_OK ? read : 0.0});
         }
     }
 
@@ -311,7 +342,7 @@ void CCgnsWalk::walkZone(int base, int zone)
                 // The program reads the fields of a zone's first solution.
                 double read = 0.0;
                 if (s == 1)
-                    m_arrays.push_back({at, "/" + m_baseName + "/" + name + "/" + solution + "/" + field,
+                    m_arrays.push_back({at, "/" + m_baseName + "/" + name + "/" + solution + "/" + field, places,
                                         cg_field_id(m_file, base, zone, s, f, &read) == CG_OK ? read : 0.0});
             }
         }
@@ -541,8 +572,9 @@ void CCgnsWalk::walkStates(int base, int zone)
                 below += std::string("/") + zoneName;
             }
             below += "/" + node + "/";
-            walkArrays([this, base, zone, &at, &below](const std::string& name, int type, long long length, double) {
-                m_arrays.push_back({at, below + name, 0.0});
+            const std::vector<int> places = zone > 0 ? placesOf(base, zone) : std::vector<int>();
+            walkArrays([this, base, zone, &at, &below, &places](const std::string& name, int type, long long length, double) {
+                m_arrays.push_back({at, below + name, places, 0.0});
                 return (CLine(Protocol::kHistoryArray) << base << zone << type << length).name(name.c_str()).text();
             });
         }

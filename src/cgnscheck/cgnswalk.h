@@ -10,6 +10,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,9 @@ public:
 
 private:
     void walkBase(int base);
+    // The places of the names of a path to the zone's arrays among their
+    // parents' children, as the zone's place line gives them.
+    std::vector<int> placesOf(int base, int zone) const;
     void walkZone(int base, int zone);
     void walkSections(int base, int zone);
     void walkBoundaries(int base, int zone, int indexDimension);
@@ -57,18 +61,24 @@ private:
     void stage(const std::string& what) const { m_stage(what); }
     void record(const std::string& line) const { m_record(line); }
 
-    // The path of an array Orvel may read, the place it belongs to and the
-    // node the library's open read it from (0 when not known).
+    // The path of an array Orvel may read with its names' places among
+    // their parents' children where the inventory gives them, the place
+    // (zone or base) it belongs to and the node the library's open read it
+    // from (0 when not known).
     struct SArray
     {
         std::string place;
         std::string path;
+        std::vector<int> places;
         double read;
     };
 
     int m_file;
     long long m_fileSize;
     std::string m_baseName;
+    // An ADF file's zones of the base walked now, each node's place among
+    // the base's children.
+    std::map<double, int> m_zonePlaces;
     std::vector<SArray> m_arrays;
     Sink m_stage;
     Sink m_record;

@@ -25,6 +25,8 @@
 //   base B CELLDIM PHYSDIM NAME
 //   family B F BCTYPE NAME     BCTYPE of its first family BC, -1 without one
 //   zone B Z TYPE INDEXDIM S1 .. S9 NAME      (its size record)
+//   zoneplace B Z PLACE        an ADF file's zone's place among its base's
+//                              children (from 1), as the library lists them
 //   grid B Z R1 .. R6          the zone has "GridCoordinates", with its rind
 //   coord B Z C DATATYPE NAME
 //   solution B Z S LOCATION R1 .. R6 NAME     a flow solution with its rind
@@ -74,6 +76,7 @@ struct SCgnsCheckProtocol
     static constexpr const char* kBase = "base";
     static constexpr const char* kFamily = "family";
     static constexpr const char* kZone = "zone";
+    static constexpr const char* kZonePlace = "zoneplace";
     static constexpr const char* kGrid = "grid";
     static constexpr const char* kCoordinate = "coord";
     static constexpr const char* kSolution = "solution";

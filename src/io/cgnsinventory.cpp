@@ -74,7 +74,8 @@ bool CCgnsInventory::isInventoryLine(const QByteArray& line)
     const QByteArray word = space < 0 ? line : line.left(space);
     for (const char* known : {Protocol::kBase, Protocol::kFamily, Protocol::kZone, Protocol::kGrid,
                               Protocol::kCoordinate, Protocol::kSolution, Protocol::kField, Protocol::kBoundary,
-                              Protocol::kState, Protocol::kGas, Protocol::kHistory, Protocol::kHistoryArray})
+                              Protocol::kState, Protocol::kGas, Protocol::kHistory, Protocol::kHistoryArray,
+                              Protocol::kZonePlace})
         if (word == known)
             return true;
     return false;
@@ -176,6 +177,8 @@ bool CCgnsInventory::addLine(const QByteArray& line)
     SZone* zone = lastZone(b, z);
     if (!zone)
         return false;
+    if (is(word, Protocol::kZonePlace))
+        return zone->place == 0 && words.integer(3, zone->place) && zone->place > 0;
     if (is(word, Protocol::kGrid)) {
         if (zone->hasGrid)
             return false;
@@ -262,6 +265,11 @@ QByteArray CCgnsInventory::nodePath(const SBase& base, const SZone* zone, const 
     for (const QByteArray& name : below)
         path += '/' + name;
     return path;
+}
+
+QVector<int> CCgnsInventory::nodePlaces(const SZone* zone)
+{
+    return zone && zone->place > 0 ? QVector<int>{0, zone->place} : QVector<int>();
 }
 
 void CCgnsInventory::finish()

@@ -84,6 +84,9 @@ public:
         // library reads), with this rind.
         bool hasGrid = false;
         int gridRind[6] = {0, 0, 0, 0, 0, 0};
+        // Its place among its base's children (from 1), where the check
+        // gave it (ADF files); 0 otherwise.
+        int place = 0;
         QVector<SField> coordinates;
         QVector<SSolution> solutions;
         QVector<SBoundary> boundaries;
@@ -127,6 +130,9 @@ public:
     // The path of a node below the file's root, from the names of the base,
     // zone (when given) and the nodes below them.
     static QByteArray nodePath(const SBase& base, const SZone* zone, const QVector<QByteArray>& below);
+    // The places of that path's names among their parents' children where
+    // the check gave them (a zone's below its base), 0 for the others.
+    static QVector<int> nodePlaces(const SZone* zone);
 
     // The structured zones (type Structured, index dimension 1 to 3) in base
     // and zone order: the block order of structured CGNS grids.

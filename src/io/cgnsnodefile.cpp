@@ -154,7 +154,7 @@ bool CCgnsNodeFile::canHold(long long values, int bytesEach) const
     return m_admission.canHold(values, bytesEach);
 }
 
-bool CCgnsNodeFile::find(const QByteArray& nodePath, double& node)
+bool CCgnsNodeFile::find(const QByteArray& nodePath, const QVector<int>& places, double& node)
 {
     if (!m_lookup) {
         double root = 0.0;
@@ -162,26 +162,28 @@ bool CCgnsNodeFile::find(const QByteArray& nodePath, double& node)
             return false;
         m_lookup = std::make_unique<CCgnsNodeLookup>(m_cgio, root, m_admission.capacity);
     }
-    return m_lookup->find(nodePath.toStdString(), node);
+    return m_lookup->find(nodePath.toStdString(), std::vector<int>(places.begin(), places.end()), node);
 }
 
-bool CCgnsNodeFile::readDoubles(const QByteArray& nodePath, const QVector<long long>& dimensions, double* out)
+bool CCgnsNodeFile::readDoubles(const QByteArray& nodePath, const QVector<long long>& dimensions, double* out,
+                                const QVector<int>& places)
 {
-    return read(nodePath, dimensions, true, out);
+    return read(nodePath, places, dimensions, true, out);
 }
 
-bool CCgnsNodeFile::readFloats(const QByteArray& nodePath, const QVector<long long>& dimensions, float* out)
+bool CCgnsNodeFile::readFloats(const QByteArray& nodePath, const QVector<long long>& dimensions, float* out,
+                               const QVector<int>& places)
 {
-    return read(nodePath, dimensions, false, out);
+    return read(nodePath, places, dimensions, false, out);
 }
 
-bool CCgnsNodeFile::read(const QByteArray& nodePath, const QVector<long long>& dimensions, bool wantDouble,
-                         void* out)
+bool CCgnsNodeFile::read(const QByteArray& nodePath, const QVector<int>& places,
+                         const QVector<long long>& dimensions, bool wantDouble, void* out)
 {
     if (m_cgio < 0)
         return fail(QStringLiteral("the file is not open"));
     double node = 0.0;
-    if (!find(nodePath, node))
+    if (!find(nodePath, places, node))
         return fail(QStringLiteral("no node %1 (%2)").arg(QString::fromUtf8(nodePath), cgioError()));
 
     char type[CGIO_MAX_DATATYPE_LENGTH + 1] = {0};

@@ -47,9 +47,13 @@ public:
 
     // Reads the whole array at the node path into 'out' as doubles or
     // floats, converted from the stored reals or integers; its dimensions
-    // must be 'dimensions'. False, with why in error(), otherwise.
-    bool readDoubles(const QByteArray& nodePath, const QVector<long long>& dimensions, double* out);
-    bool readFloats(const QByteArray& nodePath, const QVector<long long>& dimensions, float* out);
+    // must be 'dimensions'. 'places' are its names' places among their
+    // parents' children where the inventory has them
+    // (CCgnsInventory::nodePlaces). False, with why in error(), otherwise.
+    bool readDoubles(const QByteArray& nodePath, const QVector<long long>& dimensions, double* out,
+                     const QVector<int>& places = {});
+    bool readFloats(const QByteArray& nodePath, const QVector<long long>& dimensions, float* out,
+                    const QVector<int>& places = {});
 
     // How often a file was opened at the node level so far.
     static long long opens();
@@ -67,10 +71,11 @@ public:
     };
 
 private:
-    bool read(const QByteArray& nodePath, const QVector<long long>& dimensions, bool wantDouble, void* out);
+    bool read(const QByteArray& nodePath, const QVector<int>& places, const QVector<long long>& dimensions,
+              bool wantDouble, void* out);
     // The node at the path, whose names are the library's (CCgnsNodeLookup,
     // as the check program found it); it stays the lookup's.
-    bool find(const QByteArray& nodePath, double& node);
+    bool find(const QByteArray& nodePath, const QVector<int>& places, double& node);
     bool fail(const QString& why);
 
     std::unique_lock<std::recursive_mutex> m_lock;

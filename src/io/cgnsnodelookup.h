@@ -5,8 +5,13 @@
 // sought among that node's children by their names as the library gives
 // them (an HDF5 file keeps a node's name beside the link that leads to it,
 // and the inventory's names, read through the library's open, are the
-// former). Each name is looked up once below each node; the nodes found stay
-// the object's, for later paths through them, until it goes.
+// former). A name may come with its place among the node's children, as the
+// check found it: the child there is taken when it has that name (an ADF
+// file's lookup by name reads the node's whole table of children, a zone's
+// below a base of thousands of zones some hundred microseconds), else the
+// name is looked up as above. Each name is looked up once below each node;
+// the nodes found stay the object's, for later paths through them, until it
+// goes.
 //
 // The CGNS check program finds the nodes of every path Orvel reads through
 // the same code, on the same file, before Orvel does: the library's
@@ -38,12 +43,13 @@ public:
     CCgnsNodeLookup& operator=(const CCgnsNodeLookup&) = delete;
 
     // The node at 'path', names from the root separated by '/' (empty ones
-    // skipped); false when a name is not found. The node stays the lookup's:
-    // the caller does not release it.
-    bool find(const std::string& path, double& node);
+    // skipped), the n-th name's place among its parent's children (from 1)
+    // 'places[n]' where that is given and not 0; false when a name is not
+    // found. The node stays the lookup's: the caller does not release it.
+    bool find(const std::string& path, const std::vector<int>& places, double& node);
 
 private:
-    bool child(double parent, const std::string& name, double& node);
+    bool child(double parent, const std::string& name, int place, double& node);
 
     int m_cgio;
     double m_root;

@@ -70,8 +70,9 @@ QVector<IVector3D> CGridIO::getCgnsStructuredGridList(const QString& path)
     return list;
 }
 
-bool gridio::readStructuredArray(CCgnsNodeFile& file, const QByteArray& nodePath, const long long core[3],
-                                 int indexDimension, const int rind[6], bool asDouble, void* out, QString& why)
+bool gridio::readStructuredArray(CCgnsNodeFile& file, const QByteArray& nodePath, const QVector<int>& places,
+                                 const long long core[3], int indexDimension, const int rind[6], bool asDouble,
+                                 void* out, QString& why)
 {
     QVector<long long> dimensions;
     long long full[3] = {1, 1, 1};
@@ -92,15 +93,15 @@ bool gridio::readStructuredArray(CCgnsNodeFile& file, const QByteArray& nodePath
         return false;
     }
     if (!withRind) {
-        const bool read = asDouble ? file.readDoubles(nodePath, dimensions, static_cast<double*>(out))
-                                   : file.readFloats(nodePath, dimensions, static_cast<float*>(out));
+        const bool read = asDouble ? file.readDoubles(nodePath, dimensions, static_cast<double*>(out), places)
+                                   : file.readFloats(nodePath, dimensions, static_cast<float*>(out), places);
         if (!read)
             why = file.error();
         return read;
     }
     // The core points of an array stored with rind planes around them.
     std::vector<double> raw(static_cast<size_t>(stored));
-    if (!file.readDoubles(nodePath, dimensions, raw.data())) {
+    if (!file.readDoubles(nodePath, dimensions, raw.data(), places)) {
         why = file.error();
         return false;
     }
@@ -180,8 +181,9 @@ int CGridIO::LoadStructuredCGNS(IGrid* grid) const
             continue;
         QString why = QStringLiteral("it has no GridCoordinates");
         if (!values || !zone.hasGrid || !hasCoordinate(zone, names[a])
-            || !readStructuredArray(file, CCgnsInventory::nodePath(base, &zone, {"GridCoordinates", names[a]}), core,
-                                    listed.indexDimension, zone.gridRind, gridDouble, values, why)) {
+            || !readStructuredArray(file, CCgnsInventory::nodePath(base, &zone, {"GridCoordinates", names[a]}),
+                                    CCgnsInventory::nodePlaces(&zone), core, listed.indexDimension, zone.gridRind,
+                                    gridDouble, values, why)) {
             if (values && zone.hasGrid && !hasCoordinate(zone, names[a]))
                 why = QStringLiteral("it has no %1").arg(QLatin1String(names[a]));
             logCgnsReason(path, why);

@@ -962,7 +962,8 @@ int CSolutionIO::loadStructuredCgnsSolution(IStructredSolution* solution, const 
         return TASK_OUT_OF_MEMORY;
     }
     QString why;
-    const bool read = gridio::readStructuredArray(file, nodePath, n, dims, rind, true, values.data(), why);
+    const bool read = gridio::readStructuredArray(file, nodePath, CCgnsInventory::nodePlaces(&zone), n, dims, rind,
+                                                  true, values.data(), why);
     file.close();
     if (!read) {
         logFailure(QStringLiteral("CGNS: failed to read solution slot %1 of zone %2 in '%3'")

@@ -41,10 +41,12 @@ bool hasCoordinate(int file, int base, int zone, const char* name);
 bool hasCoordinate(const CCgnsInventory::SZone& zone, const char* name);
 // Reads the core points (core[0] x core[1] x core[2], of which the first
 // indexDimension are the array's) of a structured array stored with rind
-// planes around them, as doubles or floats into 'out'; false with why when
-// the file cannot hold it or it cannot be read as such.
-bool readStructuredArray(CCgnsNodeFile& file, const QByteArray& nodePath, const long long core[3],
-                         int indexDimension, const int rind[6], bool asDouble, void* out, QString& why);
+// planes around them, as doubles or floats into 'out' ('places' as for
+// CCgnsNodeFile::readDoubles); false with why when the file cannot hold it
+// or it cannot be read as such.
+bool readStructuredArray(CCgnsNodeFile& file, const QByteArray& nodePath, const QVector<int>& places,
+                         const long long core[3], int indexDimension, const int rind[6], bool asDouble, void* out,
+                         QString& why);
 
 // Dimension of the elements of a CGNS element type code: 0 nodes, 1 lines,
 // 2 faces (NGON_n too), 3 volumes (NFACE_n too); -1 for MIXED and codes the

@@ -332,7 +332,7 @@ bool readHistoryArrays(CCgnsNodeFile& file, const CCgnsInventory::SBase& base, c
             continue;
         QVector<double> values(int(array.length));
         if (!file.readDoubles(CCgnsInventory::nodePath(base, zone, {states.historyNode, array.name}),
-                              {array.length}, values.data()))
+                              {array.length}, values.data(), CCgnsInventory::nodePlaces(zone)))
             continue;
         names.append(QString::fromUtf8(array.name).trimmed());
         columns.append(values);
