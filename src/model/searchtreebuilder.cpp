@@ -163,9 +163,21 @@ void CSearchTreeBuilder::scanFaces(const IVector3D& lower, const IVector3D& uppe
         }
     const bool everyValid = m_everyValid && m_grid.isInsideRange(lower.x, lower.y, lower.z)
                             && m_grid.isInsideRange(upper.x, upper.y, upper.z);
+    // The I faces' points lie a row apart: those some rows ahead are asked
+    // for while these are read, rather than missed in the cache one by one.
+    const double* const* xyz = m_reader.doubleArrays();
+    constexpr qint64 kAhead = 4;
     for (qint64 k = lower.z; k <= upper.z; ++k)
         for (qint64 j = lower.y; j <= upper.y; ++j) {
             const bool onJK = j == lower.y || j == upper.y || k == lower.z || k == upper.z;
+            if (xyz && j + kAhead <= upper.y) {
+                const qint64 row = (lower.x - m_offset.x)
+                                   + m_dimension.x * ((j + kAhead - m_offset.y) + m_dimension.y * (k - m_offset.z));
+                for (int a = 0; a < 3; ++a) {
+                    __builtin_prefetch(xyz[a] + row);
+                    __builtin_prefetch(xyz[a] + row + (upper.x - lower.x));
+                }
+            }
             // Inside the range only the I faces' points are read.
             const qint64 step = onJK || upper.x == lower.x ? 1 : upper.x - lower.x;
             for (qint64 i = lower.x; i <= upper.x; i += step) {
