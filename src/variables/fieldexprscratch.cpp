@@ -243,6 +243,34 @@ double CFieldExprScratch::evalScalar(const IFieldExprGradientSource* source, qin
     }
 }
 
+void CFieldExprScratch::evalScalars(int nameCount, const double* const* names, qint64 count, double* out)
+{
+    if (!getIsValid() || m_expression->getResultSlot() < 0 || m_values.isEmpty()
+        || !m_expression->getGradientRequests().isEmpty()) {
+        for (qint64 q = 0; q < count; ++q) {
+            if (!m_values.isEmpty())
+                for (int p = 0; p < nameCount; ++p)
+                    m_values[3 * p] = m_values[3 * p + 1] = m_values[3 * p + 2] = names[p][q];
+            out[q] = evalScalar(nullptr, 0);
+        }
+        return;
+    }
+    // The checks above once for all the points.
+    double* v = m_values.data();
+    const QVector<SFieldExprNode>& nodes = m_expression->getNodes();
+    const SFieldExprNode* node = nodes.constData();
+    const int nodeCount = nodes.size();
+    const double* r = v + m_expression->getResultSlot();
+    const int rank = m_expression->getResultRank();
+    for (qint64 q = 0; q < count; ++q) {
+        for (int p = 0; p < nameCount; ++p)
+            v[3 * p] = v[3 * p + 1] = v[3 * p + 2] = names[p][q];
+        for (int n = 0; n < nodeCount; ++n)
+            runNode(node[n], v);
+        out[q] = rank == 0 ? r[0] : (rank == 1 ? std::sqrt(sumOfSquares(r, 3)) : kNaN);
+    }
+}
+
 void CFieldExprScratch::evalVec(double* out, const IFieldExprGradientSource* source, qint64 point)
 {
     if (!getIsValid() || m_expression->getResultSlot() < 0 || m_values.isEmpty()) {

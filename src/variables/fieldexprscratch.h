@@ -27,6 +27,11 @@ public:
     // The value of a scalar formula or the length of a vector one; NaN otherwise.
     double evalScalar(const IFieldExprGradientSource* source, qint64 point);
 
+    // What evalScalar without a source gives at count points, name p's
+    // value at point q being names[p][q] (names 0 to nameCount - 1; the
+    // slots of the others are left as they are); out[q] takes point q's.
+    void evalScalars(int nameCount, const double* const* names, qint64 count, double* out);
+
     // The vector, or a scalar written three times; three NaN otherwise.
     void evalVec(double* out, const IFieldExprGradientSource* source, qint64 point);
 

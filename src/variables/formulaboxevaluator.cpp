@@ -76,20 +76,36 @@ bool CFormulaBoxEvaluator::bind(CSolutionVariable* solution, bool computedParent
 void CFormulaBoxEvaluator::evaluate(const IVector3D& lower, const IVector3D& upper, double* out, qint64 rowStride,
                                     qint64 planeStride) const
 {
-    if (!m_solution)
+    if (!m_solution || upper.x < lower.x)
         return;
     CFieldExprScratch scratch;
     scratch.init(m_expression);
     const qint64 loaded = std::min<qint64>(3 * qint64(m_held.size()), scratch.valueCount()) / 3;
-    double* values = scratch.values();
+    const qint64 length = upper.x - lower.x + 1;
+    // A row's values of each name: straight from a parent's array where the
+    // row lies in it (what its reads would give), else read one by one.
+    std::vector<double> copies(size_t(loaded * length));
+    std::vector<const double*> names(static_cast<size_t>(loaded));
     for (qint64 k = lower.z; k <= upper.z; ++k)
         for (qint64 j = lower.y; j <= upper.y; ++j) {
-            double* row = out + (j - lower.y) * rowStride + (k - lower.z) * planeStride;
-            for (qint64 i = lower.x; i <= upper.x; ++i) {
-                for (qint64 p = 0; p < loaded; ++p)
-                    values[3 * p] = values[3 * p + 1] = values[3 * p + 2] = m_held[size_t(p)].at(i, j, k);
-                row[i - lower.x] = scratch.evalScalar(nullptr, m_solution->getIndex(i, j, k));
+            for (qint64 p = 0; p < loaded; ++p) {
+                const CHeldSolutionValues& held = m_held[size_t(p)];
+                const CHeldSolutionValues::SLayout& layout = held.layout();
+                const IVector3D& d = layout.dimension;
+                const IVector3D& o = layout.offset;
+                const qint64 first = (lower.x - o.x) + ((j - o.y) + (k - o.z) * qint64(d.y)) * d.x;
+                if (layout.count > 0 && !layout.uniform && layout.kind == CHeldSolutionValues::SLayout::KIND_DOUBLE
+                    && first >= 0 && first + length <= layout.count) {
+                    names[size_t(p)] = static_cast<const double*>(layout.values) + first;
+                    continue;
+                }
+                double* copy = copies.data() + p * length;
+                for (qint64 i = lower.x; i <= upper.x; ++i)
+                    copy[i - lower.x] = held.at(i, j, k);
+                names[size_t(p)] = copy;
             }
+            double* row = out + (j - lower.y) * rowStride + (k - lower.z) * planeStride;
+            scratch.evalScalars(int(loaded), names.data(), length, row);
         }
 }
 
