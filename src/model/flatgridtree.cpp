@@ -78,7 +78,15 @@ const CFlatGridTree& CFlatGridTree::deferredTree(qint32 s) const
         return *flat;
     // The one laying it out publishes it with the release; a thread that
     // finds none waits in call_once for it.
-    std::call_once(deferred.once, [&deferred] {
+    std::call_once(deferred.once, [this, &deferred] {
+        // Searches that have entered many subtrees (points all over the
+        // block) will enter most leaves of this one as well: its leaves are
+        // filled as it is built, while their points are at hand, instead of
+        // each read again on its first search. Those that entered few (the
+        // seeds and stray points of streamlines) leave them to their first
+        // search.
+        const bool many = m_deferredLaidOut.fetch_add(1, std::memory_order_relaxed) >= m_deferredCount / 8;
+        deferred.node->buildSubtree(many);
         deferred.flat.store(new CFlatGridTree(*deferred.node, 1), std::memory_order_release);
     });
     return *deferred.flat.load(std::memory_order_acquire);

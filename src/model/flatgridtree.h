@@ -139,6 +139,8 @@ private:
     std::vector<SLeaf> m_leaves;
     std::unique_ptr<SDeferred[]> m_deferred;
     qint32 m_deferredCount = 0;
+    // Deferred subtrees laid out so far.
+    mutable std::atomic<qint32> m_deferredLaidOut{0};
 };
 
 inline unsigned CFlatGridTree::groupHits(const float* group, const float* below, const float* above)

@@ -129,15 +129,15 @@ void CGridNode::adoptCellBoxStore(float* store, qint64 count)
     m_cellBoxStoreCount = store ? count : 0;
 }
 
-void CGridNode::fillDeferred() const
+void CGridNode::fillDeferred(bool fillLeaves) const
 {
     // The filler's writes are published by the release below; a thread that
     // finds the flag unset waits in call_once for the one filling. A build
     // that throws leaves the flag unset, and the next call tries again.
-    std::call_once(m_deferredOnce, [this] {
+    std::call_once(m_deferredOnce, [this, fillLeaves] {
         if (m_bSubtreeOnUse) {
             std::unique_ptr<CGridNode> halves[2];
-            CSearchTreeBuilder::buildDeferredHalves(*m_pDeferredGrid, *this, m_cellBoxes, halves);
+            CSearchTreeBuilder::buildDeferredHalves(*m_pDeferredGrid, *this, m_cellBoxes, halves, fillLeaves);
             m_pFirst = halves[0].release();
             m_pSecond = halves[1].release();
         } else if (m_pDeferredGrid && m_cellBoxes) {

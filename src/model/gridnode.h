@@ -69,6 +69,14 @@ public:
     const double* getBox() const { return m_box; }
     IVector3D getLower() const { return IVector3D(m_range); }
     IVector3D getUpper() const { return IVector3D(m_range + 3); }
+    // Builds the subtree of a node that builds it on use, if it is not yet,
+    // with every leaf's cell boxes filled at once when fillLeaves is set
+    // (else on each leaf's first search).
+    void buildSubtree(bool fillLeaves) const
+    {
+        if (m_bSubtreeOnUse && !m_deferredDone.load(std::memory_order_acquire))
+            fillDeferred(fillLeaves);
+    }
     // The halves, built first if the node builds its subtree on use.
     CGridNode* getFirstChild() const
     {
@@ -135,7 +143,7 @@ private:
     bool overlaps(const CGridNode* other) const;
     // Fills the leaf's boxes, or builds the inner node's subtree, once,
     // whichever threads ask.
-    void fillDeferred() const;
+    void fillDeferred(bool fillLeaves = false) const;
     void ensureDeferred() const
     {
         if (!m_deferredDone.load(std::memory_order_acquire))

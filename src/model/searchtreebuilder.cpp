@@ -95,8 +95,15 @@ std::unique_ptr<CGridNode> CSearchTreeBuilder::buildNode(const IVector3D& lower,
         scanFaces(lower, upper, faces);
         unite(faces, box);
         auto leaf = std::make_unique<CGridNode>(lower, upper, box, nullptr, nullptr);
-        // Filled on the leaf's first search: its place is known already.
-        leaf->setCellBoxesFilledOnUse(store, CFlatGridTree::groupedSize(leafCells(lower, upper)), &m_grid);
+        const qint64 floats = CFlatGridTree::groupedSize(leafCells(lower, upper));
+        if (m_fillLeaves) {
+            // Its points were just read for its faces.
+            fillLeafCellBoxes(m_grid, m_reader, leaf.get(), store);
+            leaf->setCellBoxes(store, floats);
+        } else {
+            // Filled on the leaf's first search: its place is known already.
+            leaf->setCellBoxesFilledOnUse(store, floats, &m_grid);
+        }
         return leaf;
     }
     const qint64 middle = (lower[direction] + upper[direction]) / 2;
@@ -136,10 +143,11 @@ std::unique_ptr<CGridNode> CSearchTreeBuilder::buildNode(const IVector3D& lower,
 }
 
 void CSearchTreeBuilder::buildDeferredHalves(CGrid& grid, const CGridNode& node, float* store,
-                                             std::unique_ptr<CGridNode> halves[2])
+                                             std::unique_ptr<CGridNode> halves[2], bool fillLeaves)
 {
     const CPointReader reader(&grid);
-    const CSearchTreeBuilder builder(grid, reader, 1);
+    CSearchTreeBuilder builder(grid, reader, 1);
+    builder.m_fillLeaves = fillLeaves;
     const IVector3D lower = node.getLower(), upper = node.getUpper();
     const int direction = CGridNode::splitDirection(lower, upper);
     const qint64 middle = (lower[direction] + upper[direction]) / 2;

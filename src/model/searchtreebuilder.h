@@ -34,9 +34,11 @@ public:
     // Writes the leaf's boxes to out (the leaf's place in the root's store).
     static void fillLeafCellBoxes(CGrid& grid, const CPointReader& reader, const CGridNode* leaf, float* out);
     // The two halves of a node whose subtree is built on use, as the whole
-    // build would have made them, their leaves' boxes placed from store on.
+    // build would have made them, their leaves' boxes placed from store on:
+    // filled now when fillLeaves is set (the leaves' points are read for
+    // their faces anyway), else on each leaf's first search.
     static void buildDeferredHalves(CGrid& grid, const CGridNode& node, float* store,
-                                    std::unique_ptr<CGridNode> halves[2]);
+                                    std::unique_ptr<CGridNode> halves[2], bool fillLeaves = false);
     // The longest extent, in intervals, of a node that builds its subtree on use.
     static constexpr qint64 kDeferredExtent = 32;
 
@@ -72,4 +74,6 @@ private:
     // Inner nodes below the root whose extents are all at most this many
     // intervals build their subtrees on use; 0 for none.
     qint64 m_deferredExtent = 0;
+    // Whether leaves get their cells' boxes as they are built.
+    bool m_fillLeaves = false;
 };

@@ -543,10 +543,15 @@ void TestPointLocation::treeFromArraysEqualsNodeByNode_data()
 {
     QTest::addColumn<IVector3D>("dims");
     QTest::addColumn<bool>("nan");
-    QTest::newRow("13 x 9 x 11, built on one thread") << IVector3D(13, 9, 11) << false;
-    QTest::newRow("41 x 37 x 29, built on threads") << IVector3D(41, 37, 29) << false;
-    QTest::newRow("41 x 37 x 29, a face point not a number") << IVector3D(41, 37, 29) << true;
-    QTest::newRow("70 x 3 x 1, flat") << IVector3D(70, 3, 1) << false;
+    // Searched first: the subtrees built on use are built by searches all
+    // over the block, which fill their leaves' boxes as they build them.
+    QTest::addColumn<bool>("searchedFirst");
+    QTest::newRow("13 x 9 x 11, built on one thread") << IVector3D(13, 9, 11) << false << false;
+    QTest::newRow("41 x 37 x 29, built on threads") << IVector3D(41, 37, 29) << false << false;
+    QTest::newRow("41 x 37 x 29, a face point not a number") << IVector3D(41, 37, 29) << true << false;
+    QTest::newRow("41 x 37 x 29, searched first") << IVector3D(41, 37, 29) << false << true;
+    QTest::newRow("41 x 37 x 29, a face point not a number, searched first") << IVector3D(41, 37, 29) << true << true;
+    QTest::newRow("70 x 3 x 1, flat") << IVector3D(70, 3, 1) << false << false;
 }
 
 void TestPointLocation::treeFromArraysEqualsNodeByNode()
@@ -556,10 +561,16 @@ void TestPointLocation::treeFromArraysEqualsNodeByNode()
     // the grid's own range queries: ranges, kinds and boxes node by node.
     QFETCH(IVector3D, dims);
     QFETCH(bool, nan);
+    QFETCH(bool, searchedFirst);
     auto grid = storedGrid(dims, curved);
     if (nan)
         grid->setP(0 + dims.x * (4 + dims.y * 6), DVector3D(std::nan(""), 0.5, 0.5));   // (1, 5, 7), on face I low
     grid->CreateInterpolationSearchTree();
+    if (searchedFirst)
+        for (qint64 k = 1; k < dims.z; k += 3)
+            for (qint64 j = 1; j < dims.y; j += 3)
+                for (qint64 i = 1; i < dims.x; i += 3)
+                    grid->SearchCellContainingPoint(grid->getCell(i, j, k, 0.0));
     const CGridNode reference(grid.get(), grid->getMinIndex(), grid->getMaxIndex());
     QVector<QPair<const CGridNode*, const CGridNode*>> pending{qMakePair(grid->getInterpolationSearchTree(), &reference)};
     qint64 nodes = 0;
