@@ -559,8 +559,8 @@ void CStreamlineDataDock::on_m_pAnimRecordB_clicked()
         MovieFrames::openProgress(QStringLiteral("Recording streamline animation frames"), frames, this);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QCoreApplication::processEvents();
-    // An encoder whose file could not be opened refuses the first frame: that
-    // is told like a failed set-up, not ended as a finished recording.
+    // A first frame the encoder refuses (its file cannot be written) is told
+    // like a failed set-up, not ended as a finished recording.
     const bool started =
         MovieFrames::copyToFrame(image, width, height, buffer.data()) && encoder->addFrame(buffer.data());
     if (started) {

@@ -57,7 +57,6 @@ namespace {
     X(avutil, av_image_fill_arrays)\
     X(avutil, av_log_set_level)\
     X(avutil, av_opt_set)\
-    X(avutil, av_strerror)\
     X(swscale, sws_getContext)\
     X(swscale, sws_scale)\
     X(swscale, sws_freeContext)
@@ -79,18 +78,15 @@ SFfmpeg loadFfmpeg()
     void* swscale = dlopen("libswscale.so." AV_STRINGIFY(LIBSWSCALE_VERSION_MAJOR), RTLD_NOW | RTLD_LOCAL);
     void* avcodec = dlopen("libavcodec.so." AV_STRINGIFY(LIBAVCODEC_VERSION_MAJOR), RTLD_NOW | RTLD_LOCAL);
     void* avformat = dlopen("libavformat.so." AV_STRINGIFY(LIBAVFORMAT_VERSION_MAJOR), RTLD_NOW | RTLD_LOCAL);
-    if (!avutil || !swscale || !avcodec || !avformat) {
-        std::fprintf(stderr, "FFmpeg's libraries could not be opened: %s\n", dlerror());
+    // Without them no encoder is found, and setCodec says so.
+    if (!avutil || !swscale || !avcodec || !avformat)
         return api;
-    }
     bool found = true;
 #define ORVEL_FFMPEG_FIND(lib, name)                                                                                  \
     api.name = reinterpret_cast<decltype(&::name)>(dlsym(lib, #name));                                                \
     found = found && api.name;
     ORVEL_FFMPEG_FUNCTIONS(ORVEL_FFMPEG_FIND)
 #undef ORVEL_FFMPEG_FIND
-    if (!found)
-        std::fprintf(stderr, "FFmpeg's libraries lack a function the encoder calls\n");
     // FFmpeg's own messages only for errors: the stream's description and
     // the encoders' statistics are not for the console.
     if (found)
@@ -204,9 +200,6 @@ VideoEncoding::VideoEncoding(const char* fileName, int codec, int width, int hei
     }
     const int header = ffmpeg().avformat_write_header(m_pFormatContext, nullptr);
     if (header < 0) {
-        char text[AV_ERROR_MAX_STRING_SIZE] = {};
-        ffmpeg().av_strerror(header, text, sizeof text);
-        std::fprintf(stderr, "Could not write the header of '%s': %s\n", fileName, text);
         ffmpeg().avio_closep(&m_pFormatContext->pb);
         std::remove(fileName);
         return;
@@ -255,11 +248,12 @@ VideoEncoding::VideoEncoding(const char* fileName, int codec, int width, int hei
     }
 
     m_pPacket = ffmpeg().av_packet_alloc();
-    if (!m_pPacket) {
-        std::printf("Failed to allocate the packet\n");
+    if (!m_pPacket)
         return;
-    }
     m_bFramesReady = true;
+    // Only now can frames be taken: a recorder that finds the flag set
+    // reports a failed set-up instead of encoding into no file.
+    m_nNotReady = 0;
 }
 
 VideoEncoding::~VideoEncoding()
@@ -342,7 +336,6 @@ int VideoEncoding::setCodec(Encoder_Codec_Format codec)
         ffmpeg().avcodec_free_context(&m_pCodecContext);
         return 1;
     }
-    m_nNotReady = 0;
     return 0;
 }
 
@@ -380,10 +373,8 @@ bool VideoEncoding::addFrame(const uchar* rgb24)
             return false;
         }
         // The encoder may still hold the previous picture.
-        if (ffmpeg().av_frame_make_writable(m_pEncoderFrame) < 0) {
-            std::printf("Failed to make YUV frame writable\n");
+        if (ffmpeg().av_frame_make_writable(m_pEncoderFrame) < 0)
             return false;
-        }
         if (VErgb2yuv(m_pRgbFrame, m_pEncoderFrame) != 0) {
             std::printf("Error converting RGB frame to YUV frame\n");
             return false;
@@ -399,10 +390,8 @@ bool VideoEncoding::addFrame(const uchar* rgb24)
             std::printf("error filling RGB frame \n");
             return false;
         }
-        if (ffmpeg().av_frame_make_writable(m_pRgbFrame) < 0) {
-            std::printf("Failed to make RGB24 frame writable\n");
+        if (ffmpeg().av_frame_make_writable(m_pRgbFrame) < 0)
             return false;
-        }
         ffmpeg().av_image_copy(m_pRgbFrame->data, m_pRgbFrame->linesize, const_cast<const uint8_t**>(source), sourceLines,
                       AV_PIX_FMT_RGB24, w, h);
         m_pCurrentFrame = m_pRgbFrame;
@@ -417,9 +406,6 @@ bool VideoEncoding::sendAndWrite(const AVFrame* frame)
 {
     const int sent = ffmpeg().avcodec_send_frame(m_pCodecContext, frame);
     if (sent < 0) {
-        char text[AV_ERROR_MAX_STRING_SIZE] = {};
-        ffmpeg().av_strerror(sent, text, sizeof text);
-        std::fprintf(stderr, "Error sending frame %d to the encoder: %s\n", m_nFrameCounter, text);
         m_bFailed = true;
         return false;
     }
@@ -431,7 +417,6 @@ bool VideoEncoding::sendAndWrite(const AVFrame* frame)
             return false;
     }
     if (received != AVERROR(EAGAIN) && received != AVERROR_EOF) {
-        std::printf("Error encoding frame\n");
         m_bFailed = true;
         return false;
     }
@@ -463,7 +448,6 @@ bool VideoEncoding::finish()
     }
     if (m_nFrameCounter == 0) {
         // Nothing to play: no empty film is left behind.
-        std::fprintf(stderr, "No frame was encoded: '%s' removed\n", m_fileName.c_str());
         close_stream();
         closeOutput(false);
         std::remove(m_fileName.c_str());
@@ -503,10 +487,8 @@ bool VideoEncoding::closeOutput(bool writeTrailer)
     if (m_pFormatContext) {
         // A file that is still open always gets its trailer tried: only
         // when that fails is it closed without one.
-        if (writeTrailer && m_bOutputOpen && ffmpeg().av_write_trailer(m_pFormatContext) < 0) {
-            std::fprintf(stderr, "Error while writing the trailer\n");
+        if (writeTrailer && m_bOutputOpen && ffmpeg().av_write_trailer(m_pFormatContext) < 0)
             ok = false;
-        }
         if (!(m_pFormatContext->oformat->flags & AVFMT_NOFILE))
             ffmpeg().avio_closep(&m_pFormatContext->pb);
         ffmpeg().avformat_free_context(m_pFormatContext);

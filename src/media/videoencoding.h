@@ -34,14 +34,16 @@ public:
     // not-ready flag 1, frame status 1.
     VideoEncoding();
     // Sets up the encoder and opens fileName (the file system's 8-bit form)
-    // with its header written. The caller tests m_nNotReady right after.
+    // with its header written. The caller tests m_nNotReady right after:
+    // it is 0 only when frames can be taken.
     VideoEncoding(const char* fileName, int codec, int width, int height, double speed, int bitRate);
     ~VideoEncoding();
     VideoEncoding(const VideoEncoding&) = delete;
     VideoEncoding& operator=(const VideoEncoding&) = delete;
 
     // Sets up and opens the encoder context: 0 when the set-up may go on,
-    // 1 when it must stop (m_nCodecStatus says why).
+    // 1 when it must stop (m_nCodecStatus says why). Raises m_nNotReady;
+    // the constructor lowers it once the file is open as well.
     int setCodec(Encoder_Codec_Format codec);
     void initStrings();
     // Encodes one picture of m_nWidth x m_nHeight x 3 bytes, rows top to
@@ -72,9 +74,12 @@ public:
     SwsContext* m_pScalerContext = nullptr;
     AVPacket* m_pPacket = nullptr;
     // 1 no encoder, 2 no encoder context, 3 the encoder did not open or no
-    // video file format fits the name; meaningful while m_nNotReady is 1.
+    // video file format fits the name; meaningful while m_nNotReady is 1
+    // and the failure was the encoder's.
     int m_nCodecStatus = 3;
-    int m_nNotReady = 1;    // 1 until the encoder is set up
+    // 1 until the encoder is set up, its file open with the header written
+    // and the frames made; stays 1 when any of them failed.
+    int m_nNotReady = 1;
     int m_nFrameStatus = 1; // after a failed set-up: 1 no frame, 2 no frame buffer, 3 not writable
     Encoder_Codec_Format m_eCodec = ECF_H264;
     char m_szCodecNames[nCodecs][16] = {};

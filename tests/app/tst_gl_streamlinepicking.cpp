@@ -22,7 +22,9 @@
 #include "simulation/planeintersector.h"
 #include "support/boxcatcher.h"
 #include "support/moviefiles.h"
+#include "support/outputcapture.h"
 #include "support/peers.h"
+#include "support/progresswatch.h"
 #include "support/recordingdocumentgui.h"
 #include "support/sweepcase.h"
 #include "support/widgetimage.h"
@@ -1079,22 +1081,31 @@ private slots:
         ui()->m_pAnimRecScopeCB->setCurrentIndex(0);
         ui()->m_pAnimRecLoopCB->setChecked(false);
         ui()->m_pAnimRecFramesSB->setValue(3);
-        // The folder chosen in the dialog is gone when the encoder opens the file.
+        // The folder chosen in the dialog is gone when the encoder opens the
+        // file: the set-up fails before any frame, with the encoder's one
+        // line on the standard error and nothing on the standard output.
         QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("vanishing")));
         const QString nowhere = m_dir.filePath(QStringLiteral("vanishing/movie.mp4"));
         SMovieChoice unwritable{nowhere, 0, 320};
         const std::function<void(QWidget*)> answer = answerMovieDialog(&unwritable);
         {
             CBoxCatcher boxes;
+            CProgressWatch progress;
             CModalAnswer dialog([&](QWidget* window) {
                 answer(window);
                 QDir(m_dir.filePath(QStringLiteral("vanishing"))).removeRecursively();
             });
+            COutputCapture output(1), errors(2);
+            QVERIFY(output.isCapturing() && errors.isCapturing());
             ui()->m_pAnimRecordB->click();
+            const QByteArray printed = output.text(), reported = errors.text();
             QVERIFY(unwritable.answered);
             QCOMPARE(boxes.m_titles, QStringList{QStringLiteral("Recording")});
             QCOMPARE(boxes.text(), QStringLiteral("The video encoder could not be initialised for the selected format "
                                                   "and frame size."));
+            QVERIFY(!progress.m_bShown);
+            QCOMPARE(printed, QByteArray());
+            QCOMPARE(reported, "Could not open '" + QFile::encodeName(nowhere) + "'\n");
         }
         QVERIFY(!QFileInfo::exists(nowhere));
 

@@ -5,8 +5,8 @@
 // nothing printed on the console while recording), each
 // frame in other colours than the one before, two levels against a
 // reference image, a frame pulled by ffmpeg against the view captured at its level, the
-// ten levels of the seven-digit steps each moved to exactly, cancelling, and a frame count
-// beyond what a movie holds.
+// ten levels of the seven-digit steps each moved to exactly, cancelling, a file that
+// cannot be opened, and a frame count beyond what a movie holds.
 #include "dialogs/lineedit.h"
 #include "docks/movieframes.h"
 #include "docks/timedock.h"
@@ -16,6 +16,7 @@
 #include "support/moviefiles.h"
 #include "support/outputcapture.h"
 #include "support/peers.h"
+#include "support/progresswatch.h"
 #include "support/recordingdocumentgui.h"
 #include "support/timeseries.h"
 #include "support/windowfixture.h"
@@ -24,6 +25,7 @@
 
 #include <QComboBox>
 #include <QCursor>
+#include <QDir>
 #include <QPainter>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -74,6 +76,7 @@ private slots:
     void levelsDrawTheirOwnColours();
     void sevenDigitStepsGiveTenLevels();
     void cancelKeepsAPlayableFile();
+    void unopenableFile();
     void oversizedCount();
 
 private:
@@ -315,6 +318,46 @@ void TestTimeMovie::cancelKeepsAPlayableFile()
              qPrintable(probed));
     // The dock stays at the last frame recorded.
     QCOMPARE(m_pDock->m_pIndexCurE->text(), QStringLiteral("3"));
+}
+
+// The folder chosen in the dialog is gone when the encoder opens the file:
+// the recording stops before its first frame with the one warning, the
+// encoder's one line on the standard error and nothing else printed.
+void TestTimeMovie::unopenableFile()
+{
+    int captures = 0;
+    MovieFrames::setCaptureFilter([&captures](const QImage& image) {
+        ++captures;
+        return image;
+    });
+    QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("vanishing")));
+    const QString path = m_dir.filePath(QStringLiteral("vanishing/movie.mp4"));
+    SMovieChoice choice{path, 0, 200};
+    const std::function<void(QWidget*)> answer = answerMovieDialog(&choice);
+    CBoxCatcher boxes;
+    CProgressWatch progress;
+    QByteArray printed, reported;
+    {
+        CModalAnswer dialog([&](QWidget* window) {
+            answer(window);
+            QDir(m_dir.filePath(QStringLiteral("vanishing"))).removeRecursively();
+        });
+        COutputCapture output(1), errors(2);
+        QVERIFY(output.isCapturing() && errors.isCapturing());
+        m_pDock->m_pRecordB->click();
+        printed = output.text();
+        reported = errors.text();
+    }
+    QVERIFY(choice.answered);
+    QCOMPARE(boxes.m_titles, QStringList{QStringLiteral("Recording")});
+    QCOMPARE(boxes.text(), QStringLiteral("Could not initialize the video encoder for the chosen format."));
+    QCOMPARE(captures, 1);
+    QVERIFY(!progress.m_bShown);
+    QCOMPARE(printed, QByteArray());
+    QCOMPARE(reported, "Could not open '" + QFile::encodeName(path) + "'\n");
+    QVERIFY(!QFileInfo::exists(path));
+    // The dock stays at the level it showed for the set-up.
+    QCOMPARE(m_pDock->m_pIndexCurE->text(), QStringLiteral("1"));
 }
 
 void TestTimeMovie::oversizedCount()

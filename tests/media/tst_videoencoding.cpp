@@ -261,20 +261,20 @@ private slots:
         QTest::addColumn<QString>("fileName");
         QTest::addColumn<int>("width");
         QTest::addColumn<int>("height");
-        QTest::addColumn<int>("notReady");
         QTest::addColumn<int>("codecStatus"); // -1: not looked at
         // The flag is raised: the recorders report a failed set-up.
-        QTest::newRow("codec index past the table") << 5 << QStringLiteral("film.mp4") << 64 << 48 << 1 << 1;
-        QTest::newRow("negative codec index") << -1 << QStringLiteral("film.mp4") << 64 << 48 << 1 << 1;
-        QTest::newRow("h264 encoder refuses an odd size") << int(ECF_H264) << QStringLiteral("film.mp4") << 641 << 481 << 1 << 3;
-        QTest::newRow("no pixels") << int(ECF_MPEG4) << QStringLiteral("film.mp4") << 0 << 0 << 1 << 3;
-        QTest::newRow("unknown extension, no format named wmv") << int(ECF_WMV2) << QStringLiteral("film.xyz") << 64 << 48 << 1 << 3;
-        QTest::newRow("audio-only container") << int(ECF_H264) << QStringLiteral("film.wav") << 64 << 48 << 1 << 3;
-        QTest::newRow("image-sequence format") << int(ECF_QTRLE) << QStringLiteral("film.png") << 64 << 48 << 1 << 3;
-        // The encoder is set up but there is no file: every frame is refused.
-        QTest::newRow("folder that does not exist") << int(ECF_H264) << QStringLiteral("missing/film.mp4") << 64 << 48 << 0 << -1;
-        QTest::newRow("folder that is a file") << int(ECF_QTRLE) << QStringLiteral("plain/film.mov") << 64 << 48 << 0 << -1;
-        QTest::newRow("container refuses the codec") << int(ECF_WMV2) << QStringLiteral("film.mp4") << 64 << 48 << 0 << -1;
+        QTest::newRow("codec index past the table") << 5 << QStringLiteral("film.mp4") << 64 << 48 << 1;
+        QTest::newRow("negative codec index") << -1 << QStringLiteral("film.mp4") << 64 << 48 << 1;
+        QTest::newRow("h264 encoder refuses an odd size") << int(ECF_H264) << QStringLiteral("film.mp4") << 641 << 481 << 3;
+        QTest::newRow("no pixels") << int(ECF_MPEG4) << QStringLiteral("film.mp4") << 0 << 0 << 3;
+        QTest::newRow("unknown extension, no format named wmv") << int(ECF_WMV2) << QStringLiteral("film.xyz") << 64 << 48 << 3;
+        QTest::newRow("audio-only container") << int(ECF_H264) << QStringLiteral("film.wav") << 64 << 48 << 3;
+        QTest::newRow("image-sequence format") << int(ECF_QTRLE) << QStringLiteral("film.png") << 64 << 48 << 3;
+        // The encoder opened but the file did not: the flag stays raised
+        // too, and a frame handed in all the same is refused.
+        QTest::newRow("folder that does not exist") << int(ECF_H264) << QStringLiteral("missing/film.mp4") << 64 << 48 << -1;
+        QTest::newRow("folder that is a file") << int(ECF_QTRLE) << QStringLiteral("plain/film.mov") << 64 << 48 << -1;
+        QTest::newRow("container refuses the codec") << int(ECF_WMV2) << QStringLiteral("film.mp4") << 64 << 48 << -1;
     }
 
     void failedSetUp()
@@ -283,7 +283,6 @@ private slots:
         QFETCH(QString, fileName);
         QFETCH(int, width);
         QFETCH(int, height);
-        QFETCH(int, notReady);
         QFETCH(int, codecStatus);
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
@@ -293,7 +292,7 @@ private slots:
         const QString path = dir.filePath(fileName);
 
         VideoEncoding encoder(QFile::encodeName(path).constData(), codec, width, height, 1.0, 400000);
-        QCOMPARE(encoder.m_nNotReady, notReady);
+        QCOMPARE(encoder.m_nNotReady, 1);
         if (codecStatus >= 0)
             QCOMPARE(encoder.m_nCodecStatus, codecStatus);
         QVERIFY(!QFileInfo::exists(path));
