@@ -14,11 +14,13 @@
 // check's time; and a check its caller cancels says nothing of the file.
 // HDF5 files damaged so that HDF5 cannot release what it read of them
 // are refused by their check, so that a session's readers leave HDF5 to
-// close without a word at the exit.
+// close without a word at the exit. The check's libraries read their files
+// through blocks kept in memory as they would through the system.
 #include "support/cgnsfixtures.h"
 #include "support/gridreadhelpers.h"
 #include "support/peers.h"
 
+#include "cgnscheck/readcache.h"
 #include "core/debugger.h"
 #include "core/preferences.h"
 #include "io/cgnscheck.h"
@@ -41,6 +43,8 @@
 
 #include <cgnslib.h>
 #include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <memory>
@@ -586,6 +590,86 @@ private slots:
         }
         QVERIFY(unreleased > 0);
         QCOMPARE(CCgnsFile::libraryOpens(), opens);
+    }
+
+    // The check's libraries read their files through blocks kept in memory:
+    // each seek and read gives what the system's give on a second
+    // descriptor of the same file, within and across blocks, for large
+    // reads, at and past the end, for seeks refused; a file grown since its
+    // open reads on to its new end; a closed descriptor, or one open for
+    // writing, is left to the system.
+    void readsAsTheSystemReads()
+    {
+        const off_t block = off_t(CReadCache::kBlockBytes);
+        QByteArray bytes(int(block * 3 + 1000), '\0');
+        for (int n = 0; n < bytes.size(); ++n)
+            bytes[n] = char(n * 7 + n / 251);
+        const QString path = m_dir.filePath(QStringLiteral("blocks.bin"));
+        QVERIFY(writeFile(path, bytes));
+        const int served = ::open(qPrintable(path), O_RDONLY);
+        const int plain = ::open(qPrintable(path), O_RDONLY);
+        QVERIFY(served >= 0 && plain >= 0);
+        CReadCache::opened(served, O_RDONLY);
+        struct SStep
+        {
+            const char* what;
+            int whence;
+            off_t offset;
+            size_t bytes;
+        };
+        const SStep steps[] = {
+            {"within a block", SEEK_SET, 10, 100},
+            {"across a block's end", SEEK_SET, block - 50, 200},
+            {"on from there", SEEK_CUR, 0, 300},
+            {"back", SEEK_CUR, -400, 10},
+            {"a large read", SEEK_SET, 5, size_t(block) * 2 + 7},
+            {"on after it", SEEK_CUR, 0, 100},
+            {"short at the end", SEEK_END, -100, 300},
+            {"at the end", SEEK_CUR, 0, 10},
+            {"past the end", SEEK_END, 5000, 10},
+            {"past the last block", SEEK_SET, block * 5, 10},
+            {"before the start", SEEK_CUR, -block * 100, 10},
+            {"a negative offset", SEEK_SET, -1, 10},
+            {"nothing asked", SEEK_SET, 3 * block - 1, 0},
+            {"into the last block", SEEK_SET, 3 * block - 1, 2},
+        };
+        const auto compare = [&](const SStep& step) {
+            errno = 0;
+            off_t cached = 0;
+            QVERIFY(CReadCache::seek(served, step.offset, step.whence, cached));
+            const int cachedError = errno;
+            errno = 0;
+            QCOMPARE(cached, ::lseek(plain, step.offset, step.whence));
+            QCOMPARE(cachedError, errno);
+            QByteArray got(int(step.bytes) + 1, 'x');
+            QByteArray wanted(int(step.bytes) + 1, 'x');
+            ssize_t count = 0;
+            QVERIFY(CReadCache::read(served, got.data(), step.bytes, count));
+            QCOMPARE(count, ::read(plain, wanted.data(), step.bytes));
+            QCOMPARE(got, wanted);
+        };
+        for (const SStep& step : steps) {
+            compare(step);
+            if (QTest::currentTestFailed())
+                QFAIL(step.what);
+        }
+        QFile grow(path);
+        QVERIFY(grow.open(QIODevice::Append));
+        grow.write(bytes.left(int(block)));
+        grow.close();
+        compare({"grown", SEEK_SET, 3 * block + 900, 300});
+        compare({"grown past its first end's block", SEEK_SET, 4 * block + 100, 300});
+
+        CReadCache::closed(served);
+        char one = 0;
+        ssize_t count = 0;
+        QVERIFY(!CReadCache::read(served, &one, 1, count));
+        const int writing = ::open(qPrintable(path), O_RDWR);
+        CReadCache::opened(writing, O_RDWR);
+        QVERIFY(!CReadCache::read(writing, &one, 1, count));
+        ::close(writing);
+        ::close(served);
+        ::close(plain);
     }
 
 private:
