@@ -7,10 +7,12 @@
 
 #include <cgns_io.h>
 #include <cgnslib.h>
+#include <hdf5.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -88,6 +90,41 @@ std::vector<double> childrenLabelled(int cgio, double parent, const char* label,
     return found;
 }
 
+// Whether two nodes of an HDF5 file the library opened, each its own
+// handle, are the same object of the file: the library's node of an HDF5
+// file is the handle of its group, kept in the node's bits. False when that
+// cannot be told.
+bool sameHdf5Object(double one, double other)
+{
+    static_assert(sizeof(hid_t) == sizeof(double) && std::is_integral<hid_t>::value, "an HDF5 handle in a node");
+    hid_t handles[2];
+    std::memcpy(&handles[0], &one, sizeof(hid_t));
+    std::memcpy(&handles[1], &other, sizeof(hid_t));
+#if H5_VERSION_GE(1, 12, 0)
+    H5O_info2_t info[2];
+#else
+    H5O_info_t info[2];
+#endif
+    for (int n = 0; n < 2; ++n) {
+        if (H5Iis_valid(handles[n]) <= 0 || H5Iget_type(handles[n]) != H5I_GROUP)
+            return false;
+#if H5_VERSION_GE(1, 12, 0)
+        if (H5Oget_info3(handles[n], &info[n], H5O_INFO_BASIC) < 0)
+            return false;
+#else
+        if (H5Oget_info2(handles[n], &info[n], H5O_INFO_BASIC) < 0)
+            return false;
+#endif
+    }
+#if H5_VERSION_GE(1, 12, 0)
+    int order = 1;
+    return info[0].fileno == info[1].fileno && H5Otoken_cmp(handles[0], &info[0].token, &info[1].token, &order) >= 0
+           && order == 0;
+#else
+    return info[0].fileno == info[1].fileno && info[0].addr == info[1].addr;
+#endif
+}
+
 // The text of a zone's ZoneType node; empty when it cannot be read.
 std::string zoneTypeText(int cgio, double zone)
 {
@@ -163,6 +200,8 @@ void CCgnsWalk::findArrays(long long fileBytes)
     double root = 0.0;
     if (m_arrays.empty() || cg_get_cgio(m_file, &cgio) != CG_OK || cg_root_id(m_file, &root) != CG_OK)
         return;
+    int storage = 0;
+    const bool hdf5 = cgio_get_file_type(cgio, &storage) == CGIO_ERR_NONE && storage == CGIO_FILE_HDF5;
     // The arrays of one place at a time, as a load finds them: the nodes
     // found stay open only while their place's arrays are found (HDF5 keeps
     // what is open in its lists, which grow slow and large at thousands of
@@ -179,9 +218,15 @@ void CCgnsWalk::findArrays(long long fileBytes)
             cgsize_t dimensions[CGIO_MAX_DIMENSIONS] = {0};
             // The program reads the data type and dimensions of the node
             // it found: the library's open read those of the array's own
-            // node already.
-            if (lookup.find(m_arrays[n].path, m_arrays[n].places, node) && node != m_arrays[n].read
-                && cgio_get_data_type(cgio, node, type) == CGIO_ERR_NONE)
+            // node already, which is the same node of an ADF file, and in
+            // an HDF5 file another handle of the same object (whose reads
+            // take some 40 microseconds an array).
+            if (!lookup.find(m_arrays[n].path, m_arrays[n].places, node))
+                continue;
+            const double read = m_arrays[n].read;
+            if (node == read || (hdf5 && read != 0.0 && sameHdf5Object(node, read)))
+                continue;
+            if (cgio_get_data_type(cgio, node, type) == CGIO_ERR_NONE)
                 cgio_get_dimensions(cgio, node, &rank, dimensions);
         }
         first = n;
