@@ -551,6 +551,8 @@ struct SRunShare
     SBrickShare share;
     std::atomic<int> state{kCutting};
     bool kept = false;
+    // Whether its polygons stand in the outputs (see CPolygonSlots).
+    bool copied = false;
 };
 
 // The ends of the room the outputs of a cut have: points, point list
@@ -558,6 +560,78 @@ struct SRunShare
 struct SOutputRoom
 {
     qint64 points = 0, list = 0, triangles = 0, polygons = 0;
+};
+
+// The polygons of a cut by bricks past those the list held before it: room
+// that is left unconstructed, each slot constructed in place by the thread
+// that copies its polygon (its pages first touched there, and a slot the
+// cut does not fill never touched), and taken into the list's size once
+// all of them stand. A list is a pointer to its header; its elements move
+// by their bytes.
+class CPolygonSlots
+{
+public:
+    using Data = QTypedArrayData<QVector<qint64>>;
+
+    // Room for room polygons in all, no slot past the size constructed.
+    static void open(QVector<QVector<qint64>>& polygons, qint64 room)
+    {
+        if (room > std::numeric_limits<int>::max())
+            throw std::bad_alloc();
+        polygons.detach();
+        if (room > polygons.capacity())
+            polygons.reserve(int(room));
+    }
+    // Grows the room to room polygons, moving the slots of the old room
+    // (constructed or not) with the list.
+    static void grow(QVector<QVector<qint64>>& polygons, qint64 oldRoom, qint64 room)
+    {
+        if (room > std::numeric_limits<int>::max())
+            throw std::bad_alloc();
+        Data* old = header(polygons);
+        if (old->alloc == 0 || oldRoom <= polygons.size()) {
+            open(polygons, room);
+            return;
+        }
+        Data* grown = Data::allocate(size_t(room));
+        if (!grown)
+            throw std::bad_alloc();
+        std::memcpy(static_cast<void*>(grown->begin()), static_cast<const void*>(old->begin()),
+                    size_t(oldRoom) * sizeof(QVector<qint64>));
+        grown->size = old->size;
+        std::memcpy(static_cast<void*>(&polygons), &grown, sizeof(grown));
+        Data::deallocate(old);
+    }
+    // Takes the slots up to count, all of them constructed, into the size.
+    static void close(QVector<QVector<qint64>>& polygons, qint64 count)
+    {
+        if (count > polygons.size())
+            header(polygons)->size = int(count);
+    }
+    static void destroy(QVector<qint64>* first, qint64 count)
+    {
+        for (qint64 n = 0; n < count; ++n)
+            first[n].~QVector<qint64>();
+    }
+
+private:
+    static_assert(sizeof(QVector<QVector<qint64>>) == sizeof(Data*), "a list is its header pointer");
+    static_assert(QTypeInfo<QVector<qint64>>::isRelocatable, "a polygon moves by its bytes");
+    static Data* header(QVector<QVector<qint64>>& polygons)
+    {
+        Data* data;
+        std::memcpy(&data, static_cast<const void*>(&polygons), sizeof(data));
+        return data;
+    }
+};
+
+// Polygons of a finished cut for a cut by bricks to write over: polygon p
+// of the outputs may take recycled polygon p - first.
+struct SRecycled
+{
+    QVector<qint64>* polygons;
+    qint64 count;
+    qint64 first;
 };
 
 // The share of one box of a parallel cut: the thread that met its cells,
@@ -882,6 +956,29 @@ public:
         QVector<QVector<qint64>> recycled = CPolygonRecycler::instance().take();
         const SRecycled reuse{recycled.isEmpty() ? nullptr : recycled.data(), qint64(recycled.size()),
                               polygonsBefore};
+        const size_t run = std::max<size_t>(kLeastShare, reached.size() / (size_t(workerCount) * kRunsPerThread));
+        const size_t runCount = (reached.size() + run - 1) / run;
+        std::vector<SRunShare> runs(runCount);
+        try {
+            return cutRuns(reached, workerCount, expected, run, runs, room, trianglesBefore, polygonsBefore,
+                           triangleData, polygonData, reuse);
+        } catch (...) {
+            // The polygons that stand past the list's size go with it.
+            for (const SRunShare& r : runs)
+                if (r.copied)
+                    CPolygonSlots::destroy(m_polygons.data() + r.share.polygonAt, r.share.polygons);
+            throw;
+        }
+    }
+
+private:
+    // The cut of the reached bricks by runs on workerCount threads into the
+    // outputs' room (see cutBricks).
+    qint64 cutRuns(const std::vector<qint32>& reached, int workerCount, qint64 expected, size_t run,
+                   std::vector<SRunShare>& runs, SOutputRoom& room, qint64 trianglesBefore, qint64 polygonsBefore,
+                   IVector3D* triangleData, QVector<qint64>* polygonData, const SRecycled& reuse)
+    {
+        const size_t runCount = runs.size();
 
         // The threads take runs of bricks in turn, so that a thread the
         // system holds back leaves its bricks to the others. A thread cuts
@@ -893,8 +990,6 @@ public:
         // a run that does not fit stays in the scratch until all runs are
         // cut and the room has grown.
         SScratchLease lease(static_cast<size_t>(workerCount));
-        const size_t run = std::max<size_t>(kLeastShare, reached.size() / (size_t(workerCount) * kRunsPerThread));
-        const size_t runCount = (reached.size() + run - 1) / run;
         // A scratch holds a thread's runs while the runs before them are
         // still being cut (a thread the system holds back makes others
         // wait), and is used again from its start once they have gone out:
@@ -905,7 +1000,6 @@ public:
         const size_t perRun = size_t(expected) / runCount + 1;
         for (const auto& scratch : lease.outputs)
             scratch->out.reserveMore(std::min(size_t(expected) / size_t(workerCount), kReservedRuns * perRun) + 1);
-        std::vector<SRunShare> runs(runCount);
         SBrickShare base;
         base.pointAt = m_count;
         base.listAt = m_listCount;
@@ -952,6 +1046,7 @@ public:
                         waiting.kept = keptHere = true;
                     } else if (placed.points > 0) {
                         copyBrick(out, placed, triangleData, polygonData, reuse);
+                        waiting.copied = true;
                     }
                 }
                 pending.erase(pending.begin(), pending.begin() + long(done));
@@ -988,15 +1083,17 @@ public:
         if (anyKept) {
             CWorkerThreads::run(workerCount, [&](int worker) {
                 const SCutOutput& out = lease.outputs[size_t(worker)]->out;
-                for (const SRunShare& r : runs) {
-                    if (r.kept && r.share.worker == worker && r.share.points > 0)
+                for (SRunShare& r : runs) {
+                    if (r.kept && r.share.worker == worker && r.share.points > 0) {
                         copyBrick(out, r.share, triangleData, polygonData, reuse);
+                        r.copied = true;
+                    }
                 }
             });
         }
         // The triangles and polygons end where the cut's do.
         m_triangles.resize(int(at.triangleAt));
-        m_polygons.resize(int(at.polygonAt));
+        CPolygonSlots::close(m_polygons, at.polygonAt);
         const qint64 pointTotal = at.pointAt - m_count;
         m_count = at.pointAt;
         m_listCount = at.listAt;
@@ -1075,7 +1172,7 @@ private:
         room.triangles = roomFor(m_triangles, trianglesBefore, trianglesBefore + likely / 2,
                                  trianglesBefore + 3 * likely / 4);
         room.polygons = std::min<qint64>(polygonsBefore + likely / 3, std::numeric_limits<int>::max());
-        m_polygons.resize(int(room.polygons));
+        CPolygonSlots::open(m_polygons, room.polygons);
         return room;
     }
 
@@ -1108,9 +1205,7 @@ private:
             room.triangles = triangles;
         }
         if (polygons > room.polygons) {
-            if (polygons > std::numeric_limits<int>::max())
-                throw std::bad_alloc();
-            m_polygons.resize(int(polygons));
+            CPolygonSlots::grow(m_polygons, room.polygons, polygons);
             room.polygons = polygons;
         }
     }
@@ -1381,15 +1476,8 @@ private:
     }
 
     // Copies what a brick gave from the scratch of the thread that cut it
-    // to its places in the outputs.
-    // Polygons to write over: polygon p of the outputs may take recycled
-    // polygon p - first.
-    struct SRecycled
-    {
-        QVector<qint64>* polygons;
-        qint64 count;
-        qint64 first;
-    };
+    // to its places in the outputs, its polygons constructed in their slots
+    // (none of them left standing when it throws).
     void copyBrick(const SCutOutput& out, const SBrickShare& share, IVector3D* triangleData,
                    QVector<qint64>* polygonData, const SRecycled& recycled) const
     {
@@ -1408,6 +1496,7 @@ private:
         for (qint64 n = 0; n < share.triangles; ++n, t += 3)
             triangleData[share.triangleAt + n] = IVector3D(t[0] + shift, t[1] + shift, t[2] + shift);
         const qint64* entry = out.polygons.data() + share.polygonFrom;
+        QVector<qint64>* const target = polygonData + share.polygonAt;
         for (qint64 n = 0; n < share.polygons; ++n) {
             const qint64 size = *entry++;
             const qint64 old = share.polygonAt + n - recycled.first;
@@ -1418,20 +1507,22 @@ private:
                     qint64* numbers = polygon.data();
                     for (qint64 m = 0; m < size; ++m)
                         numbers[m] = *entry++ + shift;
-                    polygonData[share.polygonAt + n].swap(polygon);
+                    new (target + n) QVector<qint64>(std::move(polygon));
                     continue;
                 }
             }
             // Room for the six points of most cut cells, so that the next
             // cut can write any such cell over it.
             QTypedArrayData<qint64>* data = QTypedArrayData<qint64>::allocate(size_t(std::max<qint64>(size, 6)));
-            if (!data)
+            if (!data) {
+                CPolygonSlots::destroy(target, n);
                 throw std::bad_alloc();
+            }
             data->size = int(size);
             qint64* numbers = data->begin();
             for (qint64 m = 0; m < size; ++m)
                 numbers[m] = *entry++ + shift;
-            polygonData[share.polygonAt + n] = QVector<qint64>(QArrayDataPointerRef<qint64>{data});
+            new (target + n) QVector<qint64>(QArrayDataPointerRef<qint64>{data});
         }
     }
 
