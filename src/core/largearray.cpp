@@ -135,6 +135,22 @@ void CLargeArray::adviseHugePages(void* values, size_t bytes)
 #endif
 }
 
+void CLargeArray::adviseSmallPages(void* values, size_t bytes)
+{
+#ifdef MADV_NOHUGEPAGE
+    const uintptr_t begin = reinterpret_cast<uintptr_t>(values);
+    if (!values || bytes < kHugePage || begin > UINTPTR_MAX - bytes)
+        return;
+    const uintptr_t first = (begin + kHugePage - 1) / kHugePage * kHugePage;
+    const uintptr_t end = (begin + bytes) / kHugePage * kHugePage;
+    if (end > first)
+        madvise(reinterpret_cast<void*>(first), end - first, MADV_NOHUGEPAGE);
+#else
+    (void)values;
+    (void)bytes;
+#endif
+}
+
 void CLargeArray::release(void* values)
 {
     // Mapped arrays start on a huge page.

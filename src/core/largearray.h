@@ -42,6 +42,10 @@ public:
     // Advises the whole huge pages inside an array that came from elsewhere
     // (a container's buffer, say) before it is first written.
     static void adviseHugePages(void* values, size_t bytes);
+    // Advises the whole huge pages inside an array, not yet written, to
+    // take small pages: a part of it that may be written only in part then
+    // costs the pages written rather than whole huge pages.
+    static void adviseSmallPages(void* values, size_t bytes);
 
     // The bytes allocateBytes() takes for an array of the given size: whole
     // huge pages for a huge-page array.

@@ -625,6 +625,88 @@ private:
     }
 };
 
+// The huge pages of the fresh outputs of a cut by bricks that the cut may
+// fill only in part. A fresh output has huge pages advised for all its
+// room, of which the cut writes some part: the huge page where its writes
+// end would be zeroed whole, up to 2 MB of fresh memory for a few bytes.
+// So each huge page of such a room is decided just before the first copy
+// that reaches it, from how far the copies have got by then: from the
+// first the cut is not expected to fill on, the room takes small pages.
+class CTailPages
+{
+public:
+    enum EArray { kPoints, kFirstEnds, kSecondEnds, kFactors, kList, kTriangles, kArrays };
+
+    // Follows array a, fresh storage of capacity elements of bytes each
+    // from values, into which the cut writes from element base on.
+    void follow(EArray a, const void* values, size_t bytes, qint64 base, qint64 capacity)
+    {
+        constexpr size_t huge = CLargeArray::kHugePage;
+        SArray& array = m_arrays[a];
+        // Storage that takes huge pages spans whole ones from one.
+        const uintptr_t start = reinterpret_cast<uintptr_t>(values);
+        const size_t span = (size_t(capacity) * bytes + huge - 1) / huge * huge;
+        if (!values || start % huge != 0 || span < 2 * huge)
+            return;
+        array.values = start;
+        array.bytes = bytes;
+        array.base = base;
+        array.end = start + span;
+        // The huge page the cut's first element lies in holds the elements
+        // kept before it, if any.
+        array.decided.store((start + size_t(base) * bytes + huge - 1) / huge * huge, std::memory_order_relaxed);
+        array.followed = true;
+    }
+    // Before a copy of run r of runs writes array a up to element end (the
+    // runs' writes all reach it this way).
+    void reach(EArray a, qint64 end, size_t r, size_t runs)
+    {
+        SArray& array = m_arrays[a];
+        if (!array.followed)
+            return;
+        const uintptr_t at = array.values + size_t(end) * array.bytes;
+        if (at <= array.decided.load(std::memory_order_acquire))
+            return;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        uintptr_t decided = array.decided.load(std::memory_order_relaxed);
+        // Where the writes may end: this run's end, as the share of the
+        // runs up to it, and then some, the more the fewer runs are done
+        // (the runs differ). A huge page below that is taken whole.
+        const double done = double(r + 1) / double(runs);
+        const double expected = double(array.base) + double(end - array.base) / done * (1.5 - 0.5 * done);
+        const uintptr_t expectedAt = array.values + uintptr_t(expected * double(array.bytes));
+        while (decided < at && decided < array.end) {
+            if (expectedAt < decided + CLargeArray::kHugePage) {
+                CLargeArray::adviseSmallPages(reinterpret_cast<void*>(decided), array.end - decided);
+                decided = array.end;
+                break;
+            }
+            decided += CLargeArray::kHugePage;
+        }
+        array.decided.store(decided, std::memory_order_release);
+    }
+    // The outputs have moved to storage of their own (advised whole).
+    void stop()
+    {
+        for (SArray& array : m_arrays)
+            array.followed = false;
+    }
+
+private:
+    struct SArray
+    {
+        uintptr_t values = 0;
+        size_t bytes = 0;
+        qint64 base = 0;
+        uintptr_t end = 0;
+        // The end of the huge pages decided (all of them from the first).
+        std::atomic<uintptr_t> decided{0};
+        bool followed = false;
+    };
+    std::mutex m_mutex;
+    SArray m_arrays[kArrays];
+};
+
 // Polygons of a finished cut for a cut by bricks to write over: polygon p
 // of the outputs may take recycled polygon p - first.
 struct SRecycled
@@ -949,7 +1031,8 @@ public:
         const qint64 expected = qint64(std::min(4.0 * side * side, brickPoints) * double(reached.size())) + 64;
         const qint64 polygonsBefore = m_polygons.size();
         const qint64 trianglesBefore = m_triangles.size();
-        SOutputRoom room = makeRoom(expected, trianglesBefore, polygonsBefore);
+        CTailPages tails;
+        SOutputRoom room = makeRoom(expected, trianglesBefore, polygonsBefore, tails);
         IVector3D* triangleData = m_triangles.data();
         QVector<qint64>* polygonData = m_polygons.data();
         // Polygons a finished cut left are written over where they fit.
@@ -961,7 +1044,7 @@ public:
         std::vector<SRunShare> runs(runCount);
         try {
             return cutRuns(reached, workerCount, expected, run, runs, room, trianglesBefore, polygonsBefore,
-                           triangleData, polygonData, reuse);
+                           triangleData, polygonData, reuse, tails);
         } catch (...) {
             // The polygons that stand past the list's size go with it.
             for (const SRunShare& r : runs)
@@ -976,7 +1059,8 @@ private:
     // outputs' room (see cutBricks).
     qint64 cutRuns(const std::vector<qint32>& reached, int workerCount, qint64 expected, size_t run,
                    std::vector<SRunShare>& runs, SOutputRoom& room, qint64 trianglesBefore, qint64 polygonsBefore,
-                   IVector3D* triangleData, QVector<qint64>* polygonData, const SRecycled& reuse)
+                   IVector3D* triangleData, QVector<qint64>* polygonData, const SRecycled& reuse,
+                   CTailPages& tails)
     {
         const size_t runCount = runs.size();
 
@@ -1045,6 +1129,7 @@ private:
                         || placed.polygonAt + placed.polygons > room.polygons) {
                         waiting.kept = keptHere = true;
                     } else if (placed.points > 0) {
+                        reach(tails, placed, pending[done], runCount);
                         copyBrick(out, placed, triangleData, polygonData, reuse);
                         waiting.copied = true;
                     }
@@ -1077,14 +1162,17 @@ private:
         if (at.pointAt > room.points || at.listAt > room.list || at.triangleAt > room.triangles
             || at.polygonAt > room.polygons) {
             growRoom(room, at.pointAt, at.listAt, at.triangleAt, at.polygonAt);
+            tails.stop();
             triangleData = m_triangles.data();
             polygonData = m_polygons.data();
         }
         if (anyKept) {
             CWorkerThreads::run(workerCount, [&](int worker) {
                 const SCutOutput& out = lease.outputs[size_t(worker)]->out;
-                for (SRunShare& r : runs) {
+                for (size_t n = 0; n < runCount; ++n) {
+                    SRunShare& r = runs[n];
                     if (r.kept && r.share.worker == worker && r.share.points > 0) {
+                        reach(tails, r.share, n, runCount);
                         copyBrick(out, r.share, triangleData, polygonData, reuse);
                         r.copied = true;
                     }
@@ -1148,9 +1236,12 @@ private:
 
     // Gives the outputs room for about expected more points and what their
     // cells give, triangles and polygons past the given counts.
-    SOutputRoom makeRoom(qint64 expected, qint64 trianglesBefore, qint64 polygonsBefore)
+    SOutputRoom makeRoom(qint64 expected, qint64 trianglesBefore, qint64 polygonsBefore, CTailPages& tails)
     {
         SOutputRoom room;
+        const void* const before[CTailPages::kArrays] = {m_points.constData(), m_firstEnds.constData(),
+                                                         m_secondEnds.constData(), m_factors.constData(),
+                                                         m_edgePointList.constData(), m_triangles.constData()};
         // The four point arrays share their room: what they all have, or
         // new storage for all of them.
         qint64 have = std::numeric_limits<qint64>::max();
@@ -1173,6 +1264,17 @@ private:
                                  trianglesBefore + 3 * likely / 4);
         room.polygons = std::min<qint64>(polygonsBefore + likely / 3, std::numeric_limits<int>::max());
         CPolygonSlots::open(m_polygons, room.polygons);
+        // The outputs that have fresh storage.
+        auto follow = [&](CTailPages::EArray a, const auto& values, qint64 base) {
+            if (values.constData() != before[a])
+                tails.follow(a, values.constData(), sizeof(values.constData()[0]), base, values.capacity());
+        };
+        follow(CTailPages::kPoints, m_points, m_count);
+        follow(CTailPages::kFirstEnds, m_firstEnds, m_count);
+        follow(CTailPages::kSecondEnds, m_secondEnds, m_count);
+        follow(CTailPages::kFactors, m_factors, m_count);
+        follow(CTailPages::kList, m_edgePointList, m_listCount);
+        follow(CTailPages::kTriangles, m_triangles, trianglesBefore);
         return room;
     }
 
@@ -1473,6 +1575,18 @@ private:
                 }
             }
         return all;
+    }
+
+    // Decides the huge pages of fresh outputs the copy of run r of runs
+    // (share) reaches.
+    static void reach(CTailPages& tails, const SBrickShare& share, size_t r, size_t runs)
+    {
+        const qint64 points = share.pointAt + share.points;
+        for (CTailPages::EArray a : {CTailPages::kPoints, CTailPages::kFirstEnds, CTailPages::kSecondEnds,
+                                     CTailPages::kFactors})
+            tails.reach(a, points, r, runs);
+        tails.reach(CTailPages::kList, share.listAt + share.list, r, runs);
+        tails.reach(CTailPages::kTriangles, share.triangleAt + share.triangles, r, runs);
     }
 
     // Copies what a brick gave from the scratch of the thread that cut it
