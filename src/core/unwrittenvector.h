@@ -2,13 +2,15 @@
 // elements, so that the threads that fill them are the first to touch their
 // pages: a fresh output of millions of values then pays its page faults and
 // the kernel's zeroing spread over those threads, once, instead of on one
-// thread in a resize's fill before the threads write it again. Elements of
-// 2 MB and more start on a huge page and their huge pages are advised, so
-// that they take a few huge-page faults instead of thousands; the block
-// still comes from plain malloc, so that outputs made afresh for every
-// result reuse the blocks freed before them (the allocator never hands a
-// freed aligned_alloc block of a size to a later aligned request of the
-// same size). Header-only.
+// thread in a resize's fill before the threads write it again. Storage of
+// 2 MB and more has its huge pages advised, so that it takes a few
+// huge-page faults instead of thousands. Its elements follow the header
+// straight away, as in any vector: elements started on the next huge page
+// would leave the header alone in a huge page of its own, zeroed whole
+// when the allocator writes its size beside it (the heap's memory is on
+// huge pages, see CHeapPolicy). The block comes from plain malloc, so that
+// outputs made afresh for every result reuse the blocks freed before them.
+// Header-only.
 #pragma once
 
 #include "core/largearray.h"
@@ -63,38 +65,33 @@ public:
     }
 
 private:
-    // Storage for size elements, none of them written. A large block holds
-    // the header at its start and the elements from the first huge page
-    // boundary past it (the header's offset says where, as Qt's own aligned
-    // storage does), up to a whole huge page; the vector releases the block
-    // with free, as it releases its own.
+    // Storage for size elements, none of them written. A large block (which
+    // may hold more bytes than Qt's own allocation allows) is the header and
+    // the elements after it, as Qt lays it out, with the huge pages inside
+    // it advised; the vector releases it with free, as it releases its own.
     template <class T>
     static QTypedArrayData<T>* allocate(qint64 size)
     {
-        constexpr size_t huge = CLargeArray::kHugePage;
         if (size <= 0 || size > std::numeric_limits<int>::max()
-            || size_t(size) > (SIZE_MAX - sizeof(QArrayData) - 2 * huge) / sizeof(T))
+            || size_t(size) > (SIZE_MAX - sizeof(QArrayData)) / sizeof(T))
             throw std::bad_alloc();
         const size_t bytes = size_t(size) * sizeof(T);
-        if (sizeof(QArrayData) + bytes < huge) {
+        if (sizeof(QArrayData) + bytes < CLargeArray::kHugePage) {
             QTypedArrayData<T>* data = QTypedArrayData<T>::allocate(size_t(size));
             if (!data)
                 throw std::bad_alloc();
             return data;
         }
-        const size_t span = (bytes + huge - 1) / huge * huge;
-        void* block = std::malloc(sizeof(QArrayData) + huge + span);
+        void* block = std::malloc(sizeof(QArrayData) + bytes);
         if (!block)
             throw std::bad_alloc();
-        const uintptr_t start = reinterpret_cast<uintptr_t>(block);
-        const uintptr_t first = (start + sizeof(QArrayData) + huge - 1) / huge * huge;
-        CLargeArray::adviseHugePages(reinterpret_cast<void*>(first), span);
         auto* data = static_cast<QTypedArrayData<T>*>(block);
         data->ref.atomic.storeRelaxed(1);
         data->size = 0;
         data->alloc = uint(size);
         data->capacityReserved = 0;
-        data->offset = qptrdiff(first - start);
+        data->offset = qptrdiff(sizeof(QArrayData));
+        CLargeArray::adviseHugePages(data->begin(), bytes);
         return data;
     }
 };

@@ -643,15 +643,16 @@ public:
     {
         constexpr size_t huge = CLargeArray::kHugePage;
         SArray& array = m_arrays[a];
-        // Storage that takes huge pages spans whole ones from one.
+        // The whole huge pages inside the storage (those at its ends are
+        // shared with the blocks beside it).
         const uintptr_t start = reinterpret_cast<uintptr_t>(values);
-        const size_t span = (size_t(capacity) * bytes + huge - 1) / huge * huge;
-        if (!values || start % huge != 0 || span < 2 * huge)
+        const size_t span = size_t(capacity) * bytes;
+        if (!values || span < 2 * huge || start > UINTPTR_MAX - span)
             return;
         array.values = start;
         array.bytes = bytes;
         array.base = base;
-        array.end = start + span;
+        array.end = (start + span) / huge * huge;
         // The huge page the cut's first element lies in holds the elements
         // kept before it, if any.
         array.decided.store((start + size_t(base) * bytes + huge - 1) / huge * huge, std::memory_order_relaxed);

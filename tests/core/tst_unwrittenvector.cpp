@@ -8,7 +8,9 @@
 
 #include <QtTest>
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <new>
 
 class TestUnwrittenVector : public QObject
@@ -50,9 +52,12 @@ void TestUnwrittenVector::growKeepsAndLeavesRoom()
         QCOMPARE(values.at(n), DVector3D(n, -n, 0.5 * n));
     for (int n = int(keep); n < values.size(); ++n)
         values[n] = DVector3D(n, n, n);
-    // Large storage starts its elements on a huge page.
-    if (room * qint64(sizeof(DVector3D)) >= qint64(CLargeArray::kHugePage))
-        QCOMPARE(reinterpret_cast<uintptr_t>(values.constData()) % CLargeArray::kHugePage, uintptr_t(0));
+    // The elements follow the header straight away, large storage too: a
+    // huge page never holds the header alone.
+    const QArrayData* header;
+    std::memcpy(&header, static_cast<const void*>(&values), sizeof(header));
+    QCOMPARE(reinterpret_cast<const char*>(values.constData()) - reinterpret_cast<const char*>(header),
+             std::ptrdiff_t(sizeof(QArrayData)));
 
     // A copy shares the storage until one of them is written.
     QVector<DVector3D> copy = values;
