@@ -2,6 +2,7 @@
 // the frame copy and the frame limit.
 #include "docks/movieframes.h"
 
+#include "core/imageconverter.h"
 #include "dialogs/screenshotdialog.h"
 #include "media/videoencoding.h"
 #include "simulation/mainwindowbridge.h"
@@ -70,7 +71,9 @@ bool copyToFrame(const QImage& image, int width, int height, uchar* frame)
 {
     if (image.isNull() || image.width() < width || image.height() < height)
         return false;
-    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+    // In bands: Qt 5.15's own conversion of a frame this size runs on its
+    // thread pool and can clear a bit of this thread's stack afterwards.
+    const QImage rgb = CImageConverter::convert(image, QImage::Format_RGB888);
     if (rgb.isNull() || rgb.width() < width || rgb.height() < height)
         return false;
     const size_t row = size_t(width) * 3;

@@ -7,6 +7,7 @@
 // tighter direction; after
 // the "Rotate Up" keys the block is still drawn about its centre. Each
 // block after Reset View in the square pane equals a reference image.
+#include "core/imageconverter.h"
 #include "docks/dockwidget.h"
 #include "modules/plot3d/plot3dsimulation.h"
 #include "modules/plot3d/support/importfixtures.h"
@@ -123,7 +124,7 @@ class TestCameraFit : public QObject
     static int blockPixels(const QImage& image)
     {
         int count = 0;
-        const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+        const QImage rgb = CImageConverter::convert(image, QImage::Format_RGB32);
         for (int y = 0; y < rgb.height(); ++y)
             for (int x = 0; x < rgb.width(); ++x) {
                 const QRgb p = rgb.pixel(x, y);

@@ -6,6 +6,7 @@
 #include "app/itempanel.h"
 #include "app/mainwindow.h"
 #include "app/tabwidget.h"
+#include "core/imageconverter.h"
 #include "dialogs/support/modalanswer.h"
 #include "modules/plot3d/plot3dsimulation.h"
 #include "modules/plot3d/support/importfixtures.h"
@@ -70,7 +71,7 @@ QByteArray olderFilterBlock(const QByteArray& block)
 int colouredPixels(const QImage& image, const QColor& color)
 {
     int count = 0;
-    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    const QImage rgb = CImageConverter::convert(image, QImage::Format_RGB32);
     for (int y = 0; y < rgb.height(); ++y)
         for (int x = 0; x < rgb.width(); ++x) {
             const QRgb p = rgb.pixel(x, y);

@@ -14,6 +14,7 @@
 #include "app/startup.h"
 #include "app/tabbar.h"
 #include "app/tabwidget.h"
+#include "core/imageconverter.h"
 #include "core/preferences.h"
 #include "dialogs/filebrowser.h"
 #include "dialogs/support/modalanswer.h"
@@ -91,7 +92,8 @@ int differing(const QImage& a, const QImage& b, int tolerance)
 {
     if (a.size() != b.size())
         return a.width() * a.height();
-    const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
+    const QImage x = CImageConverter::convert(a, QImage::Format_RGB32);
+    const QImage y = CImageConverter::convert(b, QImage::Format_RGB32);
     int count = 0;
     for (int row = 0; row < x.height(); ++row)
         for (int column = 0; column < x.width(); ++column) {
@@ -540,7 +542,7 @@ private slots:
         const QRect middle(QPoint((second.width() - region.width()) / 2, (second.height() - region.height()) / 2),
                            region);
         const QImage scaled =
-            second.copy(middle).scaled(first.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            CImageConverter::smoothScaled(second.copy(middle), first.size());
         scaled.save(QStringLiteral(ORVEL_BINARY_DIR "/widget-images/display-kept-camera-scaled.png"));
         // Edges move by a pixel in the scaling; the shapes and colours stay.
         const int off = differing(scaled, first, 48);

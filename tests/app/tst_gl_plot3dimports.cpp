@@ -11,6 +11,7 @@
 #include "app/modulefactories.h"
 #include "cgnsfixtures.h"
 #include "core/debugger.h"
+#include "core/imageconverter.h"
 #include "dialogs/listdialog.h"
 #include "dialogs/support/modalanswer.h"
 #include "io/dataservices.h"
@@ -62,7 +63,7 @@ QLineEdit* scalarEdit(CMainWindow* window)
 // background is a gradient that varies little along a row.
 int drawnPixels(const QImage& image)
 {
-    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    const QImage rgb = CImageConverter::convert(image, QImage::Format_RGB32);
     int count = 0;
     for (int y = 0; y < rgb.height(); ++y) {
         const QRgb background = rgb.pixel(0, y);

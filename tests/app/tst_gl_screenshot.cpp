@@ -5,6 +5,7 @@
 #include "analysis/analyzeitemviewer.h"
 #include "app/mainwindow.h"
 #include "core/documentgui.h"
+#include "core/imageconverter.h"
 #include "dialogs/screenshotdialog.h"
 #include "dialogs/support/modalanswer.h"
 #include "simulation/support/recordingdocumentgui.h"
@@ -28,8 +29,8 @@ namespace {
 // tolerance in a channel; the sizes must agree.
 int differingPixels(const QImage& a, const QImage& b, int tolerance)
 {
-    const QImage x = a.convertToFormat(QImage::Format_ARGB32);
-    const QImage y = b.convertToFormat(QImage::Format_ARGB32);
+    const QImage x = CImageConverter::convert(a, QImage::Format_ARGB32);
+    const QImage y = CImageConverter::convert(b, QImage::Format_ARGB32);
     int count = 0;
     for (int row = 0; row < x.height(); ++row) {
         for (int col = 0; col < x.width(); ++col) {

@@ -8,6 +8,7 @@
 // holds the same picture as before, background and overlays included.
 #include "app/mainwindow.h"
 #include "app/startup.h"
+#include "core/imageconverter.h"
 #include "core/preferences.h"
 #include "dialogs/screenshotdialog.h"
 #include "dialogs/support/modalanswer.h"
@@ -59,9 +60,9 @@ private:
 // channel that the window does not blend with.
 QImage screenColours(const QImage& image)
 {
-    QImage copy = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage copy = CImageConverter::convert(image, QImage::Format_ARGB32_Premultiplied);
     copy.reinterpretAsFormat(QImage::Format_RGB32);
-    return copy.convertToFormat(QImage::Format_RGB32);
+    return CImageConverter::convert(copy, QImage::Format_RGB32);
 }
 
 // The share of pixels of `image` that no pixel of `screen` within one pixel
@@ -70,7 +71,8 @@ QImage screenColours(const QImage& image)
 // The failing pixels are marked red in `difference`.
 double mismatchShare(const QImage& image, const QImage& screen, int tolerance, QImage* difference)
 {
-    const QImage a = image.convertToFormat(QImage::Format_RGB32), b = screen.convertToFormat(QImage::Format_RGB32);
+    const QImage a = CImageConverter::convert(image, QImage::Format_RGB32);
+    const QImage b = CImageConverter::convert(screen, QImage::Format_RGB32);
     *difference = QImage(a.size(), QImage::Format_RGB32);
     const int w = a.width(), h = a.height();
     qint64 failing = 0;
@@ -108,7 +110,7 @@ QString compareWithScreen(const QImage& png, const QImage& screen, const QString
 {
     const QString folder = QStringLiteral(ORVEL_BINARY_DIR "/widget-images");
     QDir().mkpath(folder);
-    const QImage scaled = png.scaled(screen.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage scaled = CImageConverter::smoothScaled(png, screen.size());
     QImage difference;
     const double share = mismatchShare(scaled, screen, tolerance, &difference);
     scaled.save(folder + QStringLiteral("/%1.scaled.png").arg(name));

@@ -3,6 +3,7 @@
 // its red end markers, the yellow marker on the first selected sample (all
 // against reference images), and a point picked by a real click in the view.
 #include "app/mainwindow.h"
+#include "core/imageconverter.h"
 #include "modules/plot3d/misc.h"
 #include "modules/plot3d/plot3dsimulation.h"
 #include "modules/plot3d/support/drawerfit.h"
@@ -35,7 +36,7 @@ const QColor kCloud(170, 0, 255);
 int pixelsOf(const QImage& image, const QColor& color)
 {
     int count = 0;
-    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    const QImage rgb = CImageConverter::convert(image, QImage::Format_RGB32);
     for (int y = 0; y < rgb.height(); ++y)
         for (int x = 0; x < rgb.width(); ++x) {
             const QRgb p = rgb.pixel(x, y);

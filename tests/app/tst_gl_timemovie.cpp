@@ -7,6 +7,7 @@
 // reference image, a frame pulled by ffmpeg against the view captured at its level, the
 // ten levels of the seven-digit steps each moved to exactly, cancelling, a file that
 // cannot be opened, and a frame count beyond what a movie holds.
+#include "core/imageconverter.h"
 #include "dialogs/lineedit.h"
 #include "docks/movieframes.h"
 #include "docks/timedock.h"
@@ -44,7 +45,8 @@ namespace {
 // Pixels whose colour differs by more than a rounding step in a channel.
 int colourChanges(const QImage& a, const QImage& b)
 {
-    const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
+    const QImage x = CImageConverter::convert(a, QImage::Format_RGB32);
+    const QImage y = CImageConverter::convert(b, QImage::Format_RGB32);
     if (x.size() != y.size())
         return x.width() * x.height();
     int changed = 0;

@@ -4,6 +4,7 @@
 // Surface and the blocks coloured with the rainbow command; after each undo
 // and each redo the pixels the pane shows equal a fresh render of the
 // document as it then stands.
+#include "core/imageconverter.h"
 #include "modules/plot3d/plot3dsimulation.h"
 #include "modules/plot3d/support/importfixtures.h"
 #include "modules/plot3d/support/plot3dfiles.h"
@@ -46,7 +47,8 @@ int differingPixels(const QImage& a, const QImage& b)
 {
     if (a.size() != b.size())
         return a.width() * a.height();
-    const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
+    const QImage x = CImageConverter::convert(a, QImage::Format_RGB32);
+    const QImage y = CImageConverter::convert(b, QImage::Format_RGB32);
     int count = 0;
     for (int row = 0; row < x.height(); ++row)
         for (int column = 0; column < x.width(); ++column) {

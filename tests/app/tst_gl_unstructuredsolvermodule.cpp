@@ -7,6 +7,7 @@
 #include "app/itempanel.h"
 #include "app/mainwindow.h"
 #include "app/modulefactories.h"
+#include "core/imageconverter.h"
 #include "io/dataservices.h"
 #include "modules/unstructured/support/testunsmodules.h"
 #include "simulation/modulemanager.h"
@@ -135,7 +136,7 @@ private slots:
         createBar->show();
         runBar->show();
         QTest::qWait(100);
-        QImage picture = m_window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QImage picture = CImageConverter::convert(m_window->grab().toImage(), QImage::Format_RGB32);
         {
             QPainter painter(&picture);
             QMenuBar* bar = m_window->menuBar();

@@ -14,6 +14,7 @@
 #include "app/mainwindow.h"
 #include "app/modulefactories.h"
 #include "cgnsfixtures.h"
+#include "core/imageconverter.h"
 #include "core/preferences.h"
 #include "dialogs/filebrowser.h"
 #include "dialogs/listdialog.h"
@@ -174,7 +175,7 @@ class TestGlViewFraming : public QObject
             QPainter painter(&background);
             painter.fillRect(background.rect(), Preferences()->m_backgroundBrush);
         }
-        const QImage shown = picture.convertToFormat(QImage::Format_RGB32);
+        const QImage shown = CImageConverter::convert(picture, QImage::Format_RGB32);
         int drawn = 0;
         QStringList onBorder;
         for (int y = 0; y < shown.height(); ++y)

@@ -4,6 +4,7 @@
 // both drawing paths, against reference images; the two paths give the same
 // vector glyphs.
 
+#include "core/imageconverter.h"
 #include "core/preferences.h"
 #include "io/dataservices.h"
 #include "model/solutionmanager.h"
@@ -46,7 +47,8 @@ public:
 // no lit pixel at or next to it in the other, either way; empty when none.
 QString linePixelsApart(const QImage& a, const QImage& b)
 {
-    const QImage images[2] = {a.convertToFormat(QImage::Format_RGB32), b.convertToFormat(QImage::Format_RGB32)};
+    const QImage images[2] = {CImageConverter::convert(a, QImage::Format_RGB32),
+                              CImageConverter::convert(b, QImage::Format_RGB32)};
     if (images[0].size() != images[1].size())
         return QStringLiteral("the sizes differ");
     const QRgb background = images[1].pixel(0, 0);

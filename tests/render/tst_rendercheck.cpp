@@ -1,6 +1,7 @@
 // The render check on its own: tolerance per channel, the allowed count of
 // differing pixels, size mismatches, and the three images it writes for a
 // person when the images disagree.
+#include "core/imageconverter.h"
 #include "support/rendercheck.h"
 
 #include <QDir>
@@ -53,7 +54,7 @@ void TestRenderCheck::compares_data()
 
     QTest::newRow("identical image") << reference << 0 << 0 << true << 0;
     QTest::newRow("same image in another pixel format")
-        << reference.convertToFormat(QImage::Format_RGB888) << 0 << 0 << true << 0;
+        << CImageConverter::convert(reference, QImage::Format_RGB888) << 0 << 0 << true << 0;
     QTest::newRow("blue 3 off at tolerance 3") << changed({{4, 5}}, 3, 2) << 3 << 0 << true << 0;
     QTest::newRow("blue 4 off beyond tolerance 3") << changed({{4, 5}}, 4, 2) << 3 << 0 << false << 1;
     QTest::newRow("green down 10 at tolerance 2") << changed({{9, 9}}, -10, 1) << 2 << 0 << false << 1;
@@ -88,8 +89,9 @@ void TestRenderCheck::compares()
     QVERIFY(result.message.contains(dir.path()));
     // The files hold what was compared; failing pixels are red in the difference.
     const QImage back(dir.filePath(QStringLiteral("case.rendered.png")));
-    QCOMPARE(back.convertToFormat(QImage::Format_RGB32), rendered.convertToFormat(QImage::Format_RGB32));
-    QCOMPARE(QImage(dir.filePath(QStringLiteral("case.reference.png"))).convertToFormat(QImage::Format_RGB32),
+    QCOMPARE(CImageConverter::convert(back, QImage::Format_RGB32),
+             CImageConverter::convert(rendered, QImage::Format_RGB32));
+    QCOMPARE(CImageConverter::convert(QImage(dir.filePath(QStringLiteral("case.reference.png"))), QImage::Format_RGB32),
              gradient(16, 12));
     const QImage difference(dir.filePath(QStringLiteral("case.difference.png")));
     QCOMPARE(difference.size(), QSize(16, 12));

@@ -7,6 +7,8 @@
 // reference.
 #pragma once
 
+#include "core/imageconverter.h"
+
 #include <QDir>
 #include <QImage>
 #include <QString>
@@ -28,7 +30,9 @@ inline SImageCompare compareWithReference(const QImage& renderedIn, const QStrin
                + QStringLiteral(".png");
     };
     SImageCompare result;
-    const QImage rendered = renderedIn.convertToFormat(QImage::Format_ARGB32);
+    // In bands, off Qt 5.15's threaded conversion and its semaphore fault
+    // (core/imageconverter.h).
+    const QImage rendered = CImageConverter::convert(renderedIn, QImage::Format_ARGB32);
     const QString dir = QStringLiteral(ORVEL_BINARY_DIR "/reference-images");
     QDir().mkpath(dir);
     const QString renderedPath = dir + QLatin1Char('/') + name + QStringLiteral(".png");
@@ -46,7 +50,7 @@ inline SImageCompare compareWithReference(const QImage& renderedIn, const QStrin
                              .arg(referencePath(name), renderedPath);
         return result;
     }
-    reference = reference.convertToFormat(QImage::Format_ARGB32);
+    reference = CImageConverter::convert(reference, QImage::Format_ARGB32);
     const QString referenceCopy = dir + QLatin1Char('/') + name + QStringLiteral("-reference.png");
 
     if (reference.size() != rendered.size()) {

@@ -8,6 +8,8 @@
 // clear buttons have faded.
 #pragma once
 
+#include "core/imageconverter.h"
+
 #include <QColor>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -57,7 +59,11 @@ template <class WidgetPointer> QImage settledGrab(const WidgetPointer& pointer)
 inline QString checkWidgetImage(const QImage& grabbed, const QString& folder, const QString& name, int tolerance,
                                 int allowedPixels)
 {
-    const QImage rendered = grabbed.convertToFormat(QImage::Format_RGB32);
+    // Converted in bands (core/imageconverter.h): Qt 5.15's own conversion
+    // of an image this size waits for its thread pool on a semaphore whose
+    // late release step can clear a bit of this stack, the rare "stack
+    // smashing detected" ends of the window tests.
+    const QImage rendered = CImageConverter::convert(grabbed, QImage::Format_RGB32);
     const QString outDir = QStringLiteral(ORVEL_BINARY_DIR "/widget-images");
     QDir().mkpath(outDir);
     rendered.save(outDir + "/" + name + ".png");
@@ -67,7 +73,7 @@ inline QString checkWidgetImage(const QImage& grabbed, const QString& folder, co
         rendered.save(reference);
         return QString();
     }
-    const QImage expected = QImage(reference).convertToFormat(QImage::Format_RGB32);
+    const QImage expected = CImageConverter::convert(QImage(reference), QImage::Format_RGB32);
     if (expected.isNull())
         return QStringLiteral("no reference image %1").arg(reference);
     if (expected.size() != rendered.size())

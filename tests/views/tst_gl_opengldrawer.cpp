@@ -4,6 +4,7 @@
 // state of the shader passes recorded by test drawables, the outline pass
 // and the blunt-fin grid drawn shaded and as a wireframe against reference
 // images; a throwing drawable, a broken camera and a failed shader link.
+#include "core/imageconverter.h"
 #include "core/preferences.h"
 #include "io/dataservices.h"
 #include "model/gridmanager.h"
@@ -447,7 +448,7 @@ private slots:
         d->m_nDemotionMode = 2;
         d->m_nLastWheelTime = m_now - 50;
         d->Redraw(false);
-        QImage image = d->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+        QImage image = CImageConverter::convert(d->grabFramebuffer(), QImage::Format_RGB32);
         image.save(QStringLiteral(ORVEL_BINARY_DIR "/widget-images/drawer_boxes.png"));
         QCOMPARE(image.pixelColor(32, 32), QColor(20, 20, 20));
         bool edge = false;
@@ -455,7 +456,7 @@ private slots:
             edge = edge || image.pixelColor(x, 32) == QColor(255, 0, 255);
         QVERIFY(edge);
         m_now += 400;
-        image = d->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+        image = CImageConverter::convert(d->grabFramebuffer(), QImage::Format_RGB32);
         QVERIFY(image.pixelColor(32, 32).green() > 100);
     }
 
@@ -795,7 +796,7 @@ private slots:
         Preferences()->m_selectColor = QColor(255, 255, 0);
         ShaderManager()->initGlobalData();
         d->Redraw(false);
-        const QImage image = d->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+        const QImage image = CImageConverter::convert(d->grabFramebuffer(), QImage::Format_RGB32);
         image.save(QStringLiteral(ORVEL_BINARY_DIR "/widget-images/drawer_outline.png"));
         // Once in the only surface pass, once into the selection mask.
         QCOMPARE(calls.size(), 2);
@@ -912,7 +913,8 @@ private slots:
         const QColor saved = Preferences()->m_axesColor;
         Preferences()->m_axesColor = QColor(255, 0, 0);
         const auto restore = qScopeGuard([saved] { Preferences()->m_axesColor = saved; });
-        const QImage image = d->createImage(scale, 0, true, false, false).convertToFormat(QImage::Format_RGB32);
+        const QImage image =
+            CImageConverter::convert(d->createImage(scale, 0, true, false, false), QImage::Format_RGB32);
         QVERIFY(!image.isNull());
         const int t = std::min(image.width(), image.height()) / 15;
         const int x0 = int(t + 10 * scale), y0 = int(image.height() - t - 10 * scale);

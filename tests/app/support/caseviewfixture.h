@@ -4,6 +4,7 @@
 // and a pixel count of two pictures' differences.
 #pragma once
 
+#include "core/imageconverter.h"
 #include "dialogs/documentgui.h"
 #include "simulation/support/recordingdocumentgui.h"
 #include "views/opengldrawer.h"
@@ -28,7 +29,8 @@ inline int differingPixels(const QImage& a, const QImage& b)
 {
     if (a.size() != b.size())
         return a.width() * a.height();
-    const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
+    const QImage x = CImageConverter::convert(a, QImage::Format_RGB32);
+    const QImage y = CImageConverter::convert(b, QImage::Format_RGB32);
     int count = 0;
     for (int row = 0; row < x.height(); ++row)
         for (int column = 0; column < x.width(); ++column) {

@@ -3,6 +3,7 @@
 // independent readers of the written file. Header-only.
 #pragma once
 
+#include "core/imageconverter.h"
 #include "dialogs/screenshotdialog.h"
 #include "dialogs/support/modalanswer.h"
 
@@ -78,7 +79,7 @@ inline QImage frame(const QString& path, int n, int width, int height)
 // The top-left width x height pixels as the recorder encodes them.
 inline QImage asFrame(const QImage& capture, int width, int height)
 {
-    return capture.convertToFormat(QImage::Format_RGB888).copy(0, 0, width, height);
+    return CImageConverter::convert(capture, QImage::Format_RGB888).copy(0, 0, width, height);
 }
 
 // The answer to the movie dialog: the image width typed (0 keeps the

@@ -1,4 +1,5 @@
 // The GL context, framebuffer, colormap texture and programs of the drawing tests.
+#include "core/imageconverter.h"
 #include "glfixture.h"
 
 #include "colormap/colormap.h"
@@ -144,7 +145,7 @@ void GlFixture::beginFrame(const QColor& background)
 
 QImage GlFixture::grab()
 {
-    return m_framebuffer->toImage().convertToFormat(QImage::Format_RGB32);
+    return CImageConverter::convert(m_framebuffer->toImage(), QImage::Format_RGB32);
 }
 
 QColor GlFixture::pixelAt(const QImage& image, int x, int y)

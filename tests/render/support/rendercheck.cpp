@@ -1,4 +1,5 @@
 // Image comparison with tolerance and the files written for a person to look at.
+#include "core/imageconverter.h"
 #include "rendercheck.h"
 
 #include <QDir>
@@ -12,7 +13,7 @@ namespace {
 
 QImage opaque(const QImage& image)
 {
-    return image.convertToFormat(QImage::Format_RGB32);
+    return CImageConverter::convert(image, QImage::Format_RGB32);
 }
 
 bool writeImage(const QImage& image, const QString& path)
