@@ -587,9 +587,10 @@ function(orvel_tests folder)
     # The thread sanitizer covers the code without OpenGL: X and Mesa are
     # not instrumented, and their threads' hand-overs read as races. The
     # address sanitizer runs the OpenGL tests too (tests/lsan.supp names
-    # what X and Mesa keep).
+    # what X and Mesa keep). Nor does it run the tests of Qt's own thread
+    # pool hand-overs (ORVEL_QT_POOL_TESTS), which it cannot see either.
     orvel_test_name(${t} exe)
-    if((base MATCHES "^tst_gl_" OR exe IN_LIST ORVEL_GL_TESTS) AND ORVEL_TSAN)
+    if((base MATCHES "^tst_gl_" OR exe IN_LIST ORVEL_GL_TESTS OR exe IN_LIST ORVEL_QT_POOL_TESTS) AND ORVEL_TSAN)
       continue()
     endif()
     list(APPEND run ${t})
