@@ -27,6 +27,16 @@
 #include <atomic>
 #include <exception>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && (defined(__clang__) || defined(__GNUC__))
+#include <immintrin.h>
+// The inverse distances are computed four at a time on processors with AVX
+// (chosen when the program runs; the build targets plain x86-64).
+#define ORVEL_TRACER_AVX 1
+#endif
+
 namespace {
 
 using ZoneEntry = CStreamlineTracer::StructuredContext::ZoneEntry;
@@ -58,6 +68,101 @@ double nodeValue(const ZoneEntry* entry, int s, qint64 n, qint64 i, qint64 j, qi
     if (entry->lazy[s])
         return entry->lazy[s]->at(n, i - 1, j - 1, k - 1);
     return entry->solutions[s]->getScalar(i, j, k);
+}
+
+#ifdef ORVEL_TRACER_AVX
+__attribute__((target("avx"))) void inverseDistancesAvx(const double* squares, int count, double* weights)
+{
+    const __m256d one = _mm256_set1_pd(1.0);
+    for (int q = 0; q < count; q += 4)
+        _mm256_storeu_pd(weights + q, _mm256_div_pd(one, _mm256_sqrt_pd(_mm256_loadu_pd(squares + q))));
+}
+
+bool hasAvx()
+{
+    static const bool has = __builtin_cpu_supports("avx");
+    return has;
+}
+#endif
+
+// weights[q] = 1 / sqrt(squares[q]) for q below count rounded up to four
+// (both arrays that long): the two operations rounded as the scalar ones
+// are, several lanes at a time.
+void inverseDistances(const double* squares, int count, double* weights)
+{
+#ifdef ORVEL_TRACER_AVX
+    if (hasAvx()) {
+        inverseDistancesAvx(squares, count, weights);
+        return;
+    }
+#endif
+#ifdef __SSE2__
+    const __m128d one = _mm_set1_pd(1.0);
+    for (int q = 0; q < count; q += 2)
+        _mm_storeu_pd(weights + q, _mm_div_pd(one, _mm_sqrt_pd(_mm_loadu_pd(squares + q))));
+#else
+    for (int q = 0; q < count; ++q)
+        weights[q] = 1.0 / std::sqrt(squares[q]);
+#endif
+}
+
+// The inverse-distance blend of the nodes lower..upper (counted from 1) of a
+// zone whose velocity and hole values are all in arrays: the nodes' weights
+// computed together, then summed in the nodes' order.
+bool blendNodes(double x, double y, double z, const ZoneEntry* entry, const double* const values[4],
+                const IVector3D& lower, const IVector3D& upper, double* const out[3])
+{
+    constexpr int kMost = 27;
+    const IVector3D& n = entry->nodeCounts;
+    const qint64 plane = qint64(n.x) * n.y;
+    const double* hole = entry->solutions[3] ? values[3] : nullptr;
+    qint64 nodes[kMost];
+    // Padded for the last group of lanes.
+    double squares[kMost + 5];
+    double weights[kMost + 5];
+    int count = 0;
+    for (qint64 kk = lower.z; kk <= upper.z; ++kk)
+        for (qint64 jj = lower.y; jj <= upper.y; ++jj)
+            for (qint64 ii = lower.x; ii <= upper.x; ++ii) {
+                const qint64 node = (ii - 1) + (jj - 1) * n.x + (kk - 1) * plane;
+                if (hole && hole[node] != 1.0)
+                    continue;
+                const double dx = x - entry->x[node];
+                const double dy = y - entry->y[node];
+                const double dz = z - entry->z[node];
+                squares[count] = dx * dx + dy * dy + dz * dz;
+                nodes[count++] = node;
+            }
+    for (int q = count; q < kMost + 5; ++q)
+        squares[q] = 1.0;
+    bool any = false;
+    for (int s = 0; s < 3; ++s)
+        any = any || entry->solutions[s];
+    // A node the point lies on gives its values.
+    for (int q = 0; q < count; ++q)
+        if (squares[q] <= 0.0) {
+            for (int s = 0; s < 3; ++s)
+                if (entry->solutions[s])
+                    *out[s] = values[s][nodes[q]];
+            return true;
+        }
+    inverseDistances(squares, count, weights);
+    double sums[3] = {0.0, 0.0, 0.0};
+    double weightSum = 0.0;
+    for (int q = 0; q < count; ++q) {
+        const double weight = weights[q];
+        for (int s = 0; s < 3; ++s)
+            if (entry->solutions[s])
+                sums[s] += weight * values[s][nodes[q]];
+        weightSum += weight;
+    }
+    if (!any || weightSum <= 0.0)
+        return false;
+    if (weightSum > 0.0)
+        for (int s = 0; s < 3; ++s)
+            if (entry->solutions[s])
+                *out[s] = sums[s] / weightSum;
+    return true;
 }
 
 bool isUnstructuredGrid(IGrid* grid)
@@ -616,6 +721,12 @@ bool CStreamlineTracer::interpolateVelocities(double x, double y, double z, cons
     for (int s = 0; s < 4; ++s)
         if (!values[s] && entry->lazy[s])
             values[s] = entry->lazy[s]->ensure(IVector3D(i0 - 1, j0 - 1, k0 - 1), IVector3D(i1 - 1, j1 - 1, k1 - 1));
+    bool fromArrays = true;
+    for (int s = 0; s < 4; ++s)
+        fromArrays = fromArrays && (!entry->solutions[s] || values[s]);
+    if (fromArrays)
+        return blendNodes(x, y, z, entry, values, IVector3D(int(i0), int(j0), int(k0)),
+                          IVector3D(int(i1), int(j1), int(k1)), out);
     auto value = [&](int s, qint64 node, qint64 ii, qint64 jj, qint64 kk) {
         return values[s] ? values[s][node] : entry->solutions[s]->getScalar(ii, jj, kk);
     };

@@ -287,6 +287,24 @@ private slots:
         // A blanked node next to field nodes takes no part in the weights.
         QVERIFY(CStreamlineTracer::interpolateVelocities(0.25, 0.15, 0.15, entry, 2 + 6 + 36, &x, &y, &z));
         QVERIFY(x >= 2.0 && x <= 3.0);
+        // The blend is 1/d over the field nodes of the cell's node and its
+        // neighbours (0-based 1..3 each way), summed in node order.
+        double sums[2] = {0.0, 0.0}, weightSum = 0.0;
+        for (int k = 0; k <= 2; ++k)
+            for (int j = 0; j <= 2; ++j)
+                for (int i = 1; i <= 3; ++i) {
+                    const qint64 node = i + j * 6 + k * 36;
+                    if (i >= 3)
+                        continue;
+                    const double dx = 0.25 - entry->x[node], dy = 0.15 - entry->y[node], dz = 0.15 - entry->z[node];
+                    const double weight = 1.0 / std::sqrt(dx * dx + dy * dy + dz * dz);
+                    sums[0] += weight * double(i + 1);
+                    sums[1] += weight * double((j + 1) * 10);
+                    weightSum += weight;
+                }
+        QVERIFY(x == sums[0] / weightSum);
+        QVERIFY(y == sums[1] / weightSum);
+        QVERIFY(z == 0.0);
 
         simulation->m_nHoleVariable = -1;  // the hit test finds the blanked cell
         CStreamlineTracer tracer;
