@@ -70,12 +70,102 @@ double nodeValue(const ZoneEntry* entry, int s, qint64 n, qint64 i, qint64 j, qi
     return entry->solutions[s]->getScalar(i, j, k);
 }
 
+// The field nodes around one cell that its samples blend: their
+// coordinates and velocity values copied together in the nodes' order
+// (I fastest), once per cell rather than at each sample.
+struct SStencil
+{
+    static constexpr int kMost = 27;
+    // Room for the last group of four lanes.
+    static constexpr int kRoom = 28;
+
+    const ZoneEntry* entry = nullptr;
+    qint64 cell = -1;
+    // Whether the cell has nodes around it (a zone with nodes in every
+    // direction).
+    bool valid = false;
+    // Every value is in the zone's arrays (stored or evaluated), so copied
+    // here; otherwise the samples read the solutions themselves.
+    bool copied = false;
+    // The nodes' range (counted from 1) and the arrays of the values.
+    IVector3D lower{0, 0, 0};
+    IVector3D upper{0, 0, 0};
+    const double* values[4] = {nullptr, nullptr, nullptr, nullptr};
+    bool present[3] = {false, false, false};
+    int count = 0;
+    double x[kRoom];
+    double y[kRoom];
+    double z[kRoom];
+    double velocity[3][kMost];
+
+    void fill(const ZoneEntry* e, qint64 c)
+    {
+        entry = e;
+        cell = c;
+        const IVector3D& n = e->nodeCounts;
+        const qint64 plane = qint64(n.x) * n.y;
+        const qint64 i = c % n.x + 1;
+        const qint64 j = (c % plane) / n.x + 1;
+        const qint64 k = c / plane + 1;
+        lower = IVector3D(int(std::max<qint64>(1, i - 1)), int(std::max<qint64>(1, j - 1)),
+                          int(std::max<qint64>(1, k - 1)));
+        upper = IVector3D(int(std::min<qint64>(n.x, i + 1)), int(std::min<qint64>(n.y, j + 1)),
+                          int(std::min<qint64>(n.z, k + 1)));
+        valid = lower.z <= upper.z;
+        copied = false;
+        count = 0;
+        if (!valid)
+            return;
+        // Formulas evaluated where the lines go: the nodes around the cell
+        // once here, then read as stored values are.
+        copied = true;
+        for (int s = 0; s < 4; ++s) {
+            values[s] = e->values[s];
+            if (!values[s] && e->lazy[s])
+                values[s] = e->lazy[s]->ensure(IVector3D(lower.x - 1, lower.y - 1, lower.z - 1),
+                                               IVector3D(upper.x - 1, upper.y - 1, upper.z - 1));
+            copied = copied && (!e->solutions[s] || values[s]);
+        }
+        for (int s = 0; s < 3; ++s)
+            present[s] = e->solutions[s] != nullptr;
+        if (!copied)
+            return;
+        const double* hole = e->solutions[3] ? values[3] : nullptr;
+        for (qint64 kk = lower.z; kk <= upper.z; ++kk)
+            for (qint64 jj = lower.y; jj <= upper.y; ++jj)
+                for (qint64 ii = lower.x; ii <= upper.x; ++ii) {
+                    const qint64 node = (ii - 1) + (jj - 1) * n.x + (kk - 1) * plane;
+                    if (hole && hole[node] != 1.0)
+                        continue;
+                    x[count] = e->x[node];
+                    y[count] = e->y[node];
+                    z[count] = e->z[node];
+                    for (int s = 0; s < 3; ++s)
+                        velocity[s][count] = present[s] ? values[s][node] : 0.0;
+                    ++count;
+                }
+        for (int q = count; q < kRoom; ++q)
+            x[q] = y[q] = z[q] = 0.0;
+    }
+};
+
 #ifdef ORVEL_TRACER_AVX
-__attribute__((target("avx"))) void inverseDistancesAvx(const double* squares, int count, double* weights)
+__attribute__((target("avx"))) void inverseDistancesAvx(const SStencil& stencil, const double point[3],
+                                                         double* squares, double* weights)
 {
     const __m256d one = _mm256_set1_pd(1.0);
-    for (int q = 0; q < count; q += 4)
-        _mm256_storeu_pd(weights + q, _mm256_div_pd(one, _mm256_sqrt_pd(_mm256_loadu_pd(squares + q))));
+    const __m256d px = _mm256_set1_pd(point[0]);
+    const __m256d py = _mm256_set1_pd(point[1]);
+    const __m256d pz = _mm256_set1_pd(point[2]);
+    for (int q = 0; q < stencil.count; q += 4) {
+        const __m256d dx = _mm256_sub_pd(px, _mm256_loadu_pd(stencil.x + q));
+        const __m256d dy = _mm256_sub_pd(py, _mm256_loadu_pd(stencil.y + q));
+        const __m256d dz = _mm256_sub_pd(pz, _mm256_loadu_pd(stencil.z + q));
+        const __m256d square =
+            _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(dx, dx), _mm256_mul_pd(dy, dy)), _mm256_mul_pd(dz, dz));
+        _mm256_storeu_pd(squares + q, square);
+        _mm256_storeu_pd(weights + q, _mm256_div_pd(one, _mm256_sqrt_pd(square)));
+    }
 }
 
 bool hasAvx()
@@ -85,84 +175,122 @@ bool hasAvx()
 }
 #endif
 
-// weights[q] = 1 / sqrt(squares[q]) for q below count rounded up to four
-// (both arrays that long): the two operations rounded as the scalar ones
-// are, several lanes at a time.
-void inverseDistances(const double* squares, int count, double* weights)
+// The squared distances from the point to the stencil's nodes and their
+// inverse square roots, for its nodes rounded up to four: every operation
+// rounded as the scalar one is, several lanes at a time.
+void inverseDistances(const SStencil& stencil, const double point[3], double* squares, double* weights)
 {
 #ifdef ORVEL_TRACER_AVX
     if (hasAvx()) {
-        inverseDistancesAvx(squares, count, weights);
+        inverseDistancesAvx(stencil, point, squares, weights);
         return;
     }
 #endif
+    for (int q = 0; q < stencil.count; ++q) {
+        const double dx = point[0] - stencil.x[q];
+        const double dy = point[1] - stencil.y[q];
+        const double dz = point[2] - stencil.z[q];
+        squares[q] = dx * dx + dy * dy + dz * dz;
+    }
 #ifdef __SSE2__
     const __m128d one = _mm_set1_pd(1.0);
-    for (int q = 0; q < count; q += 2)
+    for (int q = 0; q < stencil.count; q += 2)
         _mm_storeu_pd(weights + q, _mm_div_pd(one, _mm_sqrt_pd(_mm_loadu_pd(squares + q))));
 #else
-    for (int q = 0; q < count; ++q)
+    for (int q = 0; q < stencil.count; ++q)
         weights[q] = 1.0 / std::sqrt(squares[q]);
 #endif
 }
 
-// The inverse-distance blend of the nodes lower..upper (counted from 1) of a
-// zone whose velocity and hole values are all in arrays: the nodes' weights
-// computed together, then summed in the nodes' order.
-bool blendNodes(double x, double y, double z, const ZoneEntry* entry, const double* const values[4],
-                const IVector3D& lower, const IVector3D& upper, double* const out[3])
+// The inverse-distance blend of the stencil's nodes at the point, the
+// outputs zero on entry; false when every node is blanked.
+bool blendCopied(const SStencil& stencil, const double point[3], double* const out[3])
 {
-    constexpr int kMost = 27;
-    const IVector3D& n = entry->nodeCounts;
-    const qint64 plane = qint64(n.x) * n.y;
-    const double* hole = entry->solutions[3] ? values[3] : nullptr;
-    qint64 nodes[kMost];
-    // Padded for the last group of lanes.
-    double squares[kMost + 5];
-    double weights[kMost + 5];
-    int count = 0;
-    for (qint64 kk = lower.z; kk <= upper.z; ++kk)
-        for (qint64 jj = lower.y; jj <= upper.y; ++jj)
-            for (qint64 ii = lower.x; ii <= upper.x; ++ii) {
-                const qint64 node = (ii - 1) + (jj - 1) * n.x + (kk - 1) * plane;
-                if (hole && hole[node] != 1.0)
-                    continue;
-                const double dx = x - entry->x[node];
-                const double dy = y - entry->y[node];
-                const double dz = z - entry->z[node];
-                squares[count] = dx * dx + dy * dy + dz * dz;
-                nodes[count++] = node;
-            }
-    for (int q = count; q < kMost + 5; ++q)
+    double squares[SStencil::kRoom];
+    double weights[SStencil::kRoom];
+    // The padding lanes: some distance, never read.
+    for (int q = stencil.count; q < SStencil::kRoom; ++q)
         squares[q] = 1.0;
-    bool any = false;
-    for (int s = 0; s < 3; ++s)
-        any = any || entry->solutions[s];
+    inverseDistances(stencil, point, squares, weights);
     // A node the point lies on gives its values.
-    for (int q = 0; q < count; ++q)
+    for (int q = 0; q < stencil.count; ++q)
         if (squares[q] <= 0.0) {
             for (int s = 0; s < 3; ++s)
-                if (entry->solutions[s])
-                    *out[s] = values[s][nodes[q]];
+                if (stencil.present[s])
+                    *out[s] = stencil.velocity[s][q];
             return true;
         }
-    inverseDistances(squares, count, weights);
     double sums[3] = {0.0, 0.0, 0.0};
     double weightSum = 0.0;
-    for (int q = 0; q < count; ++q) {
+    for (int q = 0; q < stencil.count; ++q) {
         const double weight = weights[q];
         for (int s = 0; s < 3; ++s)
-            if (entry->solutions[s])
-                sums[s] += weight * values[s][nodes[q]];
+            if (stencil.present[s])
+                sums[s] += weight * stencil.velocity[s][q];
         weightSum += weight;
     }
+    const bool any = stencil.present[0] || stencil.present[1] || stencil.present[2];
     if (!any || weightSum <= 0.0)
         return false;
     if (weightSum > 0.0)
         for (int s = 0; s < 3; ++s)
-            if (entry->solutions[s])
+            if (stencil.present[s])
                 *out[s] = sums[s] / weightSum;
     return true;
+}
+
+// The blend reading the solutions where the stencil could not copy them.
+bool blendRead(const SStencil& stencil, const double point[3], double* const out[3])
+{
+    const ZoneEntry* entry = stencil.entry;
+    const IVector3D& n = entry->nodeCounts;
+    const qint64 plane = qint64(n.x) * n.y;
+    auto value = [&](int s, qint64 node, qint64 ii, qint64 jj, qint64 kk) {
+        return stencil.values[s] ? stencil.values[s][node] : entry->solutions[s]->getScalar(ii, jj, kk);
+    };
+    double sums[3] = {0.0, 0.0, 0.0};
+    double weightSums[3] = {0.0, 0.0, 0.0};
+    for (qint64 kk = stencil.lower.z; kk <= stencil.upper.z; ++kk)
+        for (qint64 jj = stencil.lower.y; jj <= stencil.upper.y; ++jj)
+            for (qint64 ii = stencil.lower.x; ii <= stencil.upper.x; ++ii) {
+                const qint64 node = (ii - 1) + (jj - 1) * n.x + (kk - 1) * plane;
+                if (entry->solutions[3] && value(3, node, ii, jj, kk) != 1.0)
+                    continue;
+                const double dx = point[0] - entry->x[node];
+                const double dy = point[1] - entry->y[node];
+                const double dz = point[2] - entry->z[node];
+                const double d = std::sqrt(dx * dx + dy * dy + dz * dz);
+                if (d <= 0.0) {
+                    for (int s = 0; s < 3; ++s)
+                        if (entry->solutions[s])
+                            *out[s] = value(s, node, ii, jj, kk);
+                    return true;
+                }
+                const double weight = 1.0 / d;
+                for (int s = 0; s < 3; ++s)
+                    if (entry->solutions[s]) {
+                        sums[s] += weight * value(s, node, ii, jj, kk);
+                        weightSums[s] += weight;
+                    }
+            }
+    if (weightSums[0] <= 0.0 && weightSums[1] <= 0.0 && weightSums[2] <= 0.0)
+        return false;
+    for (int s = 0; s < 3; ++s)
+        if (weightSums[s] > 0.0)
+            *out[s] = sums[s] / weightSums[s];
+    return true;
+}
+
+// The velocity at a point of the stencil's cell; zero and false when no
+// field node is around it.
+bool blendStencil(const SStencil& stencil, double x, double y, double z, double* u, double* v, double* w)
+{
+    double* const out[3] = {u, v, w};
+    *u = *v = *w = 0.0;
+    if (!stencil.valid)
+        return false;
+    const double point[3] = {x, y, z};
+    return stencil.copied ? blendCopied(stencil, point, out) : blendRead(stencil, point, out);
 }
 
 bool isUnstructuredGrid(IGrid* grid)
@@ -291,10 +419,15 @@ struct StructuredTracer
 
     bool located() const { return state.zone && state.cell >= 0 && state.entry; }
 
-    bool sample(const DVector3D& p, DVector3D& velocity) const
+    bool sample(const DVector3D& p, DVector3D& velocity)
     {
-        return CStreamlineTracer::interpolateVelocities(p.x, p.y, p.z, state.entry, state.cell, &velocity.x,
-                                                         &velocity.y, &velocity.z);
+        if (!state.entry || state.cell < 0) {
+            velocity = DVector3D(0.0, 0.0, 0.0);
+            return false;
+        }
+        if (stencil.entry != state.entry || stencil.cell != state.cell)
+            stencil.fill(state.entry, state.cell);
+        return blendStencil(stencil, p.x, p.y, p.z, &velocity.x, &velocity.y, &velocity.z);
     }
 
     // The time step at the current cell, or false when the line must end.
@@ -410,6 +543,8 @@ struct StructuredTracer
     CItem* cachedZone = nullptr;
     qint64 cachedCell = -1;
     TrilinearHex hex;
+    // The nodes the samples in the current cell blend.
+    SStencil stencil;
     bool globalRelocation = false;
     qint64 spcSteps = 5;
     double hmax = 0.01;
@@ -700,67 +835,12 @@ const CStreamlineTracer::StructuredContext::ZoneEntry* CStreamlineTracer::findZo
 bool CStreamlineTracer::interpolateVelocities(double x, double y, double z, const StructuredContext::ZoneEntry* entry,
                                               qint64 cell, double* u, double* v, double* w)
 {
-    double* out[3] = {u, v, w};
-    for (double* o : out)
-        *o = 0.0;
+    *u = *v = *w = 0.0;
     if (!entry || cell < 0)
         return false;
-    const IVector3D& n = entry->nodeCounts;
-    const qint64 plane = n.x * n.y;
-    const qint64 i = cell % n.x + 1;
-    const qint64 j = (cell % plane) / n.x + 1;
-    const qint64 k = cell / plane + 1;
-    const qint64 k0 = std::max<qint64>(1, k - 1), k1 = std::min<qint64>(n.z, k + 1);
-    const qint64 j0 = std::max<qint64>(1, j - 1), j1 = std::min<qint64>(n.y, j + 1);
-    const qint64 i0 = std::max<qint64>(1, i - 1), i1 = std::min<qint64>(n.x, i + 1);
-    if (k0 > k1)
-        return false;
-    // Formulas evaluated where the lines go: the nodes around the cell once
-    // here, then read as stored values are.
-    const double* values[4] = {entry->values[0], entry->values[1], entry->values[2], entry->values[3]};
-    for (int s = 0; s < 4; ++s)
-        if (!values[s] && entry->lazy[s])
-            values[s] = entry->lazy[s]->ensure(IVector3D(i0 - 1, j0 - 1, k0 - 1), IVector3D(i1 - 1, j1 - 1, k1 - 1));
-    bool fromArrays = true;
-    for (int s = 0; s < 4; ++s)
-        fromArrays = fromArrays && (!entry->solutions[s] || values[s]);
-    if (fromArrays)
-        return blendNodes(x, y, z, entry, values, IVector3D(int(i0), int(j0), int(k0)),
-                          IVector3D(int(i1), int(j1), int(k1)), out);
-    auto value = [&](int s, qint64 node, qint64 ii, qint64 jj, qint64 kk) {
-        return values[s] ? values[s][node] : entry->solutions[s]->getScalar(ii, jj, kk);
-    };
-    double sums[3] = {0.0, 0.0, 0.0};
-    double weightSums[3] = {0.0, 0.0, 0.0};
-    for (qint64 kk = k0; kk <= k1; ++kk)
-        for (qint64 jj = j0; jj <= j1; ++jj)
-            for (qint64 ii = i0; ii <= i1; ++ii) {
-                const qint64 node = (ii - 1) + (jj - 1) * n.x + (kk - 1) * plane;
-                if (entry->solutions[3] && value(3, node, ii, jj, kk) != 1.0)
-                    continue;
-                const double dx = x - entry->x[node];
-                const double dy = y - entry->y[node];
-                const double dz = z - entry->z[node];
-                const double d = std::sqrt(dx * dx + dy * dy + dz * dz);
-                if (d <= 0.0) {
-                    for (int s = 0; s < 3; ++s)
-                        if (entry->solutions[s])
-                            *out[s] = value(s, node, ii, jj, kk);
-                    return true;
-                }
-                const double weight = 1.0 / d;
-                for (int s = 0; s < 3; ++s)
-                    if (entry->solutions[s]) {
-                        sums[s] += weight * value(s, node, ii, jj, kk);
-                        weightSums[s] += weight;
-                    }
-            }
-    if (weightSums[0] <= 0.0 && weightSums[1] <= 0.0 && weightSums[2] <= 0.0)
-        return false;
-    for (int s = 0; s < 3; ++s)
-        if (weightSums[s] > 0.0)
-            *out[s] = sums[s] / weightSums[s];
-    return true;
+    SStencil stencil;
+    stencil.fill(entry, cell);
+    return blendStencil(stencil, x, y, z, u, v, w);
 }
 
 CStreamlineTracer::Line CStreamlineTracer::integrateSeed(qint64 seedId, DVector3D seed, bool forward,
