@@ -1,5 +1,5 @@
 // CLazyBlockValues holds the values of a computed structured solution at the
-// nodes of its box, each tile of 8 x 8 x 8 nodes evaluated when one of its
+// nodes of its box, each tile of 4 x 4 x 4 nodes evaluated when one of its
 // nodes is first read and kept: a pass that reads a small part of a large
 // block (the cells a few streamlines cross) pays for that part alone. Reads
 // are safe from several threads at once: the first reader of a tile claims
@@ -21,8 +21,10 @@ class CSolutionVariable;
 class CLazyBlockValues
 {
 public:
-    // The tile's side in nodes.
-    static constexpr int kTileSide = 8;
+    // The tile's side in nodes: the streamlines' stencils, three nodes each
+    // way along a line, leave fewer nodes evaluated unread in small tiles;
+    // tiles of 2³ cost more than they save where lines crowd.
+    static constexpr int kTileSide = 4;
 
     CLazyBlockValues() = default;
     CLazyBlockValues(const CLazyBlockValues&) = delete;

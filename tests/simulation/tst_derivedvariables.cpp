@@ -794,12 +794,15 @@ private slots:
             CLazyBlockValues lazy;
             QVERIFY2(lazy.bind(dynamic_cast<CSolutionVariable*>(lazyHandle.get())), name);
             QCOMPARE(lazy.getEvaluatedTileCount(), 0LL);
-            // A read evaluates its tile of 8^3 nodes alone, a second read in
-            // it nothing more.
+            // A read evaluates its tile of nodes alone, a second read in it
+            // nothing more.
+            const qint64 side = CLazyBlockValues::kTileSide;
+            QVERIFY(dims.x > side && dims.y >= side);
             QVERIFY(same(lazy.at(0), expected[0]));
-            QVERIFY(same(lazy.at(7 + dims.x * 7), expected[size_t(7 + dims.x * 7)]));
+            const qint64 corner = side - 1 + dims.x * (side - 1);
+            QVERIFY(same(lazy.at(corner), expected[size_t(corner)]));
             QCOMPARE(lazy.getEvaluatedTileCount(), 1LL);
-            QVERIFY(same(lazy.at(8), expected[8]));
+            QVERIFY(same(lazy.at(side), expected[size_t(side)]));
             QCOMPARE(lazy.getEvaluatedTileCount(), 2LL);
             std::atomic<qint64> wrong{0};
             std::vector<std::thread> readers;
