@@ -86,6 +86,26 @@ void CFormulaBoxEvaluator::evaluate(const IVector3D& lower, const IVector3D& upp
     // row lies in it (what its reads would give), else read one by one.
     std::vector<double> copies(size_t(loaded * length));
     std::vector<const double*> names(static_cast<size_t>(loaded));
+    // The short rows of a small box lie far apart in the parents' arrays,
+    // each out of the caches' reach and out of the processor's guess: all
+    // are fetched at once before the first is evaluated.
+    if (length <= 16 && (upper.y - lower.y + 1) * (upper.z - lower.z + 1) <= 256)
+        for (qint64 p = 0; p < loaded; ++p) {
+            const CHeldSolutionValues::SLayout& layout = m_held[size_t(p)].layout();
+            if (layout.count <= 0 || layout.uniform || layout.kind != CHeldSolutionValues::SLayout::KIND_DOUBLE)
+                continue;
+            const IVector3D& d = layout.dimension;
+            const IVector3D& o = layout.offset;
+            for (qint64 k = lower.z; k <= upper.z; ++k)
+                for (qint64 j = lower.y; j <= upper.y; ++j) {
+                    const qint64 first = (lower.x - o.x) + ((j - o.y) + (k - o.z) * qint64(d.y)) * d.x;
+                    if (first < 0 || first + length > layout.count)
+                        continue;
+                    const double* row = static_cast<const double*>(layout.values) + first;
+                    __builtin_prefetch(row);
+                    __builtin_prefetch(row + length - 1);
+                }
+        }
     for (qint64 k = lower.z; k <= upper.z; ++k)
         for (qint64 j = lower.y; j <= upper.y; ++j) {
             for (qint64 p = 0; p < loaded; ++p) {
