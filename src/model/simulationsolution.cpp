@@ -13,6 +13,7 @@ void CSimulationSolution::addSolution(const long long& item, const long long& va
     const long long innerId = m_itemList[i].getInnerId(variable, dimension, offset);
     m_itemList[i].addSolution(variable, innerId, id, time);
 
+    settleTimeRange();
     int v = m_variableIdList.indexOf(variable);
     if (v < 0) {
         m_variableIdList.append(variable);
@@ -81,6 +82,7 @@ double CSimulationSolution::setTime(long long variable, double time, long long i
 QPair<double, double> CSimulationSolution::getTimeRange(long long item, long long variable) const
 {
     if (item == -1) {
+        settleTimeRange();
         if (variable == -1)
             return qMakePair(m_minTime, m_maxTime);
         const int v = m_variableIdList.indexOf(variable);
@@ -92,6 +94,15 @@ QPair<double, double> CSimulationSolution::getTimeRange(long long item, long lon
 
 void CSimulationSolution::updateTimeRange()
 {
+    m_bTimeRangeStale = true;
+    settleTimeRange();
+}
+
+void CSimulationSolution::settleTimeRange() const
+{
+    if (!m_bTimeRangeStale)
+        return;
+    m_bTimeRangeStale = false;
     m_minTime = m_maxTime = -1.0;
     for (int v = 0; v < m_variableIdList.size(); ++v) {
         QPair<double, double> range(-1.0, -1.0);
@@ -121,7 +132,7 @@ void CSimulationSolution::removeSolution(long long item, long long variable)
             m_itemIdList.remove(i);
             m_itemList.remove(i);
         }
-        updateTimeRange();
+        m_bTimeRangeStale = true;
         return;
     }
     for (int i = m_itemList.size() - 1; i >= 0; --i) {
@@ -141,14 +152,14 @@ void CSimulationSolution::removeSolution(long long item, long long variable)
             m_variableTimeRangeList.remove(v);
         }
     }
-    updateTimeRange();
+    m_bTimeRangeStale = true;
 }
 
 bool CSimulationSolution::removeSolutionId(long long id)
 {
     for (CItemSolution& itemSolution : m_itemList) {
         if (itemSolution.removeSolutionId(id)) {
-            updateTimeRange();
+            m_bTimeRangeStale = true;
             return true;
         }
     }
@@ -159,7 +170,7 @@ void CSimulationSolution::updateSolutions(QStringList fileNames, QVector<long lo
 {
     for (CItemSolution& itemSolution : m_itemList)
         itemSolution.updateSolutions(fileNames, timeCodes);
-    updateTimeRange();
+    m_bTimeRangeStale = true;
 }
 
 const CItemSolution* CSimulationSolution::getItemSolution(long long item) const

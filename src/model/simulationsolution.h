@@ -44,7 +44,14 @@ private:
     QVector<long long> m_variableIdList;
     QVector<long long> m_itemIdList;
     QVector<CItemSolution> m_itemList;
-    QVector<QPair<double, double>> m_variableTimeRangeList;
-    double m_minTime = -1.0;
-    double m_maxTime = -1.0;
+    // Recomputes the ranges from the items when a removal has left them stale.
+    void settleTimeRange() const;
+
+    // Recomputed on the first read after a removal, not at every removal: a
+    // simulation of many items that goes item by item would otherwise rescan
+    // every item left at each step.
+    mutable QVector<QPair<double, double>> m_variableTimeRangeList;
+    mutable double m_minTime = -1.0;
+    mutable double m_maxTime = -1.0;
+    mutable bool m_bTimeRangeStale = false;
 };

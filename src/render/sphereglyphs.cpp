@@ -11,6 +11,7 @@
 #include <QOpenGLFunctions_2_1>
 
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -18,7 +19,13 @@ SSphereGlyphMesh s_meshes[2];
 GLuint s_lists[2] = {0, 0};
 SSphereGlyphStats s_stats;
 QVector<float> s_batchVertices;
-QVector<quint32> s_batchIndices;
+// The indices of a full batch per detail level, built once: every batch
+// draws the same triangles of its own spheres, a shorter one the first of
+// them.
+QVector<quint32> s_batchIndices[2];
+// The mesh at the radius of the last batched call: a sphere's vertices are
+// this block moved to its centre.
+QVector<float> s_scaledMesh;
 QVector<float> s_batchValues;
 
 void buildMesh(SSphereGlyphMesh& mesh, int segments, int bands)
@@ -48,6 +55,21 @@ void buildMesh(SSphereGlyphMesh& mesh, int segments, int bands)
             mesh.indices << a << a + s + 1 << a + s + 2 << a << a + s + 2 << a + 1;
         }
     }
+}
+const QVector<quint32>& batchIndices(const SSphereGlyphMesh& mesh, bool detailed)
+{
+    QVector<quint32>& indices = s_batchIndices[detailed ? 1 : 0];
+    if (indices.isEmpty()) {
+        indices.resize(
+            CBufferSize::count<quint32>("sphere indices", {SphereGlyphListLimit, mesh.indices.size()}));
+        quint32* ix = indices.data();
+        for (qint64 k = 0; k < SphereGlyphListLimit; ++k) {
+            const quint32 base = quint32(k * mesh.vertexCount);
+            for (quint32 index : mesh.indices)
+                *ix++ = index + base;
+        }
+    }
+    return indices;
 }
 } // namespace
 
@@ -126,29 +148,30 @@ void drawSphereGlyphs(const QVector<DVector3D>& centres, const float* values, bo
     gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
     gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     const qint32 perSphere = mesh.vertexCount;
+    const QVector<quint32>& indices = batchIndices(mesh, detailed);
+    const float scale = float(radius);
+    s_scaledMesh = mesh.vertices;
+    for (qint32 n = 0; n < perSphere; ++n)
+        for (int a = 0; a < 3; ++a)
+            s_scaledMesh[6 * n + a] = mesh.vertices[6 * n + a] * scale;
+    const size_t sphereBytes = size_t(perSphere) * 6 * sizeof(float);
     for (qint64 first = 0; first < centres.size(); first += SphereGlyphListLimit) {
         const qint64 count = qMin<qint64>(SphereGlyphListLimit, centres.size() - first);
         // A batch of at most SphereGlyphListLimit spheres of a fixed mesh:
         // far within what an array holds, so this draw never throws.
         s_batchVertices.resize(CBufferSize::count<float>("sphere vertices", {count, perSphere, 6}));
-        s_batchIndices.resize(CBufferSize::count<quint32>("sphere indices", {count, mesh.indices.size()}));
         if (values)
             s_batchValues.resize(CBufferSize::count<float>("sphere values", {count, perSphere}));
         float* v = s_batchVertices.data();
-        quint32* ix = s_batchIndices.data();
         for (qint64 k = 0; k < count; ++k) {
             const DVector3D& c = centres.at(int(first + k));
             const float centre[3] = {float(c.x), float(c.y), float(c.z)};
-            const float* m = mesh.vertices.constData();
-            for (qint32 n = 0; n < perSphere; ++n, m += 6, v += 6) {
-                for (int a = 0; a < 3; ++a) {
-                    v[a] = m[a] * float(radius) + centre[a];
-                    v[3 + a] = m[3 + a];
-                }
+            std::memcpy(v, s_scaledMesh.constData(), sphereBytes);
+            for (qint32 n = 0; n < perSphere; ++n, v += 6) {
+                v[0] += centre[0];
+                v[1] += centre[1];
+                v[2] += centre[2];
             }
-            const quint32 base = quint32(k * perSphere);
-            for (quint32 index : mesh.indices)
-                *ix++ = index + base;
             if (values)
                 std::fill_n(s_batchValues.data() + k * perSphere, perSphere, values[first + k]);
         }
@@ -160,8 +183,8 @@ void drawSphereGlyphs(const QVector<DVector3D>& centres, const float* values, bo
             gl->glEnableVertexAttribArray(ATTRIBUTE_VALUE);
             gl->glVertexAttribPointer(ATTRIBUTE_VALUE, 1, GL_FLOAT, GL_FALSE, 4, s_batchValues.constData());
         }
-        gl->glDrawElements(GL_TRIANGLES, GLsizei(s_batchIndices.size()), GL_UNSIGNED_INT,
-                           s_batchIndices.constData());
+        gl->glDrawElements(GL_TRIANGLES, GLsizei(count * mesh.indices.size()), GL_UNSIGNED_INT,
+                           indices.constData());
         ++s_stats.batchDraws;
     }
     gl->glDisableVertexAttribArray(ATTRIBUTE_POSITION);
