@@ -79,12 +79,49 @@ CItem* CHitTestSimulation::zoneHitTest(qint64, double x, double y, double z, CIt
                 return false;
             return grid->IsPointInsideCell(p, i + 1, j + 1, k + 1) && !blanked(hole, i + 1, j + 1, k + 1);
         };
+        // Whether the point lies in the box of the nodes of layers k0..k1
+        // and rows j0..j1, widened as nearBox widens a cell's: a cell in
+        // them has a smaller box and margin, so where this says no, nearBox
+        // says no to each of their cells, and they are passed over whole.
+        auto nearNodes = [&](qint64 j0, qint64 j1, qint64 k0, qint64 k1) {
+            if (!direct)
+                return true;
+            double lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
+            bool first = true;
+            for (qint64 k = k0; k <= k1; ++k)
+                for (qint64 j = j0; j <= j1; ++j) {
+                    const qint64 row = n.x * (j + n.y * k);
+                    for (int a = 0; a < 3; ++a) {
+                        const double* v = xyz[a] + row;
+                        const auto [low, high] = std::minmax_element(v, v + n.x);
+                        lo[a] = first ? *low : std::min(lo[a], *low);
+                        hi[a] = first ? *high : std::max(hi[a], *high);
+                    }
+                    first = false;
+                }
+            const double margin = 1e-6 * std::max({hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]}) + 1e-12;
+            const double p[3] = {x, y, z};
+            for (int a = 0; a < 3; ++a)
+                if (p[a] < lo[a] - margin || p[a] > hi[a] + margin)
+                    return false;
+            return true;
+        };
         qint64 found = -1;
         if (zone == hintZone && hintCell >= 0 && hintCell < n.x * n.y * n.z && contains(hintCell))
             found = hintCell;
-        for (qint64 c = 0; found < 0 && c < n.x * n.y * n.z; ++c)
-            if (contains(c))
-                found = c;
+        // The cells in their order, as one pass over them all would take them.
+        for (qint64 k = 0; found < 0 && n.x > 1 && k + 1 < n.z; ++k) {
+            if (!nearNodes(0, n.y - 1, k, k + 1))
+                continue;
+            for (qint64 j = 0; found < 0 && j + 1 < n.y; ++j) {
+                if (!nearNodes(j, j + 1, k, k + 1))
+                    continue;
+                const qint64 row = n.x * (j + n.y * k);
+                for (qint64 c = row; found < 0 && c < row + n.x; ++c)
+                    if (contains(c))
+                        found = c;
+            }
+        }
         if (hole)
             hole->Dispose();
         grid->Dispose();
