@@ -119,16 +119,21 @@ void* CLargeArray::allocateSparseBytes(size_t bytes)
     return values;
 }
 
-void CLargeArray::adviseHugePages(void* values, size_t bytes)
+void CLargeArray::adviseWholeHugePages(void* values, size_t bytes, size_t leastBytes, int advice)
 {
-#ifdef MADV_HUGEPAGE
     const uintptr_t begin = reinterpret_cast<uintptr_t>(values);
-    if (!values || bytes < 2 * kHugePage || begin > UINTPTR_MAX - bytes)
+    if (!values || bytes < leastBytes || begin > UINTPTR_MAX - bytes)
         return;
     const uintptr_t first = (begin + kHugePage - 1) / kHugePage * kHugePage;
     const uintptr_t end = (begin + bytes) / kHugePage * kHugePage;
     if (end > first)
-        madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+        madvise(reinterpret_cast<void*>(first), end - first, advice);
+}
+
+void CLargeArray::adviseHugePages(void* values, size_t bytes)
+{
+#ifdef MADV_HUGEPAGE
+    adviseWholeHugePages(values, bytes, 2 * kHugePage, MADV_HUGEPAGE);
 #else
     (void)values;
     (void)bytes;
@@ -138,13 +143,7 @@ void CLargeArray::adviseHugePages(void* values, size_t bytes)
 void CLargeArray::adviseSmallPages(void* values, size_t bytes)
 {
 #ifdef MADV_NOHUGEPAGE
-    const uintptr_t begin = reinterpret_cast<uintptr_t>(values);
-    if (!values || bytes < kHugePage || begin > UINTPTR_MAX - bytes)
-        return;
-    const uintptr_t first = (begin + kHugePage - 1) / kHugePage * kHugePage;
-    const uintptr_t end = (begin + bytes) / kHugePage * kHugePage;
-    if (end > first)
-        madvise(reinterpret_cast<void*>(first), end - first, MADV_NOHUGEPAGE);
+    adviseWholeHugePages(values, bytes, kHugePage, MADV_NOHUGEPAGE);
 #else
     (void)values;
     (void)bytes;

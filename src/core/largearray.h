@@ -57,4 +57,9 @@ public:
 
     // Arrays from this size on are huge-page aligned and advised.
     static constexpr size_t kHugePage = size_t(2) << 20;
+
+private:
+    // madvise()s the whole huge pages inside values..values + bytes with the
+    // given advice, when the array holds at least leastBytes.
+    static void adviseWholeHugePages(void* values, size_t bytes, size_t leastBytes, int advice);
 };
