@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <cstring>
-#include <future>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 
 namespace
 {
@@ -77,10 +79,27 @@ QImage CImageConverter::smoothScaled(const QImage& source, const QSize& size)
     };
     if (!pool || pool->contains(QThread::currentThread()))
         return scale();
-    // Waited for through a promise, whose state lives on the heap and is
-    // shared by both threads: no QSemaphore on this stack.
-    std::promise<QImage> promise;
-    std::future<QImage> result = promise.get_future();
-    pool->start([&promise, &scale] { promise.set_value(scale()); });
-    return result.get();
+    // Waited for on a mutex and condition variable that live on the heap,
+    // shared by both threads until the last of them lets go: no QSemaphore
+    // on this stack. (Not a std::promise either: its set-up code, compiled
+    // into this library, would take the place of the copy Botan uses for its
+    // own futures, and the thread sanitizer build would see races there.)
+    struct SHandOver
+    {
+        std::mutex mutex;
+        std::condition_variable done;
+        bool finished = false;
+        QImage image;
+    };
+    const auto handOver = std::make_shared<SHandOver>();
+    pool->start([handOver, scale] {
+        QImage image = scale();
+        const std::lock_guard<std::mutex> lock(handOver->mutex);
+        handOver->image = std::move(image);
+        handOver->finished = true;
+        handOver->done.notify_one();
+    });
+    std::unique_lock<std::mutex> lock(handOver->mutex);
+    handOver->done.wait(lock, [&handOver] { return handOver->finished; });
+    return std::move(handOver->image);
 }
