@@ -53,6 +53,16 @@ CItem* CHitTestSimulation::zoneHitTest(qint64, double x, double y, double z, CIt
         grid->getP(qint64(0));
         const double* xyz[3] = {grid->getDoubleVec(AXIS_X), grid->getDoubleVec(AXIS_Y), grid->getDoubleVec(AXIS_Z)};
         const bool direct = xyz[0] && xyz[1] && xyz[2] && grid->getDimension() == n;
+        // Whether the point lies in the box lo..hi, widened by a margin far
+        // wider than the grid's own, so no cell the grid takes is left out.
+        auto inWidenedBox = [x, y, z](const double* lo, const double* hi) {
+            const double margin = 1e-6 * std::max({hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]}) + 1e-12;
+            const double p[3] = {x, y, z};
+            for (int a = 0; a < 3; ++a)
+                if (p[a] < lo[a] - margin || p[a] > hi[a] + margin)
+                    return false;
+            return true;
+        };
         auto nearBox = [&](qint64 i, qint64 j, qint64 k) {
             if (!direct)
                 return true;
@@ -65,13 +75,7 @@ CItem* CHitTestSimulation::zoneHitTest(qint64, double x, double y, double z, CIt
                     hi[a] = c ? std::max(hi[a], v) : v;
                 }
             }
-            // Far wider than the grid's own margin, so no cell it takes is left out.
-            const double margin = 1e-6 * std::max({hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]}) + 1e-12;
-            const double p[3] = {x, y, z};
-            for (int a = 0; a < 3; ++a)
-                if (p[a] < lo[a] - margin || p[a] > hi[a] + margin)
-                    return false;
-            return true;
+            return inWidenedBox(lo, hi);
         };
         auto contains = [&](qint64 c) {
             const qint64 i = c % n.x, j = (c / n.x) % n.y, k = c / (n.x * n.y);
@@ -99,12 +103,7 @@ CItem* CHitTestSimulation::zoneHitTest(qint64, double x, double y, double z, CIt
                     }
                     first = false;
                 }
-            const double margin = 1e-6 * std::max({hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]}) + 1e-12;
-            const double p[3] = {x, y, z};
-            for (int a = 0; a < 3; ++a)
-                if (p[a] < lo[a] - margin || p[a] > hi[a] + margin)
-                    return false;
-            return true;
+            return inWidenedBox(lo, hi);
         };
         qint64 found = -1;
         if (zone == hintZone && hintCell >= 0 && hintCell < n.x * n.y * n.z && contains(hintCell))
