@@ -2,9 +2,10 @@
 // attributes and only then put in its place.
 #include "core/checkedsave.h"
 
+#include "core/temporaryname.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QTextStream>
 
 #include <algorithm>
@@ -37,19 +38,6 @@ QString followLinks(const QString& path)
         info.setFile(info.symLinkTarget());
     }
     return info.absoluteFilePath();
-}
-
-// "<file>.<six letters or digits>.part", the name a save file has beside the
-// file it is to replace while it is not yet in its place; no name a person
-// gives a copy ("case.orvel.backup") ends so, and only such names are taken
-// for what a killed save left.
-QString temporaryName(const QString& target)
-{
-    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    QString name = target + QLatin1Char('.');
-    for (int n = 0; n < 6; ++n)
-        name += QLatin1Char(letters[QRandomGenerator::global()->bounded(int(sizeof(letters)) - 1)]);
-    return name + QStringLiteral(".part");
 }
 
 // A file without a name can be linked into its folder through /proc, which
@@ -134,7 +122,7 @@ bool CCheckedSave::open(OpenMode mode)
                 return failInFolder(errno);
         }
         for (int attempt = 0; m_fd < 0 && attempt < 100; ++attempt) {
-            const QString name = temporaryName(m_target);
+            const QString name = CTemporaryName::makePath(m_target);
             m_fd = ::open(encoded(name).constData(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, createMode);
             if (m_fd >= 0)
                 m_tempName = name;
@@ -278,7 +266,7 @@ bool CCheckedSave::linkTemporary()
 {
     const QByteArray self = "/proc/self/fd/" + QByteArray::number(m_fd);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString name = temporaryName(m_target);
+        const QString name = CTemporaryName::makePath(m_target);
         if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, encoded(name).constData(), AT_SYMLINK_FOLLOW) == 0) {
             m_tempName = name;
             m_anonymous = false;

@@ -5,6 +5,7 @@
 #include "core/documentgui.h"
 #include "core/filerefusal.h"
 #include "core/storedstream.h"
+#include "core/temporaryname.h"
 #include "simulation/documentwaitcursor.h"
 #include "simulation/moduleinterface.h"
 #include "simulation/simulation.h"
@@ -136,22 +137,6 @@ bool mayOverwriteIncompleteCase(const ISimulation& simulation, const QString& pa
         return false;
     }
     return gui->ask(title, QStringLiteral("%1; saving now removes them from the file. Save anyway?").arg(lost));
-}
-
-// The leftover name of a save file, as CCheckedSave names them: the case
-// file's name, a dot, six letters or digits and ".part". A copy the user
-// named "case.orvel.backup" is none.
-bool isLeftoverName(const QString& name, const QString& caseName)
-{
-    if (name.size() != caseName.size() + 12 || !name.startsWith(caseName) || name.at(caseName.size()) != QLatin1Char('.')
-        || !name.endsWith(QLatin1String(".part")))
-        return false;
-    for (int n = caseName.size() + 1; n < caseName.size() + 7; ++n) {
-        const QChar c = name.at(n);
-        if (c.unicode() > 127 || !c.isLetterOrNumber())
-            return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -331,11 +316,11 @@ void CSimulationFile::removeLeftoverSaveFiles(const QString& path)
     if (caseName.isEmpty())
         return;
     const QDir folder = info.absoluteDir();
-    const QStringList names = folder.entryList({caseName + QStringLiteral(".??????.part")},
-                                               QDir::Files | QDir::Hidden | QDir::System);
+    const QStringList names =
+        folder.entryList({CTemporaryName::pattern()}, QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& name : names) {
         const QFileInfo leftover(folder.filePath(name));
-        if (isLeftoverName(name, caseName) && leftover.isFile() && !leftover.isSymLink())
+        if (CTemporaryName::isFor(name, caseName) && leftover.isFile() && !leftover.isSymLink())
             QFile::remove(leftover.filePath());
     }
 }

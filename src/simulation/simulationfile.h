@@ -82,8 +82,8 @@ public:
                        const QString& foreignText = QString());
 
     // Removes what saves of the case file that were killed between writing
-    // and renaming left beside it: files named after it with a dot and six
-    // letters or digits. Open and save call it.
+    // and renaming left beside it (the temporary names of CTemporaryName).
+    // Open and save call it.
     static void removeLeftoverSaveFiles(const QString& path);
     // The lines that name what a load could not read, one "file: reason" each.
     static QString loadProblemLines(const ISimulation& simulation);

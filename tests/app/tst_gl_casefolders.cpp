@@ -476,22 +476,25 @@ private slots:
         const QString folder = root(QStringLiteral("leftovers/case"));
         const QString written = writeCase(PLOT3D_CASE, folder);
         QVERIFY(!written.isEmpty());
-        const QStringList kept{"sample.orvel.Ab12C.part", "sample.orvel.Ab12Cd.part~", "other.orvel.Xy34Zw.part",
-                               "sample.orvel.bak",        "sample.orvel.backup",       "sample.orvel.BACKUP",
-                               "sample.orvel.old123",     "sample.orvel.Ab12Cd"};
-        for (const QString& name : kept + QStringList{"sample.orvel.Ab12Cd.part", "sample.orvel.x9Y8z7.part"})
+        const QStringList kept{"sample.orvel.Ab12C.part",  "sample.orvel.Ab12Cd.part~", "other.orvel.Xy34Zw.part",
+                               "sample.orvel.bak",         "sample.orvel.backup",       "sample.orvel.BACKUP",
+                               "sample.orvel.old123",      "sample.orvel.Ab12Cd",       "sample.orvel.Ab12Cd.part",
+                               "sample.orvel.backup.part", ".other.orvel.orvel~ab12cd34ef.part",
+                               ".sample.orvel.orvel~AB12CD34EF.part"};
+        for (const QString& name :
+             kept + QStringList{".sample.orvel.orvel~ab12cd34ef.part", ".sample.orvel.orvel~x9y8z7w6v5.part"})
             QVERIFY(CDisplayStateFile::writeFile(QDir(folder).filePath(name), "partial"));
         ISimulation* simulation = open(PLOT3D_CASE, written);
         QVERIFY(simulation);
-        QStringList left = QDir(folder).entryList({"*.orvel*"}, QDir::Files);
+        QStringList left = QDir(folder).entryList({"*.orvel*"}, QDir::Files | QDir::Hidden);
         left.sort();
         QStringList expected = kept + QStringList{"sample.orvel"};
         expected.sort();
         QCOMPARE(left, expected);
 
-        QVERIFY(CDisplayStateFile::writeFile(QDir(folder).filePath("sample.orvel.Qw12Er.part"), "partial"));
+        QVERIFY(CDisplayStateFile::writeFile(QDir(folder).filePath(".sample.orvel.orvel~qw12er34ty.part"), "partial"));
         visibleMenuAction(m_window.get(), {"File", "Save"})->trigger();
-        left = QDir(folder).entryList({"*.orvel*"}, QDir::Files);
+        left = QDir(folder).entryList({"*.orvel*"}, QDir::Files | QDir::Hidden);
         left.sort();
         QCOMPARE(left, expected);
         QCOMPARE(m_gui.m_asked, QStringList());

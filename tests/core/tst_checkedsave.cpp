@@ -6,6 +6,7 @@
 // link sees the new bytes, the mode and the owner and group stay, also when
 // a user who may write the file but does not own it saves it.
 #include "core/checkedsave.h"
+#include "core/temporaryname.h"
 #include "support/fulldisk.h"
 #include "support/peers.h"
 
@@ -282,6 +283,51 @@ private slots:
         QCOMPARE(after.st_gid, gid_t(3001));
         QCOMPARE(after.st_mode & 07777, mode_t(0664));
         QCOMPARE(namesIn(root.path()), QStringList{"shared.orvel"});
+    }
+
+    // The temporary names beside a file: found again for that file alone,
+    // never a name a person gives a copy, within the folder's name limit.
+    void temporaryNames_data()
+    {
+        QTest::addColumn<QByteArray>("target");
+        QTest::newRow("case") << QByteArray("case.orvel");
+        QTest::newRow("not UTF-8") << QByteArray("caf\xe9.dat");
+        QTest::newRow("a dot file") << QByteArray(".hidden");
+        QTest::newRow("231 bytes, the longest kept whole") << QByteArray(231, 'n') + ".dat";
+        QTest::newRow("240 bytes") << QByteArray(236, 'n') + ".dat";
+        QTest::newRow("255 bytes of two-byte letters") << QByteArray("x") + QString(127, QChar(0xe9)).toUtf8();
+    }
+
+    void temporaryNames()
+    {
+        QFETCH(QByteArray, target);
+        const QByteArray name = CTemporaryName::make(target);
+        QVERIFY2(name.size() <= CTemporaryName::MaxNameBytes, name.constData());
+        QVERIFY(name != CTemporaryName::make(target));
+        QVERIFY(CTemporaryName::isFor(name, target));
+        QVERIFY(!CTemporaryName::isFor(name, target + "x"));
+        QVERIFY(!CTemporaryName::isFor(name, target.left(target.size() - 1)));
+        // A cut name keeps whole letters.
+        const QByteArray stem = CTemporaryName::stem(target);
+        if (QString::fromUtf8(target).toUtf8() == target)
+            QCOMPARE(QString::fromUtf8(stem).toUtf8(), stem);
+        const QStringList people{".backup.part", ".ABCDEF.part", ".Ab12Cd.part", ".v2copy.part", ".orvel~backup.part",
+                                 ".orvel~ABCDEFGHIJ.part", ".orvel~abcdefghij.part~", ".orvel~abcdefghi.part"};
+        for (const QString& tail : people) {
+            QVERIFY2(!CTemporaryName::isFor(target + tail.toUtf8(), target), qPrintable(tail));
+            QVERIFY2(!CTemporaryName::isFor("." + target + tail.toUtf8(), target), qPrintable(tail));
+        }
+        QVERIFY(!CTemporaryName::isFor(target, target));
+
+        // A real file of that name can be made beside the target.
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QFile::decodeName(target));
+        QVERIFY(writeAll(path, "x"));
+        const QString made = CTemporaryName::makePath(path);
+        QVERIFY2(writeAll(made, "y"), qPrintable(made));
+        QVERIFY(CTemporaryName::isFor(QFileInfo(made).fileName(), QFileInfo(path).fileName()));
+        QVERIFY(QDir(folder.path()).entryList({CTemporaryName::pattern()}, QDir::Files | QDir::Hidden)
+                    .contains(QFileInfo(made).fileName()));
     }
 };
 

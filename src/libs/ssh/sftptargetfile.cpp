@@ -1,9 +1,10 @@
 // Writing a download beside its target and putting it in the target's place.
 #include "sftptargetfile.h"
 
+#include "core/temporaryname.h"
+
 #include <QDir>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 #include <cerrno>
 #include <climits>
@@ -21,40 +22,15 @@ namespace Internal {
 
 namespace {
 
-const char Letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-const int SuffixLength = 6;
-
 QString systemReason(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-// Marks a temporary file as the program's own: no name a person gives a
-// copy ("NAME.backup", "NAME.BACKUP", "NAME.v2copy") ends so.
-const char PartSuffix[] = ".part";
-
-QString randomSuffix()
+// The key of a folder scan's leftovers for the target of that name.
+QString stemKey(const QString &targetName)
 {
-    QString suffix;
-    for (int i = 0; i < SuffixLength; ++i)
-        suffix += QLatin1Char(Letters[QRandomGenerator::global()->bounded(int(sizeof(Letters) - 1))]);
-    return suffix;
-}
-
-// Whether a name in the target's folder is one temporaryNameFor makes for
-// the target: its name, a dot, six letters or digits and ".part".
-bool isLeftoverName(const QString &name, const QString &targetName)
-{
-    const int partLength = int(sizeof(PartSuffix)) - 1;
-    if (name.size() != targetName.size() + 1 + SuffixLength + partLength || !name.startsWith(targetName)
-        || name.at(targetName.size()) != QLatin1Char('.') || !name.endsWith(QLatin1String(PartSuffix)))
-        return false;
-    for (int i = targetName.size() + 1; i < targetName.size() + 1 + SuffixLength; ++i) {
-        const QChar c = name.at(i);
-        if (c.unicode() > 127 || !c.isLetterOrNumber())
-            return false;
-    }
-    return true;
+    return QFile::decodeName(CTemporaryName::stem(QFile::encodeName(targetName)));
 }
 
 // The file a chain of symbolic links leads to, or the path itself when it
@@ -98,7 +74,7 @@ SftpTargetFile::~SftpTargetFile()
 
 QString SftpTargetFile::temporaryNameFor(const QString &path)
 {
-    return path + QLatin1Char('.') + randomSuffix() + QLatin1String(PartSuffix);
+    return CTemporaryName::makePath(path);
 }
 
 void SftpTargetFile::removeLeftovers(const QString &path)
@@ -109,7 +85,7 @@ void SftpTargetFile::removeLeftovers(const QString &path)
         return;
     const QDir folder = info.absoluteDir();
     removeLeftoversAmong(folder.path(), targetName,
-                         folder.entryList({targetName + QStringLiteral(".??????") + QLatin1String(PartSuffix)},
+                         folder.entryList({CTemporaryName::pattern()},
                                           QDir::Files | QDir::Hidden | QDir::System));
 }
 
@@ -117,13 +93,12 @@ QSharedPointer<const SftpTargetFile::FolderScan> SftpTargetFile::scanFolder(cons
 {
     QSharedPointer<FolderScan> scan(new FolderScan);
     scan->folder = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
-    const int tail = 1 + SuffixLength + int(sizeof(PartSuffix)) - 1;
-    const QStringList names = QDir(scan->folder).entryList({QStringLiteral("*.??????") + QLatin1String(PartSuffix)},
-                                                           QDir::Files | QDir::Hidden | QDir::System);
+    const QStringList names =
+        QDir(scan->folder).entryList({CTemporaryName::pattern()}, QDir::Files | QDir::Hidden | QDir::System);
     for (const QString &name : names) {
-        const QString targetName = name.left(name.size() - tail);
-        if (!targetName.isEmpty() && isLeftoverName(name, targetName))
-            scan->leftovers[targetName] << name;
+        const QByteArray stem = CTemporaryName::stemOf(QFile::encodeName(name));
+        if (!stem.isEmpty())
+            scan->leftovers[QFile::decodeName(stem)] << name;
     }
     return scan;
 }
@@ -133,7 +108,7 @@ void SftpTargetFile::removeLeftoversAmong(const QString &folderPath, const QStri
 {
     const QDir folder(folderPath);
     for (const QString &name : names) {
-        if (!isLeftoverName(name, targetName))
+        if (!CTemporaryName::isFor(name, targetName))
             continue;
         // A live download holds the lock of its temporary file; a killed
         // one held it no longer.
@@ -168,10 +143,10 @@ bool SftpTargetFile::open(OpenMode mode)
     }
     const QFileInfo written(m_writePath);
     if (m_scan && QDir::cleanPath(written.absolutePath()) == m_scan->folder)
-        removeLeftoversAmong(m_scan->folder, written.fileName(), m_scan->leftovers.value(written.fileName()));
+        removeLeftoversAmong(m_scan->folder, written.fileName(), m_scan->leftovers.value(stemKey(written.fileName())));
     else
         removeLeftovers(m_writePath);
-    // "<name>.XXXXXX.part" beside the file written, created anew (never an
+    // A temporary name beside the file written, created anew (never an
     // existing file).
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString name = temporaryNameFor(m_writePath);

@@ -41,11 +41,11 @@ public:
     const QString &targetPath() const { return m_targetPath; }
 
     // Removes the temporary files killed downloads of the file at the path
-    // left beside it ("NAME.XXXXXX.part"), unless a live download still
+    // left beside it (CTemporaryName's names), unless a live download still
     // writes one.
     static void removeLeftovers(const QString &path);
-    // The leftovers of killed downloads in one folder, by the name of the
-    // file each was for: read once for the files of a folder download,
+    // The leftovers of killed downloads in one folder, by the stem of the
+    // name of the file each was for (CTemporaryName::stem): read once for the files of a folder download,
     // which would otherwise each read the whole folder again.
     struct FolderScan
     {
@@ -56,9 +56,8 @@ public:
     // open() takes the leftovers of a target in that folder from the scan.
     void setFolderScan(const QSharedPointer<const FolderScan> &scan) { m_scan = scan; }
     // A new temporary name beside the file at the path, of the kind
-    // removeLeftovers finds: "NAME.", six letters or digits and ".part" (a
-    // name a person gives a copy, "NAME.backup" or "NAME.BACKUP", never
-    // looks like one). Uploads name their temporary files so too.
+    // removeLeftovers finds (CTemporaryName). Uploads name their temporary
+    // files so too.
     static QString temporaryNameFor(const QString &path);
 
 private:

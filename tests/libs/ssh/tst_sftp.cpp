@@ -216,11 +216,18 @@ QStringList leftovers(const QString &dir)
     QDirIterator it(dir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         it.next();
-        // "<name>.XXXXXX.part".
-        if (QRegularExpression(QStringLiteral("^.+\\.[A-Za-z0-9]{6}\\.part$")).match(it.fileName()).hasMatch())
+        // ".<name>.orvel~XXXXXXXXXX.part".
+        if (QRegularExpression(QStringLiteral("^\\..+\\.orvel~[a-z0-9]{10}\\.part$")).match(it.fileName()).hasMatch())
             names << it.filePath();
     }
     return names;
+}
+
+// The name a killed download of the file at the path left beside it.
+QString leftoverOf(const QString &path, const char *letters)
+{
+    const QFileInfo info(path);
+    return info.path() + "/." + info.fileName() + ".orvel~" + letters + ".part";
 }
 
 } // namespace
@@ -532,12 +539,14 @@ void SftpTest::downloadsThroughLinks()
     QVERIFY(QFile::link("link.txt", dir + "/chain.txt"));
     // Leftovers of killed downloads of the target, a live download's file
     // (locked) and the user's own copies, named as people name them.
-    const QStringList killed{target + ".Ab12Cd.part", target + ".QWERTY.part", target + ".x9y8z7.part"};
+    const QStringList killed{leftoverOf(target, "ab12cd34ef"), leftoverOf(target, "qwertyuiop"),
+                             leftoverOf(target, "x9y8z7w6v5")};
     for (const QString &leftover : killed)
         QVERIFY(writeFile(leftover, randomBytes(5000, 62)));
-    const QString live = target + ".Lv3Wrt.part";
-    const QStringList copies{target + ".backup", target + ".BACKUP", target + ".Backup", target + ".v2copy",
-                             target + ".Ab12Cd.partial"};
+    const QString live = leftoverOf(target, "lv3wrt0000");
+    const QStringList copies{target + ".backup",       target + ".BACKUP",      target + ".Backup",
+                             target + ".v2copy",       target + ".Ab12Cd.partial", target + ".ABCDEF.part",
+                             target + ".backup.part", leftoverOf(target, "AB12CD34EF")};
     QVERIFY(writeFile(live, "being written"));
     for (const QString &copy : copies)
         QVERIFY(writeFile(copy, "the user's copy"));
@@ -685,10 +694,10 @@ void SftpTest::treesBothWays()
     // Again over the first copy, beside what killed downloads of its files
     // left, a live download's file (locked) and the user's own copies: the
     // leftovers go, in every folder, the rest stays.
-    const QStringList killed{down + "/a.dat.Ab12Cd.part", down + "/.hidden.x9y8z7.part",
-                             down + "/sub/b.dat.QWERTY.part"};
+    const QStringList killed{leftoverOf(down + "/a.dat", "ab12cd34ef"), leftoverOf(down + "/.hidden", "x9y8z7w6v5"),
+                             leftoverOf(down + "/sub/b.dat", "qwertyuiop")};
     const QStringList kept{down + "/a.dat.backup", down + "/a.dat.Ab12Cd.partial", down + "/sub/b.dat.v2copy",
-                           down + "/with blank.txt.Lv3Wrt.part"};
+                           down + "/a.dat.ABCDEF.part", leftoverOf(down + "/with blank.txt", "lv3wrt0000")};
     for (const QString &path : killed + kept)
         QVERIFY(writeFile(path, "left"));
     const int liveFd = ::open(QFile::encodeName(kept.last()).constData(), O_RDWR);

@@ -641,7 +641,7 @@ void SftpWireTest::replacingUpload()
     QCOMPARE(SftpWire::typeOf(r[0]), 3);
     const quint32 nameLength = SftpWire::be32(r[0], 9);
     const QByteArray temporary = r[0].mid(13, int(nameLength));
-    QVERIFY2(QRegularExpression("^/real/solver\\.ins\\.[A-Za-z0-9]{6}\\.part$").match(QString::fromLatin1(temporary)).hasMatch(),
+    QVERIFY2(QRegularExpression("^/real/\\.solver\\.ins\\.orvel~[a-z0-9]{10}\\.part$").match(QString::fromLatin1(temporary)).hasMatch(),
              temporary.constData());
     // Exclusive: a name another writer took is refused, never shared.
     QCOMPARE(r[0].mid(13 + int(nameLength)).toHex(), (u32(0x2a) + u32(4) + u32(0664)).toHex());
