@@ -278,6 +278,19 @@ bool CCheckedSave::linkTemporary()
     return fail(EEXIST);
 }
 
+bool CCheckedSave::nameTemporary()
+{
+    if (m_stage != STAGE_PREPARED)
+        return fail(EBADF);
+    if (m_anonymous && !linkTemporary()) {
+        dropTemporary();
+        QIODevice::close();
+        m_stage = STAGE_DONE;
+        return false;
+    }
+    return true;
+}
+
 bool CCheckedSave::replaceByRename()
 {
     if (m_anonymous && !linkTemporary())
@@ -303,13 +316,21 @@ bool CCheckedSave::replaceInPlace()
         return fail(errno);
     // Room for every byte is taken before the first old one goes; a file
     // system that cannot reserve it is written over all the same.
-    if (m_size > 0 && ::fallocate(out, 0, 0, m_size) != 0 && errno != EOPNOTSUPP && errno != ENOSYS) {
-        const int error = errno;
+    const auto reserve = [this, out]() {
+        return m_size == 0 || ::fallocate(out, FALLOC_FL_KEEP_SIZE, 0, m_size) == 0 || errno == EOPNOTSUPP
+               || errno == ENOSYS || fail(errno);
+    };
+    if (!reserve() || (::ftruncate(out, 0) != 0 && fail(errno))) {
         ::close(out);
-        return fail(error);
+        return false;
     }
+    // The old bytes go (above) before the new ones come, and the room is
+    // taken again, as cutting a file gives back what lay past its end: a
+    // write cut short leaves the first of the new bytes alone, a file that
+    // ends early, never new bytes with old ones after them that could pass
+    // for a whole file.
+    bool ok = reserve();
     std::vector<char> chunk(size_t(1) << 20);
-    bool ok = true;
     for (qint64 at = 0; ok && at < m_size;) {
         const ssize_t got = ::pread(m_fd, chunk.data(), std::min<qint64>(qint64(chunk.size()), m_size - at), at);
         if (got < 0 && errno == EINTR)
@@ -329,8 +350,6 @@ bool CCheckedSave::replaceInPlace()
         }
         at += got;
     }
-    if (ok && ::ftruncate(out, m_size) != 0)
-        ok = fail(errno);
     if (ok && ::fsync(out) != 0)
         ok = fail(errno);
     if (::close(out) != 0 && ok)
@@ -338,8 +357,8 @@ bool CCheckedSave::replaceInPlace()
     ::close(m_fd);
     m_fd = -1;
     if (!ok) {
-        // The old bytes are partly gone: the whole new file takes the
-        // file's place rather than leave it half written.
+        // The old bytes are gone: the whole new file takes the file's
+        // place rather than leave it half written.
         if (::rename(encoded(m_tempName).constData(), encoded(m_target).constData()) == 0)
             m_tempName.clear();
         syncFolder();
@@ -396,12 +415,21 @@ bool CCheckedSave::commitAll(const QVector<CCheckedSave*>& files, const QVector<
             file->cancel();
         return false;
     };
-    // Before any file replaces its old one, all of them must be on the disk.
+    // Before any file replaces its old one, all of them must be on the disk
+    // and have a name in their folders: a link that fails for want of room
+    // then leaves every old file as it was.
     for (int k = 0; k < files.size(); ++k)
         if (!files.at(k)->prepare(streams.value(k)))
             return fail(k);
     for (int k = 0; k < files.size(); ++k)
-        if (!files.at(k)->commit())
+        if (!files.at(k)->nameTemporary())
             return fail(k);
+    // The files written over in place first: they may still meet a full
+    // disk when they take their room, which leaves them whole, while a
+    // rename of a named file within its folder does not fail for want of it.
+    for (const bool inPlace : {true, false})
+        for (int k = 0; k < files.size(); ++k)
+            if ((files.at(k)->m_way == WAY_IN_PLACE) == inPlace && !files.at(k)->commit())
+                return fail(k);
     return true;
 }

@@ -181,6 +181,40 @@ private slots:
         QCOMPARE(namesIn(mount.path()), before);
     }
 
+    // Two files committed together, the second with a second hard link
+    // (written over in place) and no room to grow: neither is replaced.
+    void filesTogetherWhenOneHasNoRoom()
+    {
+        CFullDisk mount(QByteArrayLiteral("512k"));
+        REQUIRE_PEER(mount.isMounted(), QStringLiteral("a small tmpfs mount, which needs root (%1)").arg(mount.error()));
+        const QString solver = mount.filePath(QStringLiteral("input_solver"));
+        const QString geometry = mount.filePath(QStringLiteral("input_geometry"));
+        const QByteArray oldSolver("the solver part as it was\n");
+        const QByteArray oldGeometry = newBytes(30000);
+        QVERIFY(writeAll(solver, oldSolver));
+        QVERIFY(writeAll(geometry, oldGeometry));
+        QVERIFY(::link(QFile::encodeName(geometry).constData(),
+                       QFile::encodeName(mount.filePath(QStringLiteral("linked"))).constData())
+                == 0);
+        // Room for both new files beside the old ones, not for the linked
+        // one to grow by 17 pages after that.
+        QVERIFY(mount.fill(30 * 4096));
+        const QStringList before = namesIn(mount.path());
+        CCheckedSave first(solver);
+        CCheckedSave second(geometry);
+        QVERIFY(first.open() && second.open());
+        QCOMPARE(first.write(newBytes(2000)), qint64(2000));
+        QCOMPARE(second.write(newBytes(100000)), qint64(100000));
+        QString reason;
+        int failed = -1;
+        QVERIFY(!CCheckedSave::commitAll({&first, &second}, {nullptr, nullptr}, &reason, &failed));
+        QCOMPARE(reason, systemText(ENOSPC));
+        QCOMPARE(failed, 1);
+        QCOMPARE(readAll(solver), oldSolver);
+        QCOMPARE(readAll(geometry), oldGeometry);
+        QCOMPARE(namesIn(mount.path()), before);
+    }
+
     void keepsLinksModeAndOwner()
     {
         QTemporaryDir root;
