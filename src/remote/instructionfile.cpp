@@ -5,8 +5,12 @@
 #include "remote/remoteconnection.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QTextStream>
+
+#include <cerrno>
+#include <cstring>
+
+#include <unistd.h>
 
 QByteArray CInstructionFile::content(const QStringList& instructions)
 {
@@ -32,12 +36,13 @@ bool CInstructionFile::writeRemote(IRemoteConnection& connection, const QString&
     return connection.uploadData(content(instructions), path) == 1;
 }
 
-bool CInstructionFile::removeLocal(const QString& path)
+bool CInstructionFile::removeLocal(const QString& path, QString* reason)
 {
-    const QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink())
+    if (::unlink(QFile::encodeName(path).constData()) == 0 || errno == ENOENT || errno == ENOTDIR)
         return true;
-    return QFile::remove(path);
+    if (reason)
+        *reason = QString::fromLocal8Bit(std::strerror(errno));
+    return false;
 }
 
 bool CInstructionFile::removeRemote(IRemoteConnection& connection, const QString& path)

@@ -24,7 +24,9 @@ public:
     // or the new ones, never a part; true only when the connection reports
     // the upload done.
     static bool writeRemote(IRemoteConnection& connection, const QString& path, const QStringList& instructions);
-    // True when no file is left at the path (none was there, or it was removed).
-    static bool removeLocal(const QString& path);
+    // True when no file is left at the path (none was there, or it was
+    // removed); false with the system's reason in *reason ("Is a directory",
+    // "Permission denied").
+    static bool removeLocal(const QString& path, QString* reason = nullptr);
     static bool removeRemote(IRemoteConnection& connection, const QString& path);
 };

@@ -3,6 +3,7 @@
 #include "modules/nubra/document/nubrasimulation.h"
 
 #include "core/documentgui.h"
+#include "core/filerefusal.h"
 #include "modules/nubra/inputfile/boardcropping.h"
 #include "modules/nubra/items/zone.h"
 #include "remote/instructionfile.h"
@@ -69,20 +70,27 @@ bool CNubraSimulation::startRun()
             gui->showCriticalMessage(title, text);
         return false;
     }
-    if (!prepareRun(true))
-        return false;
     // A "stop" the run before left would end the new one at once, and it
     // would save over the restart data it was to continue from; the next
-    // stop would then look to the solver like the one it had read.
-    const QString instructions = process->m_workingDirectory + QDir::separator() + QStringLiteral("nubra.ins");
-    if (!CInstructionFile::removeLocal(instructions)) {
+    // stop would then look to the solver like the one it had read. It goes
+    // before the run's folders and input file are written, so that a start
+    // refused for it leaves the folder as it was.
+    const QString used = getUsedWorkingDirectory();
+    if (used.isEmpty())
+        return false;
+    const QString instructions = QDir(used).absolutePath() + QDir::separator() + QStringLiteral("nubra.ins");
+    QString reason;
+    if (!CInstructionFile::removeLocal(instructions, &reason)) {
         const QString title = QStringLiteral("Instruction File");
-        const QString text =
-            QStringLiteral("Failed to remove the instruction file %1 of the previous run").arg(instructions);
+        const QString text = CFileRefusal::describe(
+            QStringLiteral("Failed to remove the instruction file %1 of the previous run").arg(instructions),
+            instructions, reason);
         if (IDocumentGui* gui = DocumentGui())
             gui->showCriticalMessage(title, text);
         return false;
     }
+    if (!prepareRun(true))
+        return false;
     const bool continued = getIsContinueRun();
     // The words of "SOLVER -f input_file[ -sim load ./restart/] -parallel
     // BOARDS CORES", each handed over as it is: the path is never split

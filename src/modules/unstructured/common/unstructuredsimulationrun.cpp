@@ -2,6 +2,7 @@
 // same for Selka and Dravo apart from the input file each writes.
 #include "modules/unstructured/common/unstructuredsimulation.h"
 
+#include "core/filerefusal.h"
 #include "core/programexit.h"
 #include "modules/unstructured/common/unstructuredmodule.h"
 #include "remote/botanconnection.h"
@@ -35,6 +36,23 @@ bool CUnstructuredSimulation::prepareRun()
             return false;
         }
     }
+    // A "stop" left from the run before would end the new one at once, and
+    // it would save over the restart data it was to continue from. It goes
+    // before anything is written, so that a start refused for it leaves the
+    // folder as it was.
+    const QString instructions = QStringLiteral("%1/%2").arg(directory, instructionFileName());
+    QString reason;
+    const bool cleared = remote ? CInstructionFile::removeRemote(connection, instructions)
+                                : CInstructionFile::removeLocal(instructions, &reason);
+    if (remote && closed())
+        return false;
+    if (!cleared) {
+        const QString text =
+            QStringLiteral("Failed to remove the instruction file %1 of the previous run").arg(instructions);
+        CUnstructuredModule::showCritical(QStringLiteral("Instruction File"),
+                                          reason.isEmpty() ? text : CFileRefusal::describe(text, instructions, reason));
+        return false;
+    }
     for (const QString& name : {QStringLiteral("save"), QStringLiteral("plot"), QStringLiteral("log")}) {
         const QString folder = QStringLiteral("%1/%2").arg(directory, name);
         const bool made = remote ? connection.createDirectory(folder, false)
@@ -45,18 +63,6 @@ bool CUnstructuredSimulation::prepareRun()
             CUnstructuredModule::showCritical(QStringLiteral("Create Directory"), QStringLiteral("Failed to create directory %1").arg(folder));
             return false;
         }
-    }
-    // A "stop" left from the run before would end the new one at once, and
-    // it would save over the restart data it was to continue from.
-    const QString instructions = QStringLiteral("%1/%2").arg(directory, instructionFileName());
-    const bool cleared = remote ? CInstructionFile::removeRemote(connection, instructions)
-                                : CInstructionFile::removeLocal(instructions);
-    if (remote && closed())
-        return false;
-    if (!cleared) {
-        CUnstructuredModule::showCritical(QStringLiteral("Instruction File"),
-                         QStringLiteral("Failed to remove the instruction file %1 of the previous run").arg(instructions));
-        return false;
     }
     const QString inputFile = QStringLiteral("%1/inputfile").arg(directory);
     if (!remote) {

@@ -21,6 +21,7 @@
 #include "remote/process.h"
 #include "simulation/modulemanager.h"
 #include "simulation/widgetmanager.h"
+#include "support/foldercontents.h"
 #include "support/modalsteps.h"
 #include "support/nubracase.h"
 #include "support/peers.h"
@@ -620,6 +621,31 @@ private slots:
         QVERIFY(!dock->isHidden());
         QCOMPARE(dock->getSimulationId(), simulation->getId());
         dock->hide();
+    }
+
+    // Continue Simulation where the old "nubra.ins" cannot be removed (a
+    // folder of that name): refused before anything is written, the box
+    // naming the file and the system's reason; the run folder as it was.
+    void continueRefusedForOldInstructions()
+    {
+        QString folder;
+        CNubraSimulation* simulation = activeRun(QStringLiteral("instructions folder"), folder);
+        // The run before: its input file and folders, its restart data.
+        QVERIFY(simulation->prepareRun(false));
+        QVERIFY(writeText(folder + "/restart/step3.load", "restart\n"));
+        QVERIFY(QDir(folder).mkdir(QStringLiteral("nubra.ins")));
+        const QMap<QString, QByteArray> before = folderContents(folder);
+        QVERIFY(before.contains("input_file"));
+        const QString instructions = QDir(folder).absolutePath() + QDir::separator() + "nubra.ins";
+        {
+            CBoxAnswers boxes;
+            startThroughDialog(QStringLiteral("Continue Simulation"));
+            QCOMPARE(boxes.texts, QStringList{QStringLiteral("Instruction File|Failed to remove the instruction "
+                                                             "file %1 of the previous run\n%1: Is a directory")
+                                                  .arg(instructions)});
+        }
+        QVERIFY(!simulation->getIsRunning());
+        QVERIFY(folderContents(folder) == before);
     }
 
     // ---- The start-run dialog -------------------------------------------------------
