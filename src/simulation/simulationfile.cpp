@@ -100,11 +100,31 @@ void reportSaveFailure(const QString& path, const QString& reason)
                   CFileRefusal::describe(QStringLiteral("Failed to open the selected file"), path, reason));
 }
 
-void reportOpenFailure(const QString& path, const QString& reason)
+// A refusal to open a case names what cut-short saves of it left beside it,
+// which stays: the one whole copy of the case may be among them.
+void reportOpenFailure(const QString& path, const QString& reason, const QStringList& leftovers = {})
 {
+    QString why = reason;
+    if (!leftovers.isEmpty()) {
+        QStringList kept;
+        for (const QString& leftover : leftovers) {
+            CSimulationFile::SContents contents;
+            kept << (CSimulationFile::readFile(leftover, contents)
+                         ? QStringLiteral("%1 (a whole case file of %2 bytes)").arg(leftover).arg(QFileInfo(leftover).size())
+                         : leftover);
+        }
+        why += QStringLiteral("; kept beside it, what a save of it that was cut short left: %1")
+                   .arg(kept.join(QStringLiteral(", ")));
+    }
     reportFailure(QStringLiteral("Open Simulation"),
                   CFileRefusal::describe(QStringLiteral("Failed to open the selected file"), path,
-                                         CFileRefusal::KIND_CASE, reason));
+                                         CFileRefusal::KIND_CASE, why));
+}
+
+void removeFiles(const QStringList& paths)
+{
+    for (const QString& path : paths)
+        QFile::remove(path);
 }
 
 // One file by both names when it exists, else by its clean absolute name.
@@ -268,7 +288,13 @@ bool CSimulationFile::save(const QString& path, qint64 simulationId, qint64 modu
         return false;
     if (!mayOverwriteIncompleteCase(*simulation, path))
         return false;
-    removeLeftoverSaveFiles(path);
+    // What cut-short saves left goes once the case reads whole: an
+    // interrupted write over the case in place may have left the one whole
+    // copy beside it.
+    const QStringList leftovers = leftoverSaveFiles(path);
+    SContents old;
+    if (!leftovers.isEmpty() && readFile(path, old))
+        removeFiles(leftovers);
     SContents c;
     c.moduleName = moduleName;
     // The bytes are those of the document in its new file (grid names are
@@ -309,20 +335,22 @@ bool CSimulationFile::save(const QString& path, qint64 simulationId, qint64 modu
     return true;
 }
 
-void CSimulationFile::removeLeftoverSaveFiles(const QString& path)
+QStringList CSimulationFile::leftoverSaveFiles(const QString& path)
 {
     const QFileInfo info(path);
     const QString caseName = info.fileName();
     if (caseName.isEmpty())
-        return;
+        return {};
     const QDir folder = info.absoluteDir();
     const QStringList names =
-        folder.entryList({CTemporaryName::pattern()}, QDir::Files | QDir::Hidden | QDir::System);
+        folder.entryList({CTemporaryName::pattern()}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    QStringList leftovers;
     for (const QString& name : names) {
         const QFileInfo leftover(folder.filePath(name));
         if (CTemporaryName::isFor(name, caseName) && leftover.isFile() && !leftover.isSymLink())
-            QFile::remove(leftover.filePath());
+            leftovers << leftover.absoluteFilePath();
     }
+    return leftovers;
 }
 
 QString CSimulationFile::loadProblemLines(const ISimulation& simulation)
@@ -339,12 +367,13 @@ qint64 CSimulationFile::open(const QString& path, qint64 viewId, const IModuleIn
                              const QString& foreignText)
 {
     const QString title = QStringLiteral("Open Simulation");
-    removeLeftoverSaveFiles(path);
+    // Removed once the case has loaded whole, kept and named otherwise.
+    const QStringList leftovers = leftoverSaveFiles(path);
     SContents c;
     QString reason;
     // Missing, unreadable, cut short or damaged: refused before any document exists.
     if (!readFile(path, c, &reason)) {
-        reportOpenFailure(path, reason);
+        reportOpenFailure(path, reason, leftovers);
         return -1;
     }
     if (c.moduleName != module.getModuleName()) {
@@ -415,9 +444,11 @@ qint64 CSimulationFile::open(const QString& path, qint64 viewId, const IModuleIn
         WidgetManager()->blockSimulationViewDrawing(id, false);
         SimulationManager()->removeSimulation(id, view);
         const QString why = refusal.reason();
-        reportOpenFailure(path, why.isEmpty() ? CFileRefusal::damaged(QStringLiteral("simulation block")) : why);
+        reportOpenFailure(path, why.isEmpty() ? CFileRefusal::damaged(QStringLiteral("simulation block")) : why,
+                          leftovers);
         return -1;
     }
+    removeFiles(leftovers);
     simulation->setSavedSimulationBytes(simulation->saveToByteArray());
     simulation->setSavedDisplayBytes(simulation->saveDispToByteArray(view));
     simulation->keepDisplayState();

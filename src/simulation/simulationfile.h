@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -81,10 +82,13 @@ public:
                        const std::function<bool(ISimulation*)>& keepsLoadedDisplay = {},
                        const QString& foreignText = QString());
 
-    // Removes what saves of the case file that were killed between writing
-    // and renaming left beside it (the temporary names of CTemporaryName).
-    // Open and save call it.
-    static void removeLeftoverSaveFiles(const QString& path);
+    // What saves of the case file that were cut short left beside it (the
+    // temporary names of CTemporaryName), by their absolute paths. Open
+    // removes them once the case has loaded whole and names them in its
+    // refusal otherwise (a write over the case in place that was cut short
+    // leaves the case ending early and the whole new file beside it); save
+    // removes them when the case it writes over reads whole.
+    static QStringList leftoverSaveFiles(const QString& path);
     // The lines that name what a load could not read, one "file: reason" each.
     static QString loadProblemLines(const ISimulation& simulation);
 

@@ -10,13 +10,19 @@
 // a window no one sees) and leaves no file behind (no display backup of a
 // run it gave up); each command's success leaves the
 // standard error empty; a command line a command cannot take is answered
-// with one line that ends in the command's use as README.md gives it.
+// with one line that ends in the command's use as README.md gives it. What
+// a save cut short left beside a case (also one killed while it wrote over
+// a hard-linked case in place, under strace) stays, named, until the case
+// reads whole; a join that joined nothing writes nothing; the input file's
+// two parts stay old when the second cannot be linked (strace's ENOSPC).
+#include "core/temporaryname.h"
 #include "io/dataservices.h"
 #include "modules/nubra/items/body.h"
 #include "modules/nubra/module/nubramodule.h"
 #include "modules/nubra/support/nubracase.h"
 #include "simulation/modulemanager.h"
 #include "simulation/simulationfile.h"
+#include "support/foldercontents.h"
 #include "support/peers.h"
 
 #include <QDataStream>
@@ -148,9 +154,14 @@ enum Unattended_e
 // Starts the built program with the arguments, unattended as asked; the
 // whole run is waited for, so that a run waiting on a box shows as one that
 // did not end.
-std::unique_ptr<QProcess> start(const QStringList& arguments, Unattended_e mode, const QString& configHome)
+// In the folder when one is given; under strace with the faults it is to
+// inject ("-e", "inject=linkat:error=ENOSPC:when=2") when there are any.
+std::unique_ptr<QProcess> start(const QStringList& arguments, Unattended_e mode, const QString& configHome,
+                                const QString& folder = QString(), const QStringList& faults = QStringList())
 {
     auto process = std::make_unique<QProcess>();
+    if (!folder.isEmpty())
+        process->setWorkingDirectory(folder);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
     environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
@@ -161,7 +172,13 @@ std::unique_ptr<QProcess> start(const QStringList& arguments, Unattended_e mode,
         environment.remove(QStringLiteral("DISPLAY"));
     }
     process->setProcessEnvironment(environment);
-    process->start(QStringLiteral(ORVEL_BINARY_DIR "/src/orvel"), arguments);
+    const QString program = QStringLiteral(ORVEL_BINARY_DIR "/src/orvel");
+    if (faults.isEmpty())
+        process->start(program, arguments);
+    else
+        process->start(QStringLiteral("strace"),
+                       QStringList{QStringLiteral("-f"), QStringLiteral("-o"), QStringLiteral("/dev/null")} + faults
+                           + QStringList{program} + arguments);
     return process;
 }
 
@@ -190,6 +207,39 @@ QVector<SRun> runUnattended(const QStringList& arguments, const QString& configH
     std::unique_ptr<QProcess> offscreen = start(arguments, OFFSCREEN, configHome);
     std::unique_ptr<QProcess> headless = start(arguments, NO_DISPLAY, configHome);
     return {finish(*offscreen, clock), finish(*headless, clock)};
+}
+
+// One run offscreen in the folder (under strace with the faults, when given).
+SRun runIn(const QString& folder, const QStringList& arguments, const QString& configHome,
+           const QStringList& faults = QStringList())
+{
+    QElapsedTimer clock;
+    clock.start();
+    std::unique_ptr<QProcess> process = start(arguments, OFFSCREEN, configHome, folder, faults);
+    return finish(*process, clock);
+}
+
+bool straceRuns()
+{
+    QProcess probe;
+    probe.start(QStringLiteral("strace"), {QStringLiteral("-V")});
+    return probe.waitForFinished(30000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
+}
+
+// The leftovers of cut-short saves of the file beside it.
+QStringList leftoversOf(const QString& path)
+{
+    const QFileInfo info(path);
+    QStringList found;
+    for (const QString& name : info.dir().entryList({CTemporaryName::pattern()}, QDir::Files | QDir::Hidden))
+        if (CTemporaryName::isFor(name, info.fileName()))
+            found << info.dir().filePath(name);
+    return found;
+}
+
+QByteArray lastLine(const QByteArray& text)
+{
+    return text.trimmed().split('\n').last();
 }
 
 bool hasLineWith(const QByteArray& text, const QString& file, const QString& reason)
@@ -584,6 +634,162 @@ private slots:
         QCOMPARE(QDir(row.path()).entryList(QDir::Files | QDir::NoDotAndDotDot),
                  (QStringList{"case.orvel", "wing.x"}));
         QCOMPARE(readAll(caseFile), m_caseBytes);
+    }
+
+    // What a save cut short left beside a case (a second hard link makes a
+    // save write over the case in place, after a synced copy beside it)
+    // stays while the case does not read whole: each command refuses,
+    // naming the case, the reason and the copy, and every file stays as it
+    // was. Once the case reads whole again the copy goes.
+    void leftoversOfCutShortSaves()
+    {
+        QTemporaryDir row;
+        QVERIFY(row.isValid());
+        const QString caseFile = row.filePath(QStringLiteral("case.orvel"));
+        const QString link = row.filePath(QStringLiteral("link.orvel"));
+        SRun run = runIn(row.path(), {"Nubra", "3", caseFile}, m_config.path());
+        QVERIFY2(run.exitCode == 0, run.err.constData());
+        QVERIFY(QFile::link(caseFile, row.filePath(QStringLiteral("symbolic.orvel"))));
+        QCOMPARE(::link(QFile::encodeName(caseFile).constData(), QFile::encodeName(link).constData()), 0);
+        const QByteArray whole = readAll(caseFile);
+        const QString leftover = CTemporaryName::makePath(caseFile);
+        QVERIFY(writeAll(leftover, whole));
+        QVERIFY(QFile::resize(caseFile, 1500));
+        const QString kept = QStringLiteral("kept beside it, what a save of it that was cut short left: %1 (a whole "
+                                            "case file of %2 bytes)")
+                                 .arg(leftover)
+                                 .arg(whole.size());
+        QMap<QString, QByteArray> before = folderContents(row.path());
+        for (const QStringList& arguments :
+             {QStringList{"Nubra", "4", caseFile, "1", "2", "0.5", "999999"}, QStringList{"Nubra", "8", caseFile}}) {
+            run = runIn(row.path(), arguments, m_config.path());
+            QVERIFY2(run.exitCode == 1, run.err.constData());
+            QVERIFY2(hasLineWith(run.err, caseFile, "the case file ends after 1500 bytes; " + kept), run.err.constData());
+            QVERIFY(folderContents(row.path()) == before);
+        }
+
+        // The whole bytes back in the case (through both links): it reads
+        // whole, and what the cut-short save left goes.
+        QVERIFY(writeAll(link, whole));
+        run = runIn(row.path(), {"Nubra", "8", caseFile}, m_config.path());
+        QVERIFY2(run.exitCode == 0, run.err.constData());
+        QCOMPARE(run.out.size(), 16);
+        QCOMPARE(leftoversOf(caseFile), QStringList());
+        QCOMPARE(readAll(link), whole);
+
+        // A save killed while it writes over the case in place: the case
+        // ends early, and the next open keeps and names the whole new copy.
+        REQUIRE_PEER(straceRuns(), "strace, to kill a save in the middle of its write");
+        run = runIn(row.path(), {"Nubra", "4", caseFile, "1", "2", "0.5", "999999"}, m_config.path(),
+                    {"-e", "trace=pwrite64", "-e", "inject=pwrite64:signal=KILL:when=1"});
+        QVERIFY2(run.exitCode != 0, run.err.constData());
+        const QStringList left = leftoversOf(caseFile);
+        QCOMPARE(left.size(), 1);
+        const QByteArray fresh = readAll(left.first());
+        CSimulationFile::SContents contents;
+        QVERIFY(CSimulationFile::fromByteArray(fresh, contents));
+        QVERIFY(fresh != whole);
+        const QByteArray cut = readAll(caseFile);
+        QVERIFY(cut.size() < fresh.size() && fresh.startsWith(cut));
+        before = folderContents(row.path());
+        run = runIn(row.path(), {"Nubra", "8", caseFile}, m_config.path());
+        QVERIFY2(run.exitCode == 1, run.err.constData());
+        QVERIFY2(hasLineWith(run.err, caseFile,
+                             QStringLiteral("kept beside it, what a save of it that was cut short left: %1 (a whole "
+                                            "case file of %2 bytes)")
+                                 .arg(left.first())
+                                 .arg(fresh.size())),
+                 run.err.constData());
+        QVERIFY(folderContents(row.path()) == before);
+    }
+
+    // A join that joined nothing writes nothing: 1, the "Skipping file"
+    // line of each entry, and one line that says so last; every file as it
+    // was. Relative entries are taken from the current folder, which the
+    // line names.
+    void joinsThatJoinNothing_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QByteArray>("listText");
+        QTest::addColumn<QByteArray>("out");
+        QTest::addColumn<QString>("line");
+        const QByteArray identity = "\n1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1\n";
+        // A missing file, a case cut short and a matrix of 15 numbers, into
+        // an existing case.
+        QTest::newRow("no entry can be joined")
+            << "." << "keep.orvel" << "list"
+            << QByteArray("missing.orvel" + identity + "cut.orvel" + identity
+                          + "a.orvel\n1 0 0 0 0 1 0 0 0 0 1 0 0 0 0\n")
+            << QByteArray("Failed to import simulation missing.orvel. Skipping file\nFailed to import simulation "
+                          "cut.orvel. Skipping file\nInvalid matrix for simulation a.orvel. Skipping file\n")
+            << "Nubra 9: none of the 3 cases list names could be joined (its relative paths are taken from the "
+               "current folder, %row); keep.orvel was not written";
+        // Run from a folder below the list, into one of the cases the list
+        // names beside itself.
+        QTest::newRow("from a subfolder, into an entry")
+            << "sub" << "../a.orvel" << "../list" << QByteArray("a.orvel" + identity + "b.orvel" + identity)
+            << QByteArray("Failed to import simulation a.orvel. Skipping file\nFailed to import simulation b.orvel. "
+                          "Skipping file\n")
+            << "Nubra 9: none of the 2 cases ../list names could be joined (its relative paths are taken from the "
+               "current folder, %row/sub); ../a.orvel was not written";
+        QTest::newRow("an empty list") << "." << "keep.orvel" << "list" << QByteArray() << QByteArray()
+                                       << "Nubra 9: list names no case to join; keep.orvel was not written";
+    }
+    void joinsThatJoinNothing()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, target);
+        QFETCH(QString, list);
+        QFETCH(QByteArray, listText);
+        QFETCH(QByteArray, out);
+        QFETCH(QString, line);
+        QTemporaryDir row;
+        QVERIFY(row.isValid());
+        QVERIFY(QDir(row.path()).mkdir(QStringLiteral("sub")));
+        for (const char* name : {"a.orvel", "b.orvel", "keep.orvel"})
+            QVERIFY(writeAll(row.filePath(name), m_caseBytes));
+        QVERIFY(writeAll(row.filePath(QStringLiteral("cut.orvel")), m_caseBytes.left(m_caseBytes.size() / 2)));
+        QVERIFY(copyGrid(row.path()));
+        QVERIFY(writeAll(row.filePath(QStringLiteral("list")), listText));
+        const QMap<QString, QByteArray> before = folderContents(row.path());
+        const SRun run = runIn(row.filePath(folder), {"Nubra", "9", target, list}, m_config.path());
+        QVERIFY2(run.exitCode == 1, run.err.constData());
+        QCOMPARE(run.out, out);
+        QCOMPARE(QString::fromUtf8(lastLine(run.err)), line.replace(QLatin1String("%row"), row.path()));
+        QVERIFY(folderContents(row.path()) == before);
+    }
+
+    // The two parts of the input file when the second cannot be given its
+    // name (a full folder): neither replaces its old file, and the refusal
+    // names the part and the system's reason.
+    void inputFilePartsWhenTheSecondLinkFails()
+    {
+        REQUIRE_PEER(straceRuns(), "strace, to fail the second link of the input file's parts");
+        QTemporaryDir row;
+        QVERIFY(row.isValid());
+        const QString caseFile = row.filePath(QStringLiteral("case.orvel"));
+        QVERIFY(writeAll(caseFile, m_caseBytes));
+        QVERIFY(copyGrid(row.path()));
+        SRun run = runIn(row.path(), {"Nubra", "2", caseFile, "0"}, m_config.path());
+        QVERIFY2(run.exitCode == 0, run.err.constData());
+        // Another Mach number: a new solver part.
+        run = runIn(row.path(), {"Nubra", "4", caseFile, "999999", "999999", "0.6", "999999"}, m_config.path());
+        QVERIFY2(run.exitCode == 0, run.err.constData());
+        const QMap<QString, QByteArray> before = folderContents(row.path());
+        QVERIFY(before.contains("input_solver") && before.contains("input_geometry"));
+        run = runIn(row.path(), {"Nubra", "2", caseFile, "0"}, m_config.path(),
+                    {"-e", "trace=linkat", "-e", "inject=linkat:error=ENOSPC:when=2"});
+        QVERIFY2(run.exitCode == 1, run.err.constData());
+        QVERIFY2(hasLineWith(run.err, row.filePath(QStringLiteral("input_geometry")),
+                             QStringLiteral("No space left on device")),
+                 run.err.constData());
+        QVERIFY(folderContents(row.path()) == before);
+        // The same command without the fault writes the new solver part.
+        run = runIn(row.path(), {"Nubra", "2", caseFile, "0"}, m_config.path());
+        QVERIFY2(run.exitCode == 0, run.err.constData());
+        QVERIFY(readAll(row.filePath(QStringLiteral("input_solver"))) != before.value("input_solver"));
     }
 };
 

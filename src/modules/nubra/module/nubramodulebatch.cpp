@@ -25,6 +25,7 @@
 #include <QTextStream>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <initializer_list>
@@ -108,7 +109,8 @@ const SUse kUses[] = {
     {5, "Nubra 5 RUNDIR NAME", "opens a run directory for analysis in the main window"},
     {8, "Nubra 8 CASE", "writes the MD5 fingerprint of the case's zone grids (16 bytes) to the standard output"},
     {9, "Nubra 9 CASE LIST",
-     "joins the cases LIST names (a path line, then a line of 16 matrix numbers, for each) into the new case CASE"},
+     "joins the cases LIST names (a path line, then a line of 16 matrix numbers, for each; a relative path is taken "
+     "from the current folder) into the new case CASE; a join that joined none of them writes nothing"},
 };
 
 // A refusal: one line on the standard error, and the exit code 1.
@@ -419,6 +421,7 @@ int CNubraModule::startWithArguments(QApplication& application, int argc, char**
         if (!simulation)
             return 1;
         simulation->setLoadLevel(NUBRA_LOAD_DATA_ONLY);
+        int joined = 0;
         for (const SJoinEntry& entry : qAsConst(entries)) {
             const QStringList parts = entry.matrixLine.split(QLatin1Char(' '), Qt::KeepEmptyParts);
             double values[16] = {};
@@ -435,8 +438,33 @@ int CNubraModule::startWithArguments(QApplication& application, int argc, char**
             const DMatrix4x4 matrix(values[0], values[1], values[2], values[3], values[4], values[5], values[6],
                                     values[7], values[8], values[9], values[10], values[11], values[12], values[13],
                                     values[14], values[15]);
-            if (!importSimulationItems(id, entry.path, false, matrix, false))
+            if (importSimulationItems(id, entry.path, false, matrix, false))
+                ++joined;
+            else
                 print("Failed to import simulation " + entry.path.toUtf8() + ". Skipping file\n");
+        }
+        // A join that joined nothing leaves the file it was to write as it
+        // was: an empty case in its place would pass for the join.
+        if (joined == 0) {
+            WidgetManager()->startExit(false);
+            if (entries.isEmpty())
+                return refuse(QStringLiteral("Nubra 9: %1 names no case to join; %2 was not written")
+                                  .arg(arg(4), target));
+            const bool relative = std::any_of(entries.cbegin(), entries.cend(), [](const SJoinEntry& entry) {
+                return QFileInfo(entry.path).isRelative();
+            });
+            const QString none = entries.size() == 1
+                                     ? QStringLiteral("the one case %1 names could not be joined").arg(arg(4))
+                                     : QStringLiteral("none of the %1 cases %2 names could be joined")
+                                           .arg(entries.size())
+                                           .arg(arg(4));
+            return refuse(QStringLiteral("Nubra 9: %1%2; %3 was not written")
+                              .arg(none,
+                                   relative ? QStringLiteral(" (its relative paths are taken from the current "
+                                                             "folder, %1)")
+                                                  .arg(QDir::currentPath())
+                                            : QString(),
+                                   target));
         }
         const bool saved = startSaveSimulation(target, id);
         WidgetManager()->startExit(false);
