@@ -6,9 +6,9 @@
 // or whose owner a new file could not get, is written over in place once its
 // new content is safe on the disk beside it, so that every link sees the new
 // bytes (cleared first: a write over it cut short leaves a file that ends
-// early, with the whole new one beside it). Every failure keeps the system's own reason ("No space left on
-// device", "Read-only file system"), whether a write, the sync or the close
-// met it, and leaves the old file as it was. Every writer of the program's
+// early, with the whole new one beside it). Every failure keeps the system's
+// own reason ("No space left on device", "Read-only file system"), whether a
+// write, the sync or the close met it, and leaves the old file as it was. Every writer of the program's
 // files (cases, display states, restart and input files, grids) ends here.
 #pragma once
 
@@ -59,10 +59,10 @@ public:
     static bool write(const QString& path, const QByteArray& bytes, QString* reason = nullptr);
     // Commits files that belong together (each with its stream, or null):
     // every one is prepared and has its temporary name before any is put in
-    // place, so that a disk that fills up leaves all the old files as they
-    // were. False with the reason
-    // and, in *failed, the index of the file it concerns; the files not yet
-    // put in place are then dropped.
+    // place, and those written over in place go before those renamed, so
+    // that a disk that fills up leaves all the old files as they were. False
+    // with the reason and, in *failed, the index of the file it concerns;
+    // the files not yet put in place are then dropped.
     static bool commitAll(const QVector<CCheckedSave*>& files, const QVector<QTextStream*>& streams,
                           QString* reason = nullptr, int* failed = nullptr);
 

@@ -110,7 +110,9 @@ void reportOpenFailure(const QString& path, const QString& reason, const QString
         for (const QString& leftover : leftovers) {
             CSimulationFile::SContents contents;
             kept << (CSimulationFile::readFile(leftover, contents)
-                         ? QStringLiteral("%1 (a whole case file of %2 bytes)").arg(leftover).arg(QFileInfo(leftover).size())
+                         ? QStringLiteral("%1 (a whole case file of %2 bytes)")
+                               .arg(leftover)
+                               .arg(QFileInfo(leftover).size())
                          : leftover);
         }
         why += QStringLiteral("; kept beside it, what a save of it that was cut short left: %1")

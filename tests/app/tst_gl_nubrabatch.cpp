@@ -171,6 +171,10 @@ std::unique_ptr<QProcess> start(const QStringList& arguments, Unattended_e mode,
         environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
         environment.remove(QStringLiteral("DISPLAY"));
     }
+    // The leak checker cannot stop the threads of a traced program.
+    if (!faults.isEmpty())
+        environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                           environment.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
     process->setProcessEnvironment(environment);
     const QString program = QStringLiteral(ORVEL_BINARY_DIR "/src/orvel");
     if (faults.isEmpty())
@@ -664,7 +668,8 @@ private slots:
              {QStringList{"Nubra", "4", caseFile, "1", "2", "0.5", "999999"}, QStringList{"Nubra", "8", caseFile}}) {
             run = runIn(row.path(), arguments, m_config.path());
             QVERIFY2(run.exitCode == 1, run.err.constData());
-            QVERIFY2(hasLineWith(run.err, caseFile, "the case file ends after 1500 bytes; " + kept), run.err.constData());
+            QVERIFY2(hasLineWith(run.err, caseFile, "the case file ends after 1500 bytes; " + kept),
+                     run.err.constData());
             QVERIFY(folderContents(row.path()) == before);
         }
 
@@ -680,6 +685,9 @@ private slots:
         // A save killed while it writes over the case in place: the case
         // ends early, and the next open keeps and names the whole new copy.
         REQUIRE_PEER(straceRuns(), "strace, to kill a save in the middle of its write");
+        // (Not stopped by the kernel at the traced calls alone, which is
+        // quicker: the kill then does not come in the address sanitizer's
+        // build.)
         run = runIn(row.path(), {"Nubra", "4", caseFile, "1", "2", "0.5", "999999"}, m_config.path(),
                     {"-e", "trace=pwrite64", "-e", "inject=pwrite64:signal=KILL:when=1"});
         QVERIFY2(run.exitCode != 0, run.err.constData());
@@ -780,7 +788,7 @@ private slots:
         const QMap<QString, QByteArray> before = folderContents(row.path());
         QVERIFY(before.contains("input_solver") && before.contains("input_geometry"));
         run = runIn(row.path(), {"Nubra", "2", caseFile, "0"}, m_config.path(),
-                    {"-e", "trace=linkat", "-e", "inject=linkat:error=ENOSPC:when=2"});
+                    {"--seccomp-bpf", "-e", "trace=linkat", "-e", "inject=linkat:error=ENOSPC:when=2"});
         QVERIFY2(run.exitCode == 1, run.err.constData());
         QVERIFY2(hasLineWith(run.err, row.filePath(QStringLiteral("input_geometry")),
                              QStringLiteral("No space left on device")),
