@@ -5,6 +5,7 @@
 #include "analysis/analyzeitemmanager.h"
 #include "analysis/loadfilterdialogs.h"
 #include "analysis/rangefilterdialog.h"
+#include "app/application.h"
 #include "app/itempanel.h"
 #include "app/mainwindow.h"
 #include "app/modulefactories.h"
@@ -122,7 +123,7 @@ int CStartup::run(int argc, char** argv, const std::function<void()>& installSer
     // safe to call from any thread: here it runs beside the application's own
     // start, which needs no fonts.
     std::thread fontconfigStart([] { FcInit(); });
-    QApplication application(argc, argv);
+    CApplication application(argc, argv);
     fontconfigStart.join();
     // The style the user or the platform chose, with its standard icons kept.
     QApplication::setStyle(new CStandardIconStyle(QApplication::style()->objectName()));

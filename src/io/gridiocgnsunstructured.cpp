@@ -13,7 +13,6 @@
 
 #include <QDebug>
 #include <QFile>
-#include <QTextStream>
 #include <mutex>
 
 #include <cgns_io.h>
@@ -277,11 +276,18 @@ bool IsCGNSFile(const QString& path)
 
 bool IsFvlayoutFile(const QString& path)
 {
+    static const QByteArray kFirstLine = QByteArrayLiteral("FIELDVIEW LAYOUT 1");
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return false;
-    QTextStream stream(&file);
-    return stream.readLine() == QLatin1String("FIELDVIEW LAYOUT 1");
+    // The expected line and its line end at most: a large file without a
+    // line end near its start (a binary solution file, a file of zeros)
+    // would otherwise be read whole as its first line. Any longer first line
+    // comes back without its end and so differs.
+    QByteArray line = file.readLine(kFirstLine.size() + 2);
+    if (line.endsWith('\n'))
+        line.chop(1);
+    return line == kFirstLine;
 }
 
 bool CGridIO::OpenFile(int* fileIndex, const QString& path) const

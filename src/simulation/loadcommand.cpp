@@ -26,7 +26,18 @@ QString CLoadCommand::message(const std::bad_alloc& failure, const QString& file
 
 void CLoadCommand::report(const QString& title, const std::bad_alloc& failure, const QString& file)
 {
-    const QString text = message(failure, file);
+    tell(title, message(failure, file));
+}
+
+void CLoadCommand::reportStep(const QString& title, const std::bad_alloc& failure)
+{
+    const QString file = CReadingFile::takeInterrupted();
+    const bool named = !file.isEmpty() || dynamic_cast<const CMemoryShortage*>(&failure);
+    tell(title, named ? message(failure, file) : QStringLiteral("Not enough memory to finish the last step."));
+}
+
+void CLoadCommand::tell(const QString& title, const QString& text)
+{
     if (IDocumentGui* gui = DocumentGui())
         gui->showCriticalMessage(title, text);
     else

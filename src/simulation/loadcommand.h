@@ -33,7 +33,14 @@ public:
     // shortage that names its own work keeps its text.
     static QString message(const std::bad_alloc& failure, const QString& file);
 
+    // Tells the user of a failure that left an event handler, where no
+    // command caught it (a step inside a dialog's own event loop), as a
+    // command's: a file a reader named, else "Not enough memory to finish
+    // the last step.", under the title.
+    static void reportStep(const QString& title, const std::bad_alloc& failure);
+
 private:
     static void begin();
     static void report(const QString& title, const std::bad_alloc& failure, const QString& file);
+    static void tell(const QString& title, const QString& text);
 };

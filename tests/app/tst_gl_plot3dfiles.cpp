@@ -3,7 +3,8 @@
 // import dialog (its file choices answered through its file-chooser seam,
 // the grid selection from a timer), the drawn blocks against a reference
 // image; Save As, then File > Open... and the program's start-up given the
-// saved file each show the same picture.
+// saved file each show the same picture. The same dialog offered a huge file
+// under a memory limit, and a step of it that runs out of memory, goes on.
 #include "app/mainwindow.h"
 #include "app/modulefactories.h"
 #include "app/startup.h"
@@ -17,6 +18,7 @@
 #include "simulation/simulationmanager.h"
 #include "simulation/support/recordingdocumentgui.h"
 #include "support/commandlineview.h"
+#include "support/kindanswer.h"
 #include "support/peers.h"
 #include "support/widgetimage.h"
 #include "views/oglviewer.h"
@@ -26,6 +28,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QFileDialog>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -33,9 +36,12 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <sys/resource.h>
+
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 
 using namespace commandlineview;
 
@@ -54,6 +60,32 @@ QString checkCaseImage(const QImage& image, const QString& name)
     image.save(folder + "/" + name + ".png");
     return checkWidgetImage(image, "app", "plot3d-bluntfin", kTolerance, kAllowedPixels);
 }
+
+// Holds the process, while it lives, to 'headroom' bytes of address space
+// beyond what it maps when made.
+class CAddressSpaceLimit
+{
+public:
+    explicit CAddressSpaceLimit(long long headroom)
+    {
+        getrlimit(RLIMIT_AS, &m_before);
+        QFile status(QStringLiteral("/proc/self/status"));
+        long long mappedKb = -1;
+        if (status.open(QIODevice::ReadOnly))
+            for (const QByteArray& line : status.readAll().split('\n'))
+                if (line.startsWith("VmSize:"))
+                    mappedKb = line.mid(7).trimmed().split(' ').value(0).toLongLong();
+        rlimit limit = m_before;
+        limit.rlim_cur = rlim_t(mappedKb * 1024 + headroom);
+        m_set = mappedKb > 0 && setrlimit(RLIMIT_AS, &limit) == 0;
+    }
+    ~CAddressSpaceLimit() { setrlimit(RLIMIT_AS, &m_before); }
+    bool isSet() const { return m_set; }
+
+private:
+    rlimit m_before = {};
+    bool m_set = false;
+};
 
 QAction* actionNamed(CMainWindow* window, const QString& text)
 {
@@ -74,7 +106,21 @@ class TestPlot3DFiles : public QObject
     CRecordingDocumentGui m_gui;
     QStringList m_chosenFiles;
 
+    std::unique_ptr<CMainWindow> m_window;
+
     QString path(const QString& name) const { return QDir(m_dir.path()).filePath(name); }
+
+    // The one main window of the process, shown.
+    CMainWindow* mainWindow()
+    {
+        if (!m_window) {
+            m_window = std::make_unique<CMainWindow>();
+            m_window->showInitial();
+            if (!QTest::qWaitForWindowExposed(m_window.get()))
+                return nullptr;
+        }
+        return m_window.get();
+    }
 
     // The first view's picture once the case is drawn and settled; null
     // when nothing was drawn in time.
@@ -111,14 +157,14 @@ private slots:
         const QVector<qint64> views = SimulationManager()->getViewIdList();
         for (qint64 v : views)
             SimulationManager()->removeView(v);
+        m_window.reset();
         IDocumentGui::install(nullptr);
     }
 
     void analyzeSaveAndOpen()
     {
-        auto window = std::make_unique<CMainWindow>();
-        window->showInitial();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        CMainWindow* window = mainWindow();
+        QVERIFY(window);
 
         // File > Analyze... > PLOT3D: add a pair with the grid file (every
         // grid chosen), give it the Q file, OK.
@@ -157,14 +203,14 @@ private slots:
         QVERIFY(simulation);
         QCOMPARE(simulation->getQFile(), path("bluntfinq.bin"));
         QVERIFY(!simulation->getItemIdList(0).isEmpty());
-        const QImage analysed = viewImage(window.get());
+        const QImage analysed = viewImage(window);
         QString mismatch = checkCaseImage(analysed, "plot3d-bluntfin-analysed");
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
 
         // Save As, to a name without suffix.
         {
             auto dialog = answerFileDialog(path("saved"));
-            actionNamed(window.get(), "Save As...")->trigger();
+            actionNamed(window, "Save As...")->trigger();
             QVERIFY(dialog->m_answered);
         }
         QVERIFY(QFile::exists(path("saved.orvel")));
@@ -175,15 +221,136 @@ private slots:
         QTRY_VERIFY(!caseDrawn());
         {
             auto dialog = answerFileDialog(path("saved.orvel"));
-            actionNamed(window.get(), "Open...")->trigger();
+            actionNamed(window, "Open...")->trigger();
             QVERIFY(dialog->m_answered);
         }
         auto* opened = dynamic_cast<CPlot3DSimulation*>(window->getActiveSimulation(-1));
         QVERIFY(opened);
         QCOMPARE(opened->getFilePath(), path("saved.orvel"));
-        mismatch = checkCaseImage(viewImage(window.get()), "plot3d-bluntfin-opened");
+        mismatch = checkCaseImage(viewImage(window), "plot3d-bluntfin-opened");
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
-        window->close();
+        SimulationManager()->removeSimulation(opened->getId(), window->getActiveViewId());
+    }
+
+    // File > Analyze... > PLOT3D with the public two-block grid, then as its
+    // Q file 1.2 GB of zero bytes (a sparse file) typed into the browser,
+    // then as a FieldView restart file, while the process may map no more
+    // than a gigabyte beyond what it maps: the file's kind is told from its
+    // first bytes, and each box refuses it and says why. A step of the dialog that then runs out of
+    // memory (its file choice) is stopped with a box that says so. The
+    // dialog goes on through both and imports the grid with its real Q file.
+    void hugeFileAndFailedStepInTheDialog()
+    {
+        REQUIRE_TEST_DATA("plot3d/multi-bin.xyz");
+        REQUIRE_TEST_DATA("plot3d/multi-bin.q");
+        for (const char* name : {"multi-bin.xyz", "multi-bin.q"})
+            QVERIFY(QFile::copy(peers::testDataDir() + "/plot3d/" + name, path(name)));
+        {
+            QFile zeros(path("zeros.q"));
+            QVERIFY(zeros.open(QIODevice::WriteOnly));
+            QVERIFY(zeros.resize(1200LL << 20));
+        }
+        CMainWindow* window = mainWindow();
+        QVERIFY(window);
+        m_gui.m_messages.clear();
+
+        QString boxText;
+        QString restartText;
+        bool limited = false;
+        bool typed = false;
+        bool told = false;
+        QStringList stepMessages;
+        CModalAnswer import([&](QWidget* modal) {
+            auto* dialog = qobject_cast<CPlot3DDialog*>(modal);
+            if (!dialog) {
+                modal->close();
+                return;
+            }
+            {
+                m_chosenFiles = QStringList{path("multi-bin.xyz")};
+                CModalAnswer grids([](QWidget* list) {
+                    if (auto* choice = qobject_cast<CListDialog*>(list))
+                        choice->m_pOKB->click();
+                    else
+                        list->close();
+                });
+                grids.ignore(dialog);
+                dialog->SlotPushButtonClicked(QPoint(0, -1), 0);
+            }
+            // The huge file typed into the real browser.
+            CPlot3DDialog::setFileChooser(nullptr);
+            {
+                CModalAnswer browser([&](QWidget* shown) {
+                    auto* files = qobject_cast<QFileDialog*>(shown);
+                    if (!files) {
+                        shown->close();
+                        return;
+                    }
+                    selectFileAsTyped(files, path("zeros.q"));
+                    QMetaObject::invokeMethod(files, "accept", Qt::QueuedConnection);
+                });
+                browser.ignore(dialog);
+                CKindAnswer<QMessageBox> refusal([&](QMessageBox* box) {
+                    boxText = box->windowTitle() + ": " + box->text();
+                    box->close();
+                });
+                const CAddressSpaceLimit limit(1LL << 30);
+                limited = limit.isSet() && dialog->isVisible();
+                // Caught here, a failure leaves the dialog to be answered on.
+                try {
+                    dialog->SlotPushButtonClicked(QPoint(1, 1), 1);
+                } catch (const std::bad_alloc&) {
+                    boxText = QStringLiteral("out of memory");
+                }
+                typed = browser.m_answered;
+                // The same file as a FieldView restart set.
+                CPlot3DDialog::setFileChooser(
+                    [this](const QString&, const QString&, const QString&) { return path("zeros.q"); });
+                CKindAnswer<QMessageBox> restart([&](QMessageBox* box) {
+                    restartText = box->windowTitle() + ": " + box->text();
+                    box->close();
+                });
+                try {
+                    dialog->SlotPushButtonClicked(QPoint(3, -1), 0);
+                } catch (const std::bad_alloc&) {
+                    restartText = QStringLiteral("out of memory");
+                }
+            }
+            // The next choice fails for want of memory, in an event of the
+            // dialog's own loop.
+            CPlot3DDialog::setFileChooser(
+                [](const QString&, const QString&, const QString&) -> QString { throw std::bad_alloc(); });
+            QTimer::singleShot(0, dialog, [dialog] { dialog->SlotPushButtonClicked(QPoint(1, 1), 1); });
+            told = QTest::qWaitFor([this] { return !m_gui.m_messages.isEmpty(); }, 10000);
+            stepMessages = m_gui.m_messages;
+            CPlot3DDialog::setFileChooser([this](const QString&, const QString&, const QString&) {
+                return m_chosenFiles.isEmpty() ? QString() : m_chosenFiles.takeFirst();
+            });
+            m_chosenFiles = QStringList{path("multi-bin.q")};
+            dialog->SlotPushButtonClicked(QPoint(1, 1), 1);
+            dialog->on_m_pOKB_clicked();
+        });
+        const QList<QAction*> analyze = window->getAnalyzeToolButton()->actions();
+        QVERIFY(!analyze.isEmpty());
+        analyze.first()->trigger();
+        QVERIFY(import.m_answered);
+        QVERIFY(limited && typed && told);
+        QCOMPARE(boxText, QStringLiteral("Invalid file: The selected file could not be identified\n%1 (taken for a "
+                                         "Plot3D Q file): %2")
+                              .arg(path("zeros.q"), QStringLiteral("block 1 has a dimension of 0 (1 to 32000 allowed)")));
+        QCOMPARE(restartText, QStringLiteral("FieldView Import: This file is not a valid FieldView restart .dat file:\n"
+                                             "%1\n%1 (taken for a FieldView restart file): none of its first 100 lines "
+                                             "begins with \"data_file_restart_version:\"")
+                                  .arg(path("zeros.q")));
+        QCOMPARE(stepMessages, QStringList{QStringLiteral("Simulation Files: Not enough memory to finish the last step.")});
+
+        auto* simulation = dynamic_cast<CPlot3DSimulation*>(window->getActiveSimulation(-1));
+        QVERIFY(simulation);
+        QCOMPARE(simulation->getGridFile(), path("multi-bin.xyz"));
+        QCOMPARE(simulation->getQFile(), path("multi-bin.q"));
+        QCOMPARE(simulation->getItemIdList(0).size(), 2);
+        QVERIFY(QTest::qWaitFor(caseDrawn, 20000));
+        SimulationManager()->removeSimulation(simulation->getId(), window->getActiveViewId());
     }
 
     // `orvel saved.orvel`: the program's start-up given the file shows the

@@ -373,12 +373,13 @@ QString CFieldViewRestartParser::datFileRefusal(const QString& path)
         return CFileRefusal::systemReason(file);
     if (file.size() == 0)
         return CFileRefusal::empty();
-    QTextStream in(&file);
+    // The lines that count lie in the file's head: a large file of another
+    // kind (a binary grid, a file of zeros) is never read whole as one line.
+    constexpr qint64 kHeadBytes = 64 * 1024;
     bool version = false;
     bool dataType = false;
-    QString line;
-    for (int n = 0; n < 100 && in.readLineInto(&line); ++n) {
-        const QString trimmed = line.trimmed();
+    for (int n = 0; n < 100 && !file.atEnd() && file.pos() < kHeadBytes; ++n) {
+        const QString trimmed = QString::fromUtf8(file.readLine(kHeadBytes - file.pos() + 1)).trimmed();
         version = version || startsWith(trimmed, "data_file_restart_version:");
         dataType = dataType || startsWith(trimmed, "data_type:");
     }

@@ -6,6 +6,7 @@
 #include "analysis/customdatawidget.h"
 #include "core/filerefusal.h"
 #include "core/ivector3d.h"
+#include "core/readingfile.h"
 #include "dialogs/messageboxes.h"
 #include "io/gridio.h"
 #include "io/solutionio.h"
@@ -179,6 +180,8 @@ QString CPlot3DDialog::refusalText(const QString& text, const CDataPack& pack, c
 
 CDataPack CPlot3DDialog::probe(const QString& path, const QString& kind)
 {
+    // A probe that runs out of memory names the file it was reading.
+    const CReadingFile reading(path);
     CDataPack pack = CMisc::getFileInfo(path);
     const long long type = pack.getParameterInt(kFileType, 0);
     bool valid = false;

@@ -2,6 +2,7 @@
 // The second half of a save-and-reopen test: the test binary starts itself as
 // the program with a saved file on the command line, and once the first view
 // shows the case its picture goes to the file the test named and the run ends.
+#include "app/application.h"
 #include "app/mainwindow.h"
 #include "app/startup.h"
 #include "simulation/drawable.h"
@@ -81,7 +82,7 @@ void installGrabbingServices()
 
 // The test's main: runs as the program when started with g_runAsOrvel (the
 // rest of the command line is what orvel would have received), else runs
-// the test class.
+// the test class under the program's application object.
 template <class Test, int SettleMs>
 int testMain(int argc, char** argv)
 {
@@ -89,7 +90,9 @@ int testMain(int argc, char** argv)
         argv[1] = argv[0];
         return CStartup::run(argc - 1, argv + 1, installGrabbingServices<SettleMs>);
     }
-    QApplication application(argc, argv);
+    // The program's own application object, which ends a step whose event
+    // handler threw and tells the user, as the program does.
+    CApplication application(argc, argv);
     Test test;
     return QTest::qExec(&test, argc, argv);
 }
