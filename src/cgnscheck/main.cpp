@@ -4,6 +4,7 @@
 // library corrupts memory, aborts or asks for gigabytes on some damaged
 // files; whatever a file does to it here ends this process, never Orvel's.
 //   orvel_cgnscheck --storage adf|hdf5 --memory-mb N FILE
+#include "cgnscheck/adftreecheck.h"
 #include "cgnscheck/cgnswalk.h"
 #include "io/cgnscheckprotocol.h"
 
@@ -325,11 +326,22 @@ int main(int argc, char* argv[])
                             && cgio_get_node_id(cgio, root, "CGNSLibraryVersion", &version) == CGIO_ERR_NONE;
         say(Protocol::kCgns, isCgns ? "1" : "0");
         say(Protocol::kOpen, Protocol::kOpenOk);
-        CCgnsWalk walk(file, size, [](const std::string& what) { stage(what); }, record);
-        walk.run();
-        flushInventory();
+        // The library reads of a node only the children its count gives: a
+        // damaged count hides the rest from it without a word.
+        std::string damage;
+        if (!hdf5) {
+            stage("comparing the node tree's counts of children with their tables");
+            damage = CAdfTreeCheck::fault(path, size);
+        }
         const long long bytes = std::max(libraryFileBytes(), size);
-        walk.findArrays(bytes);
+        if (damage.empty()) {
+            CCgnsWalk walk(file, size, [](const std::string& what) { stage(what); }, record);
+            walk.run();
+            flushInventory();
+            walk.findArrays(bytes);
+        } else {
+            say(Protocol::kDamaged, damage);
+        }
         say(Protocol::kBytes, std::to_string(bytes));
         stage("closing the file");
         cg_close(file);

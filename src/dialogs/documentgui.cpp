@@ -6,6 +6,7 @@
 #include "dialogs/filebrowser.h"
 #include "dialogs/internal/dialogresources.h"
 #include "dialogs/listdialog.h"
+#include "dialogs/messagebox.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -106,7 +107,7 @@ void CDocumentGui::showMessage(Icon_e icon, const QString& title, const QString&
         tellStandardError(title, text);
         return;
     }
-    QMessageBox box(boxIcon(icon), title, text, QMessageBox::Ok, qobject_cast<QWidget*>(parent));
+    CMessageBox box(boxIcon(icon), title, text, QMessageBox::Ok, qobject_cast<QWidget*>(parent));
     box.setDefaultButton(QMessageBox::Ok);
     box.exec();
 }

@@ -252,6 +252,8 @@ private:
             m_result.bytes = text.toLongLong();
         } else if (word == Protocol::kZoneType) {
             m_result.zoneType = text;
+        } else if (word == Protocol::kDamaged) {
+            m_result.damage = QString::fromUtf8(text);
         } else if (word == Protocol::kExit) {
             m_gaveUp = true;
             m_result.detail = QString::fromLocal8Bit(text);
@@ -482,6 +484,8 @@ QString CCgnsCheck::refusal(const SResult& passed)
         return QStringLiteral("the file is damaged: HDF5 cannot read its root group");
     if (passed.openRefused)
         return libraryRefusal(passed.openFault);
+    if (!passed.damage.isEmpty())
+        return QStringLiteral("the file is damaged: ") + passed.damage;
     if (passed.hdf5Unreleased)
         return QStringLiteral("the file is damaged: HDF5 cannot let go of what it read of it (\"%1\")")
             .arg(QLatin1String(kHdf5CaughtClosing));

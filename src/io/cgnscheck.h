@@ -53,6 +53,9 @@ public:
         // closed it: its own closing stayed caught on the file's damage (it
         // says so on the standard error), as it would at Orvel's exit.
         bool hdf5Unreleased = false;
+        // An ADF file whose node tree's counts of children disagree with
+        // their tables: what disagrees (no inventory then).
+        QString damage;
         // After a passed walk: the bytes of the file and of the files its
         // links lead to (what counts read from it are measured against), and
         // what the walk read.
@@ -89,8 +92,9 @@ public:
     static QString refusal(const QString& path, const SResult& result);
     // Why a file whose check passed is not read, in the same words: the
     // library refused to open it ("the file is damaged: the CGNS library
-    // stops reading it with "<the library's words>""), or HDF5 could not
-    // read or release it. Empty when the file opens.
+    // stops reading it with "<the library's words>""), its node tree is
+    // damaged where the library does not see it, or HDF5 could not read or
+    // release it. Empty when the file opens.
     static QString refusal(const SResult& passed);
     // The words of a refusal of the library's open, with its own words last.
     static QString libraryRefusal(const QString& words);

@@ -39,6 +39,10 @@
 //   gas B Z VALUE NAME         one value of the gas model
 //   history B Z NAME           the convergence history node, then its arrays:
 //   historyarray B Z DATATYPE LENGTH NAME
+//   damaged <text>             after open ok, for an ADF file: a node's
+//                              count of children disagrees with its table
+//                              of children (CAdfTreeCheck), in these words;
+//                              no inventory follows
 //   exit <text>                the library ended the process itself (it
 //                              does when an allocation fails): its last error
 //   done                       always last: the verdict is complete
@@ -70,6 +74,7 @@ struct SCgnsCheckProtocol
     static constexpr const char* kOpenRefused = "refused";
     static constexpr const char* kBytes = "bytes";
     static constexpr const char* kZoneType = "zonetype";
+    static constexpr const char* kDamaged = "damaged";
     static constexpr const char* kExit = "exit";
     static constexpr const char* kDone = "done";
 

@@ -86,6 +86,9 @@ struct SVerdict
     int cgnsAnswer = -1;  // cg_is_cgns: -1 not asked, 0 no, 1 yes
     // The library opened this version before: its opens are not traced.
     bool openedBefore = false;
+    // A check stopped after its time-out: the seconds it had. Another
+    // time-out for the file (the preference changed) checks it again.
+    int timedOutAfter = 0;
     // What the check read; dropped again (and read by a new check when
     // asked for) when the inventories of many files would take too much
     // memory.
@@ -253,6 +256,9 @@ bool contains(const std::vector<T>& values, T value)
 bool serves(const SVerdict& known, const SFileIdentity& identity, bool withInventory)
 {
     const bool opened = known.checkFault.isEmpty() && !known.openRefused;
+    if (known.timedOutAfter > 0
+        && CCgnsCheck::timeoutSeconds(identity.size, known.storage) != known.timedOutAfter)
+        return false;
     return known.identity == identity && (!withInventory || !opened || known.inventory);
 }
 
@@ -274,9 +280,12 @@ bool check(const QString& path, SVerdict& verdict, bool& lasting, const CCgnsChe
     }
     if (checked.outcome != CCgnsCheck::CHECK_PASSED) {
         verdict.checkFault = CCgnsCheck::refusal(path, checked);
+        if (checked.outcome == CCgnsCheck::CHECK_TIMED_OUT)
+            verdict.timedOutAfter = checked.timeoutSeconds;
         // A missing or unstartable check program says nothing about the file.
         lasting = checked.outcome != CCgnsCheck::CHECK_MISSING && checked.outcome != CCgnsCheck::CHECK_NOT_STARTED;
-    } else if (checked.hdf5Unreadable || checked.hdf5NoRoot || (checked.hdf5Unreleased && !checked.openRefused)) {
+    } else if (checked.hdf5Unreadable || checked.hdf5NoRoot || (checked.hdf5Unreleased && !checked.openRefused)
+               || (!checked.damage.isEmpty() && !checked.openRefused)) {
         verdict.checkFault = CCgnsCheck::refusal(checked);
         // A file a writer holds locked, say: asked again next time.
         lasting = !checked.hdf5Unreadable;

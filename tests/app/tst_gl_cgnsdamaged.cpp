@@ -20,16 +20,20 @@
 #include "dialogs/documentgui.h"
 #include "dialogs/filebrowser.h"
 #include "dialogs/listdialog.h"
+#include "dialogs/preferencesdialog.h"
 #include "dialogs/support/modalanswer.h"
 #include "io/dataservices.h"
 #include "io/gridio.h"
 #include "modules/plot3d/plot3ddialog.h"
 #include "modules/plot3d/plot3dsimulation.h"
 #include "modules/unstructured/cgns/cgnsstructsimulation.h"
+#include "modules/unstructured/common/unstructuredsimulation.h"
 #include "simulation/simulationmanager.h"
 #include "support/kindanswer.h"
 #include "support/menuaction.h"
 #include "support/widgetimage.h"
+#include "views/oglviewer.h"
+#include "views/opengldrawer.h"
 
 #include <QAction>
 #include <QApplication>
@@ -40,12 +44,18 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
 #include <cgnslib.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 namespace tst_gl_cgnsdamaged {
@@ -91,6 +101,44 @@ QByteArray damagePointer(QByteArray bytes, const QByteArray& child)
             return bytes.replace(at + 32, 12, QByteArray(12, 'Z'));
     }
     return QByteArray();
+}
+
+// The ADF file with the counts of children of the nodes 'one' and 'other'
+// (by name) swapped, as in files damaged in transfer: the header and every
+// table of children stay intact.
+QByteArray swapChildCounts(QByteArray bytes, const QByteArray& one, const QByteArray& other)
+{
+    const auto countAt = [&bytes](const QByteArray& name) {
+        const int at = bytes.indexOf("NoDe" + name.leftJustified(32, ' '));
+        return at < 0 ? -1 : at + 4 + 64;
+    };
+    const int first = countAt(one);
+    const int second = countAt(other);
+    if (first < 0 || second < 0 || bytes.mid(first, 8) == bytes.mid(second, 8))
+        return QByteArray();
+    const QByteArray kept = bytes.mid(first, 8);
+    bytes.replace(first, 8, bytes.mid(second, 8));
+    bytes.replace(second, 8, kept);
+    return bytes;
+}
+
+// The pixels of two pictures of one size that differ by more than the
+// tolerance in a channel; every pixel when the sizes differ.
+int differingPixels(const QImage& one, const QImage& other, int tolerance)
+{
+    if (one.size() != other.size() || one.isNull())
+        return std::max(one.width() * one.height(), 1);
+    int count = 0;
+    for (int y = 0; y < one.height(); ++y)
+        for (int x = 0; x < one.width(); ++x) {
+            const QRgb a = one.pixel(x, y);
+            const QRgb b = other.pixel(x, y);
+            count += std::abs(qRed(a) - qRed(b)) > tolerance || std::abs(qGreen(a) - qGreen(b)) > tolerance
+                             || std::abs(qBlue(a) - qBlue(b)) > tolerance
+                         ? 1
+                         : 0;
+        }
+    return count;
 }
 
 // A 3 x 4 x 2 block as a Plot3D grid: C binary, single precision.
@@ -240,6 +288,52 @@ class TestGlCgnsDamaged : public QObject
         create->trigger();
     }
 
+    // Preferences > Memory > CGNS Check Time-Out set to the seconds, OK.
+    bool setCheckTimeout(int seconds)
+    {
+        bool set = false;
+        CModalAnswer answer([seconds, &set](QWidget* modal) {
+            auto* dialog = qobject_cast<CPreferencesDialog*>(modal);
+            if (!dialog) {
+                modal->close();
+                return;
+            }
+            auto* timeout = dialog->findChild<QSpinBox*>(QStringLiteral("m_pCgnsCheckTimeoutE"));
+            set = timeout != nullptr;
+            if (timeout)
+                timeout->setValue(seconds);
+            dialog->findChild<QPushButton*>(QStringLiteral("m_pOKB"))->click();
+        });
+        QAction* preferences = visibleMenuAction(m_window.get(), {"File", "Preferences..."});
+        if (!preferences)
+            return false;
+        preferences->trigger();
+        return answer.m_answered && set && Preferences()->getCgnsCheckTimeout() == seconds;
+    }
+
+    // The item panel's Refresh Simulation button, clicked; the boxes shown.
+    QStringList refreshSimulation()
+    {
+        QPushButton* refresh = nullptr;
+        for (QPushButton* button : m_window->findChildren<QPushButton*>(QStringLiteral("m_pRefreshSimulationB")))
+            if (button->isVisible())
+                refresh = button;
+        if (!refresh)
+            return {QStringLiteral("no Refresh Simulation button")};
+        CBoxes boxes(m_dir.path());
+        QTest::mouseClick(refresh, Qt::LeftButton);
+        QTest::qWait(50);
+        return boxes.m_said;
+    }
+
+    QImage viewImage()
+    {
+        COpenGLDrawer* drawer = m_window->getOglViewerList().value(0)->m_pOglDrawer;
+        drawer->Redraw(false);
+        QTest::qWait(300);
+        return drawer->grabFramebuffer();
+    }
+
 private slots:
     void initTestCase()
     {
@@ -329,6 +423,16 @@ private slots:
                      .hasMatch(),
                  qPrintable(m_reasons.last()));
 
+        // Two counts of children swapped: the base counts none, so that the
+        // library opens a file of a base without zones.
+        QVERIFY(QDir().mkpath(path(QStringLiteral("counts"))));
+        m_files << path(QStringLiteral("counts/g-child-counts.cgns"));
+        const QByteArray swapped = swapChildCounts(adfBytes, "CGNSLibraryVersion", "Base");
+        QVERIFY(!swapped.isEmpty());
+        QVERIFY(writeBytes(m_files.last(), swapped));
+        m_reasons << QStringLiteral("the file is damaged: the node \"/Base\" counts 0 children, but its table of "
+                                    "children lists more (\"/Base/Zone1\")");
+
         QVERIFY(writeBytes(path(QStringLiteral("grid.x")), plot3dGrid()));
     }
 
@@ -385,6 +489,204 @@ private slots:
         QVERIFY(dynamic_cast<CCgnsStructSimulation*>(m_window->getActiveSimulation(-1)));
     }
 
+    // Two counts of children swapped hide the base's zones from the library,
+    // which opens the file as a base without zones: its check compares each
+    // node's count with its table of children and refuses it with what it
+    // found, where no zones were found before.
+    void countsOfChildrenSwapped()
+    {
+        const QString file = m_files[6];
+        const QString folder = QFileInfo(file).absolutePath();
+        const QStringList boxes = runCommand({"File", "Analyze...", "CGNS"}, folder);
+        QCOMPARE(boxes, QStringList{QStringLiteral("CGNS|%1 (taken for a CGNS file): %2\n\n%3 holds no other CGNS "
+                                                   "file, so it was not opened.")
+                                        .arg(file, m_reasons[6], folder)});
+    }
+
+    // A grid whose zone lost its CoordinateY and CoordinateZ arrays passes
+    // the check, but the reader cannot take it: File > Analyze... > CGNS on
+    // its folder and File > Import > CGNS... of a Selka case refuse it with
+    // the reader's reason, and no block is listed.
+    void zoneWithoutCoordinates()
+    {
+        const QString folder = path(QStringLiteral("nocyz"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString file = folder + QStringLiteral("/nocyz.cgns");
+        SMeshZone zone = cubeZone(2, 0.0, {});
+        QVector<double> pressure;
+        for (double x : zone.x)
+            pressure << 100000.0 + x;
+        zone.fields = {{"Pressure", pressure}};
+        QVERIFY(writeMesh(file, {zone}));
+        int handle = -1;
+        QVERIFY(cg_open(qPrintable(file), CG_MODE_MODIFY, &handle) == CG_OK);
+        const bool deleted = cg_goto(handle, 1, "Zone_t", 1, "GridCoordinates_t", 1, "end") == CG_OK
+                             && cg_delete_node("CoordinateY") == CG_OK && cg_delete_node("CoordinateZ") == CG_OK;
+        cg_close(handle);
+        QVERIFY(deleted);
+        const QString line = QStringLiteral("%1 (taken for a CGNS file): zone 1 (Zone) has fewer than three "
+                                            "coordinate arrays")
+                                 .arg(file);
+
+        const QVector<qint64> simulations = SimulationManager()->getSimulationIdList();
+        QStringList boxes = runCommand({"File", "Analyze...", "CGNS"}, folder);
+        QCOMPARE(boxes, QStringList{QStringLiteral("Analyze Error|Failed to analyze simulation.\n") + line});
+        QCOMPARE(SimulationManager()->getSimulationIdList(), simulations);
+
+        newCase("Selka");
+        auto* selka = dynamic_cast<CUnstructuredSimulation*>(m_window->getActiveSimulation(-1));
+        QVERIFY(selka);
+        boxes = runCommand({"File", "Import", "CGNS..."}, file);
+        QCOMPARE(boxes,
+                 QStringList{QStringLiteral("Import CGNS Files Error|The selected file cannot be imported.\n") + line});
+        QVERIFY(selka->getItemIdList(0).isEmpty());
+    }
+
+    // Refresh Simulation of a structured CGNS case after its file changed
+    // on disk: replaced by a damaged file, the box names the file and the
+    // reason its check gives; replaced by a valid file of other blocks, the
+    // box says so; each time the case keeps its block and its picture. The
+    // file as it was refreshes without a box.
+    void refreshAfterTheFileChanged()
+    {
+        const QString folder = path(QStringLiteral("refresh"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString file = folder + QStringLiteral("/case.cgns");
+        SStructuredZone zone;
+        zone.size = IVector3D(5, 4, 3);
+        QVERIFY(writeStructured(file, {zone}));
+        const QByteArray original = readBytes(file);
+        QStringList boxes = runCommand({"File", "Analyze...", "CGNS"}, folder);
+        QCOMPARE(boxes, QStringList());
+        auto* simulation = dynamic_cast<CCgnsStructSimulation*>(m_window->getActiveSimulation(-1));
+        QVERIFY(simulation);
+        QCOMPARE(simulation->getItemIdList(0).size(), 1);
+        const QImage before = viewImage();
+
+        // The first file that was damaged, in its place.
+        QVERIFY(QFile::remove(file) && QFile::copy(m_files[0], file));
+        boxes = refreshSimulation();
+        QCOMPARE(boxes, QStringList{QStringLiteral("CGNS (Structured)|Failed to read the structured CGNS grid.\n%1 "
+                                                   "(taken for a CGNS file): %2")
+                                        .arg(file, m_reasons[0])});
+        QCOMPARE(simulation->getItemIdList(0).size(), 1);
+        QVERIFY(differingPixels(before, viewImage(), 16) <= 50);
+
+        // Another layout: two blocks of other sizes.
+        SStructuredZone other;
+        other.size = IVector3D(3, 3, 2);
+        QVERIFY(QFile::remove(file) && writeStructured(file, {other, other}));
+        boxes = refreshSimulation();
+        QCOMPARE(boxes, QStringList{QStringLiteral("CGNS (Structured)|The simulation was not refreshed: its file "
+                                                   "holds other blocks now.\n%1 (taken for a CGNS file): it holds 2 "
+                                                   "blocks (3 x 3 x 2, 3 x 3 x 2) where the simulation holds 1 block "
+                                                   "(5 x 4 x 3); File > Analyze... > CGNS opens it as a simulation of "
+                                                   "its own")
+                                        .arg(file)});
+        QCOMPARE(simulation->getItemIdList(0).size(), 1);
+        const QImage after = viewImage();
+        QVERIFY(differingPixels(before, after, 16) <= 50);
+
+        QVERIFY(writeBytes(file, original));
+        QCOMPARE(refreshSimulation(), QStringList());
+        QCOMPARE(simulation->getItemIdList(0).size(), 1);
+        QVERIFY(differingPixels(before, viewImage(), 16) <= 50);
+    }
+
+    // A check that outlasts CGNS Check Time-Out refuses the file and says
+    // to raise it; raised in Preferences, the next Analyze of the folder
+    // checks the file again and opens it.
+    void raisedTimeOutChecksAgain()
+    {
+        const QString folder = path(QStringLiteral("slow"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString file = folder + QStringLiteral("/slow.cgns");
+        SStructuredZone zone;
+        zone.size = IVector3D(4, 3, 2);
+        QVERIFY(writeStructured(file, {zone}));
+        // A check program that hangs while the marker is there, and is the
+        // real one when it is gone.
+        const QString marker = path(QStringLiteral("check-hangs"));
+        QVERIFY(writeBytes(marker, "1"));
+        const QByteArray program = qgetenv("ORVEL_CGNS_CHECK_PROGRAM");
+        const QString standIn = path(QStringLiteral("slowcheck.sh"));
+        QVERIFY(writeBytes(standIn, QStringLiteral("#!/bin/sh\nif [ -e '%1' ]; then exec sleep 60; fi\nexec '%2' \"$@\"\n")
+                                        .arg(marker, QString::fromLocal8Bit(program))
+                                        .toUtf8()));
+        QVERIFY(QFile::setPermissions(standIn, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        qputenv("ORVEL_CGNS_CHECK_PROGRAM", QFile::encodeName(standIn));
+        const qint64 timeout = Preferences()->getCgnsCheckTimeout();
+
+        QVERIFY(setCheckTimeout(1));
+        QStringList boxes = runCommand({"File", "Analyze...", "CGNS"}, folder);
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY2(boxes.first().contains(QStringLiteral("took longer than 1 s")) && boxes.first().contains("now 1 s"),
+                 qPrintable(boxes.first()));
+        QVERIFY(!dynamic_cast<CCgnsStructSimulation*>(m_window->getActiveSimulation(-1)));
+
+        QVERIFY(QFile::remove(marker));
+        QVERIFY(setCheckTimeout(2));
+        boxes = runCommand({"File", "Analyze...", "CGNS"}, folder);
+        qputenv("ORVEL_CGNS_CHECK_PROGRAM", program);
+        QVERIFY(setCheckTimeout(int(timeout)));
+        QCOMPARE(boxes, QStringList());
+        QVERIFY(dynamic_cast<CCgnsStructSimulation*>(m_window->getActiveSimulation(-1)));
+    }
+
+    // The box that lists 20 damaged files keeps to the screen: the list
+    // scrolls inside it, and its OK button lies on the screen. Its picture
+    // is compared with a reference.
+    void manyDamagedFilesFitTheScreen()
+    {
+        const QString folder = path(QStringLiteral("many"));
+        QVERIFY(QDir().mkpath(folder));
+        const QByteArray cut = readBytes(m_files[0]);
+        QStringList lines;
+        for (int n = 1; n <= 20; ++n) {
+            const QString file = folder + QStringLiteral("/run-%1-blocks-cut.cgns").arg(n, 2, 10, QLatin1Char('0'));
+            QVERIFY(writeBytes(file, cut));
+            lines << file + QStringLiteral(" (taken for a CGNS file): ") + m_reasons[0];
+        }
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QRect frame;
+        QRect ok;
+        int range = 0;
+        QString text;
+        QImage picture;
+        CKindAnswer<QMessageBox> box([&](QMessageBox* shown) {
+            QTest::qWait(50);
+            frame = shown->frameGeometry();
+            if (QAbstractButton* button = shown->button(QMessageBox::Ok))
+                ok = QRect(button->mapToGlobal(QPoint(0, 0)), button->size());
+            if (auto* area = shown->findChild<QScrollArea*>())
+                range = area->verticalScrollBar()->maximum();
+            text = shown->text();
+            shown->setText(QString(text).replace(m_dir.path(), QStringLiteral("/cases")));
+            QTest::qWait(50);
+            picture = shown->grab().toImage();
+            shown->button(QMessageBox::Ok)->click();
+        });
+        CFileBrowser::setAnswerer([folder](const QString&, const QString&) { return folder; });
+        QAction* analyze = visibleMenuAction(m_window.get(), {"File", "Analyze...", "CGNS"});
+        QVERIFY(analyze);
+        analyze->trigger();
+        CFileBrowser::setAnswerer(nullptr);
+        QCOMPARE(text, lines.join(QLatin1Char('\n'))
+                           + QStringLiteral("\n\nNone of the 20 CGNS files of %1 could be read, so it was not opened.")
+                                 .arg(folder));
+        QVERIFY2(screen.contains(frame), qPrintable(QStringLiteral("box %1,%2 %3x%4 on a screen of %5x%6")
+                                                        .arg(frame.x())
+                                                        .arg(frame.y())
+                                                        .arg(frame.width())
+                                                        .arg(frame.height())
+                                                        .arg(screen.width())
+                                                        .arg(screen.height())));
+        QVERIFY(screen.contains(ok));
+        QVERIFY(range > 0);
+        const QString mismatch = checkWidgetImage(picture, "app", "cgns-damaged-many-box", 16, 300);
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+    }
+
     void oneReasonEverywhere_data()
     {
         QTest::addColumn<int>("file");
@@ -394,6 +696,7 @@ private slots:
         QTest::newRow("zone size of 0") << 3;
         QTest::newRow("ADF header with bytes put in") << 4;
         QTest::newRow("ADF table of children overrun") << 5;
+        QTest::newRow("ADF counts of children swapped") << 6;
     }
 
     void oneReasonEverywhere()

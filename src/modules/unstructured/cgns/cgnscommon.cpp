@@ -584,6 +584,26 @@ QString openRefusal(const QString& path)
     return QString();
 }
 
+namespace {
+
+// The unstructured reader reads the three coordinate arrays of each zone of
+// the first base: a zone with fewer cannot be read.
+QString missingCoordinates(const QString& path)
+{
+    const std::shared_ptr<const CCgnsInventory> inventory = CCgnsFile::inventory(path);
+    const CCgnsInventory::SBase* base = inventory ? inventory->base(1) : nullptr;
+    if (!base)
+        return QString();
+    for (const CCgnsInventory::SZone& zone : base->zones)
+        if (zone.type == CGNS_ENUMV(Unstructured) && zone.coordinates.size() < 3)
+            return QStringLiteral("zone %1 (%2) has fewer than three coordinate arrays")
+                .arg(zone.number)
+                .arg(QString::fromUtf8(zone.name));
+    return QString();
+}
+
+} // namespace
+
 QString unstructuredRefusal(const QString& path)
 {
     if (CFileRefusal::isEmptyFile(path))
@@ -594,7 +614,7 @@ QString unstructuredRefusal(const QString& path)
         return damage;
     const FileType_e type = CGridIO::getFileType(path, true, true);
     if (type == FILETYPE_CGNS_UNSTRUCTURED)
-        return QString();
+        return missingCoordinates(path);
     if (type == FILETYPE_CGNS_STRUCTURED)
         return CFileRefusal::structuredCgns(QStringLiteral("File > Analyze... > CGNS (on its folder) or "
                                                            "File > Analyze... > PLOT3D"));

@@ -95,8 +95,10 @@ bool isStructured(const QString& path, bool* ok = nullptr, QString* refusal = nu
 QString openRefusal(const QString& path);
 // Why an unstructured import cannot take the file, in the file's terms
 // (CFileRefusal): that it is empty, that it is a structured CGNS file (and
-// what opens it), a damaged CGNS file, a file of another kind or no CGNS
-// file at all. Empty for a CGNS file of unstructured zones.
+// what opens it), a damaged CGNS file, a file of another kind, no CGNS
+// file at all, or that a zone of its first base has fewer than three
+// coordinate arrays. Empty for a CGNS file of unstructured zones the
+// reader can take.
 QString unstructuredRefusal(const QString& path);
 // Absolute paths of the folder's "*.cgns" files (any letter case) in name
 // order, then those of its subfolders in name order, depth first; hidden

@@ -6,11 +6,13 @@
 
 #include "core/debugger.h"
 #include "core/documentgui.h"
+#include "core/filerefusal.h"
 #include "dialogs/filebrowser.h"
 #include "io/cgnschecktask.h"
 #include "io/cgnsfile.h"
 #include "io/cgnsinventory.h"
 #include "io/gridio.h"
+#include "model/grid.h"
 #include "model/gridmanager.h"
 #include "model/solutionmanager.h"
 #include "modules/plot3d/block.h"
@@ -43,6 +45,20 @@ void recordStructuredCgns(const QString& path)
 {
     GridManager()->setCachedFileType(path, FILETYPE_CGNS_STRUCTURED);
     SolutionManager()->setCachedFileType(path, FILETYPE_CGNS_STRUCTURED);
+}
+
+// "2 blocks (5 x 4 x 3, 6 x 5 x 1)": a layout of blocks for a box.
+QString layoutText(const QVector<IVector3D>& blocks)
+{
+    QStringList sizes;
+    for (int n = 0; n < blocks.size() && n < 4; ++n)
+        sizes << QStringLiteral("%1 x %2 x %3").arg(blocks[n].x).arg(blocks[n].y).arg(blocks[n].z);
+    if (blocks.size() > 4)
+        sizes << QStringLiteral("...");
+    return QStringLiteral("%1 block%2 (%3)")
+        .arg(blocks.size())
+        .arg(blocks.size() == 1 ? QString() : QStringLiteral("s"))
+        .arg(sizes.join(QStringLiteral(", ")));
 }
 
 void debugLine(const QString& message)
@@ -134,7 +150,9 @@ CCgnsStructSimulation::SImportPlan CCgnsStructSimulation::planImportCgnsStructur
 
     plan.fileInfo = CMisc::getFileInfo(path);
     if (!plan.fileInfo.getParameterBool(QStringLiteral("IsValid"), true)) {
-        plan.error = tr("Failed to read the structured CGNS grid.");
+        CFileRefusal::Kind_e kind = CFileRefusal::KIND_CGNS;
+        const QString reason = CGridIO::refusalReason(path, &kind);
+        plan.error = CFileRefusal::describe(tr("Failed to read the structured CGNS grid."), path, kind, reason);
         return plan;
     }
     plan.gridDimList = plan.fileInfo.getParameterIVector3DList(QStringLiteral("GridDimList"), {});
@@ -429,6 +447,19 @@ void CCgnsStructSimulation::applyDefaultBoundaryDisplay(const QSet<qint64>& exis
 
 // ---- Refresh ----------------------------------------------------------------
 
+QVector<IVector3D> CCgnsStructSimulation::blockDimensions() const
+{
+    QVector<IVector3D> sizes;
+    const QVector<qint64> ids = blockIdsOf(*this, getGridFileIndexList().size());
+    for (qint64 id : ids) {
+        const IGrid* grid = id < 0 ? nullptr : GridManager()->getGrid(getId(), id, -1, -1);
+        if (!grid)
+            return {};
+        sizes << grid->getDimension();
+    }
+    return sizes;
+}
+
 bool CCgnsStructSimulation::refreshComputationalDomain()
 {
     QString file = getGridFile();
@@ -450,6 +481,19 @@ bool CCgnsStructSimulation::refreshComputationalDomain()
     const SImportPlan plan = planImportCgnsStructured(file);
     if (!plan.error.isEmpty()) {
         TellUser(IDocumentGui::ICON_CRITICAL, kStructuredTitle, plan.error);
+        return false;
+    }
+    // The case's blocks are those of the file it was read from: a file that
+    // now holds other blocks is no refresh of them, and the case keeps what
+    // it holds.
+    const QVector<IVector3D> held = blockDimensions();
+    if (!held.isEmpty() && held != plan.gridDimList) {
+        TellUser(IDocumentGui::ICON_CRITICAL, kStructuredTitle,
+                 CFileRefusal::describe(tr("The simulation was not refreshed: its file holds other blocks now."),
+                                        file, CFileRefusal::KIND_CGNS,
+                                        tr("it holds %1 where the simulation holds %2; File > Analyze... > CGNS "
+                                           "opens it as a simulation of its own")
+                                            .arg(layoutText(plan.gridDimList), layoutText(held))));
         return false;
     }
     if (!plan.warning.isEmpty())

@@ -64,6 +64,9 @@ public:
     // Plans and imports "GridFile" again (asking for a file when it is gone)
     // with the moving-grid choice of the first import.
     bool refreshComputationalDomain() override;
+    // The sizes of the case's blocks in the order of the file's zones; empty
+    // when a block has no grid.
+    QVector<IVector3D> blockDimensions() const;
 
     // The variable name of a CGNS flow-solution field.
     static QString variableNameOfField(const QString& field);

@@ -394,6 +394,13 @@ bool CUnstructuredSimulation::importFromSingleCgns(const QString& folder)
         return loadTransientGridSimulation(series, askMovingGrid(false), {});
     }
     const QString& result = results.first();
+    // A result the unstructured reader cannot take is refused, and says why.
+    const QString refusal = CgnsCommon::unstructuredRefusal(result);
+    if (!refusal.isEmpty()) {
+        analyzeError(CFileRefusal::describe(QStringLiteral("Failed to analyze simulation."), result,
+                                            CFileRefusal::KIND_CGNS, refusal));
+        return false;
+    }
     createBlocksWithBCs(result, result, {}, {});
     updateComputationalData({result}, result, 0);
     giveViewsFirstTime();
