@@ -2,17 +2,22 @@
 // message boxes, written with cgnslib in ADF and HDF5 storage and then cut
 // short (a structured case of 1.5 MB cut to 400,000 bytes, as users met one)
 // or damaged (a disk pointer that is no hexadecimal, a zone size of 0, an ADF
-// header with bytes put into its "what" string, and a file fuzzing left whose
-// table of children the library's lookup of a zone overruns). File >
-// Analyze... > CGNS on
+// header with bytes put into its "what" string, a file fuzzing left whose
+// table of children the library's lookup of a zone overruns, and two counts
+// of children swapped). File > Analyze... > CGNS on
 // their folder gives one box that lists every file with its reason, the
-// reason first, compared with a reference image; on a folder where one file
+// reason first, compared with a reference image; a box of 20 such files
+// keeps to the screen, its list scrolling; on a folder where one file
 // reads, the case opens from it and a box names the file left out. Each file
 // is then refused with the same reason, the one its check gives, through the
 // Analyze > PLOT3D grid and Q choosers, File > Import > Plot3D... of a
 // Plot3D and of a Nubra case, File > Import > CGNS... of a Selka and a Dravo
 // case and the batch command "Nubra 0" of the built program: never read as a
-// Plot3D file, never taken for an unstructured CGNS or a case file.
+// Plot3D file, never taken for an unstructured CGNS or a case file. A grid
+// the check passes and the reader cannot take (a zone without two of its
+// coordinate arrays) is refused by its imports with the reader's reason;
+// Refresh Simulation of a case whose file changed names the file and why,
+// and keeps the case; a time-out raised in Preferences checks a file again.
 #include "app/itempanel.h"
 #include "app/mainwindow.h"
 #include "app/modulefactories.h"

@@ -2,7 +2,9 @@
 // met (one makes the library ask for 2 GB, one overruns the library's heap
 // while its raw node tree is read, two overrun it in the lookups of the
 // arrays' nodes) are refused with what their check hit,
-// never reach the library in this process and leave nothing open; a valid
+// never reach the library in this process and leave nothing open; so are
+// ADF files whose nodes count other numbers of children than their tables
+// hold, which the library opens as files of fewer nodes; a valid
 // file is checked once per version and reads as before, also when its
 // coordinates lie in a linked file far larger than itself; and a check that
 // hangs, crashes, runs out of memory or gives no verdict refuses the file
@@ -299,6 +301,45 @@ private slots:
         QCOMPARE(CCgnsFile::libraryOpens(), opens);
         QCOMPARE(CCgnsNodeFile::opens(), nodeOpens);
         QCOMPARE(openDescriptors(), descriptors);
+    }
+
+    // An ADF file whose node headers count other numbers of children than
+    // their tables hold opens in the library (it reads as many entries as a
+    // count says), but its check refuses it with what disagrees.
+    void countsOfChildrenAgainstTheirTables_data()
+    {
+        QTest::addColumn<QByteArray>("node");
+        QTest::addColumn<QByteArray>("count");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a base that counts no zones")
+            << QByteArray("Base") << QByteArray("00000000")
+            << "the node \"/Base\" counts 0 children, but its table of children lists more (\"/Base/Zone1\")";
+        QTest::newRow("a node without a table that counts a child")
+            << QByteArray("CGNSLibraryVersion") << QByteArray("00000001")
+            << "the node \"/CGNSLibraryVersion\" counts 1 child, but its table of children has room for 0";
+    }
+    void countsOfChildrenAgainstTheirTables()
+    {
+        QFETCH(QByteArray, node);
+        QFETCH(QByteArray, count);
+        QFETCH(QString, reason);
+        const QString file = m_dir.filePath(QStringLiteral("counts.cgns"));
+        cgnsfixtures::SStructuredZone zone;
+        zone.size = IVector3D(4, 3, 2);
+        cg_set_file_type(CG_FILE_ADF);
+        const bool written = cgnsfixtures::writeStructured(file, {zone, zone});
+        cg_set_file_type(CG_FILE_NONE);
+        QVERIFY(written);
+        QByteArray bytes = readFile(file);
+        const int at = bytes.indexOf("NoDe" + node.leftJustified(32, ' '));
+        QVERIFY(at > 0);
+        bytes.replace(at + 4 + 64, 8, count);
+        QVERIFY(writeFile(file, bytes));
+        forgetAll();
+        CCgnsFile handle;
+        QVERIFY(!handle.open(file));
+        QVERIFY(handle.refusedAsCgns());
+        QCOMPARE(handle.error(), QStringLiteral("the file is damaged: ") + reason);
     }
 
     void validFilesCheckedOncePerVersion()
