@@ -279,7 +279,10 @@ private slots:
         QTest::newRow("2-D file") << "planar"
                                   << "This CGNS file is 2-D (CellDimension 2, PhysicalDimension 3). The structured "
                                      "CGNS reader supports 3-D grids only.";
-        QTest::newRow("unreadable") << "garbage" << "Failed to read the structured CGNS grid.";
+        // The file and why it cannot be read (%1: the file).
+        QTest::newRow("unreadable") << "garbage"
+                                    << "Failed to read the structured CGNS grid.\n%1 (taken for a CGNS file): it "
+                                       "starts with neither an HDF5 signature nor an ADF header";
         QTest::newRow("no zones") << "empty" << "The structured CGNS file has no zones.";
     }
 
@@ -304,7 +307,7 @@ private slots:
             QVERIFY(writeFile(target, SFileSpec{{}}));
         }
         const CCgnsStructSimulation::SImportPlan plan = CCgnsStructSimulation::planImportCgnsStructured(target);
-        QCOMPARE(plan.error, error);
+        QCOMPARE(plan.error, error.contains(QLatin1String("%1")) ? error.arg(target) : error);
         QCOMPARE(plan.path, target);
         // A refused plan imports nothing.
         CCgnsStructSimulation* s = document();
