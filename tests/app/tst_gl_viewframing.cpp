@@ -37,6 +37,7 @@
 #include <QDockWidget>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>

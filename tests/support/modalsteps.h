@@ -13,7 +13,27 @@
 class CModalSteps : public QObject
 {
 public:
-    explicit CModalSteps(QVector<std::function<void(QWidget*)>> steps) : m_steps(std::move(steps))
+    explicit CModalSteps(QVector<std::function<void(QWidget*)>> steps)
+    {
+        for (std::function<void(QWidget*)>& step : steps)
+            m_steps.append([step = std::move(step)](QWidget* window) {
+                step(window);
+                return true;
+            });
+        start();
+    }
+    // Steps that say whether the window was theirs (CModalSteps(steps,
+    // CModalSteps::OWN_WINDOWS)): one that was not (a dialog active again for
+    // a moment while its box closes) is neither taken nor remembered, and the
+    // step waits for the next.
+    enum OwnWindows_e { OWN_WINDOWS };
+    CModalSteps(QVector<std::function<bool(QWidget*)>> steps, OwnWindows_e) : m_steps(std::move(steps)) { start(); }
+    // Lets the step that follows answer the same window again.
+    void again() { m_last = nullptr; }
+    int m_done = 0;
+
+private:
+    void start()
     {
         connect(&m_timer, &QTimer::timeout, this, [this] {
             QWidget* window = QApplication::activeModalWidget();
@@ -23,16 +43,17 @@ public:
                 return;
             }
             m_last = window;
-            m_steps[m_done++](window);
+            const int step = m_done++;
+            if (!m_steps[step](window)) {
+                // Not this step's window: not remembered either.
+                --m_done;
+                m_last = nullptr;
+            }
         });
         m_timer.start(10);
     }
-    // Lets the step that follows answer the same window again.
-    void again() { m_last = nullptr; }
-    int m_done = 0;
 
-private:
-    QVector<std::function<void(QWidget*)>> m_steps;
+    QVector<std::function<bool(QWidget*)>> m_steps;
     QWidget* m_last = nullptr;
     QTimer m_timer;
     int m_ticks = 0;

@@ -52,8 +52,8 @@ private:
     int m_ticks = 0;
 };
 
-// Closes the next modal window and keeps its title and, for a message box,
-// its text.
+// Closes the next modal window and keeps its title, its picture and, for a
+// message box, its text.
 class CMessageBoxRecorder : public CModalAnswer
 {
 public:
@@ -62,6 +62,7 @@ public:
               m_title = window->windowTitle();
               if (auto* box = qobject_cast<QMessageBox*>(window))
                   m_text = box->text();
+              m_picture = window->grab().toImage();
               window->close();
           })
     {
@@ -69,6 +70,7 @@ public:
 
     QString m_title;
     QString m_text;
+    QImage m_picture;
 };
 
 // Puts the path into an open file dialog's name field as if typed there. The
