@@ -2,6 +2,8 @@
 // recommended bit rate and the save button.
 #include "dialogs/screenshotdialog.h"
 
+#include "core/checkedsave.h"
+#include "core/filerefusal.h"
 #include "core/preferences.h"
 #include "dialogs/internal/dialogresources.h"
 #include "media/screenshotgeometry.h"
@@ -9,13 +11,16 @@
 #include "simulation/widgetmanager.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QImageWriter>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -27,6 +32,22 @@
 
 namespace
 {
+
+// Writes the image in the format its file name's suffix names, through a
+// checked save: an image already there stays whole when the write fails.
+// False with the reason (the encoder's or the system's).
+bool writeImage(const QImage& image, const QString& path, QString* reason)
+{
+    QBuffer encoded;
+    encoded.open(QIODevice::WriteOnly);
+    QImageWriter writer(&encoded, QFileInfo(path).suffix().toLower().toLatin1());
+    if (!writer.write(image)) {
+        *reason = writer.errorString();
+        return false;
+    }
+    encoded.close();
+    return CCheckedSave::write(path, encoded.data(), reason);
+}
 
 QLabel* boldLabel(const QString& text, const char* name)
 {
@@ -324,11 +345,15 @@ void CScreenshotDialog::on_m_pSaveImageB_clicked()
                                                                 m_bDrawScaling, m_bActiveView)
                                 : QImage();
     QApplication::restoreOverrideCursor();
-    if (image.isNull() || !image.save(m_sFileName))
-        QMessageBox::warning(this, QStringLiteral("Save Image"),
-                             QStringLiteral("Could not save the screenshot.\nCheck that a view is open and that the "
-                                            "image size is not too large."),
-                             QMessageBox::Ok);
+    QString reason;
+    if (!image.isNull() && writeImage(image, m_sFileName, &reason))
+        return;
+    QString text = QStringLiteral("Could not save the screenshot.\nCheck that a view is open and that the image size "
+                                  "is not too large.");
+    // A write that failed says which file and why.
+    if (!reason.isEmpty())
+        text = CFileRefusal::describe(text, m_sFileName, reason);
+    QMessageBox::warning(this, QStringLiteral("Save Image"), text, QMessageBox::Ok);
 }
 
 void CScreenshotDialog::on_m_pCloseB_clicked()

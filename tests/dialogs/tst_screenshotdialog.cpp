@@ -2,7 +2,8 @@
 // one side is typed, the recommended bit rate until the user types one, the
 // results of the save button (suffix appended case-sensitively, a filter
 // outside the list), image mode through a stand-in main window with its
-// failure box, the row hidden beside an expanded pane, and movie mode against
+// failure boxes (nothing drawn; a write that fails, with the file and the
+// reason: reference image), the row hidden beside an expanded pane, and movie mode against
 // a reference image.
 #include "dialogs/screenshotdialog.h"
 #include "media/screenshotgeometry.h"
@@ -209,6 +210,18 @@ private slots:
         QCOMPARE(box->m_title, QStringLiteral("Save Image"));
         QCOMPARE(box->m_text, QStringLiteral("Could not save the screenshot.\nCheck that a view is open and that the "
                                             "image size is not too large."));
+        QVERIFY(dialog.isVisible());
+        // A write that fails (in /proc no file can be made): the file and the
+        // system's reason follow.
+        m_window.m_picture = QImage(20, 10, QImage::Format_ARGB32);
+        save(dialog, QStringLiteral("/proc/picture"), QString(), &box);
+        QVERIFY(box);
+        QCOMPARE(box->m_text, QStringLiteral("Could not save the screenshot.\nCheck that a view is open and that the "
+                                            "image size is not too large.\n/proc/picture.png: No such "
+                                            "file or directory"));
+        const QString failure = checkWidgetImage(box->m_picture, QStringLiteral("dialogs"),
+                                                 QStringLiteral("screenshot-write-refused"), 24, 60);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
         QVERIFY(dialog.isVisible());
         dialog.m_pCloseB->click();
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
