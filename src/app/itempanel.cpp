@@ -1202,7 +1202,7 @@ void CItemPanel::on_m_pDispFilesB_clicked()
         sim->refreshViews();
         return;
     }
-    const QString directory = sim->getDirectory();
+    const QString directory = sim->getDisplayFolder();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     // The display files written for the case's data files, newest first.
     QStringList paths = CDisplayStateFile::findDisplayFilesFor(sim, directory);

@@ -287,7 +287,8 @@ void CMainWindow::SlotExportDisplayState()
         return;
     const qint64 simulationId = simulation->getId();
     const qint64 viewId = getActiveViewId();
-    const QString proposed = CDisplayStateFile::exportFileName(simulation->getDirectory(), QDateTime::currentDateTime());
+    const QString proposed =
+        CDisplayStateFile::exportFileName(simulation->getDisplayFolder(), QDateTime::currentDateTime());
     const QString title = QStringLiteral("Export Display State");
     const QString chosen =
         CFileBrowser::getSaveFileName(this, title, proposed, QStringLiteral("Display Files (*.disp);; All Files (*)"));

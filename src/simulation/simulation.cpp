@@ -333,6 +333,12 @@ QString ISimulation::getDisplayFilePath() const { return m_displayFilePath; }
 void ISimulation::setCameraBytes(QByteArray bytes) { m_cameraBytes = bytes; }
 QByteArray ISimulation::getCameraBytes() const { return m_cameraBytes; }
 QString ISimulation::getDirectory() const { return getParameterString("Directory", QString()); }
+QString ISimulation::getDisplayFolder() const
+{
+    const QString directory = getDirectory();
+    const QFileInfo info(directory);
+    return !directory.isEmpty() && info.isFile() ? info.absolutePath() : directory;
+}
 void ISimulation::setBackupFilePath(QString path) { m_backupFilePath = path; }
 QString ISimulation::getBackupFilePath() const { return m_backupFilePath; }
 QIcon ISimulation::getTabIcon() const { return QIcon(); }

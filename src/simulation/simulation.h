@@ -66,8 +66,12 @@ public:
     virtual QString getDisplayFilePath() const;
     virtual void setCameraBytes(QByteArray bytes);
     virtual QByteArray getCameraBytes() const;
-    // The parameter "Directory": the folder of the document's display files.
+    // The parameter "Directory": the document's project or result folder,
+    // or the one file it was read from (a grid imported from a CGNS file).
     QString getDirectory() const;
+    // The folder of the document's display files: "Directory", or the folder
+    // of the file it names; empty without one.
+    virtual QString getDisplayFolder() const;
     // The display backup file the last backup wrote; empty when it wrote none.
     void setBackupFilePath(QString path);
     QString getBackupFilePath() const;

@@ -291,6 +291,31 @@ void CSimulationManager::backupDisplay()
     }
 }
 
+namespace
+{
+// The newest plain "*.disp" file of a folder by modification time; empty for
+// an empty folder name or a folder without one.
+QString newestDisplayFile(const QString& folder)
+{
+    if (folder.isEmpty())
+        return QString();
+    const QFileInfoList files =
+        QDir(folder).entryInfoList(QStringList{QStringLiteral("*.disp")}, QDir::Files, QDir::Time);
+    return files.isEmpty() ? QString() : files.first().filePath();
+}
+
+void reportCopyFailure(const QString& target, const QString& file, const QString& reason)
+{
+    const QString title = QStringLiteral("Save Display File");
+    const QString text =
+        CFileRefusal::describe(QStringLiteral("Failed to save the display file:\n%1").arg(target), file, reason);
+    if (IDocumentGui* gui = DocumentGui())
+        gui->showCriticalMessage(title, text);
+    else
+        qWarning("%s: %s", qPrintable(title), qPrintable(text));
+}
+} // namespace
+
 bool CSimulationManager::startClosingSimulation(qint64 simulationId)
 {
     m_pendingSaveAsMap.clear();
@@ -318,10 +343,20 @@ bool CSimulationManager::startClosingSimulation(qint64 simulationId)
         case IDocumentGui::CLOSE_CANCEL:
             return false;
         case IDocumentGui::CLOSE_SAVE_AS: {
-            const QString directory = simulation->getDirectory();
-            const QString chosen = gui->getSaveDisplayFileName(directory);
-            if (chosen.isEmpty())
-                return false;
+            // The dialog opens in the folder, with no name of a data file
+            // filled in; a file that is not a display file is not given up
+            // for the copy, and the dialog asks again.
+            const QString directory = simulation->getDisplayFolder();
+            QString chosen;
+            for (;;) {
+                chosen = gui->getSaveDisplayFileName(directory);
+                if (chosen.isEmpty())
+                    return false;
+                const QString refusal = CDisplayStateFile::replaceRefusal(chosen);
+                if (refusal.isEmpty())
+                    break;
+                reportCopyFailure(chosen, chosen, refusal);
+            }
             m_pendingSaveAsMap.insert(id, qMakePair(directory, chosen));
             break;
         }
@@ -332,30 +367,6 @@ bool CSimulationManager::startClosingSimulation(qint64 simulationId)
     return true;
 }
 
-namespace
-{
-// The newest plain "*.disp" file of a folder by modification time; empty for
-// an empty folder name or a folder without one.
-QString newestDisplayFile(const QString& folder)
-{
-    if (folder.isEmpty())
-        return QString();
-    const QFileInfoList files =
-        QDir(folder).entryInfoList(QStringList{QStringLiteral("*.disp")}, QDir::Files, QDir::Time);
-    return files.isEmpty() ? QString() : files.first().filePath();
-}
-
-void reportCopyFailure(const QString& target, const QString& file, const QString& reason)
-{
-    const QString title = QStringLiteral("Save Display File");
-    const QString text =
-        CFileRefusal::describe(QStringLiteral("Failed to save the display file:\n%1").arg(target), file, reason);
-    if (IDocumentGui* gui = DocumentGui())
-        gui->showCriticalMessage(title, text);
-    else
-        qWarning("%s: %s", qPrintable(title), qPrintable(text));
-}
-} // namespace
 
 void CSimulationManager::processPendingSaveAs()
 {
@@ -368,7 +379,7 @@ void CSimulationManager::processPendingSaveAs()
         ISimulation* simulation = getSimulation(it.key());
         if (simulation && !simulation->getLostBackup().bytes.isEmpty()) {
             QString reason;
-            if (CDisplayStateFile::writeFile(target, simulation->getLostBackup().bytes, &reason)) {
+            if (CDisplayStateFile::writeCopy(target, simulation->getLostBackup().bytes, &reason)) {
                 simulation->setLostBackup(ISimulation::SLostBackup());
                 simulation->keepDisplayState();
             } else {
@@ -399,7 +410,7 @@ void CSimulationManager::processPendingSaveAs()
         QString reason;
         if (!read)
             reportCopyFailure(target, source, readReason);
-        else if (!CDisplayStateFile::writeFile(target, bytes, &reason))
+        else if (!CDisplayStateFile::writeCopy(target, bytes, &reason))
             reportCopyFailure(target, target, reason);
     }
     m_pendingSaveAsMap.clear();
@@ -428,8 +439,9 @@ bool CSimulationManager::settleLostBackups(const QVector<qint64>& simulationIds)
     const QVector<qint64> ids = simulationIds.isEmpty() ? m_simulationIdList : simulationIds;
     for (qint64 id : ids) {
         ISimulation* simulation = getSimulation(id);
-        if (!gui || !simulation || simulation->getLostBackup().bytes.isEmpty()
-            || !simulation->getIsDisplayChangedSinceKept())
+        // Every backup that failed is told, whatever refused it: a view only
+        // turned is lost as much as a display changed.
+        if (!gui || !simulation || simulation->getLostBackup().bytes.isEmpty())
             continue;
         const ISimulation::SLostBackup lost = simulation->getLostBackup();
         const bool quitting = simulationIds.isEmpty();
@@ -453,7 +465,7 @@ bool CSimulationManager::settleLostBackups(const QVector<qint64>& simulationIds)
                     break;
                 const QString target = CDisplayStateFile::exportPathWithSuffix(chosen);
                 QString reason;
-                if (!CDisplayStateFile::writeFile(target, lost.bytes, &reason)) {
+                if (!CDisplayStateFile::writeCopy(target, lost.bytes, &reason)) {
                     reportCopyFailure(target, target, reason);
                     break;
                 }

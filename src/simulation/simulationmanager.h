@@ -54,7 +54,9 @@ public:
     // own closing question (unsaved data, a running solver) when it has one
     // and this is its last view, with OK and Cancel; then whether to save its
     // display file under another name ("Save As..." records the chosen file,
-    // "Close" nothing). False as soon as the user cancels; nothing closes then.
+    // "Close" nothing). The file dialog opens in the display folder; a file
+    // chosen there that is not a display file is refused, named, and the
+    // dialog asks again. False as soon as the user cancels; nothing closes then.
     bool startClosingSimulation(qint64 simulationId);
     // Has every shown simulation write its display backup once, for the
     // first view (in row order) that shows it. A simulation backed up here
@@ -63,12 +65,14 @@ public:
     void backupDisplay();
     // Copies each display file recorded by startClosingSimulation: the backup
     // the simulation wrote last, else the newest display file of its folder,
-    // onto the chosen file (replacing it as a whole); for a simulation whose
+    // onto the chosen file (replacing it as a whole, and only when it is a
+    // display file or none is there); for a simulation whose
     // backup could not be written, the display that backup held. A copy that
     // cannot be made is reported. The records are forgotten afterwards.
     void processPendingSaveAs();
     // After backupDisplay, for each simulation whose backup could not be
-    // written while its display changed since it was last kept: says that
+    // written, whatever refused it (a display only turned in its view is
+    // lost as much as a changed one): says that
     // the display could not be kept, where and why, and offers to save it
     // elsewhere (asked until it is saved or the user quits without it) or to
     // quit anyway. False when the user cancels: the window stays open, and

@@ -1,7 +1,8 @@
 // The questions put before simulations close, answered on the real message
 // boxes and file dialog from a timer, with what each answer keeps; the
-// warning about a display whose backup could not be written (reference
-// image); and the list from which a display file is chosen.
+// warning about a display whose backup could not be written and the refusal
+// of a chosen file that is no display file (reference images); and the list
+// from which a display file is chosen.
 #include "dialogs/documentgui.h"
 #include "dialogs/listdialog.h"
 #include "simulation/simulationmanager.h"
@@ -282,6 +283,52 @@ private slots:
                                "/cases/wing/2027-01-01~10:00:00~analyze.disp: Read-only file system\n"
                                "Save it elsewhere, or quit without it?"));
         QVERIFY(warning);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    }
+
+    // A file chosen in the dialog that is not a display file, agreed to be
+    // replaced there, is refused with the file named (reference image), and
+    // the dialog asks again.
+    void chosenFileRefused()
+    {
+#if defined(ORVEL_THREAD_SANITIZER)
+        QSKIP("Qt's file dialog reads folders on a thread the thread sanitizer cannot follow");
+#endif
+        QTemporaryDir dir;
+        auto* simulation = new CAskingSimulation;
+        simulation->setName("Wing");
+        simulation->setParameter("Directory", dir.path(), QString());
+        SimulationManager()->addSimulation(simulation, 1);
+        simulation->changeDisplay();
+        // A file of every Linux system that is no display file, and in whose
+        // folder no file can be made.
+        const QString chosen = QStringLiteral("/proc/version");
+        QString text;
+        QString failure;
+        CModalAnswers modal({clickButton("Save As..."),
+                             [chosen](QWidget* modal) {
+                                 auto* dialog = qobject_cast<QFileDialog*>(modal);
+                                 QVERIFY(dialog);
+                                 selectFileAsTyped(dialog, chosen);
+                                 // Its question whether to replace the file runs in a loop of its own.
+                                 QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+                             },
+                             clickButton("Yes"),
+                             [&](QWidget* widget) {
+                                 auto* box = qobject_cast<QMessageBox*>(widget);
+                                 QVERIFY(box);
+                                 text = box->text();
+                                 failure = checkWidgetImage(settledGrab(box), QStringLiteral("dialogs"),
+                                                            QStringLiteral("display-copy-refused"), 24, 60);
+                                 clickButton("OK")(box);
+                             },
+                             pressEscape()});
+        QVERIFY(!SimulationManager()->startClosingSimulation(-1));
+        QVERIFY(modal.m_answers.isEmpty());
+        QCOMPARE(modal.m_seen, (QStringList{"Close Simulation", "Save Display File", "Save Display File",
+                                            "Save Display File", "Save Display File"}));
+        QCOMPARE(text, QString("Failed to save the display file:\n/proc/version\n/proc/version: it is not a display "
+                               "file, and a display file replaces only a display file"));
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
 

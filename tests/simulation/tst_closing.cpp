@@ -241,25 +241,28 @@ private slots:
     {
         QTest::addColumn<bool>("withView");
         QTest::addColumn<bool>("withDirectory");
-        QTest::addColumn<bool>("targetExists");
+        QTest::addColumn<QString>("target"); // what the chosen name holds: "", "display" or "other since"
         QTest::addColumn<QByteArray>("expected"); // "backup" for the backup just written; empty: none
-        QTest::addColumn<bool>("reported");
-        QTest::newRow("the backup just written, not the later-dated file") << true << true << false
-                                                                             << QByteArray("backup") << false;
-        QTest::newRow("an agreed target is replaced") << true << true << true << QByteArray("backup") << false;
-        QTest::newRow("no view, no backup: the newest file by date") << false << true << false
-                                                                      << QByteArray("10:05") << false;
-        QTest::newRow("no folder: nothing scanned, the failure reported") << true << false << true << QByteArray()
-                                                                          << true;
+        QTest::addColumn<QString>("reported");
+        QTest::newRow("the backup just written, not the later-dated file") << true << true << "" << QByteArray("backup")
+                                                                             << "";
+        QTest::newRow("an agreed display file is replaced") << true << true << "display" << QByteArray("backup") << "";
+        QTest::newRow("no view, no backup: the newest file by date") << false << true << "" << QByteArray("10:05")
+                                                                      << "";
+        QTest::newRow("no folder: nothing scanned, the failure reported")
+            << true << false << "display" << QByteArray() << "the case has no folder that holds a display file";
+        QTest::newRow("another file put there since it was chosen: kept, the refusal reported")
+            << true << true << "other since" << QByteArray()
+            << "it is not a display file, and a display file replaces only a display file";
     }
 
     void pendingCopy()
     {
         QFETCH(bool, withView);
         QFETCH(bool, withDirectory);
-        QFETCH(bool, targetExists);
+        QFETCH(QString, target);
         QFETCH(QByteArray, expected);
-        QFETCH(bool, reported);
+        QFETCH(QString, reported);
         QTemporaryDir dir;
         QTemporaryDir out;
         // Both are dated after any backup written now, so only the record of
@@ -267,22 +270,26 @@ private slots:
         writeDated(dir.filePath("2030-01-01~10:00:00~analyze.disp"), "10:00", "2030-01-01 10:00");
         writeDated(dir.filePath("2030-01-01~10:05:00~analyze.disp"), "10:05", "2030-01-01 10:05");
         writeDated(dir.filePath("old.disp"), "old", "2020-01-01 10:00");
-        const QString target = out.filePath("chosen.disp");
-        if (targetExists)
-            writeDated(target, "kept until agreed", "2020-01-01 00:00");
+        const QString chosen = out.filePath("chosen.disp");
+        const QByteArray kept = target == "display" ? QByteArray("{\"viewportDisp\": {\"kept\": \"until agreed\"}}")
+                                                    : QByteArray("the user's own notes");
+        if (target == "display")
+            writeDated(chosen, kept, "2020-01-01 00:00");
 
         CAskingSimulation* a = addAsking("A", 1, withDirectory ? dir.path() : QString());
         a->m_jsonDisplay[1] = QJsonObject{{"marker", "current"}};
         if (!withView)
             m_mainWindow.m_views.clear();
         m_gui.m_closeAnswers = {IDocumentGui::CLOSE_SAVE_AS};
-        m_gui.m_saveFileNames = QStringList{target};
+        m_gui.m_saveFileNames = QStringList{chosen};
 
         QVERIFY(SimulationManager()->startClosingSimulation(-1));
+        if (target == "other since")
+            writeDated(chosen, kept, "2020-01-01 00:00");
         SimulationManager()->backupDisplay();
         SimulationManager()->processPendingSaveAs();
 
-        const QByteArray copied = readAll(target);
+        const QByteArray copied = readAll(chosen);
         if (expected == "backup") {
             QVERIFY(!a->getBackupFilePath().isEmpty());
             QCOMPARE(copied, readAll(a->getBackupFilePath()));
@@ -290,20 +297,42 @@ private slots:
         } else if (!expected.isEmpty()) {
             QCOMPARE(copied, expected);
         } else {
-            QCOMPARE(copied, QByteArray(targetExists ? "kept until agreed" : ""));
+            QCOMPARE(copied, target.isEmpty() ? QByteArray() : kept);
         }
-        QCOMPARE(m_gui.m_messages.size(), reported ? 1 : 0);
-        if (reported)
-            QCOMPARE(m_gui.m_messages.first(), "Save Display File: Failed to save the display file:\n" + target
-                                                   + "\n" + target
-                                                   + ": the case has no folder that holds a display file");
+        QCOMPARE(m_gui.m_messages.size(), reported.isEmpty() ? 0 : 1);
+        if (!reported.isEmpty())
+            QCOMPARE(m_gui.m_messages.first(), "Save Display File: Failed to save the display file:\n" + chosen
+                                                   + "\n" + chosen + ": " + reported);
         if (!withDirectory)
             QVERIFY(QDir(dir.path()).entryList({"*~analyze.disp"}, QDir::Files).size() == 2); // no backup
 
         // The records are forgotten: a second run copies nothing.
-        QFile::remove(target);
+        QFile::remove(chosen);
         SimulationManager()->processPendingSaveAs();
-        QVERIFY(!QFile::exists(target));
+        QVERIFY(!QFile::exists(chosen));
+    }
+
+    // A file chosen in the dialog that is not a display file (the grid the
+    // case was read from) is refused and named, and the dialog asks again.
+    void chosenFileNotADisplayFileAskedAgain()
+    {
+        QTemporaryDir dir;
+        CAskingSimulation* a = addAsking("A", 1, dir.path());
+        const QString grid = dir.filePath("wing.cgns");
+        writeDated(grid, "\x89HDF\r\n\x1a\n", "2020-01-01 00:00");
+        const QString chosen = dir.filePath("chosen.disp");
+        m_gui.m_closeAnswers = {IDocumentGui::CLOSE_SAVE_AS};
+        m_gui.m_saveFileNames = QStringList{grid, chosen};
+        QVERIFY(SimulationManager()->startClosingSimulation(-1));
+        QCOMPARE(m_gui.m_messages, QStringList{"Save Display File: Failed to save the display file:\n" + grid + "\n"
+                                               + grid
+                                               + ": it is not a display file, and a display file replaces only a "
+                                                 "display file"});
+        QVERIFY(m_gui.m_saveFileNames.isEmpty());
+        SimulationManager()->backupDisplay();
+        SimulationManager()->processPendingSaveAs();
+        QCOMPARE(readAll(grid), QByteArray("\x89HDF\r\n\x1a\n"));
+        QCOMPARE(readAll(chosen), readAll(a->getBackupFilePath()));
     }
 
     void failedCopyIsReported()

@@ -1,6 +1,6 @@
 // Display-state files: the current JSON form, the older forms, the binary
 // form with damaged streams, invalid text, the mirror conversions, the copy
-// limit, and backup and export names.
+// limit, backup and export names, and the files a display copy may replace.
 #include "simulation/displaystate/displaystatefile.h"
 
 #include <QDataStream>
@@ -143,6 +143,52 @@ private slots:
         QCOMPARE(periodicMirrorStateFromJson(contents.periodic).sectorZ, qint64(12));
         QCOMPARE(contents.display, display);
         QVERIFY(!CDisplayStateFile::writeFile(dir.filePath("missing/state.disp"), text));
+    }
+
+    // A copy under a name the user chose replaces a display file of any
+    // form, and nothing else: the file is kept byte for byte and the reason
+    // given.
+    void whatACopyReplaces_data()
+    {
+        QTest::addColumn<QByteArray>("old");
+        QTest::addColumn<bool>("replaced");
+        const QByteArray written =
+            CDisplayStateFile::build(QJsonObject{{"blocks", QJsonArray()}}, {}, {}, {}, 1.0, true);
+        QTest::newRow("a display file written here") << written << true;
+        QTest::newRow("an older file with \"disp\"") << QByteArray(" {\"disp\": {}}") << true;
+        QTest::newRow("binary form") << binaryForm(1.5, "DISP", "CAM") << true;
+        QTest::newRow("binary form with null blocks") << binaryForm(1.0, QByteArray(), QByteArray()) << true;
+        QTest::newRow("binary form and a byte more") << binaryForm(1.5, "DISP", "CAM") + "x" << false;
+        // An HDF5 signature whose next bytes read as two blocks, then more:
+        // the start of a CGNS grid.
+        QTest::newRow("CGNS grid") << QByteArray("\x89HDF\r\n\x1a\n\0\0\0\0\0\0\0\x04" "abcdHDF5 data", 8 + 8 + 4 + 9)
+                                   << false;
+        QTest::newRow("JSON without a display") << QByteArray(R"({"zones": []})") << false;
+        QTest::newRow("text") << QByteArray("the user's notes\n") << false;
+        QTest::newRow("empty file") << QByteArray() << false;
+    }
+
+    void whatACopyReplaces()
+    {
+        QFETCH(QByteArray, old);
+        QFETCH(bool, replaced);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("chosen");
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(old) == old.size());
+        }
+        QCOMPARE(CDisplayStateFile::isDisplayFile(path), replaced);
+        const QByteArray copy = "{\"viewportDisp\": {}}";
+        QString reason;
+        QCOMPARE(CDisplayStateFile::writeCopy(path, copy, &reason), replaced);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), replaced ? copy : old);
+        const QString refusal = "it is not a display file, and a display file replaces only a display file";
+        QCOMPARE(reason, replaced ? QString() : refusal);
+        // Where no file is, the copy is written.
+        QVERIFY(CDisplayStateFile::writeCopy(dir.filePath("new.disp"), copy));
     }
 
     void names()

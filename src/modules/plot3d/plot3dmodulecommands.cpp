@@ -125,7 +125,7 @@ void CPlot3DModule::SlotImportAnalyzeDisp()
         return;
     const qint64 simulationId = simulation->getId();
     // The display files written for the case's data files, newest first.
-    const QStringList paths = CDisplayStateFile::findDisplayFilesFor(simulation, simulation->getDirectory());
+    const QStringList paths = CDisplayStateFile::findDisplayFilesFor(simulation, simulation->getDisplayFolder());
     if (paths.isEmpty())
         return;
     QStringList names;

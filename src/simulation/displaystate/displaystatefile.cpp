@@ -230,6 +230,62 @@ bool CDisplayStateFile::writeFile(const QString& path, const QByteArray& bytes, 
     return CCheckedSave::write(path, bytes, reason);
 }
 
+bool CDisplayStateFile::isDisplayFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const qint64 size = file.size();
+    const QByteArray head = file.read(4096);
+    if (head.trimmed().startsWith('{') || (head.trimmed().isEmpty() && size > head.size())) {
+        // The JSON form: no display state is near the bound.
+        if (size > qint64(kMaxBinaryBlock))
+            return false;
+        const QByteArray bytes = head + file.readAll();
+        QJsonParseError error;
+        const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+        const QJsonObject root = document.object();
+        return error.error == QJsonParseError::NoError && document.isObject()
+               && (root.value(QStringLiteral("viewportDisp")).isObject()
+                   || root.value(QStringLiteral("disp")).isObject());
+    }
+    // The binary form: the version, then the display and camera blocks,
+    // each a length and its bytes (or the length of a null array), ending
+    // with the file.
+    qint64 position = 8;
+    for (int block = 0; block < 2; ++block) {
+        if (!file.seek(position))
+            return false;
+        const QByteArray length = file.read(4);
+        if (length.size() != 4)
+            return false;
+        const quint32 n = (quint32(quint8(length[0])) << 24) | (quint32(quint8(length[1])) << 16)
+                          | (quint32(quint8(length[2])) << 8) | quint32(quint8(length[3]));
+        position += 4 + (n == 0xFFFFFFFFu ? 0 : qint64(n));
+        if (position > size)
+            return false;
+    }
+    return position == size;
+}
+
+QString CDisplayStateFile::replaceRefusal(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists() || !info.isFile() || isDisplayFile(path))
+        return QString();
+    return QStringLiteral("it is not a display file, and a display file replaces only a display file");
+}
+
+bool CDisplayStateFile::writeCopy(const QString& path, const QByteArray& bytes, QString* reason)
+{
+    const QString refusal = replaceRefusal(path);
+    if (refusal.isEmpty())
+        return writeFile(path, bytes, reason);
+    if (reason)
+        *reason = refusal;
+    return false;
+}
+
 QString CDisplayStateFile::uniqueBackupFileName(const QString& directory, const QDateTime& time)
 {
     if (directory.isEmpty())
@@ -275,7 +331,7 @@ bool CDisplayStateFile::backupSimulation(ISimulation* simulation, qint64 viewId,
 {
     if (!simulation)
         return false;
-    return backupSimulationInFolder(simulation, viewId, simulation->getDirectory(), QDateTime::currentDateTime(),
+    return backupSimulationInFolder(simulation, viewId, simulation->getDisplayFolder(), QDateTime::currentDateTime(),
                                     extraOverrides);
 }
 
@@ -380,7 +436,7 @@ bool CDisplayStateFile::restoreIntoSimulation(ISimulation* simulation, qint64 vi
 {
     if (!simulation)
         return false;
-    return restoreIntoSimulationFromFolder(simulation, viewId, simulation->getDirectory(), loadJson, readOverrides);
+    return restoreIntoSimulationFromFolder(simulation, viewId, simulation->getDisplayFolder(), loadJson, readOverrides);
 }
 
 bool CDisplayStateFile::restoreIntoSimulationFromFolder(ISimulation* simulation, qint64 viewId, const QString& folder,

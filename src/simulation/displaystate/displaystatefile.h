@@ -55,6 +55,17 @@ public:
     // Writes the bytes through a save file so that a failed write keeps the
     // old file; false with the reason in *reason.
     static bool writeFile(const QString& path, const QByteArray& bytes, QString* reason = nullptr);
+    // Whether the file reads as a display file: a JSON object holding a
+    // display ("viewportDisp", or "disp" of older files), or the older
+    // binary form and not a byte more.
+    static bool isDisplayFile(const QString& path);
+    // Why a display file may not be written over the file at the path, which
+    // is there and is not a display file (a grid the user chose by mistake);
+    // empty when it may.
+    static QString replaceRefusal(const QString& path);
+    // writeFile for a copy of a display under a name the user chose: it
+    // replaces no file but a display file.
+    static bool writeCopy(const QString& path, const QByteArray& bytes, QString* reason = nullptr);
 
     // "<directory>/<yyyy-MM-dd~hh:mm:ss>~analyze.disp", with "~NNN" before
     // the suffix when that name is taken, so backups never overwrite each
@@ -78,9 +89,9 @@ public:
     static QByteArray buildForSimulation(ISimulation* simulation, qint64 viewId, bool withComment,
                                          const QJsonObject& extraOverrides = QJsonObject());
     // Writes the display backup of the document in the view into its
-    // "Directory" under a name no other backup has, and records the file as
+    // display folder under a name no other backup has, and records the file as
     // the document's backup file. Nothing is written, silently, when the
-    // directory is empty or the main window or its view is missing; a write
+    // folder is empty or the main window or its view is missing; a write
     // that fails leaves its file, reason and bytes as the document's lost
     // backup.
     static bool backupSimulation(ISimulation* simulation, qint64 viewId,
@@ -98,7 +109,7 @@ public:
     static bool importIntoSimulation(ISimulation* simulation, const QString& path, qint64 viewId,
                                      const JsonLoader& loadJson,
                                      const OverridesReader& readOverrides = OverridesReader());
-    // Offers the display files of the document's directory and its subfolders
+    // Offers the display files of the document's display folder and its subfolders
     // (findDisplayFilesFor, the current display file pinned) and imports the
     // chosen one. False without a dialog when there is none.
     static bool restoreIntoSimulation(ISimulation* simulation, qint64 viewId, const JsonLoader& loadJson,

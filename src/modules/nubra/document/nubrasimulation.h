@@ -78,11 +78,15 @@ public:
     // bytes, "blocks", plane keys beside "selectable", "itemIdentifications").
     bool loadDispFromJson(const QJsonObject& object, qint64 viewId, double version);
     double getDispVersion() const override;
-    // A display file of the view in "Directory" (none below the interactive
-    // load level, without a directory or without the view in the main window).
+    // A run opened for analysis: its run folder ("Directory"). A case: the
+    // folder of its case file, or, not saved yet, of its first grid file.
+    QString getDisplayFolder() const override;
+    // A display file of the view in the display folder (none below the
+    // interactive load level, without a folder or without the view in the
+    // main window).
     bool backupDisplayToFile(qint64 viewId) override;
-    // Offers the display files under "Directory" and applies the chosen one,
-    // which becomes the recorded display file.
+    // Offers the display files under the display folder and applies the
+    // chosen one, which becomes the recorded display file.
     bool restoreDisplayFromFile(qint64 viewId) override;
     bool importDispFromFile(const QString& path, qint64 viewId) override;
     // Always in an editable case; in an analysed run only with the

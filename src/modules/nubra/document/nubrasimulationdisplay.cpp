@@ -17,6 +17,7 @@
 #include "simulation/jsonconversion.h"
 #include "simulation/planeintersector.h"
 
+#include <QFileInfo>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -183,6 +184,17 @@ bool CNubraSimulation::loadDispFromJson(const QJsonObject& object, qint64 viewId
 }
 
 // ---- Display files ---------------------------------------------------------
+
+QString CNubraSimulation::getDisplayFolder() const
+{
+    const QString folder = ISimulation::getDisplayFolder();
+    if (!folder.isEmpty())
+        return folder;
+    if (!getFilePath().isEmpty())
+        return QFileInfo(getFilePath()).absolutePath();
+    const QStringList grids = getDataFileList();
+    return grids.isEmpty() ? QString() : QFileInfo(grids.first()).absolutePath();
+}
 
 bool CNubraSimulation::backupDisplayToFile(qint64 viewId)
 {

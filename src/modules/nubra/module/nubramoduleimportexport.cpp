@@ -123,8 +123,8 @@ void CNubraModule::SlotImportAnalyzeDisp()
     if (!simulation)
         return;
     // The display files written for the case's data files, newest first; an
-    // empty "Directory" searches nothing and links are not followed.
-    const QStringList paths = CDisplayStateFile::findDisplayFilesFor(simulation, simulation->getDirectory());
+    // empty display folder searches nothing and links are not followed.
+    const QStringList paths = CDisplayStateFile::findDisplayFilesFor(simulation, simulation->getDisplayFolder());
     bool refresh = false;
     const QString path = CListDialog::chooseAnalyzeDisplay(paths, simulation->getDisplayFilePath(), &refresh);
     if (path.isEmpty())

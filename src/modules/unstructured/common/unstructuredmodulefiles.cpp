@@ -152,13 +152,13 @@ void CUnstructuredModule::SlotImportAnalyzeDisp()
         return;
     QStringList paths;
     {
-        // An empty "Directory" searches nothing; links are not followed.
+        // An empty display folder searches nothing; links are not followed.
         CUnsWaitCursor cursor(true);
         // The cursor's repaint may have let the case go.
         simulation = SimulationManager()->getSimulation(simulationId);
         if (!simulation)
             return;
-        paths = CDisplayStateFile::findDisplayFilesFor(simulation, simulation->getDirectory());
+        paths = CDisplayStateFile::findDisplayFilesFor(simulation, simulation->getDisplayFolder());
     }
     // The display files written for the case's data files come first, newest first.
     bool refresh = false;

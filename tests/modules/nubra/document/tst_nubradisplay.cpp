@@ -522,8 +522,8 @@ private slots:
     // ---- Display files -----------------------------------------------------
 
     // Closing shows each case's first view to the backup; a second backup in
-    // the same second keeps the first; no "Directory" or a batch load level
-    // writes nothing.
+    // the same second keeps the first; a batch load level writes nothing; a
+    // case without "Directory" writes beside its case file, or its grid.
     void backups()
     {
         REQUIRE_PEER(peers::jqPresent(), QStringLiteral("jq"));
@@ -557,9 +557,19 @@ private slots:
         m_case->setLoadLevel(NUBRA_LOAD_DATA_ONLY);
         QVERIFY(!m_case->backupDisplayToFile(m_view));
         m_case->setLoadLevel(NUBRA_LOAD_INTERACTIVE);
-        m_case->setParameter(QStringLiteral("Directory"), QString(), QString());
-        QVERIFY(!m_case->backupDisplayToFile(m_view));
         QCOMPARE(displayFiles(folder.path()).size(), 3);
+
+        // Without "Directory" (a case, not a run) the backup goes beside the
+        // case file, and before the case is saved beside its first grid.
+        m_case->setParameter(QStringLiteral("Directory"), QString(), QString());
+        QTemporaryDir saved;
+        m_case->setFilePath(saved.filePath(QStringLiteral("wing.orvel")));
+        QVERIFY(m_case->backupDisplayToFile(m_view));
+        QCOMPARE(QFileInfo(m_case->getBackupFilePath()).absolutePath(), saved.path());
+        m_case->setFilePath(QString());
+        QVERIFY(m_case->backupDisplayToFile(m_view));
+        QCOMPARE(QFileInfo(m_case->getBackupFilePath()).absolutePath(), m_dir.path());
+        QVERIFY(QFile::remove(m_case->getBackupFilePath()));
         QCOMPARE(shown.gui.m_messages, QStringList());
     }
 
