@@ -444,7 +444,8 @@ qint64 CSimulationFile::open(const QString& path, qint64 viewId, const IModuleIn
     }
     if (!loaded) {
         WidgetManager()->blockSimulationViewDrawing(id, false);
-        SimulationManager()->removeSimulation(id, view);
+        // Never shown: no display backup lands beside the refused file.
+        SimulationManager()->discardSimulation(id, view);
         const QString why = refusal.reason();
         reportOpenFailure(path, why.isEmpty() ? CFileRefusal::damaged(QStringLiteral("simulation block")) : why,
                           leftovers);

@@ -345,11 +345,11 @@ private slots:
             checkWidgetImage(viewImage(), QStringLiteral("app"), QStringLiteral("case_folder_") + name, 16, 300);
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
 
-        // A Nubra case being edited has no folder for backups; the others
-        // write theirs beside the case.
+        // Every case writes its backup beside itself, a Nubra case being
+        // edited too.
         const QStringList before = backupsIn(folder);
         SimulationManager()->removeSimulation(simulation->getId(), view());
-        QCOMPARE(backupsIn(folder).size(), before.size() + (kind == NUBRA_CASE ? 0 : 1));
+        QCOMPARE(backupsIn(folder).size(), before.size() + 1);
         if (change == COPIED) {
             QCOMPARE(backupsIn(original), originalBackups);
             if (kind != CGNS_FOLDER)

@@ -594,9 +594,10 @@ void TestRestartTabs::closeAnswers()
     QCOMPARE(SimulationManager()->getSimulation(first->getId()), first);
     QCOMPARE(tabs()->m_pTabBar->m_listSimulationId, QVector<qint64>{first->getId()});
 
-    // "Save As..." over an existing file: the file holds this close's backup.
+    // "Save As..." over an existing display file: the file holds this close's backup.
     const QString savedPath = m_dir.filePath(QStringLiteral("saved.disp"));
-    QVERIFY(writeBytes(savedPath, "older contents"));
+    const QByteArray older = "{\"viewportDisp\": {\"older\": true}}";
+    QVERIFY(writeBytes(savedPath, older));
     QVERIFY(writeBytes(first->getDirectory() + QStringLiteral("/2099-01-01~00:00:00~analyze.disp"), "{}"));
     const QString folder = first->getDirectory();
     m_gui.m_closeAnswers = {IDocumentGui::CLOSE_SAVE_AS};
@@ -606,7 +607,7 @@ void TestRestartTabs::closeAnswers()
     QFile saved(savedPath);
     QVERIFY(saved.open(QIODevice::ReadOnly));
     const QByteArray text = saved.readAll();
-    QVERIFY(text != "older contents" && text != "{}");
+    QVERIFY(text != older && text != "{}");
     // The copy is the backup the close wrote, byte for byte.
     QStringList backups = QDir(folder).entryList({QStringLiteral("*~analyze.disp")}, QDir::Files, QDir::Name);
     backups.removeAll(QStringLiteral("2099-01-01~00:00:00~analyze.disp"));

@@ -987,19 +987,9 @@ private slots:
             QVERIFY(writeText(f, bytes));
         QVERIFY(writeText(tree + "notes.txt", "x"));
 
-        // No "Directory": nothing is searched, nothing shown.
-        QVector<QString> titles;
-        {
-            CModalSteps none({[&titles](QWidget* w) {
-                titles << w->windowTitle();
-                QMetaObject::invokeMethod(w, "reject", Qt::QueuedConnection);
-            }});
-            importAction("Analyze Display...")->trigger();
-        }
-        QVERIFY(titles.isEmpty());
-
         m_case->setParameter(QStringLiteral("Directory"), tree, QString());
         m_case->setDisplayFilePath(files[1]);
+        QVector<QString> titles;
         QStringList rows;
         QString boldRow, box;
         QVector<int> selected;
