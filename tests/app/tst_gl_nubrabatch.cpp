@@ -38,6 +38,7 @@
 #include <cstring>
 #include <memory>
 #include <sys/mount.h>
+#include <unistd.h>
 
 namespace tst_gl_nubrabatch {
 
