@@ -721,6 +721,9 @@ QVector<SForceSegment> CSurfaceSelectable::integrateForce(DVector3D direction, Q
             const DVector3D arm = face.centre - pivot;
             const DVector3D moment = crossProduct(arm, force);
             const DVector3D viscousMoment = crossProduct(arm, viscousForce);
+            // The moment of the area vector, which a static pressure times
+            // to turn as its force does.
+            const DVector3D areaMoment = crossProduct(arm, n * (face.area * x));
             for (int j = 0; j < segments.size(); ++j) {
                 const double portion = portions.at(j);
                 if (portion == 0.0)
@@ -730,6 +733,7 @@ QVector<SForceSegment> CSurfaceSelectable::integrateForce(DVector3D direction, Q
                 segment[SForceSegment::AREA] += portion * x;
                 for (int c = 0; c < 3; ++c) {
                     segment[SForceSegment::AREA_VECTOR + c] += face.area * n[c] * x * r;
+                    segment[SForceSegment::PRESSURE_AREA_MOMENT + c] += areaMoment[c] * r;
                     segment[SForceSegment::PRESSURE_FORCE + c] += force[c] * r;
                     segment[SForceSegment::VISCOUS_FORCE + c] += viscousForce[c] * r;
                     segment[SForceSegment::PRESSURE_MOMENT + c] += moment[c] * r;

@@ -1,5 +1,6 @@
 // SForceSegment is one segment of a force distribution along a direction:
-// 24 sums in a fixed order (area vector, pressure moment share, pressure
+// 24 sums in a fixed order (area vector and its moment about the pivot,
+// which a static pressure times gives the turning of its force, pressure
 // force and moment, viscous force and moment, centroid, area, time, owner id).
 // Its helpers make the list of a distribution, share a face's area among
 // the segments and finish the centroids.
@@ -18,7 +19,7 @@ struct SForceSegment
     enum Index_e
     {
         AREA_VECTOR = 0,       // 0-2
-        PRESSURE_AREA_MOMENT = 3, // 3-5
+        PRESSURE_AREA_MOMENT = 3, // 3-5: the sum of (face centre - pivot) x area vector
         PRESSURE_FORCE = 6,    // 6-8
         PRESSURE_MOMENT = 9,   // 9-11
         VISCOUS_FORCE = 12,    // 12-14

@@ -843,6 +843,9 @@ QVector<SForceSegment> CPlaneIntersector::integrateForce(DVector3D direction, QP
             const double area = cloud.area(t);
             const DVector3D force = n * (-cloud.mean(p, t, 0.0) * area * factorValue);
             const DVector3D moment = cross(centre - pivot, force);
+            // The moment of the area vector, which a static pressure times
+            // to turn as its force does.
+            const DVector3D areaMoment = cross(centre - pivot, n * (area * factorValue));
             const QVector<double>& portions = distribution.share(area, {&p0, &p1, &p2});
             for (int j = 0; j < segments.size(); ++j) {
                 const double portion = portions.at(j);
@@ -853,6 +856,7 @@ QVector<SForceSegment> CPlaneIntersector::integrateForce(DVector3D direction, QP
                 segment[SForceSegment::AREA] += portion;
                 for (int c = 0; c < 3; ++c) {
                     segment[SForceSegment::AREA_VECTOR + c] += area * n[c] * factorValue * r;
+                    segment[SForceSegment::PRESSURE_AREA_MOMENT + c] += areaMoment[c] * r;
                     segment[SForceSegment::PRESSURE_FORCE + c] += force[c] * r;
                     segment[SForceSegment::PRESSURE_MOMENT + c] += moment[c] * r;
                     segment[SForceSegment::CENTROID + c] += centre[c] * portion;

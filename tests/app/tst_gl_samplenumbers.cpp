@@ -6,7 +6,9 @@
 // coordinate from the property dock's "Select Data" dialog; its rows (and
 // the analysis window's) name each patch's block, and both copies give the
 // pressure force of the flow on each patch that numpy integrates from the
-// files (tests/support/numpy_wall_force.py), pointing into the body. The pane's export and the
+// files (tests/support/numpy_wall_force.py), pointing into the body; with a
+// static pressure and a pivot, each row's moments are those of its own
+// force (numpy's of p - ps about the pivot). The pane's export and the
 // table's Copy Text write the digits the item shows, Copy Text after a row
 // of the column names; the pane as drawn is compared with a reference image.
 #include "analysis/analysiswindow.h"
@@ -40,6 +42,7 @@
 #include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QMenu>
 #include <QMimeData>
 #include <QProcess>
@@ -66,6 +69,12 @@ QString run(const QString& program, const QStringList& arguments, bool* ok)
 
 bool near(double a, double b, double relative) { return std::fabs(a - b) <= relative * std::max(1.0, std::fabs(b)); }
 
+// The reference values of the pane's second look: the static pressure of
+// the sample's free stream, a pivot off the origin, and a dynamic pressure
+// and reference area whose product divides by 1.
+const QString kStaticPressure = QStringLiteral("7.936507937");
+const QString kPivot = QStringLiteral("0.25,0,0");
+
 } // namespace
 
 class TestGlSampleNumbers : public QObject
@@ -76,8 +85,10 @@ class TestGlSampleNumbers : public QObject
     QTemporaryDir m_case;
     CRecordingDocumentGui m_gui;
     std::unique_ptr<CMainWindow> m_window;
-    // Per folder, numpy's force on each block's wall.
+    // Per folder, numpy's force on each block's wall; and that of the
+    // pressure less the static pressure, with its moment about the pivot.
     QHash<QString, QJsonArray> m_numpy;
+    QHash<QString, QJsonArray> m_numpyReferenced;
 
     QString folder(const QString& name) const { return m_case.filePath(name); }
 
@@ -162,6 +173,15 @@ private slots:
             QVERIFY2(ok, "numpy for /usr/bin/python3 integrates the reference forces");
             m_numpy.insert(name, QJsonDocument::fromJson(numpy.toUtf8()).array());
             QCOMPARE(m_numpy.value(name).size(), 4);
+            const QString referenced =
+                run(QStringLiteral("/usr/bin/python3"),
+                    {QStringLiteral(ORVEL_SOURCE_DIR "/tests/support/numpy_wall_force.py"), QStringLiteral("plot3d"),
+                     folder(name) + "/sample.x", folder(name) + "/sample.q",
+                     QStringLiteral("--reference=") + kStaticPressure, QStringLiteral("--pivot=") + kPivot},
+                    &ok);
+            QVERIFY(ok);
+            m_numpyReferenced.insert(name, QJsonDocument::fromJson(referenced.toUtf8()).array());
+            QCOMPARE(m_numpyReferenced.value(name).size(), 4);
         }
 
         CStartup::installServices();
@@ -340,6 +360,39 @@ private slots:
             const QString failure = checkWidgetImage(settledGrab(widget), QStringLiteral("app"),
                                                      QStringLiteral("sample-force-rows"), 24, 400);
             QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        }
+
+        // The static pressure taken off the surface pressure, about a pivot
+        // off the origin: each row's moments are those of its own force,
+        // as numpy integrates p - ps about the pivot. (The patches are
+        // open: the moments of the raw pressure differ.)
+        filter->setPropertyValue(QStringLiteral("StaticPressure"), kStaticPressure);
+        filter->setPropertyValue(QStringLiteral("DynamicPressure"), QStringLiteral("0.5"));
+        filter->setPropertyValue(QStringLiteral("RefArea"), QStringLiteral("2"));
+        filter->setPropertyValue(QStringLiteral("PivotPoint"), kPivot);
+        QTest::qWait(100);
+        const QVector<QStringList> referenced = cells(table);
+        QCOMPARE(referenced.first(), header);
+        const QJsonArray expected = m_numpyReferenced.value(name);
+        const QStringList loads{"Drag Force [Pressure]", "Side Force [Pressure]", "Lift Force [Pressure]",
+                                "Roll Moment [Pressure]", "Pitch Moment [Pressure]", "Yaw Moment [Pressure]",
+                                "Drag Force [Total]", "Roll Moment [Total]"};
+        for (int b = 0; b < 4; ++b) {
+            const QJsonObject entry = expected.at(b).toObject();
+            const QJsonArray force = entry.value("force").toArray(), moment = entry.value("moment").toArray();
+            const double numbers[8] = {force.at(0).toDouble(),  force.at(1).toDouble(),  force.at(2).toDouble(),
+                                       moment.at(0).toDouble(), moment.at(1).toDouble(), moment.at(2).toDouble(),
+                                       force.at(0).toDouble(),  moment.at(0).toDouble()};
+            for (int l = 0; l < loads.size(); ++l) {
+                const int column = header.indexOf(loads.at(l));
+                QVERIFY2(column > 0, qPrintable(loads.at(l)));
+                const QString shownText = referenced.at(b + 1).at(column);
+                QVERIFY2(near(shownText.toDouble(), numbers[l], 1e-9) || std::fabs(numbers[l]) < 1e-12,
+                         qPrintable(QStringLiteral("block %1 %2: %3, numpy %4")
+                                        .arg(b + 1)
+                                        .arg(loads.at(l), shownText)
+                                        .arg(numbers[l], 0, 'g', 17)));
+            }
         }
     }
 };

@@ -4,7 +4,8 @@
 // pressure gives no force and no moment and a linear one gives V grad p
 // (also VTK's integral of p n over the same closed surface) and the moment
 // V (centroid - pivot) x grad p; a Couette wall gives Sutherland's shear;
-// a three-level series follows its levels. The flux filter's area,
+// a three-level series follows its levels; a static pressure moves the
+// moments by those of its own force, on a wall and on a cut. The flux filter's area,
 // integrals of S n and flux over a planar face equal VTK's, a curved
 // face's area equals VTK's, and a coordinate surface across the box
 // integrates its cut.
@@ -301,7 +302,8 @@ private slots:
     // U = y over a wall at y = 0 with T = 300: the shear on the wall is
     // mu(300) times the wall's area, along x, whatever the first layer's
     // height; there is no pressure force, and the static pressure adds
-    // p times the area vector to the pressure and total columns alone.
+    // p times the area vector to the pressure and total columns alone,
+    // and its moment about the pivot to the moment columns.
     void couetteWall()
     {
         CFieldBlocks& d = document();
@@ -332,12 +334,24 @@ private slots:
 
         // The wall's normal points into the channel (+y): a static
         // pressure of 2 adds 2 A along y to the pressure and total side
-        // columns only.
+        // columns only, and to the moments that force's turning about the
+        // pivot, 2 A (centroid - pivot) x (0, 1, 0).
         f.setPropertyValue(QStringLiteral("StaticPressure"), QStringLiteral("2"));
         QVERIFY(near(std::fabs(f.getSampleData(qint64(0), qint64(4))), 2.0 * area));
         QVERIFY(near(f.getSampleData(qint64(0), qint64(8)), f.getSampleData(qint64(0), qint64(4)), 0.0));
         QVERIFY(near(f.getSampleData(qint64(0), qint64(12)), 0.0));
         QVERIFY(near(f.getSampleData(qint64(0), qint64(11)), mu * area));
+        const DVector3D pivot(0.5, 0.25, -1.0);
+        f.setPropertyValue(QStringLiteral("PivotPoint"), text(pivot));
+        const DVector3D side(0.0, f.getSampleData(qint64(0), qint64(8)), 0.0);
+        const DVector3D turning = crossProduct(DVector3D(1.0, 0.0, 0.75) - pivot, side);
+        for (int c = 0; c < 3; ++c) {
+            QVERIFY2(near(f.getSampleData(qint64(0), qint64(27 + c)), turning[c]),
+                     qPrintable(QStringLiteral("moment %1: %2, expected %3")
+                                    .arg(c)
+                                    .arg(f.getSampleData(qint64(0), qint64(27 + c)), 0, 'g', 17)
+                                    .arg(turning[c], 0, 'g', 17)));
+        }
     }
 
     // Three levels of p = (level + 1) x over the box: each level's total
@@ -524,10 +538,17 @@ private slots:
 
         CForceIntegrationDataFilter loads(d.m_nSimulationId, kView, false);
         loads.setForceDataIdList({p});
+        loads.setPropertyValue(QStringLiteral("PivotPoint"), text(DVector3D(0.3, -0.2, 0.7)));
         loads.setSubjectIdList({cut->getId()});
         QVERIFY(near(loads.getSampleData(qint64(0), qint64(DataId::Area)), area));
         for (int c = 0; c < 3; ++c)
             QVERIFY(near(loads.getSampleData(qint64(0), qint64(3 + c)), -2.0 * area * normal[c]));
+        // The static pressure equal to p leaves no load on the cut: no
+        // force, and no moment of it either.
+        loads.setPropertyValue(QStringLiteral("StaticPressure"), QStringLiteral("2"));
+        for (qint64 id : {3, 4, 5, 7, 8, 9, 23, 24, 25, 27, 28, 29})
+            QVERIFY2(near(loads.getSampleData(qint64(0), id), 0.0),
+                     qPrintable(QStringLiteral("%1: %2").arg(id).arg(loads.getSampleData(qint64(0), id), 0, 'g', 17)));
     }
 };
 

@@ -1,22 +1,27 @@
 #!/usr/bin/python3
 """The pressure force of the flow on the J = 1 wall of every block, integrated
 with numpy from the files alone, as JSON: one entry per block with the force
-(x, y, z), its moment about the origin (each face's centre x its force) and
-the wall's area.
+(x, y, z), its moment about the pivot (each face's centre minus the pivot x
+its force) and the wall's area.
 
-    numpy_wall_force.py plot3d GRID Q     Fortran unformatted, little-endian,
-                                          double, multi-block (p from Q, gamma 1.4)
-    numpy_wall_force.py cgns FILE         every zone of the first base (HDF5),
-                                          its vertex field "Pressure"
+    numpy_wall_force.py plot3d GRID Q [OPTIONS]   Fortran unformatted,
+                                          little-endian, double, multi-block
+                                          (p from Q, gamma 1.4)
+    numpy_wall_force.py cgns FILE [OPTIONS]   every zone of the first base
+                                          (HDF5), its vertex field "Pressure"
 
-A face's force is p A n with p the mean of its corners, A the area of its two
-triangles (P0 P1 P2, P0 P2 P3) and n its unit normal turned away from the
-next node layer (J = 2): out of the fluid, into the body. Nothing is taken
+    --reference PS    a reference pressure taken off the surface pressure
+                      (the force of p - PS; default 0)
+    --pivot=X,Y,Z     the point the moments are taken about (default the origin)
+
+A face's force is (p - PS) A n with p the mean of its corners, A the area of
+its two triangles (P0 P1 P2, P0 P2 P3) and n its unit normal turned away from
+the next node layer (J = 2): out of the fluid, into the body. Nothing is taken
 from the corner order or the block's handedness.
 """
+import argparse
 import json
 import struct
-import sys
 
 import numpy as np
 
@@ -70,8 +75,9 @@ def cgns_blocks(path):
     return blocks
 
 
-def wall_force(xyz, p):
-    """xyz (K, J, I, 3), p (K, J, I): the force on the J = 1 layer."""
+def wall_force(xyz, p, reference, pivot):
+    """xyz (K, J, I, 3), p (K, J, I): the force on the J = 1 layer of p less
+    the reference, and its moment about the pivot."""
     w, f = xyz[:, 0, :, :], xyz[:, 1, :, :]
     pw = p[:, 0, :]
     p0, p1, p2, p3 = w[:-1, :-1], w[:-1, 1:], w[1:, 1:], w[1:, :-1]
@@ -83,19 +89,23 @@ def wall_force(xyz, p):
     fluid = 0.25 * (f[:-1, :-1] + f[:-1, 1:] + f[1:, 1:] + f[1:, :-1])
     towards_fluid = np.einsum('...c,...c->...', n, fluid - centre) > 0.0
     n[towards_fluid] *= -1.0
-    pressure = 0.25 * (pw[:-1, :-1] + pw[:-1, 1:] + pw[1:, 1:] + pw[1:, :-1])
+    pressure = 0.25 * (pw[:-1, :-1] + pw[:-1, 1:] + pw[1:, 1:] + pw[1:, :-1]) - reference
     faces = (pressure * area)[..., None] * n
     force = np.sum(faces, axis=(0, 1))
-    moment = np.sum(np.cross(centre, faces), axis=(0, 1))
+    moment = np.sum(np.cross(centre - pivot, faces), axis=(0, 1))
     return {'force': force.tolist(), 'moment': moment.tolist(), 'area': float(area.sum())}
 
 
 def main():
-    if sys.argv[1] == 'plot3d':
-        blocks = plot3d_blocks(sys.argv[2], sys.argv[3])
-    else:
-        blocks = cgns_blocks(sys.argv[2])
-    print(json.dumps([wall_force(xyz, p) for xyz, p in blocks]))
+    parser = argparse.ArgumentParser()
+    parser.add_argument('kind', choices=('plot3d', 'cgns'))
+    parser.add_argument('files', nargs='+')
+    parser.add_argument('--reference', type=float, default=0.0)
+    parser.add_argument('--pivot', default='0,0,0')
+    args = parser.parse_args()
+    pivot = np.array([float(v) for v in args.pivot.split(',')])
+    blocks = plot3d_blocks(*args.files) if args.kind == 'plot3d' else cgns_blocks(*args.files)
+    print(json.dumps([wall_force(xyz, p, args.reference, pivot) for xyz, p in blocks]))
 
 
 if __name__ == '__main__':
