@@ -4,6 +4,7 @@
 #include "modules/plot3d/plot3dmodule.h"
 
 #include "core/storedstream.h"
+#include "modules/plot3d/plot3dimportchoice.h"
 #include "modules/plot3d/plot3dsimulation.h"
 #include "selectables/selectablemanager.h"
 #include "simulation/documentwaitcursor.h"
@@ -317,7 +318,12 @@ qint64 CPlot3DModule::startAnalyzeSimulation(QString, qint64 viewId) const
             return -1;
         simulation->refreshViews();
     }
-    if (!simulation->importPlot3D(view)) {
+    const SPlot3DImportChoice choice = simulation->askImportChoice();
+    // The dialog's event loop may have let the new case go.
+    simulation = dynamic_cast<CPlot3DSimulation*>(SimulationManager()->getSimulation(id));
+    if (!simulation)
+        return -1;
+    if (!simulation->applyImportChoice(choice)) {
         // A cancelled import leaves no empty case behind.
         if (simulation->getIsImportCancelled() && !simulation->hasGridData()) {
             SimulationManager()->removeSimulation(id, view);

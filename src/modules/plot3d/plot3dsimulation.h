@@ -131,6 +131,12 @@ public:
 
     // The Plot3D import of the files the user picks; false when nothing was imported.
     bool importPlot3D(qint64 viewId);
+    // Its two halves, for a caller that looks the case up again after the
+    // dialog's wait: what the user chose in the import dialog (the case is
+    // not touched once the dialog runs, so it may go meanwhile), and the
+    // import of that choice.
+    SPlot3DImportChoice askImportChoice() const;
+    bool applyImportChoice(const SPlot3DImportChoice& choice);
 
     // ---- Plot3D export ----
     // Writes the blocks selected in the view (all blocks when none is

@@ -54,20 +54,27 @@ bool CPlot3DSimulation::hasGridData() const
 
 bool CPlot3DSimulation::importPlot3D(qint64)
 {
-    SPlot3DImportChoice choice;
-    {
-        CPlot3DDialog dialog(nullptr);
-        const QStringList grids = getGridFileList();
-        const QStringList qs = getQFileList();
-        if (grids.size() <= 1 && qs.size() < 2)
-            dialog.setData(getGridFile(), getGridFileIndexList(), getQFile(), getFunctionFileList(),
-                           getFunctionVariableNameList(), getIsReadTransient());
-        else
-            dialog.setData(grids, getGridFileIndexList(), qs, getFunctionFileList(), getFunctionVariableNameList(),
-                           getIsReadTransient());
-        dialog.setLoadedFiles(getDisplayFilePath(), m_fieldViewRestartFile);
-        choice = dialogRunner() ? dialogRunner()(dialog) : SPlot3DImportChoice::fromDialog(dialog);
-    }
+    return applyImportChoice(askImportChoice());
+}
+
+SPlot3DImportChoice CPlot3DSimulation::askImportChoice() const
+{
+    CPlot3DDialog dialog(nullptr);
+    const QStringList grids = getGridFileList();
+    const QStringList qs = getQFileList();
+    if (grids.size() <= 1 && qs.size() < 2)
+        dialog.setData(getGridFile(), getGridFileIndexList(), getQFile(), getFunctionFileList(),
+                       getFunctionVariableNameList(), getIsReadTransient());
+    else
+        dialog.setData(grids, getGridFileIndexList(), qs, getFunctionFileList(), getFunctionVariableNameList(),
+                       getIsReadTransient());
+    dialog.setLoadedFiles(getDisplayFilePath(), m_fieldViewRestartFile);
+    // From here on the case may be gone: only the dialog is read.
+    return dialogRunner() ? dialogRunner()(dialog) : SPlot3DImportChoice::fromDialog(dialog);
+}
+
+bool CPlot3DSimulation::applyImportChoice(const SPlot3DImportChoice& choice)
+{
     m_bImportCancelled = !choice.accepted;
     if (!choice.accepted)
         return false;

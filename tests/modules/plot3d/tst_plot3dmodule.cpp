@@ -489,9 +489,9 @@ private slots:
         }
     }
 
-    // The case closed while a command waits on its question, its list or
-    // the wait cursor's repaint: the command stops there and reads nothing
-    // freed (the sanitizer build tells).
+    // The case closed while a command waits on its question, its list, the
+    // wait cursor's repaint or the import dialog: the command stops there
+    // and reads nothing freed (the sanitizer build tells).
     void commandsOnACaseThatCloses_data()
     {
         QTest::addColumn<QString>("command");
@@ -499,6 +499,7 @@ private slots:
         QTest::newRow("analyze display") << "display";
         QTest::newRow("refresh") << "refresh";
         QTest::newRow("analysis") << "analysis";
+        QTest::newRow("analysis, in its import dialog") << "import";
     }
     void commandsOnACaseThatCloses()
     {
@@ -540,6 +541,22 @@ private slots:
             answered = true;
             closing.start(0);
             QVERIFY(!m_module->startRefreshSimulation(id));
+        } else if (command == QLatin1String("import")) {
+            // The dialog is accepted with a grid after the new case went.
+            const QString grid = m_dir.filePath(QStringLiteral("closing.x"));
+            QVERIFY(plot3dfiles::writeGrid(grid, {IVector3D(3, 3, 2)}, 1));
+            CPlot3DSimulation::setImportDialogRunner([&](CPlot3DDialog&) {
+                answered = true;
+                close();
+                SPlot3DImportChoice choice;
+                choice.accepted = true;
+                choice.gridInfoList = {plot3dimport::gridPack(grid)};
+                choice.qInfoList = {CDataPack()};
+                return choice;
+            });
+            QCOMPARE(m_module->startAnalyzeSimulation(QString(), m_view), qint64(-1));
+            CPlot3DSimulation::setImportDialogRunner({});
+            QVERIFY(SimulationManager()->getSimulationIdList().isEmpty());
         } else {
             answered = true;
             bool importRan = false;

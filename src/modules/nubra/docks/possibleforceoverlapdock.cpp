@@ -214,18 +214,20 @@ void CPossibleForceOverlapDock::on_m_pSearchB_clicked()
         CMessageBoxes::critical(this, tr("Invalid Data"), tr("The entered distance tolerance is not valid"));
         return;
     }
-    CNubraSimulation* simulation = currentSimulation();
-    if (!simulation)
+    if (!currentSimulation())
         return;
+    // The case and zones asked about: while the question and the repaint
+    // wait, the dock may follow another case, or the case may go.
+    const qint64 simulationId = m_nSimulationId;
+    const QVector<qint64> zones = m_bZoneSubset ? m_zoneSubset : QVector<qint64>();
     if (!CMessageBoxes::askYesNo(this, IDocumentGui::ICON_WARNING, tr("Search Duration"),
                                  tr("This action might require a significant amount of time\nContinue?"),
                                  IDocumentGui::DEFAULT_NO))
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QApplication::processEvents();
-    // The question's event loop may have let the case go.
-    if ((simulation = currentSimulation()))
-        simulation->searchPossibleForcing(angle, distance, m_bZoneSubset ? m_zoneSubset : QVector<qint64>());
+    if (auto* simulation = dynamic_cast<CNubraSimulation*>(SimulationManager()->getSimulation(simulationId)))
+        simulation->searchPossibleForcing(angle, distance, zones);
     refreshPossibleForceOverlap();
     QApplication::restoreOverrideCursor();
 }

@@ -340,7 +340,10 @@ public:
     // (a side's zone gone) are dropped; the search suggests none; chosen
     // ones become items.
     void updatePossibleForcing();
-    void searchPossibleForcing(double angleTolerance, double distanceTolerance, const QVector<qint64>& zoneIds);
+    // The search of the zones given (all for none); a search that finds
+    // candidates overrides it.
+    virtual void searchPossibleForcing(double angleTolerance, double distanceTolerance,
+                                       const QVector<qint64>& zoneIds);
     void createPossibleForcing(const QVector<qint64>& positions, SurfaceResolution_e resolution,
                                NUBRA_OverlapMethod_e method);
     const QVector<CItem*>& getPossibleForcingList() const { return m_possibleForcingList; }

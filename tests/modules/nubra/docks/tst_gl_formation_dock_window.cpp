@@ -3,11 +3,13 @@
 // a formation, an envelope's box or a force overlap shows its dock with every
 // other module dock hidden, a pick button makes the formation dock the
 // window's receiver of picked points, the active simulation switching between
-// two Nubra cases and a Plot3D case binds or hides the docks; pictures of
-// the docks.
+// two Nubra cases and a Plot3D case binds or hides the docks, and a search
+// whose question is answered after the active case changed searches the
+// case it asked about; pictures of the docks.
 #include "app/mainwindow.h"
 #include "app/support/caseviewfixture.h"
 #include "app/support/windowfixture.h"
+#include "dialogs/support/modalanswer.h"
 #include "dialogs/lineedit.h"
 #include "docks/dockwidget.h"
 #include "modules/nubra/docks/envelopedatadock.h"
@@ -23,8 +25,11 @@
 #include "modules/plot3d/support/importfixtures.h"
 #include "selectables/selectable.h"
 #include "support/widgetimage.h"
+#include "views/checklist.h"
 
+#include <QCheckBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QToolButton>
@@ -182,6 +187,65 @@ private slots:
         QVERIFY(!formationDock->isVisible());
         QCOMPARE(overlapDock->getCurrentSimulationId(), qint64(-1));
         for (ISimulation* s : QVector<ISimulation*>{plot3d, second, first})
+            SimulationManager()->removeSimulation(s->getId(), m_view);
+    }
+
+    // Search on the candidate dock with a subset of zones: while the
+    // question about the search's duration waits for its answer, the active
+    // case changes (the dock follows it); the answer Yes searches the case
+    // it was asked for, over the zones chosen for it.
+    void searchRunsOnTheCaseAskedAbout()
+    {
+        auto* overlapDock = moduleDock<CPossibleForceOverlapDock>(m_module);
+        QVERIFY(overlapDock);
+        // A case that notes the searches it is given.
+        struct SSearchedCase : CNubraSimulation
+        {
+            void searchPossibleForcing(double, double, const QVector<qint64>& zoneIds) override
+            {
+                m_searches << zoneIds;
+            }
+            QVector<QVector<qint64>> m_searches;
+        };
+        auto* asked = new SSearchedCase;
+        registeredCase(m_view, asked);
+        const QVector<qint64> zones{rowZone(asked, m_dir.path(), 0, QStringLiteral("Wing"))->getItemId(),
+                                    rowZone(asked, m_dir.path(), 1, QStringLiteral("Flap"))->getItemId()};
+        auto* other = new SSearchedCase;
+        registeredCase(m_view, other);
+        rowZone(other, m_dir.path(), 2, QStringLiteral("Slat"));
+        activate(asked);
+        overlapDock->showPossibleForceOverlap();
+        QTest::qWait(100);
+        QCOMPARE(overlapDock->getCurrentSimulationId(), asked->getId());
+
+        // The subset: every zone of the case, as the check list offers them.
+        auto* subset = overlapDock->findChild<QCheckBox*>(QStringLiteral("m_pZonesSubSetCB"));
+        QVERIFY(subset);
+        CModalAnswer chooser([](QWidget* window) {
+            auto* list = qobject_cast<CCheckList*>(window);
+            QVERIFY(list);
+            list->m_pOKB->click();
+        });
+        QTest::mouseClick(subset, Qt::LeftButton);
+        QVERIFY(chooser.m_answered);
+
+        QString question;
+        CModalAnswer answer([&](QWidget* window) {
+            auto* box = qobject_cast<QMessageBox*>(window);
+            QVERIFY(box);
+            question = box->windowTitle();
+            activate(other);
+            box->button(QMessageBox::Yes)->click();
+        });
+        QTest::mouseClick(overlapDock->findChild<QPushButton*>(QStringLiteral("m_pSearchB")), Qt::LeftButton);
+        QVERIFY(answer.m_answered);
+        QCOMPARE(question, QStringLiteral("Search Duration"));
+        QCOMPARE(overlapDock->getCurrentSimulationId(), other->getId());
+        QCOMPARE(asked->m_searches, QVector<QVector<qint64>>{zones});
+        QVERIFY(other->m_searches.isEmpty());
+        QVERIFY(QApplication::overrideCursor() == nullptr);
+        for (ISimulation* s : QVector<ISimulation*>{other, asked})
             SimulationManager()->removeSimulation(s->getId(), m_view);
     }
 
