@@ -631,6 +631,7 @@ qint64 CBotanConnection::runProcess(QByteArray command, bool inTerminal)
         m_outputBuffers.append(QByteArray());
         m_errorBuffers.append(QByteArray());
         m_runEnded.append(false);
+        m_runEnds.append(SRunEnd());
     }
     connect(runner, &Ssh::SshRemoteProcessRunner::connectionError, this, &CBotanConnection::SlotRunnerConnectionError);
     connect(runner, &Ssh::SshRemoteProcessRunner::processStarted, this, &CBotanConnection::SlotRunnerProcessStarted);
@@ -710,9 +711,10 @@ void CBotanConnection::SlotRunnerProcessStarted()
     emit SignalRunnerProcessStarted(i < 0 ? -1 : m_runIds[i]);
 }
 
-void CBotanConnection::endRun(int index, int exitKind)
+void CBotanConnection::endRun(int index, int exitKind, const SRunEnd& end)
 {
     collectRunnerOutput(index, true, true);
+    m_runEnds[index] = end;
     releaseRunner(index);
     emit SignalRunnerProcessClosed(m_runIds[index], exitKind);
 }
@@ -720,15 +722,38 @@ void CBotanConnection::endRun(int index, int exitKind)
 void CBotanConnection::SlotRunnerProcessClosed(int exitKind)
 {
     const int i = runIndexOfSender();
-    if (i >= 0)
-        endRun(i, exitKind);
+    if (i < 0)
+        return;
+    const Ssh::SshRemoteProcessRunner* runner = m_runners[i];
+    SRunEnd end;
+    if (exitKind == Ssh::SshRemoteProcess::NormalExit) {
+        end.kind = SRunEnd::EXITED;
+        end.exitCode = runner->processExitCode();
+    } else if (exitKind == Ssh::SshRemoteProcess::CrashExit) {
+        end.kind = SRunEnd::SIGNALLED;
+        end.signal = QString::fromLatin1(Ssh::SshRemoteProcess::signalName(runner->processExitSignal()));
+    } else {
+        end.kind = SRunEnd::NOT_STARTED;
+        end.reason = runner->processErrorString();
+    }
+    endRun(i, exitKind, end);
 }
 
 void CBotanConnection::SlotRunnerConnectionError()
 {
     const int i = runIndexOfSender();
-    if (i >= 0)
-        endRun(i, Ssh::SshRemoteProcess::CrashExit);
+    if (i < 0)
+        return;
+    SRunEnd end;
+    end.kind = SRunEnd::CONNECTION_LOST;
+    end.reason = m_runners[i]->lastConnectionErrorString();
+    endRun(i, Ssh::SshRemoteProcess::CrashExit, end);
+}
+
+IRemoteConnection::SRunEnd CBotanConnection::getRunEnd(qint64 runId) const
+{
+    const int i = runIndex(runId);
+    return i < 0 ? SRunEnd() : m_runEnds[i];
 }
 
 void CBotanConnection::killRun(qint64 runId)
@@ -739,7 +764,7 @@ void CBotanConnection::killRun(qint64 runId)
     // Closing the channel alone leaves the command running: end it first.
     if (m_runners[i]->isProcessRunning())
         m_runners[i]->sendSignalToProcess(Ssh::SshRemoteProcess::TermSignal);
-    endRun(i, Ssh::SshRemoteProcess::FailedToStart);
+    endRun(i, Ssh::SshRemoteProcess::FailedToStart, SRunEnd());
 }
 
 QByteArray CBotanConnection::readAllStandardOutput(qint64 runId)

@@ -57,6 +57,7 @@ public:
     QByteArray readAllStandardOutput(qint64 runId) override;
     QByteArray readAllStandardError(qint64 runId) override;
     void killRun(qint64 runId) override;
+    SRunEnd getRunEnd(qint64 runId) const override;
 
     // The known-hosts file: "known_hosts" in the per-user data folder.
     static QString knownHostsFile();
@@ -105,8 +106,9 @@ private:
     // Moves what the runner holds into the run's buffers.
     void collectRunnerOutput(int index, bool standardOutput, bool standardError);
     void releaseRunner(int index);
-    // Takes the run's rest, releases its runner and reports it closed.
-    void endRun(int index, int exitKind);
+    // Takes the run's rest, keeps how it ended, releases its runner and
+    // reports it closed.
+    void endRun(int index, int exitKind, const SRunEnd& end);
 
     Ssh::SshConnection* m_pSshConnection = nullptr;
     QSharedPointer<Ssh::SftpChannel> m_pSftpChannel;
@@ -128,6 +130,7 @@ private:
     QVector<QByteArray> m_outputBuffers;
     QVector<QByteArray> m_errorBuffers;
     QVector<bool> m_runEnded;
+    QVector<SRunEnd> m_runEnds;
     qint64 m_nLastRunId = 0;
     mutable std::mutex m_bufferMutex; // guards the buffer vectors and m_runEnded
 };

@@ -8,11 +8,46 @@
 #include <QPointer>
 #include <mutex>
 
+#include <cstring>
+
 namespace
 {
 // What the error output says after kill(), in place of the crash the
 // killed process reports.
 const char kEndedByUser[] = "The run was ended by the user";
+
+QString exitCodeFailure(int exitCode)
+{
+    return QStringLiteral("The run ended with exit code %1").arg(exitCode);
+}
+
+// The signal by its name without "SIG" ("TERM"), or by its number.
+QString signalFailure(const QString& signal)
+{
+    if (signal.isEmpty())
+        return QStringLiteral("The run was ended by a signal");
+    bool number = false;
+    signal.toInt(&number);
+    return QStringLiteral("The run ended with signal %1").arg(number ? signal : QStringLiteral("SIG") + signal);
+}
+
+// How a remote run ended, when that was not with 0.
+QString remoteFailure(const IRemoteConnection::SRunEnd& end)
+{
+    switch (end.kind) {
+    case IRemoteConnection::SRunEnd::EXITED:
+        return end.exitCode == 0 ? QString() : exitCodeFailure(end.exitCode);
+    case IRemoteConnection::SRunEnd::SIGNALLED:
+        return signalFailure(end.signal);
+    case IRemoteConnection::SRunEnd::NOT_STARTED:
+        return QStringLiteral("The run's command did not start on the remote computer: %1").arg(end.reason);
+    case IRemoteConnection::SRunEnd::CONNECTION_LOST:
+        return QStringLiteral("The run ended as its connection to the remote computer failed: %1").arg(end.reason);
+    case IRemoteConnection::SRunEnd::UNKNOWN:
+        break;
+    }
+    return QString();
+}
 } // namespace
 
 CProcess::CProcess()
@@ -61,6 +96,7 @@ void CProcess::setState(QProcess::ProcessState state)
 void CProcess::beginStart()
 {
     m_bKilled = false;
+    m_endFailure.clear();
     if (m_state != QProcess::Starting)
         setState(QProcess::Starting);
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -167,6 +203,19 @@ QByteArray CProcess::readAllStandardError()
 
 void CProcess::SlotStateChanged(QProcess::ProcessState state)
 {
+    // A run that ran ends: unless the user ended it, anything but 0 is a
+    // failure to tell (a program that did not start says so in its
+    // error output).
+    if (state == QProcess::NotRunning && m_state == QProcess::Running && !m_bKilled && !CProgramExit::isEnding()) {
+        if (m_process.exitStatus() == QProcess::CrashExit) {
+            // The signal's number, which Qt gives as the code of a crash.
+            const int signal = m_process.exitCode();
+            const char* name = signal > 0 ? sigabbrev_np(signal) : nullptr;
+            m_endFailure = signalFailure(name ? QString::fromLatin1(name) : QString::number(signal));
+        } else if (m_process.exitCode() != 0) {
+            m_endFailure = exitCodeFailure(m_process.exitCode());
+        }
+    }
     setState(state);
 }
 
@@ -224,6 +273,8 @@ void CProcess::SlotRunnerProcessClosed(qint64 runId, int)
         std::lock_guard<std::mutex> lock(m_mutex);
         m_standardError.append(kEndedByUser);
         error = true;
+    } else if (!CProgramExit::isEnding()) {
+        m_endFailure = remoteFailure(m_pConnection->getRunEnd(runId));
     }
     if (output)
         emit SignalReadyReadStandardOutput(m_nId);

@@ -30,6 +30,13 @@ public:
     QByteArray readAllStandardOutput();
     QByteArray readAllStandardError();
 
+    // How the last run ended when it did not end with 0 by itself, set
+    // before the state turns NotRunning: "The run ended with exit code 3",
+    // "The run ended with signal SIGTERM", or why a remote run's command did
+    // not start or lost its connection. Empty while a run goes on, after a
+    // run that ended with 0, after kill() and while the program ends.
+    QString getEndFailure() const { return m_endFailure; }
+
     // Quotes one argument for a POSIX shell: single quotes, each single
     // quote inside written as '\''.
     static QString quoteForShell(const QString& argument);
@@ -73,4 +80,5 @@ private:
     std::mutex m_mutex;          // guards m_standardOutput and m_standardError
     bool m_bLocalRun = true; // where the current (or last) run went
     bool m_bKilled = false;  // kill() ended the current run
+    QString m_endFailure;
 };

@@ -52,6 +52,24 @@ public:
     virtual QByteArray readAllStandardError(qint64 runId) = 0;
     virtual void killRun(qint64 runId) = 0;
 
+    // How an ended run ended, once its close is reported.
+    struct SRunEnd
+    {
+        enum Kind_e
+        {
+            UNKNOWN = 0,         // no such run, still going, or stopped by killRun
+            EXITED = 1,          // the command exited with exitCode
+            SIGNALLED = 2,       // a signal ended it (signal: its name, "TERM")
+            NOT_STARTED = 3,     // the command did not start (reason)
+            CONNECTION_LOST = 4  // its connection failed (reason)
+        };
+        Kind_e kind = UNKNOWN;
+        int exitCode = 0;
+        QString signal;
+        QString reason;
+    };
+    virtual SRunEnd getRunEnd(qint64 runId) const = 0;
+
 signals:
     void SignalJobCompleted(qint64 jobId, QString info);
     void SignalJobTransferProgress(qint64 jobId, qint64 done, qint64 total);

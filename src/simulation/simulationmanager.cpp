@@ -24,6 +24,7 @@
 #include <QGuiApplication>
 #include <mutex>
 #include <QTextStream>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -727,7 +728,18 @@ void CSimulationManager::SlotProcessStateChanged(qint64, QProcess::ProcessState 
     const int i = senderProcessRow();
     if (i < 0)
         return;
-    emit SignalSimulationProcessStateChanged(m_simulationIdList[i], state);
+    const qint64 simulationId = m_simulationIdList[i];
+    const QString failure = state == QProcess::NotRunning ? m_processList[i]->getEndFailure() : QString();
+    const ISimulation* simulation = m_simulationList[i];
+    const QString title = simulation && !simulation->getName().isEmpty()
+                              ? QStringLiteral("Run of %1").arg(simulation->getName())
+                              : QStringLiteral("Run");
+    emit SignalSimulationProcessStateChanged(simulationId, state);
+    // A run that failed is told once its state has come back, from the
+    // event loop: the box's own loop must not run inside the process's
+    // report, which a case closed meanwhile would take away.
+    if (!failure.isEmpty())
+        QTimer::singleShot(0, this, [title, failure] { TellUser(IDocumentGui::ICON_WARNING, title, failure); });
 }
 
 void CSimulationManager::relayOutput(bool standardError)

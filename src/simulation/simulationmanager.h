@@ -164,6 +164,8 @@ public slots:
     void SlotItemPanelDeleted(qint64 viewId, qint64 simulationId);
     void SlotSimulationNameChanged(qint64 simulationId);
     void SlotSimulationTransientChanged(qint64 simulationId);
+    // Relays a run's state; a run that ended other than with 0 by itself
+    // is told to the user (CProcess::getEndFailure) right after.
     void SlotProcessStateChanged(qint64, QProcess::ProcessState state);
     void SlotProcessReadyReadStandardError(qint64);
     void SlotProcessReadyReadStandardOutput(qint64);

@@ -33,10 +33,17 @@
 // Continued ("-load.path ./save/" in its arguments), it reads N from that
 // file, prints "continued after N iterations" and counts on from N + 1.
 // TERM ends it.
+//
+// In both solver forms a file "standin_end" in the run folder, holding
+// "exit CODE" or "signal NUMBER", makes it fail as soon as it has checked
+// its command line and folder: it writes "ending as asked" to standard
+// output and "standin_solver: the run fails" to standard error, then ends
+// with that exit code or by that signal.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <csignal>
 #include <ctime>
 #include <fstream>
 #include <iterator>
@@ -143,6 +150,23 @@ static bool sameState(const SFileState& a, const SFileState& b)
            a.changedSeconds == b.changedSeconds && a.changedNanoseconds == b.changedNanoseconds;
 }
 
+// Fails as "standin_end" in the working folder asks; -1 without the file.
+static int endAsAsked()
+{
+    std::ifstream file("standin_end");
+    std::string how;
+    int number = 0;
+    if (!(file >> how >> number))
+        return -1;
+    writeAll(1, "ending as asked\n");
+    writeAll(2, "standin_solver: the run fails\n");
+    if (how == "signal") {
+        std::signal(number, SIG_DFL);
+        std::raise(number);
+    }
+    return number;
+}
+
 // The highest N of the restart files "restart/N.load"; -1 without one.
 static long lastRestartStep()
 {
@@ -221,6 +245,9 @@ static int nubraRun(int argc, char** argv)
     for (int a = 1; a < argc; ++a)
         std::fprintf(record, "%s\n", argv[a]);
     std::fclose(record);
+    const int asked = endAsAsked();
+    if (asked >= 0)
+        return asked;
     const bool continued = argc == 9;
     long base = 0;
     if (continued) {
@@ -323,6 +350,9 @@ static int runAsSolver(int argc, char** argv)
         writeAll(2, "standin_solver: the run folder lacks inputfile, save, plot or log\n");
         return 4;
     }
+    const int asked = endAsAsked();
+    if (asked >= 0)
+        return asked;
     const long processes = std::atol(argv[1]);
     for (int i = 2; i < argc; ++i) {
         if (std::string(argv[i]) != "machinefile")

@@ -5,14 +5,18 @@
 // toolbars and the boundary-condition button's menu, and its context menu
 // starts with the module's entries; a run started, instructed, stopped with
 // restart data, continued and stopped again from the window's menu with the
-// stand-in solver; pictures of these and of the preferences page.
+// stand-in solver, and runs that fail told in a box (one ending with 0 or
+// by Kill Run not); pictures of these and of the preferences page.
 #include "app/mainwindow.h"
 #include "app/support/boxcatcher.h"
 #include "app/support/caseviewfixture.h"
 #include "app/support/menuaction.h"
 #include "app/support/windowfixture.h"
+#include "dialogs/documentgui.h"
 #include "dialogs/filebrowser.h"
+#include "dialogs/support/modalanswer.h"
 #include "docks/dockwidget.h"
+#include "docks/terminaldockwidget.h"
 #include "modules/nubra/dialogs/instructiondialog.h"
 #include "modules/nubra/dialogs/startrundialog.h"
 #include "modules/nubra/module/nubramodule.h"
@@ -31,11 +35,15 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -87,6 +95,47 @@ class TestGlNubraModuleWindow : public QObject
     CLegendDocumentGui m_gui;
     std::unique_ptr<CMainWindow> m_window;
     CNubraModule* m_module = nullptr;
+
+    // A Nubra case made from the window's File menu, one zone in it, saved
+    // as the file.
+    CNubraSimulation* newSavedCase(const QString& file)
+    {
+        QAction* create = visibleMenuAction(m_window.get(), {"File", "New Simulation...", "Nubra"});
+        if (!create)
+            return nullptr;
+        {
+            CBoxCatcher boxes;
+            create->trigger();
+        }
+        auto* simulation = dynamic_cast<CNubraSimulation*>(m_window->getActiveSimulation(-1));
+        if (!simulation)
+            return nullptr;
+        rowZone(simulation, m_dir.path(), 0, QStringLiteral("A"));
+        CFileBrowser::setAnswerer([file](const QString&, const QString&) { return file; });
+        m_window->SlotSaveAsSimulation();
+        CFileBrowser::setAnswerer(nullptr);
+        return simulation->getFilePath() == file ? simulation : nullptr;
+    }
+
+    // Start Run... with the stand-in typed into the dialog as the solver; a
+    // restart question gets the answer.
+    void startRun(const QString& answer)
+    {
+        CModalSteps steps({[](QWidget* window) {
+            auto* dialog = qobject_cast<CStartRunDialog*>(window);
+            if (!dialog) {
+                window->close();
+                return;
+            }
+            dialog->m_pSolverPathE->setText(standinSolverPath());
+            dialog->m_pStartB->click();
+        }});
+        CPopupAnswers popups(answer.isEmpty() ? QStringList() : QStringList{answer});
+        QAction* action = visibleMenuAction(m_window.get(), {"Simulation", "Start Run..."});
+        QVERIFY(action);
+        action->trigger();
+        QCOMPARE(steps.m_done, 1);
+    }
 
 private slots:
     void initTestCase()
@@ -275,21 +324,9 @@ private slots:
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
         qputenv("STANDIN_NUBRA_POLL", "1");
-        QAction* create = visibleMenuAction(m_window.get(), {"File", "New Simulation...", "Nubra"});
-        QVERIFY(create);
-        {
-            CBoxCatcher boxes;
-            create->trigger();
-        }
-        auto* simulation = dynamic_cast<CNubraSimulation*>(m_window->getActiveSimulation(-1));
+        CNubraSimulation* simulation = newSavedCase(QDir(folder.path()).filePath(QStringLiteral("run.orvel")));
         QVERIFY(simulation);
         const qint64 id = simulation->getId();
-        rowZone(simulation, m_dir.path(), 0, QStringLiteral("A"));
-        const QString file = QDir(folder.path()).filePath(QStringLiteral("run.orvel"));
-        CFileBrowser::setAnswerer([file](const QString&, const QString&) { return file; });
-        m_window->SlotSaveAsSimulation();
-        CFileBrowser::setAnswerer(nullptr);
-        QCOMPARE(simulation->getFilePath(), file);
 
         const auto output = [id] { return SimulationManager()->getSimulationProcessOutput(id).join('\n'); };
         const auto running = [id] {
@@ -298,24 +335,6 @@ private slots:
         };
         const QString restart = QDir(folder.path()).filePath(QStringLiteral("restart"));
         const auto restarts = [restart] { return QDir(restart).entryList({QStringLiteral("*.load")}, QDir::Files); };
-        // Start Run... with the solver typed into the dialog; a restart
-        // question gets the answer.
-        const auto start = [this](const QString& answer) {
-            CModalSteps steps({[](QWidget* window) {
-                auto* dialog = qobject_cast<CStartRunDialog*>(window);
-                if (!dialog) {
-                    window->close();
-                    return;
-                }
-                dialog->m_pSolverPathE->setText(standinSolverPath());
-                dialog->m_pStartB->click();
-            }});
-            CPopupAnswers popups(answer.isEmpty() ? QStringList() : QStringList{answer});
-            QAction* action = visibleMenuAction(m_window.get(), {"Simulation", "Start Run..."});
-            QVERIFY(action);
-            action->trigger();
-            QCOMPARE(steps.m_done, 1);
-        };
         const auto stopWithRestart = [this] {
             CPopupAnswers popups({QStringLiteral("Stop Run (save restart)")});
             QAction* action = visibleMenuAction(m_window.get(), {"Simulation", "Stop Run"});
@@ -324,7 +343,7 @@ private slots:
             QCOMPARE(popups.m_seen, QStringList{"Kill Run (without saving data)|Stop Run (save restart)"});
         };
 
-        start(QString());
+        startRun(QString());
         QTRY_VERIFY_WITH_TIMEOUT(output().contains("step 3 of 3"), 20000);
         QVERIFY(running());
         {
@@ -348,7 +367,7 @@ private slots:
         QCOMPARE(first.size(), 1);
 
         // Continued: it loads the restart and runs on.
-        start(QStringLiteral("Continue Simulation"));
+        startRun(QStringLiteral("Continue Simulation"));
         QTRY_VERIFY_WITH_TIMEOUT(output().count("step 3 of 3") == 2, 20000);
         QVERIFY(output().contains("continued from step " + QFileInfo(first.first()).completeBaseName()));
         QVERIFY(running());
@@ -359,6 +378,96 @@ private slots:
         QCOMPARE(output().count("stopped at step"), 2);
         QCOMPARE(restarts().size(), 2);
         qunsetenv("STANDIN_NUBRA_POLL");
+        SimulationManager()->removeSimulation(id, m_window->getActiveViewId());
+    }
+
+    // A run that fails says so: the stand-in, asked by "standin_end" in
+    // the case's folder, writes a line on each stream (the terminal dock
+    // shows both) and ends with an exit code or by a signal; the run
+    // actions come back and the program's own box tells how the run
+    // ended. A run that ends with 0, or that Kill Run ends, tells nothing
+    // more.
+    void failedRunIsTold_data()
+    {
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("exit code 3") << "exit 3" << "The run ended with exit code 3";
+        QTest::newRow("signal TERM") << "signal 15" << "The run ended with signal SIGTERM";
+        QTest::newRow("exit code 0") << "exit 0" << QString();
+        QTest::newRow("Kill Run") << QString() << QString();
+    }
+    void failedRunIsTold()
+    {
+        QFETCH(QString, end);
+        QFETCH(QString, told);
+        QVERIFY(m_window);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        CNubraSimulation* simulation = newSavedCase(QDir(folder.path()).filePath(QStringLiteral("failing.orvel")));
+        QVERIFY(simulation);
+        const qint64 id = simulation->getId();
+        if (end.isEmpty()) {
+            // It runs on until it is killed.
+            qputenv("STANDIN_NUBRA_POLL", "1");
+        } else {
+            QFile file(QDir(folder.path()).filePath(QStringLiteral("standin_end")));
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(end.toUtf8() + '\n') > 0);
+        }
+        // The program's own boxes, as a person sees them.
+        CDocumentGui shown(CDocumentGui::AUDIENCE_ALWAYS);
+        IDocumentGui::install(&shown);
+        const auto restore = qScopeGuard([this] {
+            IDocumentGui::install(&m_gui);
+            qunsetenv("STANDIN_NUBRA_POLL");
+        });
+        const auto running = [id] {
+            ISimulation* s = SimulationManager()->getSimulation(id);
+            return s && s->getIsRunning();
+        };
+        startRun(QString());
+        QAction* stop = visibleMenuAction(m_window.get(), {"Simulation", "Stop Run"});
+        QVERIFY(stop);
+        if (end.isEmpty()) {
+            QTRY_VERIFY_WITH_TIMEOUT(SimulationManager()->getSimulationProcessOutput(id).contains("step 3 of 3"),
+                                     20000);
+            CPopupAnswers popups({QStringLiteral("Kill Run (without saving data)")});
+            stop->trigger();
+        }
+        QStringList boxes;
+        QImage picture;
+        CModalAnswer answer([&boxes, &picture](QWidget* window) {
+            auto* box = qobject_cast<QMessageBox*>(window);
+            boxes << window->windowTitle() + QLatin1Char('|') + (box ? box->text() : QString());
+            picture = settledGrab(window);
+            if (box && box->button(QMessageBox::Ok))
+                box->button(QMessageBox::Ok)->click();
+            else
+                window->close();
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(!running(), 20000);
+        QVERIFY(!stop->isEnabled());
+        if (told.isEmpty()) {
+            // The box would follow at once.
+            QTest::qWait(200);
+            QVERIFY2(!answer.m_answered, qPrintable(boxes.join('\n')));
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(answer.m_answered, 10000);
+            QCOMPARE(boxes, QStringList{QStringLiteral("Run of %1|%2").arg(simulation->getName(), told)});
+        }
+        auto* terminal = m_window->findChild<CTerminalDockWidget*>();
+        QVERIFY(terminal && terminal->isVisible());
+        const QString text = terminal->textBox()->toPlainText();
+        if (end.isEmpty()) {
+            QVERIFY2(text.endsWith(QStringLiteral("The run was ended by the user")), qPrintable(text));
+        } else {
+            QVERIFY2(text.contains(QStringLiteral("ending as asked\n")), qPrintable(text));
+            QVERIFY2(text.contains(QStringLiteral("standin_solver: the run fails")), qPrintable(text));
+        }
+        if (end == QLatin1String("exit 3")) {
+            const QString failure =
+                checkWidgetImage(picture, QStringLiteral("modules/nubra"), QStringLiteral("nubra-run-failed"), 24, 200);
+            QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        }
         SimulationManager()->removeSimulation(id, m_window->getActiveViewId());
     }
 

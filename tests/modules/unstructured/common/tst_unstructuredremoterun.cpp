@@ -5,7 +5,8 @@
 // there, the output opening with "pid" and the solver's own pid, Stop Run
 // (save data) and a continued run that runs on, a stop that cannot reach a
 // removed run folder told, Kill Run told as the user's; a working folder
-// named like an option of cd, one the shell cannot enter; method 1
+// named like an option of cd, one the shell cannot enter; a run that fails
+// told with its exit code or signal; method 1
 // writing no machine file yet naming it, an empty machine file refused and
 // an unreachable computer told as "Connection"; the start-run dialog's grid
 // upload (and the refused clash of two grids of one name), its remote
@@ -252,6 +253,39 @@ private slots:
         QVERIFY(!QFileInfo::exists(w + QStringLiteral("/injected")));
         QVERIFY(!QFileInfo::exists(m_server.m_home + QStringLiteral("/injected")));
         QVERIFY2(m_gui.m_messages.isEmpty(), qPrintable(m_gui.m_messages.join('\n')));
+    }
+
+    // A remote run that fails says so through the user's boxes: the
+    // stand-in, asked by "standin_end" in the run folder, writes a line on
+    // each stream and ends with an exit code or by a signal; the terminal
+    // holds both lines and a box tells how the run ended.
+    void failedRunIsTold_data()
+    {
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("exit code 3") << "exit 3" << "The run ended with exit code 3";
+        QTest::newRow("signal TERM") << "signal 15" << "The run ended with signal SIGTERM";
+    }
+    void failedRunIsTold()
+    {
+        QFETCH(QString, end);
+        QFETCH(QString, told);
+        const QString w = awkwardFolder(QStringLiteral("failing"));
+        QVERIFY(!w.isEmpty());
+        const QString asked = w + QStringLiteral("/standin_end");
+        {
+            QFile file(asked);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(end.toUtf8() + '\n') > 0);
+        }
+        QVERIFY(m_server.giveToUser(asked));
+        CUnstructuredSimulation* simulation = newCase(false, w);
+        QVERIFY(simulation);
+        QVERIFY2(simulation->startRun(), qPrintable(m_gui.m_messages.join('\n')));
+        QTRY_VERIFY_WITH_TIMEOUT(!simulation->getIsRunning() && !m_gui.m_messages.isEmpty(), 30000);
+        QCOMPARE(m_gui.m_messages, QStringList{QStringLiteral("Run of %1: %2").arg(simulation->getName(), told)});
+        const QStringList lines = output(simulation);
+        QVERIFY2(lines.contains(QStringLiteral("ending as asked")), qPrintable(lines.join('\n')));
+        QVERIFY2(lines.contains(QStringLiteral("standin_solver: the run fails")), qPrintable(lines.join('\n')));
     }
 
     // A working folder named like an option of cd is entered as a folder
