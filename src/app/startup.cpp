@@ -21,6 +21,7 @@
 #include "simulation/moduleinterface.h"
 #include "simulation/modulemanager.h"
 #include "simulation/restartfile.h"
+#include "simulation/simulationmanager.h"
 #include "simulation/widgetmanager.h"
 
 #include <QApplication>
@@ -112,10 +113,11 @@ int CStartup::run(int argc, char** argv, const std::function<void()>& installSer
     CHeapPolicy::reserveHugePages();
     prepareOpenGL();
 
-    // A batch command started where there is no display (a script on a
-    // server) runs on the offscreen platform rather than failing to start;
-    // its boxes then go to the standard error.
-    if (argc > 2 && !hasDisplay())
+    // Started where there is no display (a script on a server), the
+    // program runs on the offscreen platform rather than failing to start:
+    // a batch command's boxes go to the standard error, and what would show
+    // a window says that it needs a display.
+    if (!hasDisplay())
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
     // Fontconfig reads its configuration and caches (some 7 ms) the first time
@@ -166,9 +168,25 @@ int CStartup::run(int argc, char** argv, const std::function<void()>& installSer
         return guarded([&] { return module->startWithArguments(application, argc, argv); });
     }
 
+    // Where no one can see the window it would wait for ever: it stays
+    // hidden, a case given is opened to be checked (its refusal is said as
+    // always) and not kept, and the run ends with one line.
+    const IDocumentGui* gui = DocumentGui();
+    const bool attended = !gui || gui->isAttended();
     CMainWindow window(nullptr);
-    window.showInitial();
+    if (attended)
+        window.showInitial();
     if (argc == 2)
         window.SlotOpenSimulation(QString::fromUtf8(argv[1]));
+    if (!attended) {
+        if (argc == 2 && SimulationManager()->getSimulationIdList().isEmpty())
+            return 1;
+        // Put away unseen: no display backup of a case no one looked at.
+        SimulationManager()->discardAllSimulations();
+        reportException(argc == 2 ? qPrintable(QStringLiteral("The main window needs a display to show %1")
+                                                   .arg(QString::fromUtf8(argv[1])))
+                                  : "The main window needs a display");
+        return 1;
+    }
     return guarded([] { return QApplication::exec(); });
 }

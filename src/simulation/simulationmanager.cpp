@@ -267,6 +267,17 @@ void CSimulationManager::discardSimulation(qint64 simulationId, qint64 viewId)
         m_backedUpIdList.removeOne(simulationId);
 }
 
+void CSimulationManager::discardAllSimulations()
+{
+    const QVector<qint64> views = m_viewIdList;
+    for (qint64 viewId : views) {
+        const int v = viewRow(viewId);
+        const QVector<qint64> simulations = v < 0 ? QVector<qint64>() : m_viewSimulationIdList[v];
+        for (qint64 simulationId : simulations)
+            discardSimulation(simulationId, viewId);
+    }
+}
+
 void CSimulationManager::backupDisplay()
 {
     m_closingBackupIdList.clear();

@@ -50,6 +50,8 @@ public:
     // The same for a simulation whose opening failed: it was never shown,
     // so it writes no display backup (nothing lands in its folder).
     void discardSimulation(qint64 simulationId, qint64 viewId);
+    // discardSimulation for every simulation of every view.
+    void discardAllSimulations();
     // Asks before closing one simulation, or every one for -1: the document's
     // own closing question (unsaved data, a running solver) when it has one
     // and this is its last view, with OK and Cancel; then whether to save its

@@ -9,8 +9,11 @@
 // refused before anything changes; a refusal says nothing more (no line of
 // a window no one sees) and leaves no file behind (no display backup of a
 // run it gave up); each command's success leaves the
-// standard error empty; a command line a command cannot take is answered
-// with one line that ends in the command's use as README.md gives it. What
+// standard error empty (commands 6 and 7 do nothing and end with 0); the
+// commands that show a window, and the main window itself, end with 1
+// and one line (the case's refusal, or that they need a display); a
+// command line a command cannot take is answered with one line that ends
+// in the command's use as README.md gives it. What
 // a save cut short left beside a case (also one killed while it wrote over
 // a hard-linked case in place, under strace) stays, named, until the case
 // reads whole; a join that joined nothing writes nothing; the input file's
@@ -204,13 +207,15 @@ SRun finish(QProcess& process, const QElapsedTimer& clock)
     return result;
 }
 
-// The same command line in both unattended modes at once.
-QVector<SRun> runUnattended(const QStringList& arguments, const QString& configHome)
+// The same command line in both unattended modes at once, in the folder
+// when one is given.
+QVector<SRun> runUnattended(const QStringList& arguments, const QString& configHome,
+                            const QString& folder = QString())
 {
     QElapsedTimer clock;
     clock.start();
-    std::unique_ptr<QProcess> offscreen = start(arguments, OFFSCREEN, configHome);
-    std::unique_ptr<QProcess> headless = start(arguments, NO_DISPLAY, configHome);
+    std::unique_ptr<QProcess> offscreen = start(arguments, OFFSCREEN, configHome, folder);
+    std::unique_ptr<QProcess> headless = start(arguments, NO_DISPLAY, configHome, folder);
     return {finish(*offscreen, clock), finish(*headless, clock)};
 }
 
@@ -562,6 +567,9 @@ private slots:
         QTest::newRow("9 joins cases") << QStringList{"Nubra", "9", "%new", "%list"}
                                        << QByteArray("ORVEL finished joining simulations\n") << QByteArray()
                                        << QStringList{"new.orvel"};
+        QTest::newRow("6 does nothing") << QStringList{"Nubra", "6"} << QByteArray() << QByteArray() << QStringList();
+        QTest::newRow("7 does nothing, whatever follows")
+            << QStringList{"Nubra", "7", "%case", "more"} << QByteArray() << QByteArray() << QStringList();
     }
     void successes()
     {
@@ -585,6 +593,65 @@ private slots:
         }
         for (const QString& name : written)
             QVERIFY2(QFileInfo(row.filePath(name)).size() > 0, qPrintable(name));
+    }
+
+    // The commands that show a window no one would see (0 and 1 on a case
+    // that opens, 5 on a whole run) and the main window itself (no
+    // argument, or one case file) end at once with 1 and one line, in both
+    // unattended modes: a case that does not open is refused as always,
+    // one that opens is not kept (no display backup beside it).
+    void windowCommandsNeedADisplay_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("0 opens in the window") << QStringList{"Nubra", "0", "%case", "name"}
+                                               << "Nubra 0: the main window needs a display to show %case";
+        QTest::newRow("1 opens the solver dock")
+            << QStringList{"Nubra", "1", "%case"} << "Nubra 1: the solver settings dock needs a display to show %case";
+        QTest::newRow("5 analyses a run") << QStringList{"Nubra", "5", "%run", "run"}
+                                          << "Nubra 5: the main window needs a display to show the run %run";
+        QTest::newRow("the main window with a case")
+            << QStringList{"%case"} << "The main window needs a display to show %case";
+        QTest::newRow("the main window alone") << QStringList() << "The main window needs a display";
+        // One argument is a case file: this one is not there.
+        QTest::newRow("the main window with a case named Nubra")
+            << QStringList{"Nubra"} << "Open Simulation: Failed to open the selected file";
+    }
+    void windowCommandsNeedADisplay()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, line);
+        QTemporaryDir row;
+        QVERIFY(row.isValid());
+        QVERIFY(inRow(row, arguments));
+        // A run of one step beside the case.
+        QCOMPARE(QProcess::execute(QStringLiteral("/usr/bin/python3"),
+                                   {QStringLiteral(ORVEL_SOURCE_DIR "/tests/modules/nubra/make_global_log.py"),
+                                    QStringLiteral("write"), QStringLiteral("1"), row.path()}),
+                 0);
+        const QString run = row.filePath(QStringLiteral("case-1"));
+        const QString caseFile = row.filePath(QStringLiteral("case.orvel"));
+        line.replace(QLatin1String("%case"), caseFile).replace(QLatin1String("%run"), run);
+        for (QString& argument : arguments)
+            argument.replace(QLatin1String("%run"), run);
+        const auto listing = [&] {
+            QStringList names;
+            for (const QString& folder : {row.path(), run})
+                names << QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+            return names;
+        };
+        const QStringList before = listing();
+        const QVector<SRun> runs = runUnattended(arguments, m_config.path(), row.path());
+        for (int mode = 0; mode < runs.size(); ++mode) {
+            const SRun& ran = runs.at(mode);
+            const QByteArray what = QByteArray(kModes[mode]) + ", " + arguments.join(' ').toUtf8() + " ("
+                                    + QByteArray::number(ran.milliseconds) + " ms):\n" + ran.err;
+            QVERIFY2(ran.exitCode == 1, what.constData());
+            QVERIFY2(ran.err.count('\n') == 1 && ran.err.startsWith(line.toUtf8()), what.constData());
+            QVERIFY2(ran.out.isEmpty(), what.constData());
+        }
+        QCOMPARE(listing(), before);
+        QCOMPARE(readAll(caseFile), m_caseBytes);
     }
 
     // A command line a command cannot take ends at once with 1 and one line
@@ -616,7 +683,7 @@ private slots:
         QFETCH(QStringList, arguments);
         QFETCH(QString, why);
         const QMap<QString, QString> uses = readmeUses();
-        QCOMPARE(uses.keys(), (QStringList{"0", "1", "2", "3", "4", "5", "8", "9"}));
+        QCOMPARE(uses.keys(), (QStringList{"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}));
         QTemporaryDir row;
         QVERIFY(row.isValid());
         QVERIFY(inRow(row, arguments));

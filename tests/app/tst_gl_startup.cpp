@@ -526,43 +526,30 @@ private slots:
     // Command 1 with the Mach number changed in the dock: closing it asks
     // whether the edits go into the case. Save writes them (the input file
     // that command 2 writes from the case says so); Cancel keeps the dock
-    // open, and Discard then leaves the case as it was. With no one to
-    // answer (offscreen) the question and "the edits were discarded" go to
-    // the error stream and the case stays as it was.
+    // open, and Discard then leaves the case as it was.
     void nubraSolverDockEdits_data()
     {
-        QTest::addColumn<QString>("platform");
         QTest::addColumn<QString>("answers");
         QTest::addColumn<QByteArray>("mach");
         QTest::addColumn<QByteArray>("out");
-        QTest::addColumn<QByteArray>("err");
         const QByteArray question = "question \"Solver\": The solver settings were changed. Save them into the case?";
-        QTest::newRow("Save") << QString() << "Save" << QByteArray("0.85")
-                              << QByteArray("Mach typed\n" + question) << QByteArray();
+        QTest::newRow("Save") << "Save" << QByteArray("0.85") << QByteArray("Mach typed\n" + question);
         QTest::newRow("Cancel, then Discard")
-            << QString() << "Cancel,Discard" << QByteArray("0.8")
-            << QByteArray("answer Cancel\ndock still open\n" + question + "\n") << QByteArray();
-        QTest::newRow("no one to answer")
-            << "offscreen" << QString() << QByteArray("0.8") << QByteArray("Mach typed\n")
-            << QByteArray("Solver: The solver settings were changed. Save them into the case?\n");
+            << "Cancel,Discard" << QByteArray("0.8") << QByteArray("answer Cancel\ndock still open\n" + question + "\n");
     }
     void nubraSolverDockEdits()
     {
-        QFETCH(QString, platform);
         QFETCH(QString, answers);
         QFETCH(QByteArray, mach);
         QFETCH(QByteArray, out);
-        QFETCH(QByteArray, err);
         QTemporaryDir folder;
         const QString program = QStringLiteral(ORVEL_BINARY_DIR "/src/orvel");
         const QString file = folder.filePath(QStringLiteral("case.orvel"));
         QCOMPARE(run(program, {"Nubra", "3", file}, m_config.path()).exitCode, 0);
         QCOMPARE(run(program, {"Nubra", "4", file, "2", "0.5", "0.8", "1000"}, m_config.path()).exitCode, 0);
         const QString box = folder.filePath(QStringLiteral("box.png"));
-        QMap<QString, QString> environment{{QStringLiteral("ORVEL_TEST_ANSWERS"), answers},
-                                           {QStringLiteral("ORVEL_TEST_BOX_IMAGE"), box}};
-        if (!platform.isEmpty())
-            environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+        const QMap<QString, QString> environment{{QStringLiteral("ORVEL_TEST_ANSWERS"), answers},
+                                                 {QStringLiteral("ORVEL_TEST_BOX_IMAGE"), box}};
         // The case named as the user typed it in its folder, as the question says it.
         const QStringList arguments{QLatin1String(g_runNubraDockEdit), "Nubra", "1", "case.orvel"};
         const SRun result =
@@ -570,12 +557,7 @@ private slots:
         const QByteArray what = result.out + result.err;
         QVERIFY2(result.exitCode == 0, what.constData());
         QVERIFY2(result.out.contains(out), what.constData());
-        if (err.isEmpty()) {
-            QVERIFY2(withoutXFocusReports(result.err).isEmpty(), what.constData());
-        } else {
-            QVERIFY2(result.err.contains(err + "case.orvel\nNo one can answer: the edits were discarded\n"),
-                     what.constData());
-        }
+        QVERIFY2(withoutXFocusReports(result.err).isEmpty(), what.constData());
         if (answers == QLatin1String("Save")) {
             // The question as the user sees it, the case named under it.
             const QString failure =

@@ -107,6 +107,8 @@ const SUse kUses[] = {
     {4, "Nubra 4 CASE ALPHA BETA MACH HEIGHT [GROUP]",
      "sets those flow conditions (999999 keeps one) and saves the case"},
     {5, "Nubra 5 RUNDIR NAME", "opens a run directory for analysis in the main window"},
+    {6, "Nubra 6 [ARGUMENTS]", "does nothing and exits with 0, whatever follows"},
+    {7, "Nubra 7 [ARGUMENTS]", "does nothing and exits with 0, whatever follows"},
     {8, "Nubra 8 CASE", "writes the MD5 fingerprint of the case's zone grids (16 bytes) to the standard output"},
     {9, "Nubra 9 CASE LIST",
      "joins the cases LIST names (a path line, then a line of 16 matrix numbers, for each; a relative path is taken "
@@ -144,6 +146,14 @@ QString argumentName(int command, int index)
         if (use.command == command)
             return QString::fromLatin1(use.synopsis).split(QLatin1Char(' ')).value(index - 1);
     return QString();
+}
+
+// A command that would show what no one can see: what it opened is put
+// away unseen (no display backup beside it), and the refusal says so.
+int refuseUnseen(const QString& text)
+{
+    SimulationManager()->discardAllSimulations();
+    return refuse(text);
 }
 
 // Whether two paths name one file (through links too); false when either is missing.
@@ -236,10 +246,14 @@ int CNubraModule::startWithArguments(QApplication& application, int argc, char**
             return 1;
         QMetaObject::invokeMethod(window.get(), "SlotOpenSimulation", Qt::DirectConnection,
                                   Q_ARG(QString, arg(3)));
-        // An empty window that no one can see would wait for ever: the
-        // refusal, already said, ends the command.
-        if (SimulationManager()->getSimulationIdList().isEmpty() && !attended())
-            return 1;
+        // A window that no one can see would wait for ever: the refusal of
+        // a case that did not open, already said, or that the window needs
+        // a display ends the command.
+        if (!attended()) {
+            if (SimulationManager()->getSimulationIdList().isEmpty())
+                return 1;
+            return refuseUnseen(QStringLiteral("Nubra 0: the main window needs a display to show %1").arg(arg(3)));
+        }
         for (qint64 id : SimulationManager()->getSimulationIdList()) {
             if (ISimulation* simulation = SimulationManager()->getSimulation(id)) {
                 simulation->setName(arg(4));
@@ -255,6 +269,9 @@ int CNubraModule::startWithArguments(QApplication& application, int argc, char**
         const qint64 id = startOpenNubraSimulation(arg(3), -1, NUBRA_LOAD_DATA_ONLY, arg(4));
         if (id == -1 || !m_pSolverDataDock)
             return 1;
+        if (!attended())
+            return refuseUnseen(
+                QStringLiteral("Nubra 1: the solver settings dock needs a display to show %1").arg(arg(3)));
         m_pSolverDataDock->setViewSimulationId(-1, id);
         m_pSolverDataDock->setBatchMode();
         m_pSolverDataDock->show();
@@ -347,6 +364,12 @@ int CNubraModule::startWithArguments(QApplication& application, int argc, char**
                 SimulationManager()->discardSimulation(id, getActiveViewId());
             window.get()->close();
             return 1;
+        }
+        if (!attended()) {
+            const int refused =
+                refuseUnseen(QStringLiteral("Nubra 5: the main window needs a display to show the run %1").arg(arg(3)));
+            window.get()->close();
+            return refused;
         }
         if (ISimulation* simulation = SimulationManager()->getSimulation(id))
             simulation->setName(arg(4));
