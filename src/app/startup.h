@@ -12,8 +12,10 @@ public:
     // The whole run; the result is the process exit code. installServices
     // runs once the application object exists, before the modules are made.
     // An exception that leaves a batch module or the event loop is written to
-    // the standard error stream and ends the run with code 1. Batch commands
-    // started without a display run on the offscreen platform.
+    // the standard error stream and ends the run with code 1. Started
+    // without a display, the program runs on the offscreen platform; there
+    // the main window, which no one would see, opens the case given (its
+    // refusal said as always) and ends with 1 after one line.
     static int run(int argc, char** argv, const std::function<void()>& installServices);
 
     // What the program installs at start: the file layer's services, the
