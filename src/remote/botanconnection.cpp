@@ -714,7 +714,10 @@ void CBotanConnection::SlotRunnerProcessStarted()
 void CBotanConnection::endRun(int index, int exitKind, const SRunEnd& end)
 {
     collectRunnerOutput(index, true, true);
-    m_runEnds[index] = end;
+    {
+        std::lock_guard<std::mutex> lock(m_bufferMutex);
+        m_runEnds[index] = end;
+    }
     releaseRunner(index);
     emit SignalRunnerProcessClosed(m_runIds[index], exitKind);
 }
@@ -752,7 +755,8 @@ void CBotanConnection::SlotRunnerConnectionError()
 
 IRemoteConnection::SRunEnd CBotanConnection::getRunEnd(qint64 runId) const
 {
-    const int i = runIndex(runId);
+    std::lock_guard<std::mutex> lock(m_bufferMutex);
+    const int i = m_runIds.indexOf(runId);
     return i < 0 ? SRunEnd() : m_runEnds[i];
 }
 

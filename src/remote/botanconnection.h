@@ -132,5 +132,5 @@ private:
     QVector<bool> m_runEnded;
     QVector<SRunEnd> m_runEnds;
     qint64 m_nLastRunId = 0;
-    mutable std::mutex m_bufferMutex; // guards the buffer vectors and m_runEnded
+    mutable std::mutex m_bufferMutex; // guards the buffer vectors, m_runEnded and m_runEnds
 };
