@@ -209,9 +209,9 @@ void CProcess::SlotStateChanged(QProcess::ProcessState state)
     if (state == QProcess::NotRunning && m_state == QProcess::Running && !m_bKilled && !CProgramExit::isEnding()) {
         if (m_process.exitStatus() == QProcess::CrashExit) {
             // The signal's number, which Qt gives as the code of a crash.
-            const int signal = m_process.exitCode();
-            const char* name = signal > 0 ? sigabbrev_np(signal) : nullptr;
-            m_endFailure = signalFailure(name ? QString::fromLatin1(name) : QString::number(signal));
+            const int number = m_process.exitCode();
+            const char* name = number > 0 ? sigabbrev_np(number) : nullptr;
+            m_endFailure = signalFailure(name ? QString::fromLatin1(name) : QString::number(number));
         } else if (m_process.exitCode() != 0) {
             m_endFailure = exitCodeFailure(m_process.exitCode());
         }
