@@ -1,14 +1,15 @@
-// Warm, in-process kernels for tuning the velocity-gradient quantities over a
-// curved 192^3 block (about 7 million points): the gradient field of the
-// three velocity components kept (the nine derivatives the gradient-field
-// cache holds), then the vorticity magnitude and the Q-criterion of every
-// point, serially and on every core; and the same two quantities from the
-// tensors streamed run by run without keeping them; repeated in one
-// process. The comparison with VTK's vtkGradientFilter, each side in a fresh
-// process and values compared, is bench/compare_vtk.py.
+// Warm, in-process kernels for tuning the velocity-gradient fields over a
+// curved 192^3 block (about 7 million points), repeated in one process: the
+// nine derivatives of the three velocity components kept (what the
+// gradient-field cache computes for a formula with gradients), and the
+// vorticity and the Q-criterion as the cache computes them for those two
+// variables' solutions (each from the tensors streamed run by run, none
+// kept), on one thread and on every core. The comparison with VTK's
+// vtkGradientFilter asked for the same two quantities, each side in a fresh
+// process through its own path and the values compared, is
+// bench/compare_vtk.py.
 #include "core/workerthreads.h"
-#include "variables/gradientfieldgather.h"
-#include "variables/gradientscalars.h"
+#include "variables/gradientquantityfield.h"
 #include "variables/structuredgradientfield.h"
 
 #include <benchmark/benchmark.h>
@@ -57,40 +58,57 @@ const SInput& input()
     return data;
 }
 
-double g_best[3] = {std::numeric_limits<double>::max(), std::numeric_limits<double>::max(),
-                    std::numeric_limits<double>::max()};
-enum { kSerial, kParallel, kStreamed };
+enum { kKept, kQuantitiesSerial, kQuantities, kSlots };
+const char* const kSlotNames[kSlots] = {"derivatives kept", "vorticity + Q, one thread", "vorticity + Q"};
+double g_best[kSlots] = {std::numeric_limits<double>::max(), std::numeric_limits<double>::max(),
+                         std::numeric_limits<double>::max()};
+int g_threads[kSlots] = {0, 1, 0};
 
 double since(std::chrono::steady_clock::time_point start)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// Gradient field, then both quantities at every point; the sums keep the
-// loops from being optimised away.
-void run(benchmark::State& state, int threads, int slot)
+// The nine derivatives kept, as the gradient-field cache computes them for
+// a formula with gradients.
+void BM_DerivativesKept(benchmark::State& state)
 {
     const SInput& d = input();
     const double* components[3] = {d.u.data(), d.v.data(), d.w.data()};
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         CStructuredGradientField field;
-        field.setThreadCount(threads);
         if (!field.compute(IVector3D(kSize, kSize, kSize), d.x.data(), d.y.data(), d.z.data(), components, 3)) {
             state.SkipWithError("the gradient field could not be computed");
             break;
         }
-        CGradientFieldGather gather;
-        gather.hold(&field);
-        double sum = 0.0;
-        const double zero[3] = {0.0, 0.0, 0.0};
-        for (long long p = 0; p < kPoints; ++p) {
-            double t[9];
-            gather.gather(p, t);
-            sum += gradientScalarFromTensor(GradientScalarVorticityMagnitude, t, zero);
-            sum += gradientScalarFromTensor(GradientScalarQCriterion, t, zero);
+        benchmark::DoNotOptimize(field.getComponentArray(2, 2));
+        const double seconds = since(start);
+        state.SetIterationTime(seconds);
+        g_best[kKept] = std::min(g_best[kKept], seconds);
+    }
+    state.SetItemsProcessed(state.iterations() * kPoints);
+}
+
+// The vorticity and the Q-criterion as the cache computes them for the
+// solutions of the two variables: each its own pass over the tensors
+// streamed run by run, into its arrays (three and one), none kept.
+void quantities(benchmark::State& state, int slot)
+{
+    const SInput& d = input();
+    const double* components[3] = {d.u.data(), d.v.data(), d.w.data()};
+    const CGradientFieldBase::SThreads threads{g_threads[slot], false};
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        CGradientQuantityField vorticity(GradientScalarVorticity), q(GradientScalarQCriterion);
+        if (!vorticity.computeStructured(IVector3D(kSize, kSize, kSize), d.x.data(), d.y.data(), d.z.data(),
+                                         components, 3, threads)
+            || !q.computeStructured(IVector3D(kSize, kSize, kSize), d.x.data(), d.y.data(), d.z.data(), components,
+                                    3, threads)) {
+            state.SkipWithError("the quantities could not be computed");
+            break;
         }
-        benchmark::DoNotOptimize(sum);
+        benchmark::DoNotOptimize(q.getArray(0));
         const double seconds = since(start);
         state.SetIterationTime(seconds);
         g_best[slot] = std::min(g_best[slot], seconds);
@@ -98,45 +116,39 @@ void run(benchmark::State& state, int threads, int slot)
     state.SetItemsProcessed(state.iterations() * kPoints);
 }
 
-// The tensors streamed to the two quantities, written into arrays kept
-// between the iterations.
-void BM_OrvelStreamed(benchmark::State& state)
+// The pass alone, on one thread (argument 1) and on every core (0): the
+// Q-criterion of every point into an array written before, so that no
+// page of it is new (what a quantity's computation runs, without the first
+// writes of fresh memory).
+void BM_QPassIntoWrittenArray(benchmark::State& state)
 {
     const SInput& d = input();
     const double* components[3] = {d.u.data(), d.v.data(), d.w.data()};
-    std::vector<double> vorticity(static_cast<size_t>(kPoints)), q(static_cast<size_t>(kPoints));
+    std::vector<double> q(size_t(kPoints), 1.0);
+    double* out[3] = {q.data(), nullptr, nullptr};
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        CStructuredGradientField::computeTensors(
-            IVector3D(kSize, kSize, kSize), d.x.data(), d.y.data(), d.z.data(), components, 3, 0,
-            [&](qint64 first, qint64 count, const double* t) {
-                const double zero[3] = {0.0, 0.0, 0.0};
-                for (qint64 p = 0; p < count; ++p, t += 9) {
-                    vorticity[size_t(first + p)] = gradientScalarFromTensor(GradientScalarVorticityMagnitude, t, zero);
-                    q[size_t(first + p)] = gradientScalarFromTensor(GradientScalarQCriterion, t, zero);
-                }
-            });
+        CStructuredGradientField::computeQuantity(GradientScalarQCriterion, IVector3D(kSize, kSize, kSize),
+                                                  d.x.data(), d.y.data(), d.z.data(), components, 3,
+                                                  {int(state.range(0)), false}, out);
         benchmark::DoNotOptimize(q.data());
-        const double seconds = since(start);
-        state.SetIterationTime(seconds);
-        g_best[kStreamed] = std::min(g_best[kStreamed], seconds);
     }
     state.SetItemsProcessed(state.iterations() * kPoints);
 }
 
-void BM_OrvelSerial(benchmark::State& state)
+void BM_QuantitiesSerial(benchmark::State& state)
 {
-    run(state, 1, kSerial);
+    quantities(state, kQuantitiesSerial);
 }
 
-void BM_OrvelAllCores(benchmark::State& state)
+void BM_Quantities(benchmark::State& state)
 {
-    run(state, 0, kParallel);
+    quantities(state, kQuantities);
 }
 
-BENCHMARK(BM_OrvelSerial)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_OrvelAllCores)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_OrvelStreamed)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DerivativesKept)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_QPassIntoWrittenArray)->Arg(1)->Arg(0)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QuantitiesSerial)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Quantities)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
@@ -148,8 +160,16 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::printf("best of each (warm): serial %.3f s, %d threads %.3f s, streamed on %d threads %.3f s\n",
-                g_best[kSerial], CWorkerThreads::usableCount(), g_best[kParallel], CWorkerThreads::usableCount(),
-                g_best[kStreamed]);
+    // The fastest run of each benchmark that ran (a filter may leave some out).
+    std::printf("best of each (warm):");
+    const char* separator = " ";
+    for (int slot = 0; slot < kSlots; ++slot) {
+        if (g_best[slot] == std::numeric_limits<double>::max())
+            continue;
+        std::printf("%s%s on %d threads %.3f s", separator, kSlotNames[slot],
+                    g_threads[slot] > 0 ? g_threads[slot] : CWorkerThreads::usableCount(), g_best[slot]);
+        separator = ", ";
+    }
+    std::printf("\n");
     return 0;
 }

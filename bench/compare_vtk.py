@@ -20,7 +20,7 @@ back end, which follows the mask as well. For reads the table also gives `cat` i
 reused buffer (the page cache's speed) and a plain read of the files' bytes
 into fresh memory, one read a file on one thread (orvel_steps floor): a
 reference, not a floor, as Orvel's reader uses several threads.
-Both sides' results are compared (cut triangles and area, gradient values,
+Both sides' results are compared (cut triangles and area, vorticity and Q,
 located cells, values read, iso-surface triangles and area, the sweep
 frame's cut area and integral of f) and a difference
 is reported as a failure; where the outputs differ by design (Orvel keeps
@@ -189,7 +189,7 @@ def main():
         cases.append(('cut %d^3' % args.cut_size, 'cut', ['cut', str(args.cut_size), str(args.repeats)],
                       [('first', 'cut first'), ('repeat', 'cut repeat')], []))
     if 'gradient' in steps:
-        cases.append(('gradient+vorticity+Q %d^3' % args.gradient_size, 'gradient',
+        cases.append(('vorticity+Q %d^3' % args.gradient_size, 'gradient',
                       ['gradient', str(args.gradient_size)], [('gradient', 'gradient')], []))
     if 'locate' in steps:
         points = os.path.join(args.work, 'orvel_compare_points_%d.bin' % args.locate_points)
@@ -258,7 +258,7 @@ def main():
                 failures.append('%s (repeat): %d polygons of area %.15g, kept vtkPlaneCutter %d of area %.15g' % (
                     name, o['polygons'], o['area'], v['repeat_polygons'], v['repeat_area']))
         if step == 'gradient':
-            # Nine derivatives, vorticity magnitude and Q-criterion of every
+            # The vorticity's three components and the Q-criterion of every
             # 997th point, each to 1e-9 relative (absolute below magnitude 1).
             ours, theirs = np.array(o['samples']), np.array(v['samples'])
             if ours.shape != theirs.shape:
@@ -267,9 +267,15 @@ def main():
                 off = np.abs(ours - theirs) > 1e-9 * np.maximum(1.0, np.abs(theirs))
                 if off.any():
                     at = int(np.argmax(off))
-                    failures.append('%s: %d of %d gradient values differ beyond 1e-9, first at point %d entry %d: '
-                                    '%.17g, VTK %.17g' % (name, int(off.sum()), off.size, (at // 11) * 997, at % 11,
-                                                          ours[at], theirs[at]))
+                    failures.append('%s: %d of %d vorticity and Q values differ beyond 1e-9, first at point %d '
+                                    'entry %d: %.17g, VTK %.17g' % (name, int(off.sum()), off.size, (at // 4) * 997,
+                                                                   at % 4, ours[at], theirs[at]))
+            # Four arrays of the block's points kept (the vorticity's three
+            # and the Q-criterion), no tensor.
+            kept = 4 * 8 * args.gradient_size ** 3
+            if o.get('kept') != kept:
+                failures.append('%s: Orvel kept %r bytes of gradient fields, the two quantities take %d' % (
+                    name, o.get('kept'), kept))
         if step == 'locate' and (o['found'] != v['found'] or o['cellsum'] != v['cellsum']):
             failures.append('%s: found %d (cell sum %d), VTK %d (%d)' % (
                 name, o['found'], o['cellsum'], v['found'], v['cellsum']))
@@ -305,7 +311,9 @@ def main():
                                                                                      v['bounds']))
         threads = '%s/%s' % (o.get('threads', '-'), v.get('threads', '-'))
         if step == 'locate':
-            threads = '%s/1' % o.get('threads', os.cpu_count())
+            # VTK's probe runs on one thread; Orvel's search on the CPUs of
+            # its affinity mask.
+            threads = '%s/1' % o['threads']
 
         def med(side, key, field):
             return median([res[key][field] for res in results[side] if key in res and field in res[key]])
@@ -374,7 +382,7 @@ def main():
     if failures:
         print('\nresults differ:\n  ' + '\n  '.join(failures))
         return 1
-    print('\nresults agree with VTK (reads, cut triangles and area, gradient values to 1e-9, located cells, '
+    print('\nresults agree with VTK (reads, cut triangles and area, vorticity and Q to 1e-9, located cells, '
           'iso-surface triangles and area, sweep-frame area and integral)')
     return 0
 

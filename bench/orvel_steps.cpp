@@ -1,7 +1,8 @@
 // One step of the comparison with VTK, run as a fresh process by
 // bench/compare_vtk.py: reading a Plot3D grid (and a Q file), a first plane
-// cut and repeated cuts with a fresh output, the gradient field with
-// vorticity and Q-criterion, and locating points among the cells of a block.
+// cut and repeated cuts with a fresh output, the vorticity and Q-criterion
+// variables of a block's velocity, and locating points among the cells of a
+// block.
 // Prints one JSON object: the step's wall and CPU seconds and page faults
 // (the setup outside the timed part excluded) and what it produced, so that
 // the script can check that both sides did the same work.
@@ -12,7 +13,9 @@
 //                               read each on one thread: what any reader
 //                               of them pays at least
 //   orvel_steps cut N [REPEATS]
-//   orvel_steps gradient N
+//   orvel_steps gradient N      the variables "Vorticity" and
+//                               "Q-criterion[Q]" of the curved block's
+//                               velocity asked of the solution registry
 //   orvel_steps locate N POINTS_FILE
 //   orvel_steps iso N VALUE [REPEATS]   the first iso-surface of the
 //                               distance from the block's middle (lookup
@@ -53,9 +56,9 @@
 #include "model/griddoubleprecision.h"
 #include "model/solutiondoubleprecision.h"
 #include "render/isosurfacecutter.h"
-#include "variables/gradientscalars.h"
+#include "variables/gradientfieldcache.h"
 #include "variables/internal/pointchunks.h"
-#include "variables/structuredgradientfield.h"
+#include "variables/variablemanager.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -326,13 +329,31 @@ int cut(int n, int repeats)
     return 0;
 }
 
-// The velocity field of bench_gradients on its curved block.
-int gradient(int n)
+// The structured document of the gradient step, which derives the
+// velocity-gradient quantities as the solver documents do.
+class CGradientSimulation : public CTestSimulation
 {
-    const qint64 points = qint64(n) * n * n;
-    std::vector<double> x, y, z, u, v, w;
-    for (auto* a : {&x, &y, &z, &u, &v, &w})
-        a->reserve(size_t(points));
+public:
+    bool getIsGradientAvailable() const override { return true; }
+};
+
+bool writeDoubles(QFile& file, const std::vector<double>& values)
+{
+    const qint64 bytes = qint64(values.size() * sizeof(double));
+    return file.write(reinterpret_cast<const char*>(values.data()), bytes) == bytes;
+}
+
+// The curved block of bench_gradients (and of bench/vtk_steps.py) as a
+// Plot3D grid file, its velocity as a function file of three variables
+// (C binary doubles, one block).
+bool writeGradientBlock(int n, const QString& gridPath, const QString& velocityPath)
+{
+    const size_t points = size_t(n) * n * n;
+    std::vector<double> xyz[3], uvw[3];
+    for (int a = 0; a < 3; ++a) {
+        xyz[a].reserve(points);
+        uvw[a].reserve(points);
+    }
     const double h = 1.0 / (n - 1);
     for (int k = 0; k < n; ++k)
         for (int j = 0; j < n; ++j)
@@ -340,60 +361,108 @@ int gradient(int n)
                 const double px = i * h + 0.15 * std::sin(2 * j * h);
                 const double py = j * h + 0.1 * (i * h) * (i * h);
                 const double pz = k * h + 0.05 * i * j * h * h;
-                x.push_back(px);
-                y.push_back(py);
-                z.push_back(pz);
-                u.push_back(-py + std::sin(pz));
-                v.push_back(px + 0.5 * pz * pz);
-                w.push_back(0.3 * px * py);
+                xyz[0].push_back(px);
+                xyz[1].push_back(py);
+                xyz[2].push_back(pz);
+                uvw[0].push_back(-py + std::sin(pz));
+                uvw[1].push_back(px + 0.5 * pz * pz);
+                uvw[2].push_back(0.3 * px * py);
             }
-    const double* components[3] = {u.data(), v.data(), w.data()};
+    QFile grid(gridPath), velocity(velocityPath);
+    if (!grid.open(QIODevice::WriteOnly) || !velocity.open(QIODevice::WriteOnly))
+        return false;
+    const int32_t gridHeader[4] = {1, n, n, n};
+    const int32_t functionHeader[5] = {1, n, n, n, 3};
+    grid.write(reinterpret_cast<const char*>(gridHeader), sizeof(gridHeader));
+    velocity.write(reinterpret_cast<const char*>(functionHeader), sizeof(functionHeader));
+    for (int a = 0; a < 3; ++a)
+        if (!writeDoubles(grid, xyz[a]) || !writeDoubles(velocity, uvw[a]))
+            return false;
+    return true;
+}
+
+// The vorticity and the Q-criterion of the curved block, asked for as the
+// window asks for a variable's values: the document's velocity-gradient
+// variables ("Vorticity", "Q-criterion[Q]", made as a solver document
+// makes them over its stored velocity) asked of the solution registry for
+// the block, each solution's values computed from the tensors streamed and
+// kept (four arrays), no tensor kept. The grid and the velocity are read
+// before the timed part, as VTK's side builds them in memory before its own.
+int gradient(int n)
+{
+    constexpr qint64 view = 1;
+    QTemporaryDir dir;
+    installDataServices();
+    auto* simulation = new CGradientSimulation;
+    SimulationManager()->addSimulation(simulation, view);
+    const qint64 id = simulation->getId();
+    const qint64 zone = simulation->createItem(CTestBlockItem::kType, 0, false, -1, -1, 0);
+    simulation->getItem(zone, -1)->setDimension(IVector3D(n, n, n));
+    simulation->getItem(zone, -1)->setGridType(1);
+    const QString gridPath = dir.filePath(QStringLiteral("block.xyz"));
+    const QString velocityPath = dir.filePath(QStringLiteral("block.f"));
+    if (!writeGradientBlock(n, gridPath, velocityPath))
+        return 1;
+    const IVector3D dim(n, n, n), first(1, 1, 1);
+    GridManager()->addGrid(id, zone, 0, gridPath, 0, -1.0, dim, first);
+    const char* names[3] = {"U", "V", "W"};
+    long long velocity[3];
+    QVector<ISolution*> held;
+    for (int slot = 0; slot < 3; ++slot) {
+        auto* v = new IVariable(id, true);
+        v->setName(QString::fromLatin1(names[slot]));
+        v->setPosition(POSITION_NODES);
+        v->setIsUserDefined(false);
+        velocity[slot] = v->getId();
+        SolutionManager()->addSolution(id, zone, v->getId(), velocityPath, 0, slot, -1.0, dim, first, false);
+        // Read now, and held (one use) to the end of the step.
+        ISolution* solution = SolutionManager()->getSolution(v->getId(), id, zone, -1.0, first, dim);
+        if (!solution)
+            return 1;
+        solution->getScalar(0LL);
+        held << solution;
+    }
+    IGrid* grid = GridManager()->getGrid(id, zone, -1, -1.0);
+    if (!grid)
+        return 1;
+    grid->getP(qint64(0));
+    simulation->createGradientScalarVariables(QString(), POSITION_NODES, IVector3D(velocity[0], velocity[1], velocity[2]));
+    const long long vorticityId = VariableManager()->searchVariable(id, QStringLiteral("Vorticity"), POSITION_NODES);
+    const long long qId = VariableManager()->searchVariable(id, QStringLiteral("Q-criterion[Q]"), POSITION_NODES);
+    if (vorticityId < 0 || qId < 0)
+        return 1;
+
     SMeter meter;
     meter.start();
-    // The velocity-gradient tensor of every point, run by run, and from it
-    // the two quantities asked into arrays of their own, as VTK's filter
-    // leaves its vorticity and Q-criterion arrays; the tensors themselves
-    // are not kept.
-    std::unique_ptr<double, void (*)(void*)> vorticity(CLargeArray::allocate<double>(points), CLargeArray::release);
-    std::unique_ptr<double, void (*)(void*)> qCriterion(CLargeArray::allocate<double>(points), CLargeArray::release);
+    ISolution* vorticity = SolutionManager()->getSolution(vorticityId, id, zone, -1.0, first, dim);
+    const SMeter::SFigures vorticityPart = meter.figures();
+    ISolution* qCriterion = SolutionManager()->getSolution(qId, id, zone, -1.0, first, dim);
+    meter.stop("gradient");
     if (!vorticity || !qCriterion)
         return 1;
-    const IVector3D dimension(n, n, n);
-    const bool computed = CStructuredGradientField::computeTensors(
-        dimension, x.data(), y.data(), z.data(), components, 3, 0, [&](qint64 first, qint64 count, const double* t) {
-            const double zero[3] = {0.0, 0.0, 0.0};
-            double* vorticityOut = vorticity.get() + first;
-            double* qOut = qCriterion.get() + first;
-            for (qint64 p = 0; p < count; ++p, t += 9) {
-                vorticityOut[p] = gradientScalarFromTensor(GradientScalarVorticityMagnitude, t, zero);
-                qOut[p] = gradientScalarFromTensor(GradientScalarQCriterion, t, zero);
-            }
-        });
-    if (!computed)
-        return 1;
-    meter.stop("gradient");
+    SMeter::print("vorticity", vorticityPart);
+    const qint64 points = qint64(n) * n * n;
     double sum = 0.0;
     for (qint64 p = 0; p < points; p += 997)
-        sum += qCriterion.get()[p];
-    std::printf("\"threads\": %d, \"check\": %.17g", CWorkerThreads::usableCount(), sum);
-    // Every 997th point's nine derivatives (the tensors again, after the
-    // timed part), vorticity magnitude and Q-criterion, compared with VTK's
-    // by the caller.
-    std::vector<double> sampled(size_t(9 * (points / 997 + 1)));
-    CStructuredGradientField::computeTensors(dimension, x.data(), y.data(), z.data(), components, 3, 0,
-                                             [&](qint64 first, qint64 count, const double* t) {
-                                                 for (qint64 p = (first + 996) / 997 * 997; p < first + count;
-                                                      p += 997)
-                                                     std::copy(t + 9 * (p - first), t + 9 * (p - first) + 9,
-                                                               sampled.begin() + 9 * (p / 997));
-                                             });
-    std::printf(", \"samples\": [");
+        sum += qCriterion->getScalar(p);
+    std::printf("\"threads\": %d, \"check\": %.17g, \"kept\": %lld, ", CWorkerThreads::usableCount(), sum,
+                GradientFieldCache().getMemoryUsage());
+    // Every 997th point's vorticity and Q-criterion, compared with VTK's by
+    // the caller.
+    std::printf("\"samples\": [");
     for (qint64 p = 0; p < points; p += 997) {
-        for (int e = 0; e < 9; ++e)
-            std::printf("%s%.17g", p == 0 && e == 0 ? "" : ", ", sampled[size_t(9 * (p / 997) + e)]);
-        std::printf(", %.17g, %.17g", vorticity.get()[p], qCriterion.get()[p]);
+        double w[3];
+        vorticity->getVec(p, w);
+        std::printf("%s%.17g, %.17g, %.17g, %.17g", p == 0 ? "" : ", ", w[0], w[1], w[2], qCriterion->getScalar(p));
     }
     std::printf("]");
+    vorticity->Dispose();
+    qCriterion->Dispose();
+    for (ISolution* solution : held)
+        solution->Dispose();
+    grid->Dispose();
+    GradientFieldCache().clear();
+    CTestSimulation::removeAllViews();
     return 0;
 }
 
@@ -434,7 +503,7 @@ int locate(int n, const char* pointFile)
         if (p < 2000)
             sum += (c.x - 1) + (n - 1) * ((c.y - 1) + (n - 1) * (c.z - 1));
     }
-    std::printf("\"found\": %lld, \"cellsum\": %lld", found, sum);
+    std::printf("\"found\": %lld, \"cellsum\": %lld, \"threads\": %d", found, sum, CWorkerThreads::usableCount());
     return 0;
 }
 

@@ -8,7 +8,8 @@ the timed part excluded) and what it produced.
   vtk_steps.py gridq GRID Q N
   vtk_steps.py cut N [REPEATS]       first a one-off vtkCutter, then a kept
                                      vtkPlaneCutter cutting again
-  vtk_steps.py gradient N
+  vtk_steps.py gradient N           vtkGradientFilter asked for the
+                                     vorticity and the Q-criterion only
   vtk_steps.py locate N POINTS_FILE
   vtk_steps.py iso N VALUE [REPEATS]
   vtk_steps.py stream N SEEDS [REPEATS [STEP]]
@@ -189,21 +190,24 @@ def gradient(n):
         np.ascontiguousarray(np.column_stack((-y + np.sin(z), x + 0.5 * z * z, 0.3 * x * y))), deep=1)
     velocity.SetName('velocity')
     grid.GetPointData().AddArray(velocity)
+    # Asked for the vorticity and the Q-criterion only: the gradient itself
+    # is not kept (as Orvel's side keeps no tensor).
     meter = Meter()
     filt = vtk.vtkGradientFilter()
     filt.SetInputData(grid)
     filt.SetInputArrayToProcess(0, 0, 0, vtk.vtkDataObject.FIELD_ASSOCIATION_POINTS, 'velocity')
-    filt.SetResultArrayName('Gradient')
+    filt.ComputeGradientOff()
     filt.ComputeVorticityOn()
     filt.ComputeQCriterionOn()
     filt.Update()
     result = {'gradient': meter.stop()}
     data = filt.GetOutput().GetPointData()
+    if data.GetArray('Gradients') or data.GetArray('Gradient'):
+        sys.exit('vtk_steps.py: the gradient filter kept its gradient')
     q = numpy_support.vtk_to_numpy(data.GetArray('Q-criterion'))
-    # Every 997th point's nine derivatives, vorticity magnitude and Q-criterion.
-    derivatives = numpy_support.vtk_to_numpy(data.GetArray('Gradient'))[::997]
-    vorticity = np.linalg.norm(numpy_support.vtk_to_numpy(data.GetArray('Vorticity'))[::997], axis=1)
-    samples = np.column_stack((derivatives, vorticity, q[::997]))
+    # Every 997th point's vorticity (three components) and Q-criterion.
+    vorticity = numpy_support.vtk_to_numpy(data.GetArray('Vorticity'))[::997]
+    samples = np.column_stack((vorticity, q[::997]))
     result.update({'threads': vtk.vtkSMPTools().GetEstimatedNumberOfThreads(), 'check': float(q[::997].sum()),
                    'samples': samples.ravel().tolist()})
     return result

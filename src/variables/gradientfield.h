@@ -3,15 +3,11 @@
 // along x, y and z at every point. Computed once, then read from any thread.
 #pragma once
 
-#include <QtGlobal>
+#include "variables/gradientfieldvalues.h"
 
-class IGradientField
+class IGradientField : public IGradientFieldValues
 {
 public:
-    virtual ~IGradientField() = default;
-
-    virtual bool getIsValid() const = 0;
-    virtual qint64 getPointCount() const = 0;
     virtual int getComponentCount() const = 0;
 
     // The three derivatives of the component at the point; zeros outside the ranges.
@@ -20,8 +16,6 @@ public:
     // The point values of one derivative (axis 0 x, 1 y, 2 z) of a component, or
     // null outside the ranges or when the field is not valid.
     virtual const double* getComponentArray(int component, int axis) const = 0;
-
-    virtual qint64 getMemoryUsage() const = 0;
 
     // Nine doubles, row c the gradient of component c; rows of missing
     // components are zeros.

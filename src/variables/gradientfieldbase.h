@@ -7,9 +7,34 @@
 
 #include <QVector>
 
+#include <functional>
+
 class CGradientFieldBase : public IGradientField
 {
 public:
+    // Points of a run of tensors handed to a consumer at once.
+    static constexpr qint64 kTensorRun = 512;
+    // Doubles between one entry of a run's tensors and the next: a run and
+    // one cache line, so that the entries of a point do not all fall on one
+    // set of a processor's cache.
+    static constexpr qint64 kTensorStride = kTensorRun + 8;
+    // Called with runs of consecutive points: first, the run's length and
+    // the velocity-gradient tensors of its points, entry by entry: entry e
+    // of the point first + q at tensors[e * kTensorStride + q] (entry 3i + j:
+    // derivative j of component i; entries of components past the count or
+    // without values zero). Called from several threads at once, each with
+    // runs of its own.
+    using TensorConsumer = std::function<void(qint64 first, qint64 count, const double* tensors)>;
+    // The threads a streamed pass shares its points among: at most count
+    // (0: one per core), fanned out from the application's thread only,
+    // or with anyThread from any thread (a pass handed to a thread of its
+    // own while its caller waits).
+    struct SThreads
+    {
+        int count = 0;
+        bool anyThread = false;
+    };
+
     CGradientFieldBase() = default;
     ~CGradientFieldBase() override;
     CGradientFieldBase(const CGradientFieldBase&) = delete;

@@ -3,31 +3,36 @@
 #include "variables/gradientfieldentry.h"
 
 #include "variables/gradientfieldcache.h"
+#include "variables/gradientquantityfield.h"
+#include "variables/internal/pointchunks.h"
 #include "variables/nodeadjacencycache.h"
+#include "variables/solutionvariable.h"
 #include "variables/structuredgradientfield.h"
 #include "variables/unstructuredgradientfield.h"
 
 #include "core/debugger.h"
+#include "core/largearray.h"
 #include "io/memorymanager.h"
 #include "model/grid.h"
 #include "model/gridmanager.h"
+#include "model/heldsolutionvalues.h"
+#include "model/internal/pointreader.h"
 #include "model/solution.h"
 #include "model/solutionmanager.h"
 #include "model/unstructredsolution.h"
 
-#include <memory>
-#include <new>
+#include <algorithm>
 #include <vector>
 
 namespace
 {
 
-// An array of n doubles allocated without throwing, freed on scope exit.
-using Values = std::unique_ptr<double[]>;
+// An array of n doubles allocated without throwing, released on scope exit.
+using Values = std::unique_ptr<double, void (*)(void*)>;
 
 Values allocateValues(qint64 n)
 {
-    return Values(new (std::nothrow) double[static_cast<size_t>(n)]);
+    return Values(CLargeArray::allocate<double>(n), &CLargeArray::release);
 }
 
 ISolution* componentSolution(long long variableId, const SGradientFieldKey& key)
@@ -36,7 +41,44 @@ ISolution* componentSolution(long long variableId, const SGradientFieldKey& key)
                                           IVector3D(1, 1, 1), IVector3D(32000, 32000, 32000));
 }
 
+// Fewest values a thread converts in a copy shared among threads.
+const qint64 kMinCopyChunk = 262144;
+
 } // namespace
+
+class CGradientFieldEntry::CInputs
+{
+public:
+    CInputs() = default;
+    CInputs(const CInputs&) = delete;
+    CInputs& operator=(const CInputs&) = delete;
+    ~CInputs()
+    {
+        holds.clear();  // before the solutions they pin
+        for (ISolution* solution : solutions)
+            solution->Dispose();
+        if (grid)
+            grid->Dispose();
+    }
+
+    // The coordinates and the components' values (null where a component
+    // has none), n values each.
+    const double* const* coordinates() const { return xyz; }
+    const double* const* componentArrays() const { return components.data(); }
+    int componentCount() const { return int(components.size()); }
+
+    bool unstructured = false;
+    IVector3D dimension{0, 0, 0};
+    qint64 n = 0;
+    const double* xyz[3] = {nullptr, nullptr, nullptr};
+    std::vector<const double*> components;
+    SNodeAdjacencyRef adjacency;
+    // What the arrays above point into.
+    std::vector<Values> owned;
+    std::vector<CHeldSolutionValues> holds;
+    std::vector<ISolution*> solutions;
+    IGrid* grid = nullptr;
+};
 
 CGradientFieldEntry::CGradientFieldEntry(const SGradientFieldKey& key) : m_key(key)
 {
@@ -53,13 +95,21 @@ CGradientFieldEntry::~CGradientFieldEntry()
 
 CGradientFieldBase* CGradientFieldEntry::getField()
 {
-    if (Load() != TASK_SUCCESS)
+    if (!m_key.keepsDerivatives() || Load() != TASK_SUCCESS)
         return nullptr;
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_field;
+    return static_cast<CGradientFieldBase*>(m_field);
 }
 
-CGradientFieldBase* CGradientFieldEntry::getCurrentField() const
+CGradientQuantityField* CGradientFieldEntry::getQuantityField()
+{
+    if (m_key.keepsDerivatives() || Load() != TASK_SUCCESS)
+        return nullptr;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return static_cast<CGradientQuantityField*>(m_field);
+}
+
+IGradientFieldValues* CGradientFieldEntry::getCurrentField() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_field;
@@ -80,7 +130,7 @@ bool CGradientFieldEntry::getIsDirty() const
 long long CGradientFieldEntry::usageLocked() const
 {
     long long bytes = m_field ? m_field->getMemoryUsage() : 0;
-    for (const CGradientFieldBase* field : m_retired)
+    for (const IGradientFieldValues* field : m_retired)
         bytes += field->getMemoryUsage();
     return bytes;
 }
@@ -123,7 +173,7 @@ void CGradientFieldEntry::syncReportedMemory()
 
 void CGradientFieldEntry::collectRetired()
 {
-    QVector<CGradientFieldBase*> retired;
+    QVector<IGradientFieldValues*> retired;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         retired.swap(m_retired);
@@ -136,8 +186,8 @@ void CGradientFieldEntry::collectRetired()
 
 void CGradientFieldEntry::FreeMemory()
 {
-    CGradientFieldBase* field = nullptr;
-    QVector<CGradientFieldBase*> retired;
+    IGradientFieldValues* field = nullptr;
+    QVector<IGradientFieldValues*> retired;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         field = m_field;
@@ -149,16 +199,29 @@ void CGradientFieldEntry::FreeMemory()
     qDeleteAll(retired);
 }
 
+bool CGradientFieldEntry::getNeedsLoad() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return !m_field || m_dirty;
+}
+
 int CGradientFieldEntry::Load()
 {
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_field && !m_dirty)
-            return TASK_SUCCESS;
-    }
-    CGradientFieldBase* field = computeField();
+    if (!getNeedsLoad())
+        return TASK_SUCCESS;
+    const std::unique_ptr<CInputs> inputs = gatherInputs();
+    IGradientFieldValues* field =
+        inputs ? computeFrom(m_key, *inputs, {GradientFieldCache().getThreadCount(), false}) : nullptr;
     if (!field)
         return TASK_FAILED;
+    publish(field);
+    return TASK_SUCCESS;
+}
+
+void CGradientFieldEntry::publish(IGradientFieldValues* field)
+{
+    if (!field)
+        return;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (m_field)
@@ -168,51 +231,71 @@ int CGradientFieldEntry::Load()
         setMemoryRequired(field->getMemoryUsage());
     }
     syncReportedMemory();
-    return TASK_SUCCESS;
 }
 
-CGradientFieldBase* CGradientFieldEntry::computeField()
+std::unique_ptr<CGradientFieldEntry::CInputs> CGradientFieldEntry::gatherInputs() const
 {
     const int m = m_key.componentIds.size();
     if (m < 1)
         return nullptr;
+    auto inputs = std::make_unique<CInputs>();
     IGrid* grid = GridManager()->getGrid(m_key.simulationId, m_key.itemId, -1, m_key.timeCode);
     if (!grid)
         return nullptr;
-    struct SGridRelease
-    {
-        IGrid* grid;
-        ~SGridRelease() { grid->Dispose(); }
-    } gridRelease{grid};
-
-    const bool unstructured = grid->getConcreteGrid()->getGridKind() == 2;
-    const IVector3D dimension = grid->getDimension();
-    const qint64 n = unstructured ? grid->getNodeCount() : dimension.x * dimension.y * dimension.z;
+    inputs->grid = grid;
+    inputs->unstructured = grid->getConcreteGrid()->getGridKind() == 2;
+    inputs->dimension = grid->getDimension();
+    const IVector3D& d = inputs->dimension;
+    const qint64 n = inputs->unstructured ? grid->getNodeCount() : d.x * d.y * d.z;
     if (n < 1)
         return nullptr;
+    inputs->n = n;
 
-    Values x = allocateValues(n), y = allocateValues(n), z = allocateValues(n);
-    if (!x || !y || !z)
-        return nullptr;
-    double point[3];
-    for (qint64 p = 0; p < n; ++p) {
-        grid->getP(p, point);
-        x[p] = point[0];
-        y[p] = point[1];
-        z[p] = point[2];
+    // The coordinates straight from a storage grid's double arrays, else
+    // copied (in parallel from its float arrays).
+    const CPointReader reader(grid);
+    if (const double* const* arrays = reader.doubleArrays()) {
+        for (int a = 0; a < 3; ++a)
+            inputs->xyz[a] = arrays[a];
+    } else {
+        const float* const* floats = reader.floatArrays();
+        for (int a = 0; a < 3; ++a) {
+            Values copy = allocateValues(n);
+            if (!copy)
+                return nullptr;
+            inputs->xyz[a] = copy.get();
+            inputs->owned.push_back(std::move(copy));
+        }
+        double* out[3] = {const_cast<double*>(inputs->xyz[0]), const_cast<double*>(inputs->xyz[1]),
+                          const_cast<double*>(inputs->xyz[2])};
+        if (floats) {
+            PointChunks::run(n, 0, kMinCopyChunk, [&](qint64 first, qint64 end) {
+                for (int a = 0; a < 3; ++a)
+                    std::copy(floats[a] + first, floats[a] + end, out[a] + first);
+            });
+        } else {
+            double point[3];
+            for (qint64 p = 0; p < n; ++p) {
+                grid->getP(p, point);
+                out[0][p] = point[0];
+                out[1][p] = point[1];
+                out[2][p] = point[2];
+            }
+        }
     }
 
-    std::vector<Values> componentValues(static_cast<size_t>(m));
-    std::vector<const double*> components(static_cast<size_t>(m), nullptr);
+    inputs->components.assign(size_t(m), nullptr);
     bool anyValues = false;
     for (int c = 0; c < m; ++c) {
         ISolution* solution = componentSolution(m_key.componentIds[c], m_key);
         if (!solution)
             continue;
+        inputs->solutions.push_back(solution);
         qint64 count = n;
-        if (auto* structured = dynamic_cast<IStructredSolution*>(solution)) {
-            const IVector3D d = structured->getDimension();
-            count = d.x * d.y * d.z;
+        auto* structured = dynamic_cast<IStructredSolution*>(solution);
+        if (structured) {
+            const IVector3D sd = structured->getDimension();
+            count = sd.x * sd.y * sd.z;
         } else if (auto* nodal = dynamic_cast<CUnstructredSolution*>(solution)) {
             count = nodal->Load() == TASK_SUCCESS ? nodal->getDataAmount() : 0;
         }
@@ -223,36 +306,82 @@ CGradientFieldBase* CGradientFieldEntry::computeField()
                                   .arg(count)
                                   .arg(n),
                               DebugLevelLow);
-        } else if (Values values = allocateValues(n)) {
-            for (qint64 p = 0; p < n; ++p)
-                values[p] = solution->getScalar(p);
-            components[size_t(c)] = values.get();
-            componentValues[size_t(c)] = std::move(values);
-            anyValues = true;
+            continue;
         }
-        solution->Dispose();
+        anyValues = true;
+        // A block's values read straight from what its solution keeps (its
+        // stored doubles, a formula's values evaluated whole), converted or
+        // evaluated on threads where it can be, else read one by one.
+        if (structured && count == n) {
+            CHeldSolutionValues held(solution);
+            const CHeldSolutionValues::SLayout layout = held.layout();
+            if (held.isHeld() && !held.isUniform() && layout.count == n) {
+                if (layout.kind == CHeldSolutionValues::SLayout::KIND_DOUBLE) {
+                    inputs->components[size_t(c)] = static_cast<const double*>(layout.values);
+                    inputs->holds.push_back(std::move(held));
+                    continue;
+                }
+                if (layout.kind == CHeldSolutionValues::SLayout::KIND_FLOAT) {
+                    Values copy = allocateValues(n);
+                    if (!copy)
+                        return nullptr;
+                    const float* from = static_cast<const float*>(layout.values);
+                    double* to = copy.get();
+                    PointChunks::run(n, 0, kMinCopyChunk, [&](qint64 first, qint64 end) {
+                        std::copy(from + first, from + end, to + first);
+                    });
+                    inputs->components[size_t(c)] = to;
+                    inputs->owned.push_back(std::move(copy));
+                    continue;
+                }
+            }
+        }
+        Values values = allocateValues(n);
+        if (!values)
+            return nullptr;
+        auto* formula = structured && count == n ? dynamic_cast<CSolutionVariable*>(solution) : nullptr;
+        if (!formula || !formula->evaluateBox(values.get())) {
+            for (qint64 p = 0; p < n; ++p)
+                values.get()[p] = solution->getScalar(p);
+        }
+        inputs->components[size_t(c)] = values.get();
+        inputs->owned.push_back(std::move(values));
     }
     if (!anyValues)
         return nullptr;
-
-    const int threads = GradientFieldCache().getThreadCount();
-    if (unstructured) {
-        const SNodeAdjacencyRef adjacency =
-            NodeAdjacencyCache().get(m_key.simulationId, m_key.itemId, m_key.timeCode, n);
-        if (adjacency.isNull())
+    if (inputs->unstructured) {
+        inputs->adjacency = NodeAdjacencyCache().get(m_key.simulationId, m_key.itemId, m_key.timeCode, n);
+        if (inputs->adjacency.isNull())
             return nullptr;
-        auto* field = new CUnstructuredGradientField;
-        field->setThreadCount(threads);
-        if (field->compute(n, x.get(), y.get(), z.get(), components.data(), m, adjacency.offsets,
-                           adjacency.neighbours))
-            return field;
-        delete field;
-        return nullptr;
     }
-    auto* field = new CStructuredGradientField;
-    field->setThreadCount(threads);
-    if (field->compute(dimension, x.get(), y.get(), z.get(), components.data(), m))
-        return field;
-    delete field;
-    return nullptr;
+    return inputs;
+}
+
+IGradientFieldValues* CGradientFieldEntry::computeFrom(const SGradientFieldKey& key, const CInputs& inputs,
+                                                       const CGradientFieldBase::SThreads& threads,
+                                                       const std::atomic<bool>* stop)
+{
+    const double* const* xyz = inputs.coordinates();
+    const double* const* components = inputs.componentArrays();
+    const int m = inputs.componentCount();
+    if (!key.keepsDerivatives()) {
+        auto field = std::make_unique<CGradientQuantityField>(GradientScalarKind_e(key.quantity));
+        const bool computed =
+            inputs.unstructured
+                ? field->computeUnstructured(inputs.n, xyz[0], xyz[1], xyz[2], components, m, inputs.adjacency.offsets,
+                                             inputs.adjacency.neighbours, threads, stop)
+                : field->computeStructured(inputs.dimension, xyz[0], xyz[1], xyz[2], components, m, threads, stop);
+        return computed ? field.release() : nullptr;
+    }
+    if (inputs.unstructured) {
+        auto field = std::make_unique<CUnstructuredGradientField>();
+        field->setThreadCount(threads.count);
+        return field->compute(inputs.n, xyz[0], xyz[1], xyz[2], components, m, inputs.adjacency.offsets,
+                              inputs.adjacency.neighbours)
+                   ? field.release()
+                   : nullptr;
+    }
+    auto field = std::make_unique<CStructuredGradientField>();
+    field->setThreadCount(threads.count);
+    return field->compute(inputs.dimension, xyz[0], xyz[1], xyz[2], components, m) ? field.release() : nullptr;
 }

@@ -1,33 +1,50 @@
 // CGradientFieldEntry is one cached gradient field as a memory item: it
-// computes its field from the key's grid and component solutions when
-// loaded, keeps replaced fields readable until their last user is gone, and
-// tells the memory manager about its bytes itself.
+// computes its field (the derivatives, or one quantity of them) from the
+// key's grid and component solutions when loaded, keeps replaced fields
+// readable until their last user is gone, and tells the memory manager
+// about its bytes itself.
 #pragma once
 
+#include "variables/gradientfieldbase.h"
 #include "variables/gradientfieldkey.h"
 
 #include "model/memoryitem.h"
 
 #include <QVector>
 
+#include <atomic>
+#include <memory>
 #include <mutex>
 
-class CGradientFieldBase;
+class CGradientQuantityField;
+class IGradientFieldValues;
 
 class CGradientFieldEntry : public CMemoryItem
 {
 public:
+    // What a computation reads: the grid's coordinates and the components'
+    // values, gathered (and pinned) on the application's thread and then
+    // readable from any thread until it is destroyed, which it must be on
+    // the application's thread.
+    class CInputs;
+
     explicit CGradientFieldEntry(const SGradientFieldKey& key);
     ~CGradientFieldEntry() override;
 
     const SGradientFieldKey& getKey() const { return m_key; }
 
-    // Load, then the current field; null when the load failed.
+    // Load, then the current field; null when the load failed or the key
+    // keeps a quantity.
     CGradientFieldBase* getField();
-    // The current field without loading; null when there is none.
-    CGradientFieldBase* getCurrentField() const;
+    // Load, then the current quantity; null when the load failed or the key
+    // keeps the derivatives.
+    CGradientQuantityField* getQuantityField();
+    // The current values without loading; null when there are none.
+    IGradientFieldValues* getCurrentField() const;
     void setDirty();
     bool getIsDirty() const;
+    // Whether a load would compute (no values, or dirty ones).
+    bool getNeedsLoad() const;
 
     long long MemoryUsage() const override;
     long long MemoryRequired() const override;
@@ -36,6 +53,17 @@ public:
     // The memory manager's free: drops the current and retired fields.
     void FreeMemory() override;
     bool ReportsOwnUsage() const override { return true; }
+
+    // The three steps of Load, for a computation handed to a thread of its
+    // own: the inputs (application's thread; null when there are none),
+    // the values computed from them (any thread; null when they cannot be,
+    // or when stop was set), and the values made the entry's current ones
+    // (application's thread; the entry owns them then).
+    std::unique_ptr<CInputs> gatherInputs() const;
+    static IGradientFieldValues* computeFrom(const SGradientFieldKey& key, const CInputs& inputs,
+                                             const CGradientFieldBase::SThreads& threads,
+                                             const std::atomic<bool>* stop = nullptr);
+    void publish(IGradientFieldValues* field);
 
     long long getReportedBytes() const;
     int getRetiredCount() const;
@@ -46,12 +74,11 @@ public:
 
 private:
     long long usageLocked() const;
-    CGradientFieldBase* computeField();
 
     SGradientFieldKey m_key;
-    CGradientFieldBase* m_field = nullptr;
+    IGradientFieldValues* m_field = nullptr;
     bool m_dirty = false;
     long long m_reportedBytes = 0;
-    QVector<CGradientFieldBase*> m_retired;
+    QVector<IGradientFieldValues*> m_retired;
     mutable std::mutex m_mutex;
 };

@@ -30,6 +30,7 @@ uint qHash(const SGradientFieldKey& key, uint seed)
     combine(h, timeBits, seed);
     for (long long id : key.componentIds)
         combine(h, quint64(id), seed);
+    combine(h, quint64(qint64(key.quantity)), seed);
     return h;
 }
 
@@ -43,5 +44,14 @@ SGradientFieldKey makeVelocityGradientKey(long long simulationId, long long item
     for (long long id : {velocityX, velocityY, velocityZ})
         if (id != -1)
             key.componentIds.append(id);
+    return key;
+}
+
+SGradientFieldKey makeGradientQuantityKey(long long simulationId, long long itemId, double timeCode,
+                                          long long velocityX, long long velocityY, long long velocityZ,
+                                          qint32 quantity)
+{
+    SGradientFieldKey key = makeVelocityGradientKey(simulationId, itemId, timeCode, velocityX, velocityY, velocityZ);
+    key.quantity = quantity;
     return key;
 }

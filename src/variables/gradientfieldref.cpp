@@ -3,6 +3,7 @@
 
 #include "variables/gradientfieldcache.h"
 #include "variables/gradientfieldentry.h"
+#include "variables/gradientquantityfield.h"
 
 #include "core/debugger.h"
 
@@ -20,7 +21,7 @@ bool onApplicationThread()
 
 } // namespace
 
-const CGradientFieldBase* CGradientFieldRef::acquire(const SGradientFieldKey& key)
+CGradientFieldEntry* CGradientFieldRef::acquireEntry(const SGradientFieldKey& key)
 {
     release();
     if (!onApplicationThread()) {
@@ -29,15 +30,32 @@ const CGradientFieldBase* CGradientFieldRef::acquire(const SGradientFieldKey& ke
                           DebugLevelLow);
         return nullptr;
     }
-    CGradientFieldEntry* entry = GradientFieldCache().acquireEntry(key);
-    CGradientFieldBase* field = entry->getField();
-    m_entry = entry;
+    m_entry = GradientFieldCache().acquireEntry(key);
+    return m_entry;
+}
+
+const CGradientFieldBase* CGradientFieldRef::acquire(const SGradientFieldKey& key)
+{
+    CGradientFieldEntry* entry = acquireEntry(key);
+    const CGradientFieldBase* field = entry ? entry->getField() : nullptr;
     if (!field) {
         release();
         return nullptr;
     }
     m_field = field;
-    return m_field;
+    return field;
+}
+
+const CGradientQuantityField* CGradientFieldRef::acquireQuantity(const SGradientFieldKey& key)
+{
+    CGradientFieldEntry* entry = acquireEntry(key);
+    const CGradientQuantityField* field = entry ? entry->getQuantityField() : nullptr;
+    if (!field) {
+        release();
+        return nullptr;
+    }
+    m_field = field;
+    return field;
 }
 
 void CGradientFieldRef::release()

@@ -5,6 +5,8 @@
 
 class CGradientFieldBase;
 class CGradientFieldEntry;
+class CGradientQuantityField;
+class IGradientFieldValues;
 struct SGradientFieldKey;
 
 class CGradientFieldRef
@@ -20,13 +22,18 @@ public:
     // computing reads the grid and solution registries: it is refused (null)
     // on any thread but the application's.
     const CGradientFieldBase* acquire(const SGradientFieldKey& key);
+    // The same for a key that keeps one quantity of the derivatives.
+    const CGradientQuantityField* acquireQuantity(const SGradientFieldKey& key);
     // Gives the use back; safe from any thread.
     void release();
 
-    const CGradientFieldBase* getField() const { return m_field; }
+    const IGradientFieldValues* getField() const { return m_field; }
     CGradientFieldEntry* getEntry() const { return m_entry; }
 
 private:
+    // The entry of the key with one use counted, or null off the application's thread.
+    CGradientFieldEntry* acquireEntry(const SGradientFieldKey& key);
+
     CGradientFieldEntry* m_entry = nullptr;
-    const CGradientFieldBase* m_field = nullptr;
+    const IGradientFieldValues* m_field = nullptr;
 };

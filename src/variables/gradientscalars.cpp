@@ -1,9 +1,15 @@
 // Velocity-gradient quantities and the symmetric 3x3 eigenvalue solver.
 #include "variables/gradientscalars.h"
 
+#include "variables/internal/tensorquantities.h"
+
 #include <cmath>
 #include <limits>
 #include <utility>
+
+#if defined(__x86_64__) && (defined(__clang__) || defined(__GNUC__))
+#define ORVEL_GRADIENT_QUANTITY_AVX2 1
+#endif
 
 namespace
 {
@@ -129,27 +135,19 @@ double lambda2FromGradient(const double* t)
 
 double gradientScalarFromTensor(GradientScalarKind_e kind, const double* t, const double* v)
 {
-    const double wx = t[7] - t[5];
-    const double wy = t[2] - t[6];
-    const double wz = t[3] - t[1];
+    const double wx = TensorQuantities::vorticityX(t);
+    const double wy = TensorQuantities::vorticityY(t);
+    const double wz = TensorQuantities::vorticityZ(t);
     switch (quint32(kind)) {
-    case GradientScalarQCriterion: {
-        double sum = 0.0;
-        for (int i = 0; i < 3; ++i)
-            for (int j = 0; j < 3; ++j) {
-                const double s = (t[3 * i + j] + t[3 * j + i]) / 2.0;
-                const double w = (t[3 * i + j] - t[3 * j + i]) / 2.0;
-                sum += w * w - s * s;
-            }
-        return 0.5 * sum;
-    }
+    case GradientScalarQCriterion:
+        return TensorQuantities::qCriterion(t);
     case GradientScalarLambda2:
         return lambda2FromGradient(t);
     case GradientScalarVorticity:
     case GradientScalarVorticityMagnitude:
-        return std::sqrt(wx * wx + wy * wy + wz * wz);
+        return TensorQuantities::vorticityMagnitude(t);
     case GradientScalarHelicity:
-        return wx * v[0] + wy * v[1] + wz * v[2];
+        return TensorQuantities::helicity(t, v[0], v[1], v[2]);
     case GradientScalarNormalizedHelicity: {
         const double lw = std::sqrt(wx * wx + wy * wy + wz * wz);
         const double lv = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
@@ -159,5 +157,139 @@ double gradientScalarFromTensor(GradientScalarKind_e kind, const double* t, cons
     }
     default:
         return 0.0;
+    }
+}
+
+int gradientQuantityArrayCount(GradientScalarKind_e kind)
+{
+    return kind == GradientScalarVorticity ? 3 : 1;
+}
+
+namespace
+{
+
+// The loops of the kinds that need no eigenvalues, over the points a
+// processor's vector lanes can share, with the functions
+// gradientScalarFromTensor computes with. Parameters rather than locals say
+// that nothing overlaps. Entry e of point p is t[e * s + p].
+inline __attribute__((always_inline)) void tensorOf(const double* __restrict t, qint64 s, qint64 p, double* out)
+{
+    for (int e = 0; e < 9; ++e)
+        out[e] = t[e * s + p];
+}
+
+inline __attribute__((always_inline)) void qCriterionOfRun(qint64 count, const double* __restrict t, qint64 s,
+                                                            double* __restrict q)
+{
+    for (qint64 p = 0; p < count; ++p) {
+        double tensor[9];
+        tensorOf(t, s, p, tensor);
+        q[p] = TensorQuantities::qCriterion(tensor);
+    }
+}
+
+inline __attribute__((always_inline)) void vorticityOfRun(qint64 count, const double* __restrict t, qint64 s,
+                                                           double* __restrict x, double* __restrict y,
+                                                           double* __restrict z)
+{
+    for (qint64 p = 0; p < count; ++p) {
+        double tensor[9];
+        tensorOf(t, s, p, tensor);
+        x[p] = TensorQuantities::vorticityX(tensor);
+        y[p] = TensorQuantities::vorticityY(tensor);
+        z[p] = TensorQuantities::vorticityZ(tensor);
+    }
+}
+
+inline __attribute__((always_inline)) void vorticityMagnitudeOfRun(qint64 count, const double* __restrict t,
+                                                                    qint64 s, double* __restrict m)
+{
+    for (qint64 p = 0; p < count; ++p) {
+        double tensor[9];
+        tensorOf(t, s, p, tensor);
+        m[p] = TensorQuantities::vorticityMagnitude(tensor);
+    }
+}
+
+inline __attribute__((always_inline)) void helicityOfRun(qint64 count, const double* __restrict t, qint64 s,
+                                                          const double* __restrict u, const double* __restrict v,
+                                                          const double* __restrict w, double* __restrict h)
+{
+    for (qint64 p = 0; p < count; ++p) {
+        double tensor[9];
+        tensorOf(t, s, p, tensor);
+        h[p] = TensorQuantities::helicity(tensor, u[p], v[p], w[p]);
+    }
+}
+
+// The kinds above; false for the others.
+inline __attribute__((always_inline)) bool simpleQuantityOfRun(GradientScalarKind_e kind, qint64 count,
+                                                                const double* t, qint64 s,
+                                                                const double* const* velocity, double* const* out)
+{
+    switch (quint32(kind)) {
+    case GradientScalarQCriterion:
+        qCriterionOfRun(count, t, s, out[0]);
+        return true;
+    case GradientScalarVorticity:
+        vorticityOfRun(count, t, s, out[0], out[1], out[2]);
+        return true;
+    case GradientScalarVorticityMagnitude:
+        vorticityMagnitudeOfRun(count, t, s, out[0]);
+        return true;
+    case GradientScalarHelicity:
+        if (!velocity[0] || !velocity[1] || !velocity[2])
+            return false;
+        helicityOfRun(count, t, s, velocity[0], velocity[1], velocity[2], out[0]);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool simpleQuantityOfRunPlain(GradientScalarKind_e kind, qint64 count, const double* t, qint64 s,
+                              const double* const* velocity, double* const* out)
+{
+    return simpleQuantityOfRun(kind, count, t, s, velocity, out);
+}
+
+#ifdef ORVEL_GRADIENT_QUANTITY_AVX2
+// Four points at a time, without fused multiply-adds: the same values.
+__attribute__((target("avx2"))) bool simpleQuantityOfRunAvx2(GradientScalarKind_e kind, qint64 count,
+                                                             const double* t, qint64 s,
+                                                             const double* const* velocity, double* const* out)
+{
+    return simpleQuantityOfRun(kind, count, t, s, velocity, out);
+}
+
+bool hasAvx2()
+{
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
+
+} // namespace
+
+void gradientQuantityOfRun(GradientScalarKind_e kind, qint64 count, const double* tensors, qint64 stride,
+                           const double* const* velocity, double* const* out)
+{
+#ifdef ORVEL_GRADIENT_QUANTITY_AVX2
+    const auto simple = hasAvx2() ? simpleQuantityOfRunAvx2 : simpleQuantityOfRunPlain;
+#else
+    const auto simple = simpleQuantityOfRunPlain;
+#endif
+    if (simple(kind, count, tensors, stride, velocity, out))
+        return;
+    // The others (lambda-2, the helicities with a velocity component
+    // missing) point by point.
+    for (qint64 p = 0; p < count; ++p) {
+        double t[9];
+        for (int e = 0; e < 9; ++e)
+            t[e] = tensors[e * stride + p];
+        double v[3];
+        for (int c = 0; c < 3; ++c)
+            v[c] = velocity[c] ? velocity[c][p] : 0.0;
+        out[0][p] = gradientScalarFromTensor(kind, t, v);
     }
 }

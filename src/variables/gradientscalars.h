@@ -27,3 +27,16 @@ double lambda2FromGradient(const double* tensor);
 // Eigenvalues of the symmetric row-major matrix, largest first; true when all
 // three are finite (they are written in every case).
 bool symmetricEigenvalues3(const double* matrix, double* eigenvalues);
+
+// The arrays of values one kind keeps for a point set: the vorticity's three
+// components, one array for every other kind.
+int gradientQuantityArrayCount(GradientScalarKind_e kind);
+
+// The kind's values of count tensors laid out entry by entry (entry e of
+// tensor q at tensors[e * stride + q]): what gradientScalarFromTensor gives
+// for each, into out[0][q], and for the vorticity kind its components
+// (t[7] - t[5], t[2] - t[6], t[3] - t[1]) into out[0][q], out[1][q] and
+// out[2][q]. velocity holds three pointers to the velocity components of
+// the same points, read by the helicity kinds only; a null one reads 0.
+void gradientQuantityOfRun(GradientScalarKind_e kind, qint64 count, const double* tensors, qint64 stride,
+                           const double* const* velocity, double* const* out);

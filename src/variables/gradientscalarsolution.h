@@ -1,6 +1,7 @@
 // CGradientScalarSolution is the structured solution of a velocity-gradient
-// quantity (Q-criterion, lambda-2, vorticity, helicity): values are computed
-// on access from the cached velocity-gradient field of its item and time. It
+// quantity (Q-criterion, lambda-2, vorticity, helicity): its values are the
+// quantity's, computed once for its item and time and kept by the
+// gradient-field cache. It
 // owns one use of every parent (the velocity components); its own Dispose()
 // deletes it.
 #pragma once
@@ -38,6 +39,9 @@ public:
     double getScalar(const long long* ijk) override;
     void calculateMinMax() override;
     QVector<IStructredSolution*> getParentSolutionList() override;
+    // The quantity's values, which the solution holds whole (the vorticity's,
+    // read as its magnitude, are three arrays: null).
+    const double* getEvaluatedValues() const override { return m_core.getValues(); }
 
     const CGradientSolutionCore& getCore() const { return m_core; }
 

@@ -44,8 +44,9 @@ void CGradientSolutionCore::acquire(const QString& name, const QVector<ISolution
     m_kind = kind;
     m_vector = kind == GradientScalarVorticity;
     const SGradientFieldKey key =
-        makeVelocityGradientKey(simulationId, itemId, timeCode, velocityX, velocityY, velocityZ);
-    if (!m_gather.acquire(key))
+        makeGradientQuantityKey(simulationId, itemId, timeCode, velocityX, velocityY, velocityZ, kind);
+    m_field = m_reference.acquireQuantity(key);
+    if (!m_field)
         Debugger()->Debug(QStringLiteral("%1: no velocity-gradient field for item %2 at time %3 - gradient scalars "
                                          "unavailable")
                               .arg(name)
@@ -59,11 +60,12 @@ void CGradientSolutionCore::reject(const QString& name, long long itemId, long l
     Debugger()->Debug(QStringLiteral("%1: tensor field has %2 nodes but the solution spans %3 - gradient scalars "
                                      "disabled for item %4")
                           .arg(name)
-                          .arg(m_gather.getPointCount())
+                          .arg(getFieldPointCount())
                           .arg(pointCount)
                           .arg(itemId),
                       DebugLevelLow);
-    m_gather.release();
+    m_field = nullptr;
+    m_reference.release();
 }
 
 void CGradientSolutionCore::readVelocity(long long point, double* out)
@@ -73,29 +75,13 @@ void CGradientSolutionCore::readVelocity(long long point, double* out)
         out[c] = m_parents[int(c)]->getScalar(point);
 }
 
-double CGradientSolutionCore::scalarAt(long long point)
+void CGradientSolutionCore::vecAt(long long point, double* out) const
 {
-    if (!getHasField())
-        return 0.0;
-    double tensor[9];
-    m_gather.gather(point, tensor);
-    double velocity[3] = {0.0, 0.0, 0.0};
-    if (getNeedsVelocity())
-        readVelocity(point, velocity);
-    return gradientScalarFromTensor(m_kind, tensor, velocity);
-}
-
-void CGradientSolutionCore::vecAt(long long point, double* out)
-{
-    if (!m_vector) {
-        out[0] = out[1] = out[2] = scalarAt(point);
+    if (!m_field) {
+        out[0] = out[1] = out[2] = 0.0;
         return;
     }
-    double t[9];
-    m_gather.gather(point, t);  // zeros outside the field or without one
-    out[0] = t[7] - t[5];
-    out[1] = t[2] - t[6];
-    out[2] = t[3] - t[1];
+    m_field->vecAt(point, out);
 }
 
 void CGradientSolutionCore::rangeChunk(long long first, long long end, double* min, double* max) const
@@ -104,24 +90,21 @@ void CGradientSolutionCore::rangeChunk(long long first, long long end, double* m
         min[c] = kUnsetMin;
         max[c] = kUnsetMax;
     }
-    const double zero[3] = {0.0, 0.0, 0.0};
-    for (long long p = first; p < end; ++p) {
-        double t[9];
-        m_gather.gather(p, t);
-        double v[3];
-        if (m_vector) {
-            v[0] = t[7] - t[5];
-            v[1] = t[2] - t[6];
-            v[2] = t[3] - t[1];
-        } else {
-            v[0] = v[1] = v[2] = gradientScalarFromTensor(m_kind, t, zero);
-        }
-        for (int c = 0; c < 3; ++c) {
-            if (!std::isfinite(v[c]))
+    if (!m_field)
+        return;
+    // Each component's values (a scalar's, three times over).
+    for (int c = 0; c < 3; ++c) {
+        const double* values = m_field->getArray(std::min(c, m_field->getArrayCount() - 1));
+        double low = kUnsetMin, high = kUnsetMax;
+        for (long long p = first; p < end; ++p) {
+            const double v = values[p];
+            if (!std::isfinite(v))
                 continue;
-            min[c] = std::min(min[c], v[c]);
-            max[c] = std::max(max[c], v[c]);
+            low = std::min(low, v);
+            high = std::max(high, v);
         }
+        min[c] = low;
+        max[c] = high;
     }
 }
 
@@ -147,15 +130,14 @@ void CGradientSolutionCore::accumulateRange(long long n, QPointF* ranges)
 {
     if (n < 1 || !getHasField())
         return;
-    n = std::min(n, m_gather.getPointCount());
+    n = std::min(n, getFieldPointCount());
     if (n < 1)
         return;
     double min[3] = {kUnsetMin, kUnsetMin, kUnsetMin};
     double max[3] = {kUnsetMax, kUnsetMax, kUnsetMax};
 
-    const bool parallel = !getNeedsVelocity() && PointChunks::mayRunParallel();
     const QVector<QPair<long long, long long>> chunks =
-        parallel ? chunkPlan(n, getThreadCount()) : QVector<QPair<long long, long long>>();
+        PointChunks::mayRunParallel() ? chunkPlan(n, getThreadCount()) : QVector<QPair<long long, long long>>();
     if (!chunks.isEmpty()) {
         QVector<SGradientChunkRange> results(chunks.size());
         SGradientChunkRange* out = results.data();
@@ -166,16 +148,6 @@ void CGradientSolutionCore::accumulateRange(long long n, QPointF* ranges)
             for (int c = 0; c < 3; ++c) {
                 min[c] = std::min(min[c], range.min[c]);
                 max[c] = std::max(max[c], range.max[c]);
-            }
-        }
-    } else if (getNeedsVelocity()) {
-        for (long long p = 0; p < n; ++p) {
-            const double v = scalarAt(p);
-            if (!std::isfinite(v))
-                continue;
-            for (int c = 0; c < 3; ++c) {
-                min[c] = std::min(min[c], v);
-                max[c] = std::max(max[c], v);
             }
         }
     } else {

@@ -1,10 +1,12 @@
 // CGradientSolutionCore is the shared part of the gradient scalar solutions
-// (Q-criterion, lambda-2, vorticity, helicity): it holds the velocity-gradient
-// field of the gradient-field cache, evaluates the quantity at a point and
+// (Q-criterion, lambda-2, vorticity, helicity): it holds the quantity's
+// values from the gradient-field cache (computed from the velocity-gradient
+// tensors streamed, without keeping them), reads them at a point and
 // computes value ranges, in parallel chunks where allowed.
 #pragma once
 
-#include "variables/gradientfieldgather.h"
+#include "variables/gradientfieldref.h"
+#include "variables/gradientquantityfield.h"
 #include "variables/gradientscalars.h"
 
 #include <QPointF>
@@ -38,20 +40,22 @@ public:
                  long long velocityY, long long velocityZ);
     void reject(const QString& name, long long itemId, long long pointCount);
 
-    bool getHasField() const { return m_gather.getField() != nullptr; }
-    long long getFieldPointCount() const { return m_gather.getPointCount(); }
-    bool getNeedsVelocity() const
-    {
-        return m_kind == GradientScalarHelicity || m_kind == GradientScalarNormalizedHelicity;
-    }
+    bool getHasField() const { return m_field != nullptr; }
+    long long getFieldPointCount() const { return m_field ? m_field->getPointCount() : 0; }
     GradientScalarKind_e getKind() const { return m_kind; }
     bool getIsVector() const { return m_vector; }
-    const CGradientFieldGather& getGather() const { return m_gather; }
+    // The quantity's values held, null without them.
+    const CGradientQuantityField* getField() const { return m_field; }
+    // The quantity's values as one array (null for the vorticity, whose
+    // solution reads as its magnitude, and without a field).
+    const double* getValues() const
+    {
+        return m_field && m_field->getArrayCount() == 1 ? m_field->getArray(0) : nullptr;
+    }
 
-    void gatherTensor(long long point, double* out) const { m_gather.gather(point, out); }
     void readVelocity(long long point, double* out);
-    double scalarAt(long long point);
-    void vecAt(long long point, double* out);
+    double scalarAt(long long point) const { return m_field ? m_field->scalarAt(point) : 0.0; }
+    void vecAt(long long point, double* out) const;
     void rangeChunk(long long first, long long end, double* min, double* max) const;
     // Widens three ranges (x minimum, y maximum) by the values of the first n points.
     void accumulateRange(long long n, QPointF* ranges);
@@ -66,7 +70,8 @@ public:
 private:
     QVector<ISolution*> m_parents;  // not owned
     long long m_parentCount = 0;
-    CGradientFieldGather m_gather;
+    CGradientFieldRef m_reference;
+    const CGradientQuantityField* m_field = nullptr;
     GradientScalarKind_e m_kind = GradientScalarQCriterion;
     bool m_vector = false;
 };

@@ -4,34 +4,37 @@
 #pragma once
 
 #include "variables/gradientfieldbase.h"
+#include "variables/gradientscalars.h"
 
 #include "core/ivector3d.h"
 
-#include <functional>
+#include <atomic>
 
 class CStructuredGradientField : public CGradientFieldBase
 {
 public:
     using CGradientFieldBase::getGradient;
 
-    // Points of a run of tensors handed to a consumer at once.
-    static constexpr qint64 kTensorRun = 512;
-    // Called with runs of consecutive points: first, the run's length and
-    // 9 * count doubles, the velocity-gradient tensor of each point in turn
-    // (entry 3i + j: derivative j of component i; rows of components past
-    // the count or without values zero). Called from several threads at
-    // once, each with runs of its own.
-    using TensorConsumer = std::function<void(qint64 first, qint64 count, const double* tensors)>;
-
     // The tensors of every point of the block (inputs as for compute(), at
-    // most three components) handed to the consumer run by run, on up to
-    // threads threads (0: one per core), without keeping any: what a pass
-    // that needs only quantities of the tensor (vorticity, Q-criterion)
-    // computes. Each point's values are those compute() keeps. False, with
-    // nothing handed over, where compute() fails.
+    // most three components) handed to the consumer run by run, without
+    // keeping any: what a pass that needs only quantities of the tensor
+    // (vorticity, Q-criterion) computes. Each point's values are those
+    // compute() keeps. False, with nothing handed over, where compute()
+    // fails.
     static bool computeTensors(const IVector3D& dimension, const double* x, const double* y, const double* z,
-                               const double* const* components, int componentCount, int threads,
+                               const double* const* components, int componentCount, const SThreads& threads,
                                const TensorConsumer& consume);
+
+    // A quantity of the tensors (inputs as for computeTensors) of every point
+    // into out, out[0] (the vorticity: its three components into out[0] to
+    // out[2]), what gradientQuantityOfRun gives of the tensors computeTensors
+    // hands out, without keeping any. False where computeTensors fails, or
+    // when stop was set before the pass ended (the values then partly
+    // written).
+    static bool computeQuantity(GradientScalarKind_e kind, const IVector3D& dimension, const double* x,
+                                const double* y, const double* z, const double* const* components,
+                                int componentCount, const SThreads& threads, double* const* out,
+                                const std::atomic<bool>* stop = nullptr);
 
     // Coordinates and component values hold one value per point, I fastest.
     // A null component array gives that component zero gradients. False (the

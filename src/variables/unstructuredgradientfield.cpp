@@ -10,7 +10,9 @@
 
 #include <QVarLengthArray>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -120,31 +122,14 @@ bool eigenDirections(const double* mat, const double* lambda, double values[3], 
     return true;
 }
 
-} // namespace
-
-bool CUnstructuredGradientField::compute(qint64 nodeCount, const double* x, const double* y, const double* z,
-                                         const double* const* components, int componentCount,
-                                         const qint64* offsets, const qint64* neighbours)
+// The gradients of the nodes first ... end - 1, component-major: entry e of
+// the node first + q at out[e * stride + q] (for component c the entries 3c
+// to 3c + 2), zeros in the entries from 3m to rows - 1.
+void gradientsOfNodes(qint64 first, qint64 end, qint64 nodeCount, const double* x, const double* y, const double* z,
+                      const double* const* components, int m, const qint64* offsets, const qint64* neighbours,
+                      qint64 stride, int rows, double* out)
 {
-    if (componentCount < 1 || !components || !x || !y || !z || nodeCount < 1 || !offsets
-        || (!neighbours && offsets[nodeCount] > 0)) {
-        free();
-        return false;
-    }
-    if (!allocate(nodeCount, componentCount))
-        return false;
-    PointChunks::run(nodeCount, m_threadCount, kMinChunk, [&](qint64 first, qint64 end) {
-        computeRange(first, end, x, y, z, components, offsets, neighbours);
-    });
-    return true;
-}
-
-void CUnstructuredGradientField::computeRange(qint64 first, qint64 end, const double* x, const double* y,
-                                              const double* z, const double* const* components,
-                                              const qint64* offsets, const qint64* neighbours)
-{
-    const int m = m_componentCount;
-    const qint64 n = m_pointCount;
+    const qint64 n = nodeCount;
     // Right-hand sides and solutions of one node, three per component.
     QVarLengthArray<double, 24> rhs(3 * m);
     QVarLengthArray<double, 24> gradient(3 * m);
@@ -210,8 +195,67 @@ void CUnstructuredGradientField::computeRange(qint64 first, qint64 end, const do
             }
         }
 
+        double* at = out + (i - first);
         for (int comp = 0; comp < m; ++comp)
             for (int d = 0; d < 3; ++d)
-                array(comp, d)[i] = gradient[3 * comp + d];
+                at[(3 * comp + d) * stride] = gradient[3 * comp + d];
+        for (int e = 3 * m; e < rows; ++e)
+            at[e * stride] = 0.0;
     }
+}
+
+bool validInputs(qint64 nodeCount, const double* x, const double* y, const double* z, const double* const* components,
+                 int componentCount, const qint64* offsets, const qint64* neighbours)
+{
+    return componentCount >= 1 && components && x && y && z && nodeCount >= 1 && offsets
+           && (neighbours || offsets[nodeCount] == 0);
+}
+
+} // namespace
+
+bool CUnstructuredGradientField::computeTensors(qint64 nodeCount, const double* x, const double* y, const double* z,
+                                                const double* const* components, int componentCount,
+                                                const qint64* offsets, const qint64* neighbours,
+                                                const SThreads& threads, const TensorConsumer& consume)
+{
+    if (!validInputs(nodeCount, x, y, z, components, componentCount, offsets, neighbours) || componentCount > 3)
+        return false;
+    PointChunks::run(
+        nodeCount, threads.count, kMinChunk,
+        [&](qint64 first, qint64 end) {
+            std::vector<double> tensors(size_t(9 * kTensorStride));
+            for (qint64 run = first; run < end; run += kTensorRun) {
+                const qint64 count = std::min(kTensorRun, end - run);
+                gradientsOfNodes(run, run + count, nodeCount, x, y, z, components, componentCount, offsets,
+                                 neighbours, kTensorStride, 9, tensors.data());
+                consume(run, count, tensors.data());
+            }
+        },
+        threads.anyThread);
+    return true;
+}
+
+bool CUnstructuredGradientField::compute(qint64 nodeCount, const double* x, const double* y, const double* z,
+                                         const double* const* components, int componentCount,
+                                         const qint64* offsets, const qint64* neighbours)
+{
+    if (!validInputs(nodeCount, x, y, z, components, componentCount, offsets, neighbours)) {
+        free();
+        return false;
+    }
+    if (!allocate(nodeCount, componentCount))
+        return false;
+    const int m = m_componentCount;
+    double* const* arrays = m_arrays.constData();
+    PointChunks::run(nodeCount, m_threadCount, kMinChunk, [&](qint64 first, qint64 end) {
+        std::vector<double> run(size_t(3 * m * kTensorStride));
+        for (qint64 at = first; at < end; at += kTensorRun) {
+            const qint64 count = std::min(kTensorRun, end - at);
+            gradientsOfNodes(at, at + count, nodeCount, x, y, z, components, m, offsets, neighbours, kTensorStride,
+                             3 * m, run.data());
+            for (int a = 0; a < 3 * m; ++a)
+                std::copy(run.data() + a * kTensorStride, run.data() + a * kTensorStride + count, arrays[a] + at);
+        }
+    });
+    return true;
 }

@@ -17,7 +17,11 @@ public:
                  const double* const* components, int componentCount, const qint64* offsets,
                  const qint64* neighbours);
 
-private:
-    void computeRange(qint64 first, qint64 end, const double* x, const double* y, const double* z,
-                      const double* const* components, const qint64* offsets, const qint64* neighbours);
+    // The tensors of every node (inputs as for compute(), at most three
+    // components) handed to the consumer run by run without keeping any,
+    // each node's values those compute() keeps. False, with nothing handed
+    // over, where compute() fails.
+    static bool computeTensors(qint64 nodeCount, const double* x, const double* y, const double* z,
+                               const double* const* components, int componentCount, const qint64* offsets,
+                               const qint64* neighbours, const SThreads& threads, const TensorConsumer& consume);
 };

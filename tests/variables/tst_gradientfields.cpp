@@ -121,6 +121,8 @@ private slots:
     void parallelComputationEqualsSerial();
     void streamedTensorsAreTheKeptField_data();
     void streamedTensorsAreTheKeptField();
+    void quantitiesAreThoseOfTheStreamedTensors_data();
+    void quantitiesAreThoseOfTheStreamedTensors();
     void adjacencyOfCells();
     void adjacencyMatchesAnIndependentEdgeList();
     void structuredAgreesWithVtk_data();
@@ -511,9 +513,12 @@ void TestGradientFields::streamedTensorsAreTheKeptField()
     std::mutex mutex;
     qint64 longest = 0;
     QVERIFY(CStructuredGradientField::computeTensors(dimension, block.x.constData(), block.y.constData(),
-                                                     block.z.constData(), list, 3, threads,
+                                                     block.z.constData(), list, 3, {threads, false},
                                                      [&](qint64 first, qint64 count, const double* t) {
-                                                         std::copy(t, t + 9 * count, streamed.begin() + 9 * first);
+                                                         for (qint64 q = 0; q < count; ++q)
+                                                             for (int e = 0; e < 9; ++e)
+                                                                 streamed[size_t(9 * (first + q) + e)] =
+                                                                     t[e * CStructuredGradientField::kTensorStride + q];
                                                          std::lock_guard<std::mutex> lock(mutex);
                                                          longest = std::max(longest, count);
                                                          for (qint64 p = first; p < first + count; ++p)
@@ -527,7 +532,79 @@ void TestGradientFields::streamedTensorsAreTheKeptField()
         QVERIFY2(std::memcmp(tensor, streamed.data() + 9 * p, sizeof(tensor)) == 0, qPrintable(QString::number(p)));
     }
     QVERIFY(!CStructuredGradientField::computeTensors(dimension, block.x.constData(), nullptr, block.z.constData(),
-                                                      list, 3, 1, [](qint64, qint64, const double*) {}));
+                                                      list, 3, {1, false}, [](qint64, qint64, const double*) {}));
+}
+
+void TestGradientFields::quantitiesAreThoseOfTheStreamedTensors_data()
+{
+    QTest::addColumn<IVector3D>("dimension");
+    QTest::addColumn<int>("kind");
+    // Rows of 37 points: no multiple of a processor's vector lanes.
+    const IVector3D volume(37, 23, 19), plane(37, 23, 1);
+    QTest::newRow("volume, Q-criterion") << volume << int(GradientScalarQCriterion);
+    QTest::newRow("volume, vorticity") << volume << int(GradientScalarVorticity);
+    QTest::newRow("volume, vorticity magnitude") << volume << int(GradientScalarVorticityMagnitude);
+    QTest::newRow("volume, helicity") << volume << int(GradientScalarHelicity);
+    QTest::newRow("volume, lambda-2") << volume << int(GradientScalarLambda2);
+    QTest::newRow("volume, normalized helicity") << volume << int(GradientScalarNormalizedHelicity);
+    QTest::newRow("one layer, Q-criterion") << plane << int(GradientScalarQCriterion);
+}
+
+// A quantity computed pass by pass without a tensor kept is, bit for bit,
+// the quantity of each point's streamed tensor; and the tensors of three
+// components with values (one loop a point) are those of the same
+// components with one left out (weights first, then each component).
+void TestGradientFields::quantitiesAreThoseOfTheStreamedTensors()
+{
+    QFETCH(IVector3D, dimension);
+    QFETCH(int, kind);
+    const SBlock block(dimension, curved);
+    const QVector<double> u = block.sample([](double x, double y, double z) { return std::sin(x) * y + z * z; });
+    const QVector<double> v = block.sample([](double x, double y, double z) { return x * y - 0.3 * z; });
+    const QVector<double> w = block.sample([](double x, double y, double z) { return x * y * z; });
+    const double* all[3] = {u.constData(), v.constData(), w.constData()};
+    const double* noV[3] = {u.constData(), nullptr, w.constData()};
+    const qint64 n = block.size();
+    const qint64 stride = CStructuredGradientField::kTensorStride;
+    auto stream = [&](const double* const* list) {
+        std::vector<double> tensors(size_t(9 * n));
+        CStructuredGradientField::computeTensors(dimension, block.x.constData(), block.y.constData(),
+                                                 block.z.constData(), list, 3, {2, false},
+                                                 [&](qint64 first, qint64 count, const double* t) {
+                                                     for (qint64 q = 0; q < count; ++q)
+                                                         for (int e = 0; e < 9; ++e)
+                                                             tensors[size_t(9 * (first + q) + e)] = t[e * stride + q];
+                                                 });
+        return tensors;
+    };
+    const std::vector<double> tensors = stream(all), partial = stream(noV);
+    auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0 || (a != a && b != b); };
+    for (qint64 p = 0; p < n; ++p)
+        for (int e : {0, 1, 2, 6, 7, 8})
+            QVERIFY2(same(tensors[size_t(9 * p + e)], partial[size_t(9 * p + e)]), qPrintable(QString::number(p)));
+
+    const auto quantity = GradientScalarKind_e(kind);
+    std::vector<std::vector<double>> values(3, std::vector<double>(size_t(n), -1.0));
+    double* out[3] = {values[0].data(), values[1].data(), values[2].data()};
+    QVERIFY(CStructuredGradientField::computeQuantity(quantity, dimension, block.x.constData(), block.y.constData(),
+                                                      block.z.constData(), all, 3, {3, false}, out));
+    for (qint64 p = 0; p < n; ++p) {
+        const double* t = tensors.data() + 9 * p;
+        const double velocity[3] = {u[int(p)], v[int(p)], w[int(p)]};
+        const QByteArray where = QByteArray::number(p);
+        if (quantity == GradientScalarVorticity) {
+            QVERIFY2(same(values[0][size_t(p)], t[7] - t[5]), where.constData());
+            QVERIFY2(same(values[1][size_t(p)], t[2] - t[6]), where.constData());
+            QVERIFY2(same(values[2][size_t(p)], t[3] - t[1]), where.constData());
+        } else {
+            QVERIFY2(same(values[0][size_t(p)], gradientScalarFromTensor(quantity, t, velocity)), where.constData());
+        }
+    }
+
+    // A pass told to stop gives up.
+    const std::atomic<bool> stop{true};
+    QVERIFY(!CStructuredGradientField::computeQuantity(quantity, dimension, block.x.constData(), block.y.constData(),
+                                                       block.z.constData(), all, 3, {3, false}, out, &stop));
 }
 
 void TestGradientFields::adjacencyOfCells()

@@ -1,6 +1,6 @@
-// Velocity-gradient quantities, the symmetric 3x3 eigenvalue solver (checked
-// against numpy on many random and near-degenerate matrices) and point reads
-// of a held gradient field.
+// Velocity-gradient quantities, point by point and over runs of tensors, the
+// symmetric 3x3 eigenvalue solver (checked against numpy on many random and
+// near-degenerate matrices) and point reads of a held gradient field.
 #include "variables/gradientfield.h"
 #include "variables/gradientfieldgather.h"
 #include "variables/gradientscalars.h"
@@ -13,8 +13,10 @@
 #include <QtTest>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <random>
+#include <vector>
 
 Q_DECLARE_METATYPE(GradientScalarKind_e)
 
@@ -159,6 +161,8 @@ class TestGradientScalars : public QObject
 private slots:
     void kinds_data();
     void kinds();
+    void runsGiveEachPointsValue_data();
+    void runsGiveEachPointsValue();
     void eigenvalueCases_data();
     void eigenvalueCases();
     void eigenvaluesAgreeWithNumpy();
@@ -202,6 +206,62 @@ void TestGradientScalars::kinds()
         QVERIFY(std::isnan(value));
     else
         QVERIFY2(std::fabs(value - expected) <= 1e-14, qPrintable(QString::number(value, 'g', 17)));
+}
+
+void TestGradientScalars::runsGiveEachPointsValue_data()
+{
+    QTest::addColumn<GradientScalarKind_e>("kind");
+    QTest::addColumn<bool>("withVelocity");
+    QTest::newRow("Q-criterion") << GradientScalarQCriterion << true;
+    QTest::newRow("lambda-2") << GradientScalarLambda2 << true;
+    QTest::newRow("vorticity, its components") << GradientScalarVorticity << true;
+    QTest::newRow("vorticity magnitude") << GradientScalarVorticityMagnitude << true;
+    QTest::newRow("helicity") << GradientScalarHelicity << true;
+    QTest::newRow("helicity, no w component") << GradientScalarHelicity << false;
+    QTest::newRow("normalized helicity") << GradientScalarNormalizedHelicity << true;
+}
+
+// A run of tensors laid out entry by entry gives, point for point and to
+// the bit, what the point's own tensor gives: random tensors, a zero one,
+// one with an infinite and one with a NaN entry, over a count that is no
+// multiple of a vector's lanes.
+void TestGradientScalars::runsGiveEachPointsValue()
+{
+    QFETCH(GradientScalarKind_e, kind);
+    QFETCH(bool, withVelocity);
+    const qint64 count = 37, stride = 40;
+    std::mt19937_64 rng(7);
+    std::uniform_real_distribution<double> uniform(-3.0, 3.0);
+    std::vector<double> tensors(size_t(9 * stride), -99.0), u(count), v(count), w(count);
+    for (qint64 p = 0; p < count; ++p) {
+        for (int e = 0; e < 9; ++e)
+            tensors[size_t(e * stride + p)] = p == 3 ? 0.0 : uniform(rng);
+        u[size_t(p)] = uniform(rng);
+        v[size_t(p)] = uniform(rng);
+        w[size_t(p)] = uniform(rng);
+    }
+    tensors[size_t(5 * stride + 11)] = kInf;
+    tensors[size_t(1 * stride + 20)] = kNaN;
+    const double* velocity[3] = {u.data(), v.data(), withVelocity ? w.data() : nullptr};
+    std::vector<double> out[3] = {std::vector<double>(count), std::vector<double>(count), std::vector<double>(count)};
+    double* outputs[3] = {out[0].data(), out[1].data(), out[2].data()};
+    gradientQuantityOfRun(kind, count, tensors.data(), stride, velocity, outputs);
+    QCOMPARE(gradientQuantityArrayCount(kind), kind == GradientScalarVorticity ? 3 : 1);
+    auto same = [](double a, double b) { return (std::isnan(a) && std::isnan(b)) || std::memcmp(&a, &b, 8) == 0; };
+    for (qint64 p = 0; p < count; ++p) {
+        double t[9];
+        for (int e = 0; e < 9; ++e)
+            t[e] = tensors[size_t(e * stride + p)];
+        const double at[3] = {u[size_t(p)], v[size_t(p)], withVelocity ? w[size_t(p)] : 0.0};
+        const QByteArray where = QByteArray::number(p);
+        if (kind == GradientScalarVorticity) {
+            const double expected[3] = {t[7] - t[5], t[2] - t[6], t[3] - t[1]};
+            for (int c = 0; c < 3; ++c)
+                QVERIFY2(same(out[c][size_t(p)], expected[c]), where.constData());
+        } else {
+            QVERIFY2(same(out[0][size_t(p)], gradientScalarFromTensor(kind, t, at)), where.constData());
+        }
+    }
 }
 
 void TestGradientScalars::eigenvalueCases_data()

@@ -28,6 +28,7 @@
 #include "core/debugger.h"
 #include "io/dataservices.h"
 #include "io/memorymanager.h"
+#include "model/heldsolutionvalues.h"
 #include "model/gridmanager.h"
 #include "model/solutionmanager.h"
 
@@ -210,6 +211,7 @@ void TestGradientSolutions::velocityGradientQuantitiesAgreeWithVtk()
     QCOMPARE(bytes.size(), int(n * 13 * sizeof(double)));
     const double* reference = reinterpret_cast<const double*>(bytes.constData());
 
+    GradientFieldCache().clear();
     Solution q = solutionOf(gradientVariable(GradientScalarQCriterion), 1);
     Solution vorticity = solutionOf(gradientVariable(GradientScalarVorticity), 1);
     Solution magnitude = solutionOf(gradientVariable(GradientScalarVorticityMagnitude), 1);
@@ -218,8 +220,14 @@ void TestGradientSolutions::velocityGradientQuantitiesAgreeWithVtk()
     QVERIFY(structured);
     QCOMPARE(structured->getDimension(), IVector3D(17, 13, 11));
     QCOMPARE(structured->getPrecision(), PRECISION_DOUBLE);
-    // One field serves all three quantities.
-    QCOMPARE(GradientFieldCache().getEntryCount(), 1);
+    // Each quantity keeps its own values and nothing else: the vorticity's
+    // three arrays, one each for Q and the magnitude, no derivative.
+    QCOMPARE(GradientFieldCache().getEntryCount(), 3);
+    QCOMPARE(GradientFieldCache().getMemoryUsage(), 5LL * n * qint64(sizeof(double)));
+    // The scalars' values are read as a computed solution's whole values.
+    QVERIFY(q->getEvaluatedValues() && !vorticity->getEvaluatedValues());
+    const CHeldSolutionValues heldQ(q.get());
+    QVERIFY(heldQ.isHeld());
 
     for (qint64 p = 0; p < n; ++p) {
         const double* expected = reference + 13 * p;
@@ -258,6 +266,7 @@ void TestGradientSolutions::formulasWithGradientsUseTheCachedFields()
 
     Solution magnitude = solutionOf(gradientVariable(GradientScalarVorticityMagnitude), 1);
     Solution tensor = solutionOf(gradientVariable(GradientScalarQCriterion), 1);
+    const int quantities = GradientFieldCache().getEntryCount();
     Solution a = solutionOf(curlMagnitude->getId(), 1);
     Solution b = solutionOf(dudx->getId(), 1);
     Solution c = solutionOf(doubled->getId(), 1);
@@ -284,8 +293,9 @@ void TestGradientSolutions::formulasWithGradientsUseTheCachedFields()
     }
     auto* block = dynamic_cast<IStructredSolution*>(a.get());
     QCOMPARE(block->getScalar(2, 3, 4), a->getScalar(1 + (2 + 3 * 13) * 17));
-    // Every formula solution reads the velocity field the gradient quantities hold.
-    QCOMPARE(GradientFieldCache().getEntryCount(), 2);  // (u, v, w) and (u)
+    // The formulas keep the derivatives of what they differentiate, (u, v, w)
+    // and (u), beside the quantities' values.
+    QCOMPARE(GradientFieldCache().getEntryCount(), quantities + 2);
 }
 
 void TestGradientSolutions::gradientRequestsTakeTheirParentsContext()

@@ -39,15 +39,16 @@ void runChunks(const QVector<Chunk>& chunks, Work work)
 
 // Chunks of at least minChunk points over [0, n), at most `threads` of them
 // (0: one per core); a single chunk when the pass is too small or the
-// calling thread may not fan out.
-inline QVector<Chunk> plan(qint64 n, int threads, qint64 minChunk)
+// calling thread may not fan out (with anyThread every thread may: a pass
+// handed to a thread of its own while its caller waits).
+inline QVector<Chunk> plan(qint64 n, int threads, qint64 minChunk, bool anyThread = false)
 {
     QVector<Chunk> chunks;
     if (n < 1)
         return chunks;
     int count = threads > 0 ? threads : CWorkerThreads::usableCount();
     count = int(std::min<qint64>(count, n / std::max<qint64>(minChunk, 1)));
-    if (count < 2 || !mayRunParallel()) {
+    if (count < 2 || !(anyThread || mayRunParallel())) {
         chunks.append(Chunk(0, n));
         return chunks;
     }
@@ -59,9 +60,9 @@ inline QVector<Chunk> plan(qint64 n, int threads, qint64 minChunk)
 
 // Calls work(first, end) over [0, n) as plan() splits it.
 template <class Work>
-void run(qint64 n, int threads, qint64 minChunk, Work work)
+void run(qint64 n, int threads, qint64 minChunk, Work work, bool anyThread = false)
 {
-    runChunks(plan(n, threads, minChunk), [&work](int, qint64 first, qint64 end) { work(first, end); });
+    runChunks(plan(n, threads, minChunk, anyThread), [&work](int, qint64 first, qint64 end) { work(first, end); });
 }
 
 } // namespace PointChunks
