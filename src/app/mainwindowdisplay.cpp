@@ -19,6 +19,7 @@
 #include "model/gridmanager.h"
 #include "selectables/selectable.h"
 #include "selectables/selectablemanager.h"
+#include "simulation/computingscope.h"
 #include "simulation/drawable.h"
 #include "simulation/simulation.h"
 #include "simulation/simulationmanager.h"
@@ -198,16 +199,21 @@ void CMainWindow::setSelectableVariableId(VariableType_e type, qint64 variableId
     }
 
     CWaitCursor wait;
-    // Taken after the event loop ran, which may have changed the selection.
-    const QVector<ISelectable*> selection = getSelectedSelectable(viewId, simulationId);
-    if (selection.isEmpty() || SimulationManager()->getSimulation(simulationId) != simulation)
-        return;
     if (variable && type != VARIABLE_THRESHOLD)
         warnIfBeyondMemoryLimit(simulationId, viewId, variable->getName());
-    CActionBracket bracket(simulation);
     QPointF range(0.0, 100.0);
-    if (variable && type != VARIABLE_VECTOR)
+    if (variable && type != VARIABLE_VECTOR) {
+        // The variable's values computed while the window paints.
+        const CComputingScope computing(simulationId, CComputingScope::label(variableId));
         range = variable->getRange(viewId, simulationId, -1);
+    }
+    // Taken after the event loops ran (the dialog's, the computation's),
+    // which may have changed the selection.
+    const QVector<ISelectable*> selection = getSelectedSelectable(viewId, simulationId);
+    if (selection.isEmpty() || SimulationManager()->getSimulation(simulationId) != simulation
+        || (variable && VariableManager()->getVariable(variableId) != variable))
+        return;
+    CActionBracket bracket(simulation);
     if (type == VARIABLE_SCALAR)
         simulation->m_viewVariableMap[viewId] = variableId;
     const bool children = getApplyToChildren();

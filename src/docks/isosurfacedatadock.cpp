@@ -13,6 +13,7 @@
 #include "docks/internal/docksresources.h"
 #include "selectables/isosurfaceselectable.h"
 #include "selectables/selectablemanager.h"
+#include "simulation/computingscope.h"
 #include "simulation/drawable.h"
 #include "simulation/item.h"
 #include "simulation/moduleinterface.h"
@@ -479,8 +480,17 @@ void CISOSurfaceDataDock::on_m_pVariableB_clicked()
     CISOSurfaceSelectable* iso = boundISOSurface();   // the dialog ran the event loop
     if (id == -2 || !iso)
         return;
-    iso->setISOVariable(id);
-    refreshRange();
+    {
+        // The variable's values for its range and the surface at the
+        // value chosen from it, computed while the window paints.
+        const CComputingScope computing(m_binding.simulationId(), CComputingScope::label(id));
+        iso->setISOVariable(id);
+        refreshRange();
+        if (CISOSurfaceSelectable* bound = boundISOSurface())
+            bound->refreshPointClouds();
+    }
+    if (!boundISOSurface())
+        return;
     m_pVariableE->setText(CSelectableBinding::variableName(id));
     m_binding.refreshView();
 }
@@ -493,12 +503,20 @@ void CISOSurfaceDataDock::on_m_pColorVariableB_clicked()
     CISOSurfaceSelectable* iso = boundISOSurface();
     if (id == -2 || !iso)
         return;
-    iso->setScalarVariable(id, false);
     // The colormap is fitted to the new variable's values on the surface:
     // left at a range set for another variable (or at its first 0 to 1) the
     // surface would show one flat colour. Without values there (no variable,
     // an empty surface, one value everywhere) the range stays as it was.
-    const QPointF fit = iso->getColormapRange(true);
+    QPointF fit(0.0, 0.0);
+    {
+        const CComputingScope computing(m_binding.simulationId(), CComputingScope::label(id));
+        iso->setScalarVariable(id, false);
+        if ((iso = boundISOSurface()))
+            fit = iso->getColormapRange(true);
+    }
+    iso = boundISOSurface();
+    if (!iso)
+        return;
     if (id != -1 && fit.x() < fit.y())
         iso->setColormapRange(fit, false);
     m_pColorVariableE->setText(CSelectableBinding::variableName(id));

@@ -36,7 +36,7 @@ TaskStatus_e CTaskRun::run(CTask* task, const QString& label, const QString& can
     connect(&later, &QTimer::timeout, this, &CTaskRun::showProgress);
     later.start(kShowAfterMs);
     if (!m_bEnded)
-        loop.exec();
+        loop.exec(m_bUserInputWaits ? QEventLoop::ExcludeUserInputEvents : QEventLoop::AllEvents);
     m_pLoop = nullptr;
     if (!m_bEnded) {
         // The program is ending (its quit leaves every event loop): the task

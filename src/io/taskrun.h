@@ -30,6 +30,11 @@ public:
     // How long the work may take before the busy window shows.
     static constexpr int kShowAfterMs = 400;
 
+    // While waiting, the user's input (keys, the mouse) waits too: it is
+    // handled once the task has ended, the busy window's own button aside
+    // (paints, timers and the rest go on). Off by default.
+    void setUserInputWaits(bool waits) { m_bUserInputWaits = waits; }
+
     void TaskFinished(qint64 nTaskId, TaskStatus_e eStatus) override;
 
 private:
@@ -42,6 +47,7 @@ private:
     ITaskProgress* m_pProgress = nullptr;
     QString m_label;
     QString m_cancelText;
+    bool m_bUserInputWaits = false;
     std::atomic<long long> m_nDone{0};
     std::atomic<long long> m_nTotal{0};
 };

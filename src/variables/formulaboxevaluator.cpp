@@ -17,11 +17,12 @@ CFormulaBoxEvaluator::~CFormulaBoxEvaluator()
     m_held.clear();
 }
 
-bool CFormulaBoxEvaluator::bind(CSolutionVariable* solution, bool computedParents)
+bool CFormulaBoxEvaluator::bind(CSolutionVariable* solution, bool computedParents, bool evaluateNow)
 {
     m_solution = nullptr;
     m_held.clear();
     m_parentValues.clear();
+    m_pending.clear();
     m_expression.reset();
     if (!solution || !solution->getIsFormulaOfScalars())
         return false;
@@ -33,7 +34,7 @@ bool CFormulaBoxEvaluator::bind(CSolutionVariable* solution, bool computedParent
     // The values a point's evaluation loads: those of the formula's names.
     const int names = std::min(expression->getNameCount(), parents.size());
     std::vector<CHeldSolutionValues> held;
-    std::vector<std::unique_ptr<double, void (*)(void*)>> parentValues;
+    std::vector<SPendingParent> pending;
     held.reserve(size_t(names));
     for (int p = 0; p < names; ++p) {
         IStructredSolution* parent = parents.at(p);
@@ -45,32 +46,47 @@ bool CFormulaBoxEvaluator::bind(CSolutionVariable* solution, bool computedParent
         auto* computed = computedParents ? dynamic_cast<CSolutionVariable*>(parent) : nullptr;
         if (!computed)
             return false;
-        CFormulaBoxEvaluator inner;
-        if (!inner.bind(computed, true))
+        SPendingParent entry{p, parent, std::make_unique<CFormulaBoxEvaluator>()};
+        if (!entry.evaluator->bind(computed, true, false))
             return false;
-        const IVector3D d = inner.getDimension();
-        const qint64 count = qint64(d.x) * d.y * d.z;
-        parentValues.emplace_back(CLargeArray::allocate<double>(count), &CLargeArray::release);
-        if (!parentValues.back())
-            throw std::bad_alloc();
-        inner.evaluateWhole(parentValues.back().get());
-        CHeldSolutionValues::SLayout layout;
-        layout.values = parentValues.back().get();
-        layout.kind = CHeldSolutionValues::SLayout::KIND_DOUBLE;
-        layout.count = count;
-        layout.dimension = d;
-        layout.offset = inner.getOffset();
-        layout.first = inner.getOffset();
-        layout.last = inner.getOffset() + d - IVector3D(1, 1, 1);
-        held.emplace_back(parent, layout);
+        pending.push_back(std::move(entry));
+        held.emplace_back();  // the parent's values once evaluated
     }
     m_solution = solution;
     m_expression = expression;
     m_offset = solution->getOffset();
     m_dimension = dimension;
     m_held = std::move(held);
-    m_parentValues = std::move(parentValues);
+    m_pending = std::move(pending);
+    if (evaluateNow)
+        evaluateParents();
     return true;
+}
+
+void CFormulaBoxEvaluator::evaluateParents()
+{
+    for (SPendingParent& entry : m_pending) {
+        CFormulaBoxEvaluator& inner = *entry.evaluator;
+        inner.evaluateParents();
+        const IVector3D d = inner.getDimension();
+        const qint64 count = qint64(d.x) * d.y * d.z;
+        m_parentValues.emplace_back(CLargeArray::allocate<double>(count), &CLargeArray::release);
+        if (!m_parentValues.back())
+            throw std::bad_alloc();
+        inner.evaluateWhole(m_parentValues.back().get());
+        CHeldSolutionValues::SLayout layout;
+        layout.values = m_parentValues.back().get();
+        layout.kind = CHeldSolutionValues::SLayout::KIND_DOUBLE;
+        layout.count = count;
+        layout.dimension = d;
+        layout.offset = inner.getOffset();
+        layout.first = inner.getOffset();
+        layout.last = inner.getOffset() + d - IVector3D(1, 1, 1);
+        m_held[size_t(entry.name)] = CHeldSolutionValues(entry.parent, layout);
+    }
+    // The inner evaluators' holds of stored values go with them: the
+    // values they evaluated are kept above.
+    m_pending.clear();
 }
 
 void CFormulaBoxEvaluator::evaluate(const IVector3D& lower, const IVector3D& upper, double* out, qint64 rowStride,

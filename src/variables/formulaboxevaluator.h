@@ -17,6 +17,7 @@
 
 class CFieldExpr;
 class CSolutionVariable;
+class IStructredSolution;
 
 class CFormulaBoxEvaluator
 {
@@ -27,11 +28,16 @@ public:
     CFormulaBoxEvaluator& operator=(const CFormulaBoxEvaluator&) = delete;
 
     // Binds the solution, which must outlive the evaluator (its parents' held
-    // values are kept until then). A computed parent is evaluated whole now
-    // when computedParents is set, else it makes the solution refused. False,
-    // bound to nothing, when the solution cannot be evaluated so; throws
+    // values are kept until then). A computed parent is evaluated whole when
+    // computedParents is set (now, or with evaluateNow false by
+    // evaluateParents), else it makes the solution refused. False, bound to
+    // nothing, when the solution cannot be evaluated so; throws
     // std::bad_alloc when a parent's array cannot be had.
-    bool bind(CSolutionVariable* solution, bool computedParents);
+    bool bind(CSolutionVariable* solution, bool computedParents, bool evaluateNow = true);
+    // Evaluates the computed parents a bind left to be evaluated, on the
+    // worker threads (from any thread: the values it reads are held); to be
+    // called once, before the first evaluation. Throws as bind.
+    void evaluateParents();
     bool isBound() const { return m_solution != nullptr; }
     IVector3D getOffset() const { return m_offset; }
     IVector3D getDimension() const { return m_dimension; }
@@ -55,4 +61,13 @@ private:
     std::vector<CHeldSolutionValues> m_held;
     // The values of computed parents, which their holds read.
     std::vector<std::unique_ptr<double, void (*)(void*)>> m_parentValues;
+    // Computed parents bound and not yet evaluated: the name's index, the
+    // parent and its evaluator.
+    struct SPendingParent
+    {
+        int name;
+        IStructredSolution* parent;
+        std::unique_ptr<CFormulaBoxEvaluator> evaluator;
+    };
+    std::vector<SPendingParent> m_pending;
 };

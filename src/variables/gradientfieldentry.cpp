@@ -12,6 +12,7 @@
 
 #include "core/debugger.h"
 #include "core/largearray.h"
+#include "io/computationtask.h"
 #include "io/memorymanager.h"
 #include "model/grid.h"
 #include "model/gridmanager.h"
@@ -210,8 +211,16 @@ int CGradientFieldEntry::Load()
     if (!getNeedsLoad())
         return TASK_SUCCESS;
     const std::unique_ptr<CInputs> inputs = gatherInputs();
-    IGradientFieldValues* field =
-        inputs ? computeFrom(m_key, *inputs, {GradientFieldCache().getThreadCount(), false}) : nullptr;
+    if (!inputs)
+        return TASK_FAILED;
+    // As a task a window command waits for where it opened a scope (the
+    // pass then shared among the threads from the task's own), else here.
+    IGradientFieldValues* field = nullptr;
+    const int threads = GradientFieldCache().getThreadCount();
+    CComputationTask::run([&](const std::atomic<bool>& stop) {
+        field = computeFrom(m_key, *inputs, {threads, true}, &stop);
+        return field != nullptr;
+    });
     if (!field)
         return TASK_FAILED;
     publish(field);

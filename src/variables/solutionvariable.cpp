@@ -11,6 +11,7 @@
 
 #include "core/largearray.h"
 #include "core/workerthreads.h"
+#include "io/computationtask.h"
 #include "model/heldsolutionvalues.h"
 #include "model/internal/parentsolutions.h"
 
@@ -369,8 +370,16 @@ bool CSolutionVariable::evaluateAll()
         return false;
     try {
         CFormulaBoxEvaluator evaluator;
-        if (evaluator.bind(this, true)) {
-            evaluator.evaluateWhole(values.get());
+        if (evaluator.bind(this, true, false)) {
+            // The parents' values are held here; the evaluation runs as a
+            // task a window command waits for where it opened a scope.
+            double* out = values.get();
+            if (!CComputationTask::run([&](const std::atomic<bool>&) {
+                    evaluator.evaluateParents();
+                    evaluator.evaluateWhole(out);
+                    return true;
+                }))
+                return false;
             m_evaluated = std::move(values);
             return true;
         }

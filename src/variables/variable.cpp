@@ -2,6 +2,7 @@
 #include "variable.h"
 
 #include "core/storedstream.h"
+#include "io/computationtask.h"
 #include "variablehost.h"
 #include "variablemanager.h"
 
@@ -268,13 +269,20 @@ QPointF IVariable::readRange(long long simulationId, long long itemId, double ti
         if (gridType == 1 && structured) {
             // A formula's values are evaluated on threads first, then read
             // as stored values are.
-            if (auto* computed = dynamic_cast<CSolutionVariable*>(structured))
-                computed->evaluateAll();
+            auto* computed = dynamic_cast<CSolutionVariable*>(structured);
+            if (computed && !computed->evaluateAll() && CComputationTask::CScope::stopped()) {
+                // The user stopped the evaluation: no range, nothing read one by one.
+                if (holeSolution)
+                    holeSolution->Dispose();
+                solution->Dispose();
+                continue;
+            }
             const CHeldSolutionValues values(structured);
             const CHeldSolutionValues holes(structuredHole);
-            for (long long i = 1; i <= dimension.x; ++i)
+            // I fastest, as the values lie.
+            for (long long k = 1; k <= dimension.z; ++k)
                 for (long long j = 1; j <= dimension.y; ++j)
-                    for (long long k = 1; k <= dimension.z; ++k) {
+                    for (long long i = 1; i <= dimension.x; ++i) {
                         if (structuredHole && holes.at(i, j, k) == 0.0)
                             continue;
                         merge(values.at(i, j, k), low, high);

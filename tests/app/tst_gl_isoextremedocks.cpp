@@ -120,6 +120,7 @@ private slots:
     void equalMinimumAndMaximumKeepTheSlider();
     void transparency();
     void variablesFromTheDialog();
+    void formulaValuesComputedAsTheWindowGoesOn();
     void colormapDialogOnTheISOSurfaceAlone();
     void clearedEditors();
     void dropsAddItemsOnce();
@@ -483,6 +484,55 @@ void TestIsoExtremeDocks::variablesFromTheDialog()
     });
     m_pISODock->m_pVariableB->click();
     QCOMPARE(iso->getISOVariable(), spanm26);
+}
+
+// A formula over the Q file chosen in the dialog (M[Q]): its values are
+// computed while the window handles its events (one posted as the variable
+// is set), the view of the case keeping its last picture meanwhile, and the
+// surface is cut at the value taken from the range before the view draws.
+void TestIsoExtremeDocks::formulaValuesComputedAsTheWindowGoesOn()
+{
+    CISOSurfaceSelectable* iso = boundISOSurface(QStringLiteral("span26"), 4.0);
+    QVERIFY(iso);
+    const qint64 mach = variable(QStringLiteral("M[Q]"));
+    QVERIFY(mach != -1);
+    struct SSeen
+    {
+        bool posted = false, commandEnded = false, handledDuring = false, viewHeld = false;
+    };
+    const auto seen = std::make_shared<SSeen>();
+    QPointer<COpenGLDrawer> view(pane()->m_pOglDrawer);
+    const QMetaObject::Connection watch = connect(
+        SelectableManager(), &CSelectableManager::SignalUpdateSelectable, this, [=](ISelectable* selectable) {
+            if (seen->posted || selectable != iso || iso->getISOVariable() != mach)
+                return;
+            seen->posted = true;
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [seen, view] {
+                    seen->handledDuring = !seen->commandEnded;
+                    seen->viewHeld = view && !view->updatesEnabled();
+                },
+                Qt::QueuedConnection);
+        });
+    handleNextDialog<CVariableDialog>([&](CVariableDialog* dialog) {
+        dialog->m_nVariableId = mach;
+        dialog->accept();
+    });
+    m_pISODock->m_pVariableB->click();
+    seen->commandEnded = true;
+    disconnect(watch);
+    QCoreApplication::processEvents();
+    QVERIFY(seen->posted);
+    QVERIFY(seen->handledDuring);
+    QVERIFY(seen->viewHeld);
+    QCOMPARE(m_pISODock->m_pVariableE->text(), QStringLiteral("M[Q]"));
+    QVERIFY(pane()->m_pOglDrawer->updatesEnabled());
+    QCOMPARE(iso->getNotRefreshedPointCloudCount(), 0LL);
+    int points = 0;
+    for (const auto& cloud : iso->getPointsList())
+        points += cloud.size();
+    QVERIFY(points > 0);
 }
 
 void TestIsoExtremeDocks::colormapDialogOnTheISOSurfaceAlone()

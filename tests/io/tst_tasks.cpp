@@ -1,7 +1,9 @@
 // Background tasks: loading one item and lists of items on the thread pool,
-// results and their precedence, progress, aborting, and task lifetimes.
+// results and their precedence, progress, aborting, task lifetimes, and
+// computations waited for inside a window command's scope.
 #include "support/testmemoryitem.h"
 
+#include "io/computationtask.h"
 #include "io/dataservices.h"
 #include "io/loaddatatask.h"
 #include "io/loadmemoryitemtask.h"
@@ -129,6 +131,14 @@ private:
     QVector<int> m_done;
     QVector<int> m_totals;
 };
+
+// After QCoreApplication::exit every event loop of the thread ends at once
+// until the application's own loop has run again: it runs for a moment.
+void endTheQuit()
+{
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+}
 
 QVector<CMemoryItem*> itemList(const Items& items)
 {
@@ -339,6 +349,93 @@ private slots:
         for (const auto& item : items)
             loaded += item->isLoaded() ? 1 : 0;
         QVERIFY2(loaded < 49, qPrintable(QString("%1 items loaded").arg(loaded)));
+    }
+
+    // A computation asked for inside a window command's scope runs on a
+    // thread of its own while the application's thread handles its events
+    // (one posted before, as a paint is); outside one, or asked for again
+    // from those events, it
+    // runs in place. A long one shows the busy window with the scope's
+    // label; its button stops the computation and the scope's later ones
+    // do not start; the program quitting ends the wait only once the
+    // computation, which uses its caller's data, has ended.
+    void computationsOfAScope_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("outside a scope") << "outside";
+        QTest::newRow("in a scope") << "scope";
+        QTest::newRow("asked for again while waited for") << "nested";
+        QTest::newRow("stopped with the busy window's button") << "stop";
+        QTest::newRow("program quits") << "quit";
+    }
+    void computationsOfAScope()
+    {
+        QFETCH(QString, how);
+        CTestProgress::created().clear();
+        const QThread* application = QThread::currentThread();
+        const bool scoped = how != QLatin1String("outside");
+        std::unique_ptr<CComputationTask::CScope> scope;
+        if (scoped)
+            scope = std::make_unique<CComputationTask::CScope>(QStringLiteral("Computing vorticity..."));
+        std::atomic<bool> ran{false}, ranElsewhere{false};
+        bool eventRan = false, nestedHere = false;
+        const bool waits = how == QLatin1String("stop") || how == QLatin1String("quit");
+        int written = 0;
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [&] {
+            eventRan = true;
+            if (how == QLatin1String("nested"))
+                CComputationTask::run([&](const std::atomic<bool>&) {
+                    nestedHere = QThread::currentThread() == application;
+                    return true;
+                });
+        }, Qt::QueuedConnection);
+        QTimer watch;
+        watch.setInterval(20);
+        connect(&watch, &QTimer::timeout, [&] {
+            if (CTestProgress::created().isEmpty() || !CTestProgress::created().first())
+                return;
+            if (how == QLatin1String("stop"))
+                CTestProgress::created().first()->clickAbort();
+            else if (how == QLatin1String("quit"))
+                QCoreApplication::exit(0);
+        });
+        watch.start();
+        const bool result = CComputationTask::run([&](const std::atomic<bool>& stop) {
+            ran = true;
+            ranElsewhere = QThread::currentThread() != application;
+            // A long one runs until it is told to stop (at most 20 s).
+            for (int n = 0; waits && !stop.load() && n < 2000; ++n)
+                QThread::msleep(10);
+            if (waits)
+                QThread::msleep(50);
+            written = 1;
+            return !stop.load();
+        });
+        watch.stop();
+        QVERIFY(ran.load());
+        QCOMPARE(written, 1);
+        QCOMPARE(ranElsewhere.load(), scoped);
+        QCOMPARE(eventRan, scoped);
+        QCOMPARE(result, !waits);
+        if (how == QLatin1String("nested"))
+            QVERIFY(nestedHere);
+        if (waits) {
+            QCOMPARE(CTestProgress::created().size(), 1);
+            QCOMPARE(CTestProgress::created().first() ? CTestProgress::created().first()->m_label
+                                                      : QStringLiteral("Computing vorticity..."),
+                     QStringLiteral("Computing vorticity..."));
+        }
+        if (how == QLatin1String("stop")) {
+            QVERIFY(CComputationTask::CScope::stopped());
+            bool again = false;
+            QVERIFY(!CComputationTask::run([&](const std::atomic<bool>&) { return again = true; }));
+            QVERIFY(!again);
+        }
+        scope.reset();
+        QVERIFY(!CComputationTask::CScope::stopped());
+        QCoreApplication::processEvents();
+        if (how == QLatin1String("quit"))
+            endTheQuit();
     }
 
     // A task run for a caller that waits: a quick one shows no busy window;

@@ -7,6 +7,7 @@
 #include "support/testsimulation.h"
 
 #include "core/debugger.h"
+#include "io/computationtask.h"
 #include "io/dataservices.h"
 #include "io/solutionio.h"
 #include "model/derivedsolutionfactory.h"
@@ -822,7 +823,18 @@ private slots:
             SolutionHandle keptHandle = solutionOf(name);
             auto* kept = dynamic_cast<CSolutionVariable*>(keptHandle.get());
             QVERIFY(!CHeldSolutionValues(kept).isHeld());
-            QVERIFY2(kept->evaluateAll(), name);
+            {
+                // As a window command evaluates it: on a thread of its own
+                // (the formulas it reads too), this thread handling its
+                // events meanwhile.
+                const CComputationTask::CScope scope(QStringLiteral("Computing"));
+                bool handled = false;
+                QMetaObject::invokeMethod(
+                    QCoreApplication::instance(), [&] { handled = !kept->getEvaluatedValues(); },
+                    Qt::QueuedConnection);
+                QVERIFY2(kept->evaluateAll(), name);
+                QVERIFY(handled);
+            }
             const CHeldSolutionValues held(kept);
             QVERIFY(held.isHeld());
             n = 0;

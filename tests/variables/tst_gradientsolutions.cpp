@@ -2,8 +2,9 @@
 // solution registry from real files: velocity-gradient quantities against
 // VTK's vtkGradientFilter on a curved Plot3D block, formula solutions using
 // grad and curl, size mismatches, the gradient-field cache (hits, uses,
-// invalidation while a field is read, memory accounting), range scans in
-// parallel chunks, and the same quantities on a tetrahedral CGNS mesh.
+// invalidation while a field is read, memory accounting), a quantity
+// computed as a task a window command waits for, range scans in parallel
+// chunks, and the same quantities on a tetrahedral CGNS mesh.
 #include "support/flowfixtures.h"
 #include "support/meshfixtures.h"
 
@@ -26,6 +27,7 @@
 #include "variables/vectorvariable.h"
 
 #include "core/debugger.h"
+#include "io/computationtask.h"
 #include "io/dataservices.h"
 #include "io/memorymanager.h"
 #include "model/heldsolutionvalues.h"
@@ -40,6 +42,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <thread>
 
@@ -95,6 +98,7 @@ private slots:
     void cacheHitsUsesAndInvalidation();
     void cacheAccountsItsBytesWithTheMemoryManager();
     void acquiringOffTheApplicationThreadIsRefused();
+    void quantitiesComputedAsAWaitedTask();
     void rangeChunks_data();
     void rangeChunks();
     void parallelRangesEqualSerialOnes();
@@ -500,6 +504,48 @@ void TestGradientSolutions::acquiringOffTheApplicationThreadIsRefused()
     QVERIFY(!got);
     QCOMPARE(GradientFieldCache().getEntryCount(), entries);
     QVERIFY(debugLog().contains("requested off the application thread"));
+}
+
+// Inside a window command's scope the quantity is computed on a thread of
+// its own while this thread handles its events, from the inputs gathered
+// here, and published here: the values are those computed in place, and
+// readers on other threads see them whole.
+void TestGradientSolutions::quantitiesComputedAsAWaitedTask()
+{
+    GradientFieldCache().clear();
+    const long long vorticity = gradientVariable(GradientScalarVorticity);
+    const qint64 n = 80 * 80 * 64;
+    std::vector<double> expected(size_t(3 * n));
+    {
+        Solution inPlace = solutionOf(vorticity, 4);
+        QVERIFY(inPlace);
+        for (qint64 p = 0; p < n; ++p)
+            inPlace->getVec(p, expected.data() + 3 * p);
+    }
+    GradientFieldCache().clear();
+    bool handled = false;
+    Solution waited;
+    {
+        const CComputationTask::CScope scope(QStringLiteral("Computing Vorticity..."));
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [&] { handled = !waited; }, Qt::QueuedConnection);
+        waited = solutionOf(vorticity, 4);
+    }
+    QVERIFY(handled);
+    QVERIFY(waited);
+    std::atomic<qint64> wrong{0};
+    std::vector<std::thread> readers;
+    for (int t = 0; t < 3; ++t)
+        readers.emplace_back([&, t] {
+            for (qint64 p = t; p < n; p += 3) {
+                double w[3];
+                waited->getVec(p, w);
+                if (std::memcmp(w, expected.data() + 3 * p, sizeof(w)) != 0)
+                    ++wrong;
+            }
+        });
+    for (std::thread& reader : readers)
+        reader.join();
+    QCOMPARE(wrong.load(), 0LL);
 }
 
 void TestGradientSolutions::rangeChunks_data()

@@ -1,0 +1,123 @@
+// CComputationTask: a computation the application's thread waits for in a
+// local event loop, and the scopes that let it.
+#include "io/computationtask.h"
+
+#include "io/taskrun.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+
+namespace
+{
+
+// The application thread's innermost scope; touched on that thread only.
+struct SScopeState
+{
+    QString label;
+    bool stopped = false;
+    SScopeState* outer = nullptr;
+};
+
+SScopeState* g_scope = nullptr;
+// A computation's wait is on (its events may ask for more).
+bool g_waiting = false;
+
+bool onApplicationThread()
+{
+    const QCoreApplication* application = QCoreApplication::instance();
+    return application && QThread::currentThread() == application->thread();
+}
+
+} // namespace
+
+CComputationTask::CScope::CScope(const QString& label)
+{
+    if (!onApplicationThread())
+        return;
+    g_scope = new SScopeState{label, false, g_scope};
+}
+
+CComputationTask::CScope::~CScope()
+{
+    if (!onApplicationThread() || !g_scope)
+        return;
+    SScopeState* inner = g_scope;
+    g_scope = inner->outer;
+    delete inner;
+}
+
+bool CComputationTask::CScope::stopped()
+{
+    return onApplicationThread() && g_scope && g_scope->stopped;
+}
+
+CComputationTask::CComputationTask(CTaskCreator* creator, Computation computation)
+    : CTask(creator), m_computation(std::move(computation))
+{
+}
+
+void CComputationTask::Start()
+{
+    startWork([this] { return m_computation(m_stop) ? TASK_SUCCESS : (m_stop.load() ? TASK_ABORTED : TASK_FAILED); },
+              false);
+}
+
+void CComputationTask::Abort()
+{
+    m_stop.store(true);
+    setAborted(true);
+}
+
+bool CComputationTask::run(const Computation& computation)
+{
+    if (!onApplicationThread() || !g_scope || g_waiting) {
+        const std::atomic<bool> never{false};
+        return computation(never);
+    }
+    if (g_scope->stopped)
+        return false;
+    // The computation reads and writes what its caller holds: the caller
+    // returns only once it has ended, even when the wait ends before (the
+    // program quitting asks the task to stop and leaves it).
+    struct SEnd
+    {
+        std::mutex mutex;
+        std::condition_variable ended;
+        bool done = false;
+    };
+    const auto end = std::make_shared<SEnd>();
+    const Computation counted = [computation, end](const std::atomic<bool>& stop) {
+        // Told on every way out, a throw included (the task reports it).
+        struct STell
+        {
+            SEnd& end;
+            ~STell()
+            {
+                std::lock_guard<std::mutex> lock(end.mutex);
+                end.done = true;
+                end.ended.notify_all();
+            }
+        } tell{*end};
+        return computation(stop);
+    };
+    SScopeState* scope = g_scope;
+    g_waiting = true;
+    TaskStatus_e status = TASK_PENDING;
+    {
+        CTaskRun wait;
+        wait.setUserInputWaits(true);
+        status = wait.run(new CComputationTask(&wait, counted), scope->label, QStringLiteral("Cancel"));
+    }
+    {
+        std::unique_lock<std::mutex> lock(end->mutex);
+        end->ended.wait(lock, [&end] { return end->done; });
+    }
+    g_waiting = false;
+    if (status == TASK_ABORTED && g_scope == scope)
+        scope->stopped = true;
+    return status == TASK_SUCCESS;
+}

@@ -1,0 +1,58 @@
+// CComputationTask runs one long computation of the data layer (a derived
+// variable's values, say) on a pool thread while the application's thread
+// waits for it without freezing the window (CTaskRun): the window keeps
+// painting, and after a moment the busy window shows what is computed and
+// a button that stops it. A computation runs so only where a window command
+// has opened a scope for it (CScope) on the application's thread, and not
+// while another such wait is on; anywhere else (a paint, another thread, a
+// batch run) it runs in place.
+#pragma once
+
+#include "io/task.h"
+
+#include <QString>
+
+#include <atomic>
+#include <functional>
+
+class CComputationTask : public CTask
+{
+    Q_OBJECT
+
+public:
+    // The work: true when it ran to its end, false when it failed or saw
+    // stop set (and gave up).
+    using Computation = std::function<bool(const std::atomic<bool>& stop)>;
+
+    // Opened by a window command around what may compute for long (outside
+    // any paint): the computations asked for meanwhile run as tasks, with
+    // the label in the busy window. The user's input waits for the end of
+    // each computation (paints and timers go on); once the user stopped
+    // one, the scope's later computations do not start.
+    class CScope
+    {
+    public:
+        explicit CScope(const QString& label);
+        ~CScope();
+        CScope(const CScope&) = delete;
+        CScope& operator=(const CScope&) = delete;
+
+        // Whether the user stopped a computation of the innermost scope.
+        static bool stopped();
+    };
+
+    CComputationTask(CTaskCreator* creator, Computation computation);
+
+    void Start() override;
+
+    // Runs the computation as a task inside a scope, else in place; false
+    // when it failed or was stopped (or the scope was stopped before).
+    static bool run(const Computation& computation);
+
+public slots:
+    void Abort() override;
+
+private:
+    Computation m_computation;
+    std::atomic<bool> m_stop{false};
+};
