@@ -57,8 +57,10 @@ public:
 
     // Threads a computation may use: 0 (the default) means one per core, 1
     // computes serially. The values do not depend on it.
-    void setThreadCount(int threads) { m_threadCount = threads; }
-    int getThreadCount() const { return m_threadCount; }
+    void setThreadCount(int threads) { m_threads.count = threads; }
+    int getThreadCount() const { return m_threads.count; }
+    // The same, and whether the computation may fan out from any thread.
+    void setThreads(const SThreads& threads) { m_threads = threads; }
 
 protected:
     // Array 3c + d: derivative of component c along axis d.
@@ -67,5 +69,5 @@ protected:
     qint64 m_pointCount = 0;
     int m_componentCount = 0;
     QVector<double*> m_arrays;
-    int m_threadCount = 0;
+    SThreads m_threads;
 };

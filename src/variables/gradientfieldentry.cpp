@@ -384,13 +384,13 @@ IGradientFieldValues* CGradientFieldEntry::computeFrom(const SGradientFieldKey& 
     }
     if (inputs.unstructured) {
         auto field = std::make_unique<CUnstructuredGradientField>();
-        field->setThreadCount(threads.count);
+        field->setThreads(threads);
         return field->compute(inputs.n, xyz[0], xyz[1], xyz[2], components, m, inputs.adjacency.offsets,
                               inputs.adjacency.neighbours)
                    ? field.release()
                    : nullptr;
     }
     auto field = std::make_unique<CStructuredGradientField>();
-    field->setThreadCount(threads.count);
+    field->setThreads(threads);
     return field->compute(inputs.dimension, xyz[0], xyz[1], xyz[2], components, m) ? field.release() : nullptr;
 }

@@ -710,7 +710,7 @@ bool CStructuredGradientField::compute(const IVector3D& dimension, const double*
     const int m = m_componentCount;
     double* const* arrays = m_arrays.constData();
     // Each run's tensors, then copied to the derivatives' arrays.
-    forEachRun(dimension, shape, {m_threadCount, false}, [&](qint64 first, qint64 count) {
+    forEachRun(dimension, shape, m_threads, [&](qint64 first, qint64 count) {
         SRunScratch& scratch = threadScratch();
         const double* tensors = scratch.tensors.data();
         tensorRun(dimension, shape, x, y, z, components, m, first, first + count, kTensorStride, 3 * m,

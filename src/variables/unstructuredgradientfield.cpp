@@ -247,15 +247,18 @@ bool CUnstructuredGradientField::compute(qint64 nodeCount, const double* x, cons
         return false;
     const int m = m_componentCount;
     double* const* arrays = m_arrays.constData();
-    PointChunks::run(nodeCount, m_threadCount, kMinChunk, [&](qint64 first, qint64 end) {
-        std::vector<double> run(size_t(3 * m * kTensorStride));
-        for (qint64 at = first; at < end; at += kTensorRun) {
-            const qint64 count = std::min(kTensorRun, end - at);
-            gradientsOfNodes(at, at + count, nodeCount, x, y, z, components, m, offsets, neighbours, kTensorStride,
-                             3 * m, run.data());
-            for (int a = 0; a < 3 * m; ++a)
-                std::copy(run.data() + a * kTensorStride, run.data() + a * kTensorStride + count, arrays[a] + at);
-        }
-    });
+    PointChunks::run(
+        nodeCount, m_threads.count, kMinChunk,
+        [&](qint64 first, qint64 end) {
+            std::vector<double> run(size_t(3 * m * kTensorStride));
+            for (qint64 at = first; at < end; at += kTensorRun) {
+                const qint64 count = std::min(kTensorRun, end - at);
+                gradientsOfNodes(at, at + count, nodeCount, x, y, z, components, m, offsets, neighbours,
+                                 kTensorStride, 3 * m, run.data());
+                for (int a = 0; a < 3 * m; ++a)
+                    std::copy(run.data() + a * kTensorStride, run.data() + a * kTensorStride + count, arrays[a] + at);
+            }
+        },
+        m_threads.anyThread);
     return true;
 }
