@@ -1,10 +1,12 @@
 // Warm, in-process kernels for tuning the velocity-gradient fields over a
 // curved 192^3 block (about 7 million points), repeated in one process: the
 // nine derivatives of the three velocity components kept (what the
-// gradient-field cache computes for a formula with gradients), and the
-// vorticity and the Q-criterion as the cache computes them for those two
-// variables' solutions (each from the tensors streamed run by run, none
-// kept), on one thread and on every core. The comparison with VTK's
+// gradient-field cache computes for a formula with gradients); the
+// Q-criterion's pass alone into an array written before (no fresh page), on
+// one thread and on every core; and the vorticity and the Q-criterion as the
+// cache computes them for those two variables' solutions (each its own pass
+// over the tensors streamed row by row into fresh arrays, none kept), on one
+// thread and on every core. The comparison with VTK's
 // vtkGradientFilter asked for the same two quantities, each side in a fresh
 // process through its own path and the values compared, is
 // bench/compare_vtk.py.
