@@ -357,11 +357,11 @@ inline __attribute__((always_inline)) void prefetchNextRow(const double* const* 
                 __builtin_prefetch(arrays[a] + ahead + o);
 }
 
+// (The processor's own prefetching keeps this loop fed: asking for the
+// next row ahead, as the split loops do, made it slower.)
 template <RowOutput_e Output>
 inline __attribute__((always_inline)) void fusedRow(const SRow& r, double* const* o)
 {
-    const double* arrays[6] = {r.x, r.y, r.z, r.u, r.v, r.w};
-    prefetchNextRow(arrays, 6, r.p0, r.count, r.plusK);
     volumeRow3<Output>(r.x, r.y, r.z, r.u, r.v, r.w, r.p0, r.count, r.plusJ, r.minusJ, r.plusK, r.minusK, o[0], o[1],
                        o[2], o[3], o[4], o[5], o[6], o[7], o[8]);
 }
