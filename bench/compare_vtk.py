@@ -311,9 +311,10 @@ def main():
                                                                                      v['bounds']))
         threads = '%s/%s' % (o.get('threads', '-'), v.get('threads', '-'))
         if step == 'locate':
-            # VTK's probe runs on one thread; Orvel's search on the CPUs of
-            # its affinity mask.
-            threads = '%s/1' % o['threads']
+            # Orvel's build and search run on the CPUs of its affinity mask;
+            # VTK's locator builds on its SMP threads, its probe searches on
+            # one.
+            threads = {'build': '%s/%s' % (o['threads'], v['threads']), 'search': '%s/1' % o['threads']}
 
         def med(side, key, field):
             return median([res[key][field] for res in results[side] if key in res and field in res[key]])
@@ -324,9 +325,9 @@ def main():
             for key in ('build', 'search'):
                 rows.append((name + ' (' + key + ')', med('orvel', key, 'wall'), med('vtk', key, 'wall'),
                              med('orvel', key, 'cpu'), med('vtk', key, 'cpu'), med('orvel', key, 'faults'),
-                             med('vtk', key, 'faults'), None, None, None, None, threads))
+                             med('vtk', key, 'faults'), None, None, None, None, threads[key]))
             rows.append((name + ' (total)', total['orvel'], total['vtk'], None, None, None, None,
-                         median(peaks['orvel']), median(peaks['vtk']), None, 'locate', threads))
+                         median(peaks['orvel']), median(peaks['vtk']), None, 'locate', threads['search']))
             continue
         for key, goal in parts:
             label = {'first': 'first, fresh process', 'repeat': 'warm, kept filter' if step in ('iso', 'stream', 'sweep')

@@ -241,7 +241,8 @@ def locate(n, path):
     for p in xyz[:2000]:
         c = locator.FindCell(p)
         cellsum += c if c >= 0 else 0
-    result.update({'found': int(mask.sum()), 'cellsum': int(cellsum)})
+    result.update({'found': int(mask.sum()), 'cellsum': int(cellsum),
+                   'threads': vtk.vtkSMPTools().GetEstimatedNumberOfThreads()})
     return result
 
 
