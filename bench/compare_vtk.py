@@ -210,7 +210,7 @@ def main():
         stream_step = 0.2 * vtk_points / max(orvel_points, 1)
         cases.append(('%d streamlines %d^3' % (args.stream_seeds, args.stream_size), 'stream',
                       ['stream', str(args.stream_size), str(args.stream_seeds), str(args.repeats)],
-                      [('first', 'stream first'), ('tree', None), ('repeat', 'stream warm')], []))
+                      [('first', 'stream first'), ('repeat', 'stream warm')], []))
     if 'sweep' in steps:
         cases.append(('sweep frame (cut + integral) %d^3' % args.sweep_size, 'sweep',
                       ['sweep', str(args.sweep_size), str(args.repeats)],
@@ -311,9 +311,9 @@ def main():
                                                                                      v['bounds']))
         threads = '%s/%s' % (o.get('threads', '-'), v.get('threads', '-'))
         if step == 'locate':
-            # Orvel's build and search run on the CPUs of its affinity mask;
-            # VTK's locator builds on its SMP threads, its probe searches on
-            # one.
+            # Orvel's hit tests run one after another, as the program's take
+            # one lock; VTK's locator builds on its SMP threads, its probe
+            # searches on one.
             threads = {'build': '%s/%s' % (o['threads'], v['threads']), 'search': '%s/1' % o['threads']}
 
         def med(side, key, field):
@@ -331,7 +331,7 @@ def main():
             continue
         for key, goal in parts:
             label = {'first': 'first, fresh process', 'repeat': 'warm, kept filter' if step in ('iso', 'stream', 'sweep')
-                     else 'repeat', 'tree': 'of which search tree'}.get(key, key)
+                     else 'repeat'}.get(key, key)
             extra = '' if len(parts) == 1 else ' (' + label + ')'
             rows.append((name + extra, med('orvel', key, 'wall'), med('vtk', key, 'wall'),
                          med('orvel', key, 'cpu'), med('vtk', key, 'cpu'), med('orvel', key, 'faults'),

@@ -1,8 +1,9 @@
 // One step of the comparison with VTK, run as a fresh process by
 // bench/compare_vtk.py: reading a Plot3D grid (and a Q file), a first plane
 // cut and repeated cuts with a fresh output, the vorticity and Q-criterion
-// variables of a block's velocity, and locating points among the cells of a
-// block.
+// variables of a block's velocity, locating points among the cells of a
+// block, iso-surfaces, streamlines and sweep frames, each through the
+// function the program runs for it.
 // Prints one JSON object: the step's wall and CPU seconds and page faults
 // (the setup outside the timed part excluded) and what it produced, so that
 // the script can check that both sides did the same work.
@@ -16,19 +17,21 @@
 //   orvel_steps gradient N      the variables "Vorticity" and
 //                               "Q-criterion[Q]" of the curved block's
 //                               velocity asked of the solution registry
-//   orvel_steps locate N POINTS_FILE
+//   orvel_steps locate N POINTS_FILE   the points located among the
+//                               cells of the curved block by the Plot3D
+//                               document's zone hit test, one after
+//                               another
 //   orvel_steps iso N VALUE [REPEATS]   the first iso-surface of the
 //                               distance from the block's middle (lookup
 //                               blocks included), then repeated ones with
 //                               fresh clouds, as a user's next iso value
 //   orvel_steps stream N SEEDS [REPEATS]   the first streamlines of the
 //                               process (RK4, both directions) through the
-//                               curved block, its velocity U[Q], V[Q], W[Q]
-//                               derived from a Q file's density and momenta
-//                               as the Plot3D document derives it, its
-//                               point search tree built by that first
-//                               call's zone hit tests, then the same lines
-//                               traced again
+//                               Plot3D document of the curved block and its
+//                               Q file, its velocity U[Q], V[Q], W[Q] over
+//                               the density and momenta, its block's hit
+//                               tree built by that first call's zone hit
+//                               tests, then the same lines traced again
 //   orvel_steps sweep N [REPEATS]   a frame of the coordinate surface's
 //                               sweep: a new plane through the curved
 //                               block's centre, its cut and the integral of
@@ -53,6 +56,8 @@
 #include "io/dataservices.h"
 #include "io/gridio.h"
 #include "io/solutionio.h"
+#include "modules/plot3d/misc.h"
+#include "modules/plot3d/plot3dsimulation.h"
 #include "model/griddoubleprecision.h"
 #include "model/solutiondoubleprecision.h"
 #include "render/isosurfacecutter.h"
@@ -466,6 +471,27 @@ int gradient(int n)
     return 0;
 }
 
+// The Plot3D document of the curved block read from its grid and Q files,
+// as File > Open reads a Plot3D case: its block item, its grid and the
+// velocity's formulas U[Q], V[Q], W[Q] over the Q file's density and
+// momenta; null when the files cannot be read.
+CPlot3DSimulation* openPlot3DBlock(qint64 view, const QString& gridPath, const QString& qPath)
+{
+    auto* simulation = new CPlot3DSimulation;
+    SimulationManager()->addSimulation(simulation, view);
+    CDataPack grid = CMisc::getFileInfo(gridPath);
+    grid.setParameter(QStringLiteral("FileIndexList"), QVector<long long>{0}, QVector<long long>());
+    if (!simulation->updateComputationalData(grid, CMisc::getFileInfo(qPath), {}, false, false))
+        return nullptr;
+    return simulation;
+}
+
+// The points of POINTS_FILE located among the cells of the curved block by
+// the Plot3D document's zone hit test, the one the streamline dock and
+// tracer ask: the first over the whole block builds the block's hit tree
+// (timed as the build), then each point's, one after another (the
+// program's hit tests take one lock, the tracers' threads included). The
+// grid is read before the timed part.
 int locate(int n, const char* pointFile)
 {
     QFile file(QString::fromLocal8Bit(pointFile));
@@ -474,36 +500,53 @@ int locate(int n, const char* pointFile)
     const QByteArray bytes = file.readAll();
     const qint64 count = bytes.size() / qint64(sizeof(DVector3D));
     const DVector3D* points = reinterpret_cast<const DVector3D*>(bytes.constData());
-    auto grid = curvedBlock(n);
+    constexpr qint64 view = 1;
+    QTemporaryDir dir;
+    const QString gridPath = dir.filePath(QStringLiteral("block.xyz"));
+    const QString qPath = dir.filePath(QStringLiteral("block.q"));
+    double centre[3];
+    if (!curvedblock::writeGrid(n, gridPath, centre) || !curvedblock::writeQ(n, qPath))
+        return 1;
+    CPlot3DSimulation* simulation = openPlot3DBlock(view, gridPath, qPath);
+    CItem* block = simulation ? simulation->getItemList(0).value(0) : nullptr;
+    IGrid* grid = block ? GridManager()->getGrid(simulation->getId(), block->getItemId(), -1, -1.0) : nullptr;
     if (!grid)
         return 1;
+    grid->getP(qint64(0));
     SMeter meter;
     meter.start();
-    grid->CreateInterpolationSearchTree();
+    qint64 cell = -1;
+    simulation->zoneHitTest(0, points[0].x, points[0].y, points[0].z, nullptr, cell, -1.0);
     meter.stop("build");
     meter.start();
     // The cells found, in an array from the large-array allocator as the
     // program's own arrays of millions of values are.
-    std::unique_ptr<IVector3D, void (*)(void*)> cells(CLargeArray::allocate<IVector3D>(count), CLargeArray::release);
+    std::unique_ptr<qint64, void (*)(void*)> cells(CLargeArray::allocate<qint64>(count), CLargeArray::release);
     if (!cells)
         return 1;
-    PointChunks::run(count, 0, 4096, [&](qint64 first, qint64 end) {
-        for (qint64 p = first; p < end; ++p)
-            new (cells.get() + p) IVector3D(grid->SearchCellContainingPoint(points[p]));
-    });
+    for (qint64 p = 0; p < count; ++p) {
+        qint64 found = -1;
+        const CItem* zone = simulation->zoneHitTest(0, points[p].x, points[p].y, points[p].z, nullptr, found, -1.0);
+        cells.get()[p] = zone ? found : -1;
+    }
     meter.stop("search");
     // Points found, and the sum of the zero-based cell numbers of the first
-    // 2000 (what VTK's side compares).
+    // 2000 (what VTK's side compares): a cell is numbered here by its
+    // lowest node.
     long long found = 0, sum = 0;
     for (qint64 p = 0; p < count; ++p) {
-        const IVector3D& c = cells.get()[p];
-        if (c.x <= 0)
+        const qint64 c = cells.get()[p];
+        if (c < 0)
             continue;
         ++found;
-        if (p < 2000)
-            sum += (c.x - 1) + (n - 1) * ((c.y - 1) + (n - 1) * (c.z - 1));
+        if (p < 2000) {
+            const qint64 i = c % n, j = (c / n) % n, k = c / (qint64(n) * n);
+            sum += i + (n - 1) * (j + (n - 1) * k);
+        }
     }
-    std::printf("\"found\": %lld, \"cellsum\": %lld, \"threads\": %d", found, sum, CWorkerThreads::usableCount());
+    std::printf("\"found\": %lld, \"cellsum\": %lld, \"threads\": 1", found, sum);
+    grid->Dispose();
+    CTestSimulation::removeAllViews();
     return 0;
 }
 
@@ -563,36 +606,6 @@ int iso(int n, double value, int repeats)
     return 0;
 }
 
-// The streamline document: one curved block whose zone hit test asks the
-// grid's own point location, building its search tree on first use (as
-// the structured documents do).
-class CStreamSimulation : public CTestSimulation
-{
-public:
-    CItem* zoneHitTest(qint64, double x, double y, double z, CItem*, qint64& cell, double) override
-    {
-        std::call_once(m_treeBuilt, [this] {
-            SMeter meter;
-            meter.start();
-            m_pGrid->CreateInterpolationSearchTree();
-            m_tree = meter.figures();
-        });
-        const IVector3D ijk = m_pGrid->SearchCellContainingPoint(DVector3D(x, y, z));
-        if (ijk.x < 1) {
-            cell = -1;
-            return nullptr;
-        }
-        cell = (ijk.x - 1) + (ijk.y - 1) * qint64(m_side) + (ijk.z - 1) * qint64(m_side) * m_side;
-        return getItem(m_nZone, -1);
-    }
-    IGrid* m_pGrid = nullptr;
-    qint64 m_nZone = -1;
-    int m_side = 0;
-    std::once_flag m_treeBuilt;
-    // The search tree's build, part of the first trace.
-    SMeter::SFigures m_tree;
-};
-
 // The velocity of bench_streamlines and vtk_steps.py: mostly along x.
 double streamVelocity(int axis, double x, double y, double z)
 {
@@ -604,57 +617,46 @@ double streamVelocity(int axis, double x, double y, double z)
 }
 
 // SEEDS lines from the seeds on x = 0.05, y = t, z = 0.3 + 0.4 t (t from 0.1
-// to 0.9); the block and its Q file are written to files and read before
-// the timed part, as VTK's side builds its density and momenta in memory
-// before its own (which divides them).
+// to 0.9) through the Plot3D document of the block and its Q file (its
+// velocity U[Q], V[Q], W[Q], its zone hit test building the block's hit
+// tree in the first trace); the files are written and the grid and the Q
+// file's values read before the timed part, as VTK's side builds its
+// density and momenta in memory before its own (which divides them).
 int stream(int n, int seedCount, int repeats)
 {
     constexpr qint64 view = 1;
     QTemporaryDir dir;
-    installDataServices();
-    auto* simulation = new CStreamSimulation;
-    SimulationManager()->addSimulation(simulation, view);
-    const qint64 id = simulation->getId();
-    const qint64 zone = simulation->createItem(CTestBlockItem::kType, 0, false, -1, -1, 0);
-    simulation->getItem(zone, -1)->setDimension(IVector3D(n, n, n));
-    simulation->getItem(zone, -1)->setGridType(1);
     double centre[3];
     const QString gridPath = dir.filePath(QStringLiteral("block.xyz"));
-    if (!curvedblock::writeGrid(n, gridPath, centre))
-        return 1;
-    GridManager()->addGrid(id, zone, 0, gridPath, 0, -1.0, IVector3D(n, n, n), IVector3D(1, 1, 1));
-    // The velocity as the Plot3D document has it from a Q file: U[Q] = RU / R
-    // and so on, formulas over the stored density and momenta.
     const QString qPath = dir.filePath(QStringLiteral("block.q"));
-    if (!curvedblock::writeQOf(n, qPath, [](double x, double y, double z, double* uvw) {
-            for (int axis = 0; axis < 3; ++axis)
-                uvw[axis] = streamVelocity(axis, x, y, z);
-        }))
+    if (!curvedblock::writeGrid(n, gridPath, centre)
+        || !curvedblock::writeQOf(n, qPath, [](double x, double y, double z, double* uvw) {
+               for (int axis = 0; axis < 3; ++axis)
+                   uvw[axis] = streamVelocity(axis, x, y, z);
+           }))
         return 1;
-    const char* stored[5] = {"R", "RU", "RV", "RW", "RE"};
+    CPlot3DSimulation* simulation = openPlot3DBlock(view, gridPath, qPath);
+    CItem* block = simulation ? simulation->getItemList(0).value(0) : nullptr;
+    if (!block)
+        return 1;
+    const qint64 id = simulation->getId();
+    const qint64 zone = block->getItemId();
+    // Read now, and held (one use) to the end of the step.
     QVector<ISolution*> held;
-    for (int slot = 0; slot < 5; ++slot) {
-        auto* v = new IVariable(id, true);
-        v->setName(QString::fromLatin1(stored[slot]));
-        v->setPosition(1);
-        v->setIsUserDefined(false);
-        SolutionManager()->addSolution(id, zone, v->getId(), qPath, 0, slot, -1.0, IVector3D(n, n, n),
-                                       IVector3D(1, 1, 1), false);
-        // Read now, and held (one use) to the end of the step.
-        ISolution* solution = SolutionManager()->getSolution(v->getId(), id, zone, -1.0, IVector3D(1, 1, 1),
-                                                             IVector3D(n, n, n));
+    for (const char* name : {"R", "RU", "RV", "RW", "RE"}) {
+        const long long variable = VariableManager()->searchVariable(id, QString::fromLatin1(name), POSITION_NODES);
+        ISolution* solution = variable < 0 ? nullptr
+                                           : SolutionManager()->getSolution(variable, id, zone, -1.0,
+                                                                            IVector3D(1, 1, 1), IVector3D(n, n, n));
         if (!solution)
             return 1;
         solution->getScalar(0LL);
         held << solution;
     }
-    simulation->initializeQBaseVariables(QString());
-    simulation->m_pGrid = GridManager()->getGrid(id, zone, -1, -1.0);
-    if (!simulation->m_pGrid)
+    IGrid* grid = GridManager()->getGrid(id, zone, -1, -1.0);
+    if (!grid)
         return 1;
-    simulation->m_pGrid->getP(qint64(0));
-    simulation->m_nZone = zone;
-    simulation->m_side = n;
+    grid->getP(qint64(0));
     QVector<DVector3D> seeds;
     for (int s = 0; s < seedCount; ++s) {
         const double t = 0.1 + 0.8 * s / std::max(1, seedCount - 1);
@@ -665,7 +667,6 @@ int stream(int n, int seedCount, int repeats)
     CStreamlineTracer tracer;
     const auto lines = tracer.integrateSeedList(id, view, seeds, 0, {});
     meter.stop("first");
-    SMeter::print("tree", simulation->m_tree);
     qint64 linePoints = 0, traced = 0;
     double bounds[6] = {1e300, -1e300, 1e300, -1e300, 1e300, -1e300};
     for (const auto& line : lines) {
@@ -691,6 +692,7 @@ int stream(int n, int seedCount, int repeats)
     // The document goes while the registries it uses are still there.
     for (ISolution* solution : held)
         solution->Dispose();
+    grid->Dispose();
     CTestSimulation::removeAllViews();
     return 0;
 }
