@@ -2,11 +2,12 @@
 // one oblique plane cut and a sweep of 100 parallel planes (a sweep steps
 // every 33 ms, so one cut must fit well inside that) into output vectors kept
 // from one cut to the next, and locating 10^6 points among the cells of a
-// 64^3 block with the search tree built once. A first cut into fresh outputs,
+// 64^3 block by the hit tree a Plot3D block searches, its boxes built once. A first cut into fresh outputs,
 // next to VTK's vtkCutter and vtkStaticCellLocator in fresh processes, is
 // bench/compare_vtk.py.
 #include "io/dataservices.h"
 #include "model/griddoubleprecision.h"
+#include "modules/plot3d/blockhittree.h"
 
 #include <benchmark/benchmark.h>
 
@@ -165,17 +166,26 @@ QVector<DVector3D>& locatePoints()
     return points;
 }
 
+// The points located by the hit tree a Plot3D block searches (what its
+// zone hit test runs), one after another as the program's hit tests go:
+// the first search over the whole block builds the tree's boxes.
 void BM_LocateMillionPoints64(benchmark::State& state)
 {
     auto grid = makeBlock(kLocateSize);
-    const double build = timed([&] { grid->CreateInterpolationSearchTree(); });
+    CBlockHitTree::SCoordinates c;
+    for (int a = 0; a < 3; ++a)
+        c.d[a] = grid->getDoubleVec(Axis_e(a));
+    c.ni = c.nj = c.nk = kLocateSize;
+    const qint64 last = kLocateSize - 1;
+    CBlockHitTree tree;
+    const double build = timed([&] { tree.search(grid.get(), c, 0.5, 0.5, 0.5, 0, last, 0, last, 0, last); });
     const QVector<DVector3D>& points = locatePoints();
     qint64 found = 0;
     for (auto _ : state) {
         found = 0;
         const double seconds = timed([&] {
             for (const DVector3D& p : points)
-                found += grid->SearchCellContainingPoint(p).x > 0 ? 1 : 0;
+                found += tree.search(grid.get(), c, p.x, p.y, p.z, 0, last, 0, last, 0, last) >= 0 ? 1 : 0;
         });
         state.SetIterationTime(seconds);
         keepBest("locate", seconds);

@@ -1,8 +1,9 @@
 // Streamline tracing next to VTK 9's vtkStreamTracer (RK4, both directions,
 // the same seeds) in the same run: 100 seeds on a line through a curved
 // 192³ block (7.1 M points) on every pool thread, the first trace of each
-// side (Orvel's with the block's search tree built by its first point
-// search, VTK's with its own first-use set-up) and the warm ones (VTK's
+// side (Orvel's with the block's hit tree built by its first zone hit test,
+// the Plot3D document's, VTK's with its own first-use set-up) and the warm
+// ones (VTK's
 // tracer kept); 1000 seeds through three
 // overlapping structured zones and through about 5 million gmsh tetrahedra
 // on one thread and on every thread; and the unstructured cell search tree
@@ -11,6 +12,7 @@
 #include "cgnsfixtures.h"
 #include "curvedblock.h"
 #include "fieldblocks.h"
+#include "plot3dhittest.h"
 #include "support/hittestsimulation.h"
 #include "io/dataservices.h"
 #include "model/cellboxtree.h"
@@ -70,30 +72,16 @@ DVector3D seed(int s)
     return DVector3D(0.05, t, 0.3 + 0.4 * t);
 }
 
-// The block document; its zone hit test asks the grid's own point location.
+// The block document; its zone hit test is the Plot3D document's (the
+// block's hit tree, built by the first search over the whole block).
 class CBlockSimulation : public CTestSimulation
 {
 public:
-    CItem* zoneHitTest(qint64, double x, double y, double z, CItem* hint, qint64& cell, double) override
+    CItem* zoneHitTest(qint64 radius, double x, double y, double z, CItem* hint, qint64& cell, double time) override
     {
-        // The structured documents build the search tree on first use.
-        std::call_once(m_treeBuilt, [this] {
-            const auto start = std::chrono::steady_clock::now();
-            m_pGrid->CreateInterpolationSearchTree();
-            m_treeSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        });
-        const IVector3D ijk = m_pGrid->SearchCellContainingPoint(DVector3D(x, y, z));
-        if (ijk.x < 1) {
-            cell = -1;
-            return nullptr;
-        }
-        cell = (ijk.x - 1) + (ijk.y - 1) * kSide + (ijk.z - 1) * qint64(kSide) * kSide;
-        return getItem(m_nZone, -1);
+        return m_hitTest.hitTest(radius, x, y, z, hint, cell, time);
     }
-    IGrid* m_pGrid = nullptr;
-    qint64 m_nZone = -1;
-    std::once_flag m_treeBuilt;
-    double m_treeSeconds = 0;
+    CPlot3DHitTest m_hitTest;
 };
 
 struct SScene
@@ -128,9 +116,12 @@ struct SScene
             SolutionManager()->addSolution(id, zone, v->getId(), path, 0, 0, -1.0, IVector3D(kSide, kSide, kSide),
                                            IVector3D(1, 1, 1), false);
         }
-        simulation->m_pGrid = GridManager()->getGrid(id, zone, -1, -1.0);
-        simulation->m_pGrid->getP(qint64(0));
-        simulation->m_nZone = zone;
+        IGrid* loaded = GridManager()->getGrid(id, zone, -1, -1.0);
+        if (!loaded)
+            return;
+        loaded->getP(qint64(0));
+        loaded->Dispose();
+        simulation->m_hitTest.addZone(simulation->getItem(zone, -1), id);
         ready = true;
     }
 };
@@ -243,42 +234,18 @@ int allowedThreads()
     return CPU_COUNT(&set);
 }
 
-// The three-zone document (module type 1); its zone hit test tries the
-// hinted cell, then asks each zone's grid for its own point location, as
-// the structured documents do (the test kind's exhaustive scan is for
-// small test grids).
+// The three-zone document (module type 1); its zone hit test is the
+// Plot3D document's: the hinted cell, its neighbourhood, the hint zone,
+// then every zone, each block searched by its hit tree.
 class CZonesSimulation : public CHitTestSimulation
 {
 public:
-    CItem* zoneHitTest(qint64, double x, double y, double z, CItem* hint, qint64& cell, double) override
+    CItem* zoneHitTest(qint64 radius, double x, double y, double z, CItem* hint, qint64& cell, double time) override
     {
-        const DVector3D p(x, y, z);
-        for (int pass = 0; pass < 2; ++pass)
-            for (int q = 0; q < m_zones.size(); ++q) {
-                const SZone& zone = m_zones[q];
-                if ((pass == 0) != (zone.item == hint))
-                    continue;
-                const IVector3D n = zone.item->getDimension();
-                if (pass == 0 && cell >= 0) {
-                    const qint64 i = cell % n.x, j = (cell / n.x) % n.y, k = cell / (qint64(n.x) * n.y);
-                    if (i < n.x - 1 && j < n.y - 1 && k < n.z - 1 && zone.grid->IsPointInsideCell(p, i + 1, j + 1, k + 1))
-                        return zone.item;
-                }
-                const IVector3D ijk = zone.grid->SearchCellContainingPoint(p);
-                if (ijk.x >= 1) {
-                    cell = (ijk.x - 1) + (ijk.y - 1) * qint64(n.x) + (ijk.z - 1) * qint64(n.x) * n.y;
-                    return zone.item;
-                }
-            }
-        cell = -1;
-        return nullptr;
+        return m_hitTest.hitTest(radius, x, y, z, hint, cell, time);
     }
-    struct SZone
-    {
-        CItem* item = nullptr;
-        IGrid* grid = nullptr;
-    };
-    QVector<SZone> m_zones;
+    CPlot3DHitTest m_hitTest;
+    int m_zoneCount = 0;
 };
 
 // Three zones of 101 x 51 x 51 nodes over [0, 1]³, each shifted by 0.9 in x
@@ -306,14 +273,13 @@ struct SZones
                     const DVector3D p = node(n);
                     return velocity(axis, p.x, p.y, p.z);
                 });
-            CZonesSimulation::SZone entry;
-            entry.item = simulation->getItem(item, -1);
-            entry.grid = GridManager()->getGrid(blocks->m_nSimulationId, item, -1, -1.0);
-            if (!entry.grid)
+            IGrid* grid = GridManager()->getGrid(blocks->m_nSimulationId, item, -1, -1.0);
+            if (!grid)
                 continue;
-            entry.grid->getP(qint64(0));
-            entry.grid->CreateInterpolationSearchTree();
-            simulation->m_zones << entry;
+            grid->getP(qint64(0));
+            grid->Dispose();
+            simulation->m_hitTest.addZone(simulation->getItem(item, -1), blocks->m_nSimulationId);
+            ++simulation->m_zoneCount;
         }
     }
 };
@@ -460,7 +426,7 @@ void traceMany(benchmark::State& state, int kind, qint64 simulationId, qint64 vi
 void BM_TraceThreeZones(benchmark::State& state)
 {
     SZones& z = zones();
-    if (z.simulation->m_zones.size() != 3) {
+    if (z.simulation->m_zoneCount != 3) {
         state.SkipWithError("zones not written");
         return;
     }
@@ -514,9 +480,9 @@ int main(int argc, char** argv)
     const QJsonObject v = QJsonDocument::fromJson(vtk.readAllStandardOutput()).object();
     const double vtkFirst = v.value(QStringLiteral("blockFirst")).toDouble();
     const double vtkWarm = v.value(QStringLiteral("block")).toDouble();
-    std::printf("trace 100 seeds, both directions, 192^3, first in the process: Orvel %.3f s (search tree %.3f s "
-                "of it), VTK %.3f s, VTK/Orvel %.2f (goal: Orvel <= 0.1 s)\n",
-                g_orvelFirstTrace, scene().simulation->m_treeSeconds, vtkFirst, vtkFirst / g_orvelFirstTrace);
+    std::printf("trace 100 seeds, both directions, 192^3, first in the process (the block's hit tree built in it): "
+                "Orvel %.3f s, VTK %.3f s, VTK/Orvel %.2f (goal: Orvel <= 0.1 s)\n",
+                g_orvelFirstTrace, vtkFirst, vtkFirst / g_orvelFirstTrace);
     std::printf("trace 100 seeds, both directions, 192^3, warm (VTK's tracer kept), medians: Orvel %.3f s, "
                 "VTK %.3f s, VTK/Orvel %.2f\n",
                 g_orvelWarmTrace, vtkWarm, vtkWarm / g_orvelWarmTrace);
