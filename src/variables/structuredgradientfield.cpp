@@ -6,7 +6,10 @@
 #include "variables/internal/pointchunks.h"
 #include "variables/internal/tensorquantities.h"
 
+#include "core/workerthreads.h"
+
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <vector>
 
@@ -632,18 +635,30 @@ void forEachRun(const IVector3D& dimension, Shape_e shape, const CGradientFieldB
     // take about half a processor core's cache.
     const qint64 bandBytes = 512 * 1024;
     const qint64 band = std::max<qint64>(1, std::min<qint64>(nj, bandBytes / (6 * 3 * 8 * ni)));
-    PointChunks::run(
-        nk, threads.count, std::max<qint64>(1, kMinChunk / (ni * nj)),
-        [&](qint64 k0, qint64 k1) {
-            for (qint64 j0 = 0; j0 < nj; j0 += band)
-                for (qint64 k = k0; k < k1; ++k)
-                    for (qint64 j = j0; j < std::min(nj, j0 + band); ++j) {
-                        const qint64 start = (j + k * nj) * ni;
-                        for (qint64 i = 0; i < ni; i += run)
-                            work(start + i, std::min(run, ni - i));
-                    }
-        },
-        threads.anyThread);
+    const auto planes = [&](qint64 k0, qint64 k1) {
+        for (qint64 j0 = 0; j0 < nj; j0 += band)
+            for (qint64 k = k0; k < k1; ++k)
+                for (qint64 j = j0; j < std::min(nj, j0 + band); ++j) {
+                    const qint64 start = (j + k * nj) * ni;
+                    for (qint64 i = 0; i < ni; i += run)
+                        work(start + i, std::min(run, ni - i));
+                }
+    };
+    // Each thread takes the next few planes while there are some left, so
+    // that a thread held up (a core shared with other work) holds up the
+    // others little.
+    const int shares =
+        PointChunks::plan(nk, threads.count, std::max<qint64>(1, kMinChunk / (ni * nj)), threads.anyThread).size();
+    if (shares < 2) {
+        planes(0, nk);
+        return;
+    }
+    const qint64 pieces = std::min<qint64>(nk, 4 * qint64(shares));
+    std::atomic<qint64> next{0};
+    CWorkerThreads::run(shares, [&](int) {
+        for (qint64 piece = next++; piece < pieces; piece = next++)
+            planes(nk * piece / pieces, nk * (piece + 1) / pieces);
+    });
 }
 
 bool validInputs(const IVector3D& dimension, const double* x, const double* y, const double* z,
