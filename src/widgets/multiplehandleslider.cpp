@@ -208,12 +208,7 @@ void CMultipleHandleSlider::eventHandleMoved(const QPoint& globalPos)
 
     const qint64 i = handle->m_nIndex;
     const qint64 n = handleCount();
-    const qint64 length = sliderLength();
-    const qint64 c = alongParent(globalPos);
-    const qint64 origin = ownPosition();
-    const qint64 a = m_bIsFlip ? origin + length - 16 - 16 * i : origin + 16 * i;
-    const qint64 b = m_bIsFlip ? origin + 16 * n - 16 * i - 16 : origin + length - 16 * n + 16 * i;
-    double v = m_dMin + double(c - 8 - a) / double(b - a) * (m_dMax - m_dMin);
+    double v = valueAt(i, alongParent(globalPos), ownPosition());
     if (m_bInteger)
         v = std::trunc(v);
 
@@ -225,6 +220,57 @@ void CMultipleHandleSlider::eventHandleMoved(const QPoint& globalPos)
         v = upper;
 
     handle->setValue(v);
+    if (m_pRangeHandle && (m_pRangeHandle->m_nFirst == i || m_pRangeHandle->m_nSecond == i))
+        m_pRangeHandle->refreshHandle();
+    if (!m_bSilent)
+        emit HandleChanged(i, v);
+}
+
+double CMultipleHandleSlider::valueAt(qint64 i, qint64 c, qint64 origin) const
+{
+    const qint64 n = handleCount();
+    const qint64 length = sliderLength();
+    const qint64 a = m_bIsFlip ? origin + length - 16 - 16 * i : origin + 16 * i;
+    const qint64 b = m_bIsFlip ? origin + 16 * n - 16 * i - 16 : origin + length - 16 * n + 16 * i;
+    return m_dMin + double(c - 8 - a) / double(b - a) * (m_dMax - m_dMin);
+}
+
+void CMultipleHandleSlider::mousePressEvent(QMouseEvent* event)
+{
+    event->accept();
+    if (event->button() != Qt::LeftButton || m_handles.isEmpty() || !(m_dMin < m_dMax) || handleTravel() <= 0)
+        return;
+    // As a press on a handle does, the press leaves the slider without the
+    // keyboard focus, whose keys would step the base's own value.
+    clearFocus();
+    const bool horizontal = orientation() == Qt::Horizontal;
+    const qint64 c = horizontal ? event->pos().x() : event->pos().y();
+    CSliderHandle* nearest = nullptr;
+    qint64 distance = 0;
+    for (CSliderHandle* handle : qAsConst(m_handles)) {
+        const qint64 centre = (horizontal ? handle->x() : handle->y()) + 8;
+        if (!nearest || std::llabs(centre - c) < distance) {
+            nearest = handle;
+            distance = std::llabs(centre - c);
+        }
+    }
+    const qint64 i = nearest->m_nIndex;
+    const double current = nearest->m_dValue;
+    const double pressed = valueAt(i, c, 0);
+    double page = (m_dMax - m_dMin) / 10.0;
+    if (m_bInteger)
+        page = std::max(1.0, std::trunc(page));
+    double v = pressed > current ? std::min(current + page, pressed) : std::max(current - page, pressed);
+    if (m_bInteger)
+        v = std::trunc(v);
+    const double lower = i > 0 ? m_handles[i - 1]->m_dValue : m_dMin;
+    const double upper = i < handleCount() - 1 ? m_handles[i + 1]->m_dValue : m_dMax;
+    v = std::min(std::max(v, lower), upper);
+    // The handle counts as the one moved: the release ends its step.
+    activeHandle(i);
+    if (v == current)
+        return;
+    nearest->setValue(v);
     if (m_pRangeHandle && (m_pRangeHandle->m_nFirst == i || m_pRangeHandle->m_nSecond == i))
         m_pRangeHandle->refreshHandle();
     if (!m_bSilent)

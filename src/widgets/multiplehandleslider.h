@@ -67,6 +67,11 @@ signals:
     void HandleReleased(qint64 index);
 
 protected:
+    // A left press on the groove (the handles and the range bar take their
+    // own) moves the nearest handle a page, a tenth of the range, towards
+    // the press, and no further than the press: as a QSlider's handle steps.
+    // The base's own value, of which the groove would show a fill, stays.
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -76,4 +81,8 @@ private:
     // and the slider's own position along it.
     qint64 alongParent(const QPoint& globalPos) const;
     qint64 ownPosition() const;
+    // The value handle i takes with its slot centred on the coordinate c
+    // along the orientation, measured from the origin (0 in the slider's
+    // own coordinates, its position in the parent's), unclamped.
+    double valueAt(qint64 i, qint64 c, qint64 origin) const;
 };

@@ -118,6 +118,7 @@ private slots:
     void typedValues_data();
     void typedValues();
     void equalMinimumAndMaximumKeepTheSlider();
+    void grooveClicksStepTheHandle();
     void transparency();
     void variablesFromTheDialog();
     void formulaValuesComputedAsTheWindowGoesOn();
@@ -394,6 +395,37 @@ void TestIsoExtremeDocks::equalMinimumAndMaximumKeepTheSlider()
     QCOMPARE(isoEdits(), (QStringList{"1", "1", "1"}));
     QCOMPARE(sliderRange(), QPointF(0, 6));
     QCOMPARE(m_pISODock->m_pValueSlider->getHandleValue(0), 1.0);
+}
+
+void TestIsoExtremeDocks::grooveClicksStepTheHandle()
+{
+    // Over [2, 6] a page is 0.4; each real click on the groove moves the
+    // handle a page towards it, no further than the click.
+    CISOSurfaceSelectable* iso = boundISOSurface(QStringLiteral("span26"), 3.0);
+    QVERIFY(iso);
+    CSingleSlider* slider = m_pISODock->m_pValueSlider;
+    QApplication::processEvents();
+    const int y = slider->height() / 2;
+    const auto clickAt = [slider, y](double value) {
+        const double share = (value - 2.0) / 4.0;
+        QTest::mouseClick(slider, Qt::LeftButton, Qt::NoModifier,
+                          QPoint(8 + int(std::lround(share * (slider->width() - 16))), y));
+    };
+    // Clicked at, the handle after, within a pixel's value.
+    const double steps[][2] = {{5.8, 3.4}, {5.8, 3.8}, {2.1, 3.4}, {3.6, 3.6}};
+    for (const auto& step : steps) {
+        clickAt(step[0]);
+        const double handle = slider->getHandleValue(0);
+        QVERIFY2(std::abs(handle - step[1]) < 0.02,
+                 qPrintable(QStringLiteral("clicked at %1: the handle at %2").arg(step[0]).arg(handle)));
+        QCOMPARE(m_pISODock->m_pValueCurE->text(), QString::number(handle, 'g', 6));
+        QCOMPARE(iso->getISOValue(), handle);
+        // The base slider's own value, which only the groove's fill shows, stays.
+        QCOMPARE(slider->value(), slider->minimum());
+    }
+    const QString failure =
+        checkWidgetImage(settledGrab(slider), QStringLiteral("app"), QStringLiteral("iso_surface_slider_clicked"), 8, 20);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
 }
 
 void TestIsoExtremeDocks::transparency()

@@ -98,6 +98,8 @@ private slots:
     void handlePlacement();
     void newSliderDefaults();
     void dragStopsAtTheNeighbour();
+    void grooveClickSteps_data();
+    void grooveClickSteps();
     void dragValue_data();
     void dragValue();
     void doubleClickShrinksRange_data();
@@ -221,12 +223,55 @@ void TestSliders::dragStopsAtTheNeighbour()
     QCOMPARE(w.slider->getHandleValue(0), 0.0);
 
     // The release that ended the drag reached no widget, so the handle is still
-    // active; a click on the slider itself releases it by index.
+    // active; a click on the groove beside it steps it (a tenth of the range)
+    // and releases it by index.
     released.clear();
-    QTest::mouseClick(w.slider, Qt::LeftButton, Qt::NoModifier, QPoint(100, 10));
+    QTest::mouseClick(w.slider, Qt::LeftButton, Qt::NoModifier, QPoint(30, 10));
     QCOMPARE(released.count(), 1);
     QCOMPARE(released.first().first().toLongLong(), 0LL);
+    QCOMPARE(w.slider->getHandleValue(0), 10.0);
     QVERIFY(!first->m_bActive);
+}
+
+void TestSliders::grooveClickSteps_data()
+{
+    // Handles at 20 and 80 of 0..100 on 184 pixels of travel: a click moves
+    // the handle nearest to it a page, 10, towards it, and no further.
+    QTest::addColumn<bool>("flip");
+    QTest::addColumn<bool>("integer");
+    QTest::addColumn<int>("x");
+    QTest::addColumn<int>("handle");
+    QTest::addColumn<double>("value");
+    QTest::newRow("far right of the first: a page") << false << false << 100 << 0 << 30.0;
+    QTest::newRow("just right of the first: to the click") << false << false << 52 << 0 << 44.0 / 184.0 * 100.0;
+    QTest::newRow("whole units: to the click, truncated") << false << true << 52 << 0 << 23.0;
+    QTest::newRow("left of the second: a page down") << false << false << 140 << 1 << 70.0;
+    QTest::newRow("flipped: the second, a page down") << true << false << 100 << 1 << 70.0;
+}
+
+void TestSliders::grooveClickSteps()
+{
+    QFETCH(bool, flip);
+    QFETCH(bool, integer);
+    QFETCH(int, x);
+    QFETCH(int, handle);
+    QFETCH(double, value);
+    SSliderWindow<CRangeSlider> w;
+    w.slider->setIsFlip(flip);
+    w.slider->m_bInteger = integer;
+    w.slider->setHandleValue(0, 20.0);
+    w.slider->setHandleValue(1, 80.0);
+    QSignalSpy changed(w.slider, &CMultipleHandleSlider::HandleChanged);
+    QSignalSpy released(w.slider, &CMultipleHandleSlider::HandleReleased);
+    QTest::mouseClick(w.slider, Qt::LeftButton, Qt::NoModifier, QPoint(x, 10));
+    QCOMPARE(w.slider->getHandleValue(handle), value);
+    QCOMPARE(w.slider->getHandleValue(1 - handle), handle == 0 ? 80.0 : 20.0);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.first().first().toLongLong(), qint64(handle));
+    QCOMPARE(released.count(), 1);
+    QCOMPARE(released.first().first().toLongLong(), qint64(handle));
+    // The base slider's own value, which the groove's fill shows, stays.
+    QCOMPARE(w.slider->value(), w.slider->minimum());
 }
 
 void TestSliders::dragValue_data()
