@@ -36,6 +36,7 @@
 #include "views/opengldrawer.h"
 
 #include <QAction>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -421,7 +422,8 @@ private slots:
     // A single 2D file analysed: its item panel lists the block under the
     // file's name with its "Cells" below. Pressure chosen on the block's
     // entry through the Analyze toolbar's Browse and OK colours the cells
-    // the entry stands for, as choosing it on "Cells" does.
+    // the entry stands for, as choosing it on "Cells" does, in one undo
+    // step; a display file keeps the colours.
     void blockEntryColoursItsCells()
     {
         const QString folder = path("plate");
@@ -475,12 +477,30 @@ private slots:
             if (action->text() == QLatin1String("Browse") && !browse)
                 browse = action;
         QVERIFY(browse && browse->isEnabled());
+        QAction* undo = visibleMenuAction(m_window.get(), {"Edit", "Undo"});
+        QAction* redo = visibleMenuAction(m_window.get(), {"Edit", "Redo"});
+        QVERIFY(undo && redo && !undo->isEnabled());
         browse->trigger();
         QVERIFY(pick.m_answered && pressure.toBool());
         const qint64 chosen = cells.first()->getScalarVariable();
         QVERIFY(chosen != -1);
         IDrawable* drawable = cells.first()->getDrawableList(false).value(0);
         QVERIFY(drawable && drawable->isColoredBySolution());
+        const QJsonObject coloured = block->saveDispToJson(view);
+
+        // One undo step, which Undo takes back and Redo brings again.
+        QVERIFY(undo->isEnabled());
+        undo->trigger();
+        QCOMPARE(cells.first()->getScalarVariable(), qint64(-1));
+        QVERIFY(!cells.first()->getDrawableList(false).value(0)->isColoredBySolution());
+        QVERIFY(redo->isEnabled());
+        redo->trigger();
+        QCOMPARE(cells.first()->getScalarVariable(), chosen);
+        QVERIFY(cells.first()->getDrawableList(false).value(0)->isColoredBySolution());
+        // A display file keeps the cells' colours too.
+        undo->trigger();
+        QVERIFY(block->loadDispFromJson(coloured, view, 1.7));
+        QCOMPARE(cells.first()->getScalarVariable(), chosen);
         SelectableManager()->deselectAll(view, simulation->getId());
         const QString mismatch =
             checkWidgetImage(obliqueImage(), "app", "cgns-planar-entry-pressure", kTolerance, kAllowedPixels);

@@ -26,6 +26,10 @@ const QString kAbsoluteFileName = QStringLiteral("Grid.AbsoluteFileName");
 const QString kRelativeFileName = QStringLiteral("Grid.RelativeFileName");
 const QString kBC = QStringLiteral("BC");
 const qint64 kFaceMask = 2;
+// The entry of the display bytes that holds the cells' surface: no
+// boundary condition has this id, so a reader that knows no cells passes
+// it over.
+const qint64 kCellsEntry = -1;
 
 QString bcKey(qint64 bcId, const char* name)
 {
@@ -369,11 +373,16 @@ QByteArray CUnstructuredBlock::saveDispToByteArray(qint64 viewId) const
         return QByteArray();
     const QVector<ISelectable*> faces =
         SelectableManager()->getItemSelectableList(viewId, m_nSimulationId, m_nItemId, kFaceMask);
+    // The surface of the cells, drawn where no boundary condition is, comes
+    // last under the id of no boundary condition.
+    const ISelectable* cells = getCellSurfaceSelectable(viewId).value(0);
     QByteArray bytes;
     CStoredStream stream(&bytes, QIODevice::WriteOnly);
-    stream << qint64(faces.size());
+    stream << qint64(faces.size() + (cells ? 1 : 0));
     for (ISelectable* face : faces)
         stream << bcIdOf(face) << face->saveDispToByteArray();
+    if (cells)
+        stream << kCellsEntry << cells->saveDispToByteArray();
     return bytes;
 }
 
@@ -401,6 +410,12 @@ bool CUnstructuredBlock::loadDispFromByteArray(QByteArray bytes, qint64 viewId, 
         SelectableManager()->getItemSelectableList(viewId, m_nSimulationId, m_nItemId, kFaceMask);
     QVector<ISelectable*> loaded;
     for (const QPair<qint64, QByteArray>& entry : qAsConst(entries)) {
+        if (entry.first == kCellsEntry) {
+            ISelectable* cells = getCellSurfaceSelectable(viewId).value(0);
+            if (cells && !cells->loadDispFromByteArray(entry.second, version))
+                return false;
+            continue;
+        }
         ISelectable* face = faceOf(faces, entry.first);
         if (!face)
             continue;
@@ -424,7 +439,11 @@ QJsonObject CUnstructuredBlock::saveDispToJson(qint64 viewId) const
                                {QStringLiteral("drawables"),
                                 selectable ? selectable->saveDrawablesToJson() : QJsonArray()}});
     }
-    return QJsonObject{{QStringLiteral("bcs"), bcs}};
+    QJsonObject object{{QStringLiteral("bcs"), bcs}};
+    if (auto* cells = dynamic_cast<CSelectable*>(getCellSurfaceSelectable(viewId).value(0)))
+        object.insert(QStringLiteral("cells"),
+                      QJsonObject{{QStringLiteral("drawables"), cells->saveDrawablesToJson()}});
+    return object;
 }
 
 bool CUnstructuredBlock::loadDispFromJson(const QJsonObject& object, qint64 viewId, double version)
@@ -444,6 +463,11 @@ bool CUnstructuredBlock::loadDispFromJson(const QJsonObject& object, qint64 view
             return false;
         loaded.append(face);
     }
+    const QJsonObject cellsObject = object.value(QStringLiteral("cells")).toObject();
+    if (auto* cells = dynamic_cast<CSelectable*>(getCellSurfaceSelectable(viewId).value(0));
+        cells && cellsObject.contains(QStringLiteral("drawables"))
+        && !cells->loadDrawablesFromJson(cellsObject.value(QStringLiteral("drawables")).toArray(), version))
+        return false;
     removeFacesExcept(viewId, loaded);
     return true;
 }
