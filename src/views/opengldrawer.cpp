@@ -13,6 +13,8 @@
 #include "views/internal/surfacetarget.h"
 #include "views/legendpainter.h"
 #include "selectables/selectablemanager.h"
+#include "model/grid.h"
+#include "model/gridmanager.h"
 #include "simulation/drawablemanager.h"
 #include "simulation/selectable.h"
 #include "simulation/simulation.h"
@@ -579,14 +581,46 @@ bool COpenGLDrawer::measureSelectables(const QVector<ISelectable*>& selectables,
     return found;
 }
 
-void COpenGLDrawer::fitSelectables(const QVector<QPair<qint64, QVector<ISelectable*>>>& groups)
+bool COpenGLDrawer::measureGrids(qint64 simulationId, const QMatrix4x4& view, double* minimum, double* maximum)
+{
+    IGrid* grid = GridManager()->getTransformGrid(
+        simulationId, -1, SimulationManager()->getSimulationTimeCode(m_nViewId, simulationId, false));
+    if (!grid)
+        return false;
+    // A grid not read yet reads its file on the first question for its points.
+    grid->getNodeCount();
+    const RangePair x = grid->Range(AXIS_X, true);
+    const RangePair y = grid->Range(AXIS_Y, true);
+    const RangePair z = grid->Range(AXIS_Z, true);
+    grid->Dispose();
+    if (!(x.first <= x.second && y.first <= y.second && z.first <= z.second))
+        return false;
+    for (const QMatrix4x4& transform : SimulationManager()->getViewSimulationTransformationList(m_nViewId, simulationId))
+        for (int c = 0; c < 8; ++c) {
+            const QVector3D p = (view * transform)
+                                    .map(QVector3D(float(c & 1 ? x.second : x.first), float(c & 2 ? y.second : y.first),
+                                                   float(c & 4 ? z.second : z.first)));
+            for (int a = 0; a < 3; ++a) {
+                minimum[a] = qMin(minimum[a], double(p[a]));
+                maximum[a] = qMax(maximum[a], double(p[a]));
+            }
+        }
+    return true;
+}
+
+void COpenGLDrawer::fitSelectables(const QVector<QPair<qint64, QVector<ISelectable*>>>& groups, bool gridsOfBlank)
 {
     double minimum[3] = {kLargest, kLargest, kLargest}, maximum[3] = {-kLargest, -kLargest, -kLargest};
     double lowest[3] = {kLargest, kLargest, kLargest}, highest[3] = {-kLargest, -kLargest, -kLargest};
     bool found = false;
     for (const auto& group : groups) {
         measureSelectables(group.second, group.first, m_matView, minimum, maximum);
-        found = measureSelectables(group.second, group.first, QMatrix4x4(), lowest, highest) || found;
+        if (measureSelectables(group.second, group.first, QMatrix4x4(), lowest, highest)) {
+            found = true;
+        } else if (gridsOfBlank && measureGrids(group.first, m_matView, minimum, maximum)) {
+            measureGrids(group.first, QMatrix4x4(), lowest, highest);
+            found = true;
+        }
     }
     zoomToFit(DVector3D(minimum[0], minimum[1], minimum[2]), DVector3D(maximum[0], maximum[1], maximum[2]));
     if (!found || !(lowest[0] <= highest[0] && lowest[1] <= highest[1] && lowest[2] <= highest[2]))
@@ -606,7 +640,7 @@ void COpenGLDrawer::zoomToDrawables()
     QVector<QPair<qint64, QVector<ISelectable*>>> groups;
     for (qint64 simulation : SimulationManager()->getSimulationsIdList(m_nViewId))
         groups.append({simulation, SelectableManager()->getSelectableList(m_nViewId, simulation, -1, false)});
-    fitSelectables(groups);
+    fitSelectables(groups, true);
 }
 
 void COpenGLDrawer::zoomToDrawablesOf(const QVector<ISelectable*>& selectables)

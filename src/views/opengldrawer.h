@@ -331,9 +331,14 @@ private:
     // each widens the corners by its drawn points and by its box.
     bool measureSelectables(const QVector<ISelectable*>& selectables, qint64 simulationId, const QMatrix4x4& view,
                             double* minimum, double* maximum);
+    // Widens the corners with the box of the simulation's grids under its
+    // transforms, each after 'view'; true when it has grids with points.
+    bool measureGrids(qint64 simulationId, const QMatrix4x4& view, double* minimum, double* maximum);
     // Fits the selectables of each simulation (id, list) and moves a pivot
-    // lying outside them to their centre.
-    void fitSelectables(const QVector<QPair<qint64, QVector<ISelectable*>>>& groups);
+    // lying outside them to their centre. With 'gridsOfBlank', a simulation
+    // none of whose drawables is visible counts with the box of its grids,
+    // at which its import looked.
+    void fitSelectables(const QVector<QPair<qint64, QVector<ISelectable*>>>& groups, bool gridsOfBlank = false);
     // The depth range: the default, widened to hold the boxes of the visible
     // drawables as the view matrix sees them.
     void fitDepthRange();

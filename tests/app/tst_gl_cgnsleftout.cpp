@@ -574,14 +574,22 @@ private slots:
                  QStringLiteral("2 boundary conditions are hidden: select them under the block in the items panel "
                                 "and choose Display > Show to draw them."));
         // The lattice spans 0..1 in x and y: the view looks at its middle,
-        // the lattice filling most of it.
+        // the lattice inside it and filling most of it.
         const SCamera camera = viewer()->getCamera();
         const QVector3D middle = camera.viewMatrix.map(QVector3D(0.5f, 0.5f, 0.0f));
         QVERIFY2(std::abs(camera.viewCenter.x() - middle.x()) < 1e-5
                      && std::abs(camera.viewCenter.y() - middle.y()) < 1e-5,
                  qPrintable(QStringLiteral("%1 %2").arg(camera.viewCenter.x()).arg(camera.viewCenter.y())));
-        const double shorter = std::min(camera.viewSize.width(), camera.viewSize.height());
-        QVERIFY2(shorter > 1.0 && shorter < 2.0, qPrintable(QString::number(shorter)));
+        double extent[2] = {0, 0};
+        for (int c = 0; c < 4; ++c) {
+            const QVector3D p =
+                (camera.projectionMatrix * camera.viewMatrix).map(QVector3D(float(c & 1), float(c >> 1), 0.0f));
+            QVERIFY2(std::abs(p.x()) < 1 && std::abs(p.y()) < 1,
+                     qPrintable(QStringLiteral("corner %1 at %2, %3").arg(c).arg(p.x()).arg(p.y())));
+            extent[0] = std::max(extent[0], double(std::abs(p.x())));
+            extent[1] = std::max(extent[1], double(std::abs(p.y())));
+        }
+        QVERIFY2(std::max(extent[0], extent[1]) > 0.8, qPrintable(QStringLiteral("%1 %2").arg(extent[0]).arg(extent[1])));
 
         const QVector<ISelectable*> faces = SelectableManager()->getSelectableList(view, simulation->getId(), 2, false);
         QCOMPARE(faces.size(), 2);

@@ -23,6 +23,7 @@
 #include "modules/nubra/document/nubrasimulation.h"
 #include "modules/plot3d/plot3ddialog.h"
 #include "modules/plot3d/support/plot3dfiles.h"
+#include "selectables/selectablemanager.h"
 #include "simulation/simulationmanager.h"
 #include "simulation/support/recordingdocumentgui.h"
 #include "support/boxcatcher.h"
@@ -141,12 +142,19 @@ class TestGlViewFraming : public QObject
     // it along its tighter direction; else what is wrong.
     static QString framing(const COpenGLDrawer& pane, const SBox& box, const QString& step)
     {
+        return framing(pane, QVector<SBox>{box}, step);
+    }
+
+    // The same for the corners of several boxes, which fill the pane together.
+    static QString framing(const COpenGLDrawer& pane, const QVector<SBox>& boxes, const QString& step)
+    {
         const SCamera camera = pane.getCamera();
         const QMatrix4x4 m = camera.projectionMatrix * camera.viewMatrix;
         const double w = pane.width(), h = pane.height();
         double left = w, right = 0, top = h, bottom = 0;
         QStringList outside;
-        for (int c = 0; c < 8; ++c) {
+        for (int c = 0; c < 8 * boxes.size(); ++c) {
+            const SBox& box = boxes[c / 8];
             const QVector3D p = m.map(QVector3D(c & 1 ? box.high.x() : box.low.x(), c & 2 ? box.high.y() : box.low.y(),
                                                 c & 4 ? box.high.z() : box.low.z()));
             const double x = (p.x() + 1) / 2 * w, y = (1 - p.y()) / 2 * h;
@@ -201,8 +209,13 @@ class TestGlViewFraming : public QObject
     // with the reference of that name when one is given.
     void checkFramed(const SBox& box, const QString& step, const QString& reference = QString())
     {
+        checkFramed(QVector<SBox>{box}, step, reference);
+    }
+
+    void checkFramed(const QVector<SBox>& boxes, const QString& step, const QString& reference)
+    {
         COpenGLDrawer* view = drawer();
-        QString failure = framing(*view, box, step);
+        QString failure = framing(*view, boxes, step);
         const QImage picture = settledImage(view);
         if (!failure.isEmpty())
             picture.save(QStringLiteral(ORVEL_BINARY_DIR "/widget-images/viewframing-failed.png"));
@@ -437,6 +450,103 @@ private slots:
         QVERIFY(m_window->getActiveSimulation(-1));
         checkFramed({low, high}, QStringLiteral("analysed"),
                     QStringLiteral("viewframing-analysed-%1").arg(QTest::currentDataTag()));
+    }
+
+    // Cases added to a view that shows another, each drawing nothing at
+    // first (their boundary conditions hidden): beside a Dravo case on a cube
+    // of hexahedra spanning 0 to 2, a new Selka case importing a mixed grid
+    // spanning 0 to 250, then a planar grid from -300 to -100 analysed. The
+    // view is fitted to every case as each is added, and so it is by Zoom
+    // To Fit; the boundaries then shown (Display > Show) are drawn inside
+    // the pane.
+    void casesAddedBesideAnother()
+    {
+        QVERIFY(shapePane(QSize(640, 520)));
+        const auto importInto = [this](const QString& module, const QString& file) {
+            trigger({"File", "New Simulation...", module});
+            CFileBrowser::setAnswerer([file](const QString& caption, const QString&) {
+                return caption == QLatin1String("Select CGNS File") ? file : QString();
+            });
+            CBoxCatcher boxes;
+            trigger({"File", "Import", "CGNS..."});
+            CFileBrowser::setAnswerer(nullptr);
+            return boxes.m_texts;
+        };
+        const auto scaled = [](cgnsfixtures::SMeshZone zone, double scale, double shift) {
+            for (QVector<double>* axis : {&zone.x, &zone.y, &zone.z})
+                for (double& v : *axis)
+                    v *= scale;
+            for (double& v : zone.x)
+                v += shift;
+            return zone;
+        };
+        const auto framed = [this](const QVector<SBox>& boxes, const QString& step) {
+            QTest::qWait(100);
+            return framing(*drawer(), boxes, step);
+        };
+        const QString small = m_dir.filePath(QStringLiteral("beside-small.cgns"));
+        QVERIFY(cgnsfixtures::writeMesh(
+            small, {scaled(cgnsfixtures::cubeZone(2, 0.0, {"WALL_W", "WALL_E", "WALL_S", "WALL_N", "WALL_B", "WALL_T"}),
+                           2, 0)}));
+        QStringList boxes = importInto(QStringLiteral("Dravo"), small);
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(QLatin1Char('\n'))));
+        checkFramed({QVector3D(0, 0, 0), QVector3D(2, 2, 2)}, QStringLiteral("first case"));
+        if (QTest::currentTestFailed())
+            return;
+
+        const QString large = m_dir.filePath(QStringLiteral("beside-large.cgns"));
+        QVERIFY(cgnsfixtures::writeMesh(large, {scaled(cgnsfixtures::wellZone(), 250, 0)}));
+        boxes = importInto(QStringLiteral("Selka"), large);
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(QLatin1Char('\n'))));
+        QCOMPARE(SimulationManager()->getSimulationsIdList(m_window->getActiveViewId()).size(), 2);
+        const SBox first{QVector3D(0, 0, 0), QVector3D(2, 2, 2)}, second{QVector3D(0, 0, 0), QVector3D(250, 250, 250)};
+        QString failure = framed({first, second}, QStringLiteral("second case"));
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QMatrix4x4 oblique;
+        oblique.rotate(-35, 1, 0, 0);
+        oblique.rotate(25, 0, 1, 0);
+        drawer()->positionCamera(oblique);
+        trigger({"View", "Zoom", "Zoom To Fit"});
+        failure = framed({first, second}, QStringLiteral("Zoom To Fit of two"));
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+
+        cgnsfixtures::SMeshZone plate = scaled(cgnsfixtures::planarZone(false), 200, -300);
+        for (double& v : plate.y)
+            v /= 2;
+        QVector<double> pressure;
+        for (double x : plate.x)
+            pressure << 1e5 + x;
+        plate.fields = {{"Pressure", pressure}};
+        const QString folder = m_dir.filePath(QStringLiteral("beside-planar"));
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(cgnsfixtures::writeMeshBases(folder + QStringLiteral("/plate.cgns"), {{"Base", 2, {plate}}}));
+        const int told = m_gui.m_messages.size();
+        boxes = analyzeCgns(folder);
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(QLatin1Char('\n'))));
+        QVERIFY2(m_gui.m_messages.size() == told, qPrintable(m_gui.m_messages.join(QLatin1Char('\n'))));
+        const QVector<qint64> cases = SimulationManager()->getSimulationsIdList(m_window->getActiveViewId());
+        QCOMPARE(cases.size(), 3);
+        const QVector<SBox> all{first, second, {QVector3D(-300, 0, 0), QVector3D(-100, 100, 0)}};
+        failure = framed(all, QStringLiteral("third case"));
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        drawer()->positionCamera(oblique);
+        trigger({"View", "Zoom", "Zoom To Fit"});
+        failure = framed(all, QStringLiteral("Zoom To Fit of three"));
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+
+        // Every boundary shown in the fitted pane.
+        const qint64 view = m_window->getActiveViewId();
+        for (qint64 id : cases) {
+            const QVector<ISelectable*> faces = SelectableManager()->getSelectableList(view, id, 2, false);
+            if (faces.isEmpty())
+                continue;
+            SimulationManager()->setActiveSimulationId(view, id);
+            m_window->SlotActiveSimulationChanged();
+            SelectableManager()->selectOnly(view, id, faces);
+            trigger({"Display", "Show"});
+            m_window->SlotDeselectAll();
+        }
+        checkFramed(all, QStringLiteral("boundaries shown"), QStringLiteral("viewframing-cases-side-by-side"));
     }
 
 private:

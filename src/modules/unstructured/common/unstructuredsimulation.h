@@ -212,9 +212,10 @@ public:
     // boundary conditions (and polyhedral sections) the grid reader leaves
     // out of the CGNS files and why; each file is told once per case.
     void reportLeftOutBoundaries(const QStringList& files);
-    // After a grid import: a view in which nothing of the case is shown
-    // fits the bounding box of the case's grids, and the status bar says
-    // how many of its boundary conditions are hidden and how to show them.
+    // After a grid import: each view of the case is fitted to every case it
+    // shows (one that draws nothing by its grids' box), and where nothing of
+    // this case is shown the status bar says how many of its boundary
+    // conditions are hidden and how to show them.
     void presentImportedGrid();
 
     // ---- Reference values from the solver settings' "Flow." keys ------------------------

@@ -11,14 +11,12 @@
 #include "io/cgnschecktask.h"
 #include "io/gridio.h"
 #include "io/readfilesutils.h"
-#include "model/grid.h"
 #include "model/gridmanager.h"
 #include "modules/unstructured/cgns/cgnscommon.h"
 #include "modules/unstructured/common/unstructuredblock.h"
 #include "modules/unstructured/common/unstructuredlogitem.h"
 #include "remote/echofileparser.h"
 #include "selectables/selectablemanager.h"
-#include "simulation/camera.h"
 #include "simulation/mainwindowbridge.h"
 #include "simulation/selectable.h"
 #include "simulation/simulationmanager.h"
@@ -28,10 +26,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
-#include <QVector3D>
 
 #include <algorithm>
-#include <limits>
 
 namespace {
 
@@ -228,46 +224,13 @@ void CUnstructuredSimulation::presentImportedGrid()
     IMainWindowBridge* window = WidgetManager()->getMainWindow();
     bool anyShown = false;
     for (qint64 view : SimulationManager()->getSimulationViewIdList(id)) {
-        const bool shown = !SelectableManager()->getVisibleSelectableList(view, id, kBlockMask + kFaceMask).isEmpty();
-        anyShown = anyShown || shown;
-        if (!window)
-            continue;
-        // What is drawn is framed, unless a display file chose the camera.
-        if (shown) {
-            if (getDisplayFilePath().isEmpty())
-                window->zoomViewToFit(view);
-            continue;
-        }
-        // Nothing drawn: the view looks at the grids' bounding box.
-        IGrid* grid = GridManager()->getGrid(id, -1, -1, SimulationManager()->getSimulationTimeCode(view, id, false));
-        if (!grid)
-            continue;
-        // The grid reads its file on the first question for its points.
-        grid->getNodeCount();
-        const RangePair x = grid->Range(AXIS_X, true);
-        const RangePair y = grid->Range(AXIS_Y, true);
-        const RangePair z = grid->Range(AXIS_Z, true);
-        grid->Dispose();
-        SCamera camera;
-        DVector3D pivot;
-        if (!(x.first <= x.second && y.first <= y.second && z.first <= z.second)
-            || !window->getViewCamera(view, camera, pivot))
-            continue;
-        double low[2] = {std::numeric_limits<double>::max(), std::numeric_limits<double>::max()};
-        double high[2] = {-std::numeric_limits<double>::max(), -std::numeric_limits<double>::max()};
-        for (int c = 0; c < 8; ++c) {
-            const QVector3D corner = camera.viewMatrix.map(QVector3D(
-                float(c & 1 ? x.second : x.first), float(c & 2 ? y.second : y.first), float(c & 4 ? z.second : z.first)));
-            for (int a = 0; a < 2; ++a) {
-                low[a] = std::min(low[a], double(corner[a]));
-                high[a] = std::max(high[a], double(corner[a]));
-            }
-        }
-        const double extent = std::max({high[0] - low[0], high[1] - low[1], 1e-9}) * 1.1;
-        camera.viewCenter = QPointF((low[0] + high[0]) / 2, (low[1] + high[1]) / 2);
-        camera.viewSize = QSizeF(extent, extent);
-        pivot = DVector3D((x.first + x.second) / 2, (y.first + y.second) / 2, (z.first + z.second) / 2);
-        window->setViewCamera(view, camera, pivot);
+        anyShown = anyShown
+                   || !SelectableManager()->getVisibleSelectableList(view, id, kBlockMask + kFaceMask).isEmpty();
+        // The view is fitted to every case it shows, this one by what it
+        // draws or, drawing nothing, by its grids' box; unless a display
+        // file chose the camera.
+        if (window && getDisplayFilePath().isEmpty())
+            window->zoomViewToFit(view);
     }
     // The boundary conditions hidden in the active view (or the first).
     if (!anyShown) {
