@@ -134,6 +134,22 @@ QString sixDigits(double value)
     return QString::number(value, 'g', 6);
 }
 
+// A distance within the range low..high to the place of the sixth
+// significant digit of the range's larger end, which is what the range's
+// fields show of it: the noise of a float grid's ends below that place
+// (0.595999 for 0.596 on a range of about 1) is not shown.
+QString rangeDigits(double value, double low, double high)
+{
+    const double scale = std::max(std::abs(low), std::abs(high));
+    if (!(scale > 0) || !std::isfinite(scale) || !std::isfinite(value))
+        return sixDigits(value);
+    const double unit = std::pow(10.0, std::floor(std::log10(scale)) - 5);
+    const double rounded = std::round(value / unit) * unit;
+    if (!std::isfinite(rounded))
+        return sixDigits(value);
+    return sixDigits(rounded == 0.0 ? 0.0 : rounded);
+}
+
 double clampInto(double value, double low, double high)
 {
     return std::max(low, std::min(high, value));
@@ -908,6 +924,17 @@ void CCoordinateSurfaceDataDock::setShortText(CLineEdit* edit, double value)
     edit->setCursorPosition(0);
 }
 
+QString CCoordinateSurfaceDataDock::distanceText(double value) const
+{
+    return coordinatedock::rangeDigits(value, m_pPlaneSlider->getHandleValue(-1), m_pPlaneSlider->getHandleValue(1));
+}
+
+void CCoordinateSurfaceDataDock::setDistanceText(double value)
+{
+    m_pPlaneCurE->setText(distanceText(value));
+    m_pPlaneCurE->setCursorPosition(0);
+}
+
 void CCoordinateSurfaceDataDock::clearThreePointFields()
 {
     for (CLineEdit* field : {m_pPoint1XE, m_pPoint1YE, m_pPoint1ZE, m_pPoint2XE, m_pPoint2YE, m_pPoint2ZE, m_pPoint3XE,
@@ -943,7 +970,7 @@ bool CCoordinateSurfaceDataDock::applyPlaneNormalAndValue(CPlaneIntersector* int
         m_pPlaneSlider->setHandleValue(0, v);
         setShortText(m_pPlaneMinE, range.first);
         setShortText(m_pPlaneMaxE, range.second);
-        setShortText(m_pPlaneCurE, v);
+        setDistanceText(v);
     }
     refreshDerivedDisplayFields(normal, v);
     refreshIntersectionWarning();
@@ -972,7 +999,7 @@ void CCoordinateSurfaceDataDock::refreshRange()
     m_pPlaneSlider->setHandleValue(0, v);
     setShortText(m_pPlaneMinE, low);
     setShortText(m_pPlaneMaxE, high);
-    setShortText(m_pPlaneCurE, v);
+    setDistanceText(v);
     refreshDerivedDisplayFields(normal, v);
     refreshIntersectionWarning();
     if (surface->m_bSweepRangeSet) {
@@ -1109,7 +1136,7 @@ void CCoordinateSurfaceDataDock::SlotValueChanged(double dValue)
 {
     if (m_bUpdating)
         return;
-    m_pPlaneCurE->setText(coordinatedock::sixDigits(dValue));
+    setDistanceText(dValue);
     m_dPendingSliderValue = dValue;
     m_bSliderPending = true;
 }
@@ -1135,7 +1162,7 @@ void CCoordinateSurfaceDataDock::on_m_pPlaneCurE_editingFinished()
         return;
     // The field shows the distance to six digits: while it still reads what
     // the dock wrote the plane keeps its exact distance.
-    if (m_pPlaneCurE->text() == coordinatedock::sixDigits(intersector->m_dPlaneOffset))
+    if (m_pPlaneCurE->text() == distanceText(intersector->m_dPlaneOffset))
         return;
     applyDistance(intersector, value);
     {
@@ -1345,7 +1372,7 @@ void CCoordinateSurfaceDataDock::syncPlaneUiFromModel()
     if (!intersector)
         return;
     SFlagScope updating(m_bUpdating);
-    m_pPlaneCurE->setText(coordinatedock::sixDigits(intersector->m_dPlaneOffset));
+    setDistanceText(intersector->m_dPlaneOffset);
     m_pPlaneSlider->setHandleValue(0, intersector->m_dPlaneOffset);
 }
 

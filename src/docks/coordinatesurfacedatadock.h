@@ -85,9 +85,14 @@ public:
     void refreshDerivedDisplayFields(const DVector3D& normal, double value);
     // Up to 20 significant digits, for the plane's normal and point fields.
     static void setPrecisionText(CLineEdit* edit, double value);
-    // Six significant digits, for the distance and its range, which the
-    // dock's narrow fields show whole.
+    // Six significant digits, for the distance's range, which the dock's
+    // narrow fields show whole.
     static void setShortText(CLineEdit* edit, double value);
+    // The distance as its field shows it: to the place of the sixth
+    // significant digit of the slider range's larger end, as the range's
+    // fields show the ends, so that a float grid's noise does not show.
+    QString distanceText(double value) const;
+    void setDistanceText(double value);
     void clearThreePointFields();
     void cancelPick();
     bool isPickPending() const { return m_bPointPickPending || m_nPickSlot >= 0; }

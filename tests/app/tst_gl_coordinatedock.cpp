@@ -47,6 +47,7 @@
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QSpinBox>
@@ -143,6 +144,7 @@ private slots:
     void whatEachDefinitionClears_data();
     void whatEachDefinitionClears();
     void sliderAppliesOnRelease();
+    void grooveClickAppliesOnRelease();
     void numberFormats();
 
     void pickCancelled_data();
@@ -173,6 +175,7 @@ private slots:
     void backFiveFrames_data();
     void backFiveFrames();
     void seamlessLoopDisablesFrames();
+    void sweepOverFloatNoise();
     void recordedSweep();
 
     void markers();
@@ -460,6 +463,17 @@ void TestCoordinateDock::sliderAppliesOnRelease()
     QCOMPARE(plane()->m_dPlaneOffset, 7.25);
 }
 
+void TestCoordinateDock::grooveClickAppliesOnRelease()
+{
+    // A real click on the groove right of the handle (at 5): a page, a
+    // tenth of the range 0 to 10, applied as the button is released.
+    CSingleSlider* slider = m_pDock->m_pPlaneSlider;
+    QTest::mouseClick(slider, Qt::LeftButton, Qt::NoModifier, QPoint(slider->width() - 10, slider->height() / 2));
+    QCOMPARE(slider->getHandleValue(0), 6.0);
+    QCOMPARE(plane()->m_dPlaneOffset, 6.0);
+    QCOMPARE(m_pDock->m_pPlaneCurE->text(), QStringLiteral("6"));
+}
+
 void TestCoordinateDock::numberFormats()
 {
     const double third = 10.0 / 3.0;
@@ -467,8 +481,10 @@ void TestCoordinateDock::numberFormats()
     QCOMPARE(m_pDock->m_pComputedValueE->text(), QString::number(third, 'g', 20));
     QCOMPARE(m_pDock->m_pComputedValueE->text().size(), 21);
     QCOMPARE(m_pDock->m_pComputedValueE->cursorPosition(), 0);
+    // From the slider the distance reads to the place of the sixth digit
+    // of the range's larger end, 10.
     emit m_pDock->m_pPlaneSlider->Changed(third);
-    QCOMPARE(m_pDock->m_pPlaneCurE->text(), QStringLiteral("3.33333"));
+    QCOMPARE(m_pDock->m_pPlaneCurE->text(), QStringLiteral("3.3333"));
     // A distance the dock sets (here from the slider) and its range read to
     // six digits, whole in their fields.
     emit m_pDock->m_pPlaneSlider->Changed(0.1 + 0.05);
@@ -914,6 +930,50 @@ void TestCoordinateDock::backFiveFrames()
     m_pDock->m_pAnimPlayB->click();
     QVERIFY(m_pDock->getAnimTimer()->isActive());
     SelectableManager()->removeSelectable(other, true);
+}
+
+void TestCoordinateDock::sweepOverFloatNoise()
+{
+    // A block whose ends carry a mesher's float noise, x from -2.4e-6 to
+    // 1.0000024, in a case of its own; its plane at 0.5, stepped forward a
+    // tick at a time at speed 8 (0.04 and the noise's share a tick, Loop).
+    CPlot3DSimulation* noisy = sweepcase::openCase(
+        *m_pWindow, m_nViewId, m_dir.filePath(QStringLiteral("noisy")), {IVector3D(5, 3, 3)},
+        [](int, qint64 i, qint64 j, qint64 k) {
+            return DVector3D(-2.4e-6 + 1.0000048 * double(i) / 4, 0.5 * double(j), 0.5 * double(k));
+        });
+    QVERIFY(noisy);
+    const auto restore = qScopeGuard([this, noisy] {
+        SimulationManager()->removeSimulation(noisy->getId(), m_nViewId);
+        SimulationManager()->setActiveSimulationId(m_nViewId, m_pCase->getId());
+        m_pWindow->SlotActiveSimulationChanged();
+    });
+    CItem* block = noisy->getItem(noisy->getItemIdList(0).value(0, -1), -1);
+    QVERIFY(block && block->getMainSelectable(m_nViewId));
+    auto* surface = dynamic_cast<CCoordinateSurfaceSelectable*>(SelectableManager()->getSelectable(
+        m_nViewId, noisy->getId(), noisy->createCoordinateSurface(m_nViewId, false)));
+    QVERIFY(surface);
+    surface->getIntersector()->setSubjectIdList({block->getMainSelectable(m_nViewId)->getId()});
+    surface->getIntersector()->setPlane(DVector3D(1, 0, 0), 0.5);
+    surface->doubleClicked();
+    QCOMPARE(m_pDock->getBoundSelectable(), surface);
+    QCOMPARE(m_pDock->m_pPlaneMaxE->text(), QStringLiteral("1"));
+    m_pDock->m_pAnimSpeedSB->setValue(8);
+    m_pDock->m_pAnimRecSkipSB->setValue(1);
+    // The distances as the range's fields show the ends, to five places:
+    // 0.54, 0.58 ... 0.98, then from the start again, 0.02, 0.06.
+    QStringList shown, expected;
+    for (int tick = 1; tick <= 15; ++tick) {
+        m_pDock->m_pAnimForwardB->click();
+        shown << m_pDock->m_pPlaneCurE->text();
+        expected << QString::number(double((50 + 4 * tick) % 100) / 100.0, 'g', 6);
+    }
+    QCOMPARE(shown, expected);
+    // Left as the dock wrote it, the field keeps the plane where it is.
+    const double offset = surface->getIntersector()->m_dPlaneOffset;
+    QVERIFY(offset != 0.06);
+    emit m_pDock->m_pPlaneCurE->editingFinished();
+    QCOMPARE(surface->getIntersector()->m_dPlaneOffset, offset);
 }
 
 void TestCoordinateDock::seamlessLoopDisablesFrames()
