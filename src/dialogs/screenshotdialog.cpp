@@ -127,6 +127,10 @@ void CScreenshotDialog::buildForm()
     sizes->addWidget(m_pImageWidthE, 0, 0);
     sizes->addWidget(times, 0, 1);
     sizes->addWidget(m_pImageHeightE, 0, 2);
+    m_pMovieSizeT = new QLabel();
+    m_pMovieSizeT->setWordWrap(true);
+    m_pMovieSizeT->hide();
+    sizes->addWidget(m_pMovieSizeT, 1, 0, 1, 3);
     settings->addWidget(boldLabel(QStringLiteral("Image Size"), "m_pImageSizeT"), 1, 0);
     settings->addLayout(sizes, 1, 1);
 
@@ -196,7 +200,8 @@ void CScreenshotDialog::buildForm()
         {m_pBitRateE, "m_pBitRateE"},                     {m_pBackgroundCB, "m_pBackgroundCB"},
         {m_pBackgroundB, "m_pBackgroundB"},               {m_pAxesCB, "m_pAxesCB"},
         {m_pAnnotationCB, "m_pAnnotationCB"},             {m_pScalingCB, "m_pScalingCB"},
-        {m_pSaveImageB, "m_pSaveImageB"},                 {m_pCloseB, "m_pCloseB"}};
+        {m_pSaveImageB, "m_pSaveImageB"},                 {m_pCloseB, "m_pCloseB"},
+        {m_pMovieSizeT, "m_pMovieSizeT"}};
     for (const auto& entry : named)
         entry.first->setObjectName(QLatin1String(entry.second));
     QMetaObject::connectSlotsByName(this);
@@ -233,6 +238,20 @@ void CScreenshotDialog::IsMovie(bool movie)
                             static_cast<QWidget*>(m_pBitRateE), static_cast<QWidget*>(m_pBitRateT)})
         widget->setVisible(movie);
     updateRecommendedBitRate();
+    refreshMovieSize();
+}
+
+void CScreenshotDialog::refreshMovieSize()
+{
+    const int width = m_pImageWidthE->value(), height = m_pImageHeightE->value();
+    const bool odd = m_bIsMovie && (width % 2 != 0 || height % 2 != 0);
+    // Every recorder rounds each side down to an even number.
+    if (odd)
+        m_pMovieSizeT->setText(QStringLiteral("The movie is written at %1\u00a0x\u00a0%2\u00a0[px]: its frames need even "
+                                              "sizes.")
+                                   .arg(width - width % 2)
+                                   .arg(height - height % 2));
+    m_pMovieSizeT->setVisible(odd);
 }
 
 void CScreenshotDialog::updateRecommendedBitRate()
@@ -271,11 +290,13 @@ void CScreenshotDialog::coupleSize(bool widthChanged, int value)
 void CScreenshotDialog::on_m_pImageWidthE_valueChanged(int value)
 {
     coupleSize(true, value);
+    refreshMovieSize();
 }
 
 void CScreenshotDialog::on_m_pImageHeightE_valueChanged(int value)
 {
     coupleSize(false, value);
+    refreshMovieSize();
 }
 
 void CScreenshotDialog::on_m_pBitRateE_valueChanged(double)

@@ -54,6 +54,9 @@ public:
     QComboBox* m_pScreenshotTargetCB = nullptr;
     QSpinBox* m_pImageWidthE = nullptr;
     QSpinBox* m_pImageHeightE = nullptr;
+    // In movie mode, under a size of an odd side: the size the movie is
+    // written at (its frames need even sides).
+    QLabel* m_pMovieSizeT = nullptr;
     QLabel* m_pPlaybackSpeedT = nullptr;
     QDoubleSpinBox* m_pPlaybackSpeedE = nullptr;
     QLabel* m_pBitRateT = nullptr;
@@ -84,6 +87,7 @@ private:
     void showTargetSize();
     // Keeps the aspect ratio of the target when one side is typed.
     void coupleSize(bool widthChanged, int value);
+    void refreshMovieSize();
 
     bool m_bUpdating = false;
     bool m_bBitRateEdited = false;

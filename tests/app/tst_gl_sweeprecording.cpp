@@ -14,6 +14,7 @@
 #include "support/peers.h"
 #include "support/recordingdocumentgui.h"
 #include "support/sweepcase.h"
+#include "support/widgetimage.h"
 #include "support/windowfixture.h"
 
 #include <QCheckBox>
@@ -68,6 +69,7 @@ private slots:
     void seamlessFrameCounts();
     void fiveFormats_data();
     void fiveFormats();
+    void oddSizeIsSaid();
     void cancelAfterForty();
     void endings_data();
     void endings();
@@ -205,6 +207,28 @@ void TestSweepRecording::fiveFormats()
     QCOMPARE(choice.filters.value(filter), QTest::currentDataTag());
     QCOMPARE(probe(choice.path + QLatin1Char('.') + suffixes[filter]), probed);
     QVERIFY(stateOf(m_pSurface) == before);
+}
+
+void TestSweepRecording::oddSizeIsSaid()
+{
+    // 373 typed as the height: the dialog says the movie's size, with the
+    // odd row dropped (and a column where the width came out odd), before
+    // the movie is recorded at it (reference image of the dialog).
+    REQUIRE_PEER(haveFFmpegTools(), QStringLiteral("ffprobe and ffmpeg (Debian package ffmpeg)"));
+    m_pDock->m_pAnimRecFramesSB->setValue(2);
+    SMovieChoice choice{m_dir.filePath(QStringLiteral("odd")), 0, 0, 373};
+    CBoxCatcher boxes;
+    record(choice);
+    QVERIFY(boxes.m_titles.isEmpty());
+    const QString probed = probe(choice.path + QStringLiteral(".mp4"));
+    const QStringList size = probed.section(QLatin1Char(' '), 1, 1).split(QLatin1Char('x'));
+    QCOMPARE(size.value(1), QStringLiteral("372"));
+    QCOMPARE(choice.sizeNote,
+             QStringLiteral("The movie is written at %1\u00a0x\u00a0372\u00a0[px]: its frames need even sizes.")
+                 .arg(size.value(0)));
+    const QString failure =
+        checkWidgetImage(choice.dialog, QStringLiteral("app"), QStringLiteral("movie-dialog-odd-size"), 24, 200);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
 }
 
 void TestSweepRecording::cancelAfterForty()

@@ -7,8 +7,10 @@
 #include "dialogs/screenshotdialog.h"
 #include "dialogs/support/modalanswer.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QImage>
+#include <QLabel>
 #include <QMap>
 #include <QProcess>
 #include <QPushButton>
@@ -83,14 +85,19 @@ inline QImage asFrame(const QImage& capture, int width, int height)
 }
 
 // The answer to the movie dialog: the image width typed (0 keeps the
-// dialog's), then Save Movie with the file dialog answered by the name
-// filter and the path. An empty path closes the dialog.
+// dialog's), then the height (0 keeps the one the width gave), then Save
+// Movie with the file dialog answered by the name filter and the path. An
+// empty path closes the dialog.
 struct SMovieChoice
 {
     QString path;
     int filter = 4;
     int width = 0;
+    int height = 0;
     bool answered = false;
+    // The dialog as it was saved, and the note under its size ("" hidden).
+    QImage dialog;
+    QString sizeNote;
     QStringList filters;
     // What the dialog handed the recorder.
     qint64 background = 0;
@@ -112,6 +119,12 @@ inline std::function<void(QWidget*)> answerMovieDialog(SMovieChoice* choice)
         choice->filters = dialog->m_lFilterList;
         if (choice->width > 0)
             dialog->m_pImageWidthE->setValue(choice->width);
+        if (choice->height > 0)
+            dialog->m_pImageHeightE->setValue(choice->height);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const auto* note = dialog->findChild<QLabel*>(QStringLiteral("m_pMovieSizeT"));
+        choice->sizeNote = note && note->isVisibleTo(dialog) ? note->text() : QString();
+        choice->dialog = dialog->grab().toImage();
         CModalAnswer file([choice](QWidget* modal) {
             auto* files = qobject_cast<QFileDialog*>(modal);
             if (!files) {
