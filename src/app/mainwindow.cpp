@@ -1095,6 +1095,8 @@ void CMainWindow::connectDockWidget(CDockWidget* dock, bool connect)
         // Unique connections: registering a dock again must not deliver its
         // signals twice.
         const auto unique = Qt::UniqueConnection;
+        QObject::connect(dock, &CDockWidget::SignalVisibilityChanging, this, &CMainWindow::keepViewRegions, unique);
+        QObject::connect(dock, &CDockWidget::SignalVisibilitySet, this, &CMainWindow::restoreViewRegions, unique);
         QObject::connect(dock, &CDockWidget::SignalCloseExcept, this, &CMainWindow::SignalCloseExcept, unique);
         QObject::connect(dock, &CDockWidget::SignalMouseClickReceiver, this, &CMainWindow::SlotMouseClickReceiver,
                          unique);
@@ -1116,6 +1118,8 @@ void CMainWindow::connectDockWidget(CDockWidget* dock, bool connect)
         return;
     }
     m_lDockWidgets.removeAll(dock);
+    QObject::disconnect(dock, &CDockWidget::SignalVisibilityChanging, this, &CMainWindow::keepViewRegions);
+    QObject::disconnect(dock, &CDockWidget::SignalVisibilitySet, this, &CMainWindow::restoreViewRegions);
     QObject::disconnect(dock, &CDockWidget::SignalCloseExcept, this, &CMainWindow::SignalCloseExcept);
     QObject::disconnect(dock, &CDockWidget::SignalMouseClickReceiver, this, &CMainWindow::SlotMouseClickReceiver);
     QObject::disconnect(this, SIGNAL(SignalCloseExcept(QWidget*)), dock, SLOT(SlotCloseExcept(QWidget*)));

@@ -457,6 +457,13 @@ private:
     void initializeMenus();
     void initializeToolbars();
     void initializeDockWidgets();
+    // Around a dock shown or hidden beside the 3D panes: notes what every
+    // pane shows, then fits each pane the dock made smaller to what it
+    // showed; a pane a dock makes larger again shows what it showed before
+    // it was fitted so, unless its camera changed meanwhile (else it keeps
+    // the size of its pixels).
+    void keepViewRegions();
+    void restoreViewRegions();
     // Hands the selection of the active view and simulation to a transform dock and shows it.
     void openTransformDock(CTransformDataDock* dock);
     void initializeModules();
@@ -536,6 +543,24 @@ private:
     // The sizes of the expanded pane's splitter when it was expanded.
     QList<int> m_lExpandedSizes;
     QVector<COglViewer*> m_lOglViewers;
+    // The panes' sizes and cameras noted by keepViewRegions.
+    struct SKeptRegion
+    {
+        QPointer<COglViewer> viewer;
+        QSize size;
+        SCamera camera;
+    };
+    QVector<SKeptRegion> m_lKeptRegions;
+    // The panes fitted to what a dock left them: the camera before, and the
+    // camera the fit gave.
+    struct SFittedRegion
+    {
+        QPointer<COglViewer> viewer;
+        SCamera before;
+        SCamera fitted;
+    };
+    QVector<SFittedRegion> m_lFittedRegions;
+    qint64 m_nDockVisibilityChanges = 0;
     QVector<CAnalyzeItemViewer*> m_lAnalyzeItemViewers;
     IMouseClickReceiver* m_pMouseClickReceiver = nullptr;
     // The object behind the receiver, watched so that a destroyed receiver is forgotten.

@@ -1,7 +1,7 @@
 // CMainWindow's view layout: the tree of splitters whose leaves are the 3D
 // and analysis panes; splitting, activating, expanding and closing panes,
-// the cameras that survive a change of the tree and the layout bytes of
-// complete restart files.
+// the cameras that survive a change of the tree or of the docks beside it
+// and the layout bytes of complete restart files.
 #include "app/mainwindow.h"
 
 #include "analysis/analyzeitempropertydock.h"
@@ -14,10 +14,14 @@
 #include "views/opengldrawer.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QGridLayout>
 #include <QSplitter>
 
+#include <algorithm>
 #include <functional>
+#include <utility>
 
 namespace
 {
@@ -443,4 +447,61 @@ void CMainWindow::clearSplitterList(QSplitter* splitter)
         parkWidget(child);
         child->deleteLater();
     }
+}
+
+// ---- Docks beside the panes ---------------------------------------------------------------
+
+void CMainWindow::keepViewRegions()
+{
+    // A dock shown or hidden while another one is: the outer change counts.
+    if (m_nDockVisibilityChanges++ > 0)
+        return;
+    m_lKeptRegions.clear();
+    if (m_bExiting)
+        return;
+    for (COglViewer* viewer : qAsConst(m_lOglViewers))
+        if (viewer && viewer->m_pOglDrawer && viewer->isVisible())
+            m_lKeptRegions.append({viewer, viewer->m_pOglDrawer->size(), viewer->getCamera()});
+}
+
+void CMainWindow::restoreViewRegions()
+{
+    if (m_nDockVisibilityChanges > 0 && --m_nDockVisibilityChanges > 0)
+        return;
+    // A dock that hides asks for the window's layout later: the panes take
+    // their new sizes now.
+    if (!m_lKeptRegions.isEmpty() && !m_bExiting)
+        QCoreApplication::sendPostedEvents(this, QEvent::LayoutRequest);
+    const QVector<SKeptRegion> kept = std::exchange(m_lKeptRegions, {});
+    const auto sameCamera = [](const SCamera& a, const SCamera& b) {
+        return a.viewMatrix == b.viewMatrix && a.viewCenter == b.viewCenter && a.viewSize == b.viewSize;
+    };
+    for (const SKeptRegion& region : kept) {
+        COglViewer* viewer = region.viewer.data();
+        if (m_bExiting || !viewer || !m_lOglViewers.contains(viewer))
+            continue;
+        const QSize now = viewer->m_pOglDrawer->size();
+        if (now.isEmpty() || now == region.size)
+            continue;
+        auto fitted = std::find_if(m_lFittedRegions.begin(), m_lFittedRegions.end(),
+                                   [viewer](const SFittedRegion& entry) { return entry.viewer == viewer; });
+        const bool unchanged = fitted != m_lFittedRegions.end() && sameCamera(fitted->fitted, region.camera);
+        if (now.width() < region.size.width() || now.height() < region.size.height()) {
+            viewer->m_pOglDrawer->zoomToShownPart(region.camera);
+            // A pane fitted again keeps the camera it had before the first fit.
+            const SCamera before = unchanged ? fitted->before : region.camera;
+            if (fitted != m_lFittedRegions.end())
+                m_lFittedRegions.erase(fitted);
+            m_lFittedRegions.append({viewer, before, viewer->getCamera()});
+            continue;
+        }
+        if (fitted == m_lFittedRegions.end())
+            continue;
+        if (unchanged)
+            viewer->setCamera(fitted->before, COpenGLDrawer::kFitWholeBox);
+        m_lFittedRegions.erase(fitted);
+    }
+    m_lFittedRegions.erase(std::remove_if(m_lFittedRegions.begin(), m_lFittedRegions.end(),
+                                          [](const SFittedRegion& entry) { return !entry.viewer; }),
+                           m_lFittedRegions.end());
 }

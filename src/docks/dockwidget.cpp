@@ -60,7 +60,13 @@ void CDockWidget::setVisible(bool visible)
 {
     if (visible)
         buildWidgets();
+    if (visible == isVisible()) {
+        QDockWidget::setVisible(visible);
+        return;
+    }
+    emit SignalVisibilityChanging();
     QDockWidget::setVisible(visible);
+    emit SignalVisibilitySet();
 }
 
 void CDockWidget::setDockArea(int area) { m_nDockArea = area; }

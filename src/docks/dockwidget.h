@@ -44,7 +44,8 @@ public:
     void buildWidgets();
     // Whether the dock still waits to build its widgets.
     bool hasPendingWidgets() const { return m_bWidgetsPending; }
-    // Builds the pending widgets before the dock is first shown.
+    // Builds the pending widgets before the dock is first shown; signals
+    // SignalVisibilityChanging before and SignalVisibilitySet after the change.
     void setVisible(bool visible) override;
 
     // While one of these lives, docks that support it put off building their
@@ -63,6 +64,10 @@ public:
 signals:
     void SignalCloseExcept(QWidget* pRequestingWidget);
     void SignalMouseClickReceiver(IMouseClickReceiver* pMouseClickReceiver);
+    // Around a change of the dock's visibility: the window lays out what
+    // lies beside a docked dock in between (at once when it is shown).
+    void SignalVisibilityChanging();
+    void SignalVisibilitySet();
 
 public slots:
     // Hides the dock unless it is the requesting widget.

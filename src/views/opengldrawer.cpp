@@ -643,6 +643,26 @@ void COpenGLDrawer::zoomToDrawables()
     fitSelectables(groups, true);
 }
 
+void COpenGLDrawer::zoomToShownPart(const SCamera& before)
+{
+    double minimum[3] = {kLargest, kLargest, kLargest}, maximum[3] = {-kLargest, -kLargest, -kLargest};
+    bool found = false;
+    for (qint64 simulation : SimulationManager()->getSimulationsIdList(m_nViewId))
+        found = measureSelectables(SelectableManager()->getSelectableList(m_nViewId, simulation, -1, false),
+                                   simulation, m_matView, minimum, maximum)
+                || found;
+    const double halfWidth = before.viewSize.width() / 2, halfHeight = before.viewSize.height() / 2;
+    minimum[0] = qMax(minimum[0], before.viewCenter.x() - halfWidth);
+    maximum[0] = qMin(maximum[0], before.viewCenter.x() + halfWidth);
+    minimum[1] = qMax(minimum[1], before.viewCenter.y() - halfHeight);
+    maximum[1] = qMin(maximum[1], before.viewCenter.y() + halfHeight);
+    if (!found || !(minimum[0] < maximum[0] && minimum[1] < maximum[1])) {
+        setCamera(before, kFitWholeBox);
+        return;
+    }
+    zoomToFit(DVector3D(minimum[0], minimum[1], minimum[2]), DVector3D(maximum[0], maximum[1], maximum[2]));
+}
+
 void COpenGLDrawer::zoomToDrawablesOf(const QVector<ISelectable*>& selectables)
 {
     if (selectables.isEmpty())

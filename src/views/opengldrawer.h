@@ -89,6 +89,11 @@ public:
     void rotateAxisCamera(const double& angle, const DVector3D& centre, Axis_e axis);
     void zoomInOut(qint64 steps, QPointF point = QPointF(999999, 999999));
     void zoomToDrawables();
+    // After the pane was made smaller: shows what the camera 'before' showed
+    // of the visible drawables (the part of its region where something is
+    // drawn), fitted to the pane's present size; the whole region where
+    // nothing is drawn in it.
+    void zoomToShownPart(const SCamera& before);
     void zoomToDrawablesOf(const QVector<ISelectable*>& selectables);
     void zoomToSelection();
     void zoomToSimulationMask(qint64 simulationId, qint64 mask);

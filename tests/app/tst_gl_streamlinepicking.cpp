@@ -292,7 +292,11 @@ private slots:
     // item, Shift-adds.
     void streamlinePicks()
     {
+        const SCamera wide = drawer()->getCamera();
         CStreamlineSelectable* first = bindNew(5);
+        // The scale the pane had before the dock narrowed it (the height the
+        // dock leaves it), at which the lines lie well over 60 pixels apart.
+        drawer()->setCamera(wide, 2);
         ui()->m_pPickStreamlineB->setChecked(true);
         QCOMPARE(m_pDock->m_PickState, qint64(0));
         QVERIFY(!ui()->m_pChoosePointsB->isChecked());

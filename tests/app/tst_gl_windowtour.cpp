@@ -18,6 +18,7 @@
 #include "app/mainwindow.h"
 #include "app/startup.h"
 #include "core/buildversion.h"
+#include "core/preferences.h"
 #include "dialogs/support/modalanswer.h"
 #include "docks/coordinatesurfacedatadock.h"
 #include "docks/dockwidget.h"
@@ -40,6 +41,8 @@
 #include "support/menuaction.h"
 #include "support/widgetimage.h"
 #include "support/windowfixture.h"
+#include "views/oglviewer.h"
+#include "views/opengldrawer.h"
 
 #include <QDockWidget>
 #include <QLabel>
@@ -55,6 +58,8 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QPainter>
+#include <QScopeGuard>
 #include <QToolBox>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -303,6 +308,108 @@ private slots:
                 QVERIFY2(failure.isEmpty(), qPrintable(failure));
             }
         }
+    }
+
+    // The box of what the picture draws over the view's background.
+    static QRect drawnBox(const QImage& picture)
+    {
+        QImage background(picture.size(), QImage::Format_RGB32);
+        {
+            QPainter painter(&background);
+            painter.fillRect(background.rect(), Preferences()->m_backgroundBrush);
+        }
+        const QImage shown = picture.convertToFormat(QImage::Format_RGB32);
+        QRect box;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) {
+                const QRgb p = shown.pixel(x, y), q = background.pixel(x, y);
+                if (std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q)) >= 60)
+                    box |= QRect(x, y, 1, 1);
+            }
+        return box;
+    }
+
+    // A dock that a Create command opens beside the view at the default
+    // size leaves the view less than half as wide: the view then shows the
+    // whole case it showed, fitted to what is left as Zoom To Fit fits it,
+    // rather than a cut of it (reference images; the axes are off); the
+    // dock closed, the view is as it was. The surface made is taken back
+    // with Undo.
+    void docksBesideTheView_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("reference");
+        QTest::newRow("ISO Surface") << "ISO Surface" << "tour-view-beside-iso-dock";
+        QTest::newRow("Coordinate Surface") << "Coordinate Surface" << "tour-view-beside-coordinate-dock";
+        QTest::newRow("Streamline") << "Streamline" << "tour-view-beside-streamline-dock";
+    }
+
+    void docksBesideTheView()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, reference);
+        for (QDockWidget* dock : openDocks())
+            dock->close();
+        QTest::qWait(100);
+        const bool axes = Preferences()->m_bShowAxes;
+        const qint64 pivot = Preferences()->m_nRotationAxisVisibility;
+        Preferences()->m_bShowAxes = false;
+        Preferences()->m_nRotationAxisVisibility = 0;
+        // The docks' places and widths as they were, for the steps after this.
+        const QByteArray state = m_window->saveState();
+        const auto restore = qScopeGuard([=] {
+            Preferences()->m_bShowAxes = axes;
+            Preferences()->m_nRotationAxisVisibility = pivot;
+            m_window->restoreState(state);
+        });
+        COglViewer* viewer = m_window->getOglViewer(m_window->getActiveViewIndex());
+        QVERIFY(viewer);
+        const SCamera before = viewer->getCamera();
+        COpenGLDrawer* pane = viewer->m_pOglDrawer;
+        QCOMPARE(pane->width(), 664);
+        const QRect wholeCase = drawnBox(settledImage(pane));
+        QVERIFY(pane->rect().adjusted(2, 2, -2, -2).contains(wholeCase));
+
+        QAction* action = windowAction(*m_window, command);
+        QVERIFY(action && action->isEnabled());
+        action->trigger();
+        QTest::qWait(300);
+        QCOMPARE(openDocks().size(), 1);
+        QVERIFY2(pane->width() < 664 / 2, qPrintable(QString::number(pane->width())));
+        const QImage picture = settledImage(pane);
+        const QRect drawn = drawnBox(picture);
+        const QString where = QStringLiteral("drawn at %1,%2 %3 x %4 in a pane of %5 x %6")
+                                  .arg(drawn.x()).arg(drawn.y()).arg(drawn.width()).arg(drawn.height())
+                                  .arg(pane->width()).arg(pane->height());
+        QVERIFY2(pane->rect().adjusted(2, 2, -2, -2).contains(drawn), qPrintable(where));
+        const QString failure = checkWidgetImage(picture, QStringLiteral("app"), reference, kTolerance, kAllowedPixels);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        // The dock closed, the view shows what it showed before; opened
+        // again, the dock leaves the view fitted again.
+        QDockWidget* dock = openDocks().first();
+        dock->close();
+        QTest::qWait(100);
+        QCOMPARE(pane->width(), 664);
+        const SCamera after = viewer->getCamera();
+        QVERIFY(after.viewMatrix == before.viewMatrix && after.viewCenter == before.viewCenter
+                && after.viewSize == before.viewSize);
+        dock->show();
+        QTest::qWait(300);
+        QCOMPARE(drawnBox(settledImage(pane)), drawn);
+        // As Zoom To Fit frames it there.
+        windowAction(*m_window, QStringLiteral("Zoom To Fit"))->trigger();
+        const QRect fitted = drawnBox(settledImage(pane));
+        QVERIFY2(std::abs(drawn.left() - fitted.left()) <= 2 && std::abs(drawn.right() - fitted.right()) <= 2
+                     && std::abs(drawn.top() - fitted.top()) <= 2 && std::abs(drawn.bottom() - fitted.bottom()) <= 2,
+                 qPrintable(QStringLiteral("%1, Zoom To Fit draws at %2,%3 %4 x %5")
+                                .arg(where).arg(fitted.x()).arg(fitted.y()).arg(fitted.width()).arg(fitted.height())));
+        QAction* undo = windowAction(*m_window, QStringLiteral("Undo"));
+        QVERIFY(undo && undo->isEnabled());
+        undo->trigger();
+        for (QDockWidget* dock : openDocks())
+            dock->close();
+        QTest::qWait(100);
+        viewer->setCamera(before, COpenGLDrawer::kFitWholeBox);
     }
 
     // Every dock the Plot3D module's commands open, and the item-choice
