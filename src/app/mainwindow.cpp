@@ -1680,6 +1680,7 @@ void CMainWindow::SlotSimulationNameChanged(qint64 nSimulationId)
     const ISimulation* simulation = SimulationManager()->getSimulation(nSimulationId);
     if (simulation && ui)
         ui->m_pSimulationTabList->m_pTabBar->setSimulationName(nSimulationId, simulation->getName());
+    updateWindowTitle();
 }
 
 void CMainWindow::SlotUpdatePreferences()

@@ -242,6 +242,9 @@ public:
     void updateSimulationWidgets();
     void updateMask();
     void updateItemPanel();
+    // The program and its version, then the active case's name and where it
+    // lies: cases of one name (copies of a case folder) are told apart.
+    void updateWindowTitle();
     void updateDockPanels();
     void updateMirrorDisplayActions();
 

@@ -94,6 +94,8 @@ void CMainWindow::saveActiveSimulation(bool alwaysAsk)
     if (!module->startSaveSimulation(path, simulationId))
         return;
     addRecentFile(path);
+    // The case may lie somewhere else now: its tab and the title say where.
+    SlotSimulationNameChanged(simulationId);
 }
 
 void CMainWindow::SlotSaveSimulation()

@@ -250,7 +250,7 @@ void CMainWindow::updateItemPanel()
         QIcon icon;
         if (simulation) {
             text = simulation->getName();
-            toolTip = CTabBar::toolTipFor(text, simulation->getToolTip());
+            toolTip = CTabBar::toolTipFor(*simulation);
             icon = simulation->getTabIcon();
         }
         const int index = tabs->addTab(entry.panel, icon, text);
@@ -260,10 +260,24 @@ void CMainWindow::updateItemPanel()
     }
     tabs->setSimulationIdList(ids);
     m_bTabChanging = false;
+    updateWindowTitle();
     // A new panel may widen the dock: the window takes its new layout now,
     // so that the views have their final size before the next picture is
     // drawn.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+}
+
+void CMainWindow::updateWindowTitle()
+{
+    QString title = QStringLiteral("%1 %2").arg(QStringLiteral("Orvel"), QCoreApplication::applicationVersion());
+    const ISimulation* simulation = m_bExiting ? nullptr : getActiveSimulation(-1);
+    if (simulation) {
+        title += QStringLiteral(" - ") + simulation->getName();
+        const QString place = CTabBar::placeOf(*simulation);
+        if (!place.isEmpty())
+            title += QStringLiteral(" (") + place + QLatin1Char(')');
+    }
+    setWindowTitle(title);
 }
 
 void CMainWindow::updateDockPanels()

@@ -1,9 +1,11 @@
-// CTabBar renames simulations from their tabs.
+// CTabBar renames simulations from their tabs and names where each lies.
 #include "app/tabbar.h"
 
 #include "simulation/simulation.h"
 #include "simulation/simulationmanager.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QMouseEvent>
 
@@ -20,6 +22,19 @@ QString CTabBar::toolTipFor(const QString& name, const QString& toolTip)
     return toolTip.contains(name) ? toolTip : name + QLatin1Char('\n') + toolTip;
 }
 
+QString CTabBar::placeOf(const ISimulation& simulation)
+{
+    if (!simulation.getFilePath().isEmpty())
+        return QDir::toNativeSeparators(QFileInfo(simulation.getFilePath()).absolutePath());
+    const QString toolTip = simulation.getToolTip();
+    return toolTip == simulation.getName() ? QString() : toolTip;
+}
+
+QString CTabBar::toolTipFor(const ISimulation& simulation)
+{
+    return toolTipFor(simulation.getName(), placeOf(simulation));
+}
+
 void CTabBar::setSimulationName(qint64 simulationId, QString name)
 {
     const ISimulation* simulation = SimulationManager()->getSimulation(simulationId);
@@ -27,7 +42,7 @@ void CTabBar::setSimulationName(qint64 simulationId, QString name)
         if (m_listSimulationId.at(i) != simulationId)
             continue;
         setTabText(i, name);
-        setTabToolTip(i, toolTipFor(name, simulation ? simulation->getToolTip() : QString()));
+        setTabToolTip(i, simulation ? toolTipFor(*simulation) : name);
     }
 }
 

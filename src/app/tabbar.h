@@ -7,6 +7,8 @@
 #include <QTabBar>
 #include <QVector>
 
+class ISimulation;
+
 class CTabBar : public QTabBar
 {
     Q_OBJECT
@@ -21,6 +23,12 @@ public:
     // The tool tip of a tab showing the name: the simulation's own tool tip,
     // led by the whole name when it does not hold it.
     static QString toolTipFor(const QString& name, const QString& toolTip);
+    // Where the simulation lies, which tells apart cases of one name (the
+    // copies of a case folder): the folder of its case file, else its own
+    // tool tip (the data it was made from) unless that is its name.
+    static QString placeOf(const ISimulation& simulation);
+    // The tool tip of the simulation's tab: its name, then its place.
+    static QString toolTipFor(const ISimulation& simulation);
 
     // The simulation of each tab in tab order, -1 for none; tabs beyond count as -1.
     QVector<qint64> m_listSimulationId;

@@ -6,14 +6,15 @@
 # un-maximised, the program started on the sample case (written afresh by
 # make_sample_case.py and orvel_samplecase) shows it and closes; each run ends
 # with exit code 0 and prints nothing at all. The window's title names the
-# build's version.
+# build's version, and with the sample case open the case and its folder.
 #   check_orvel_window.sh ORVEL OUTPUT_DIR VERSION SAMPLECASE_TOOL MAKE_SAMPLE_CASE_PY
 # ORVEL_WINDOW_PRELOAD, when set, names a library the program (only) loads
 # first.
 set -euo pipefail
 ORVEL=$1
 OUT=$2
-TITLE="^Orvel ${3//./\\.}\$"
+PROGRAM="^Orvel ${3//./\\.}"
+TITLE="$PROGRAM\$"
 SAMPLE_TOOL=$4
 MAKE_SAMPLE=$5
 mkdir -p "$OUT"
@@ -208,6 +209,7 @@ echo "maximised window came back maximised and restored to ${w1}x$h1 at $x1,$y1"
 # 3. The sample case, opened as the program opens its argument, then closed.
 /usr/bin/python3 "$MAKE_SAMPLE" "$WORK/sample" >"$WORK/sample.log" 2>&1 || { cat "$WORK/sample.log"; fail "make_sample_case.py"; }
 "$SAMPLE_TOOL" "$WORK/sample" >>"$WORK/sample.log" 2>&1 || { cat "$WORK/sample.log"; fail "orvel_samplecase"; }
+TITLE="$PROGRAM - .+ \\(.*/sample\\)\$"
 start "$WORK/sample/sample.orvel"
 for _ in $(seq 60); do
   import -window "$WID" "$OUT/orvel-sample-window.png"

@@ -188,6 +188,7 @@ private slots:
     void exportsOfACaseThatCloses_data();
     void exportsOfACaseThatCloses();
     void switchingTabsChangesOnlyThatView();
+    void copiesOfACaseToldApart();
     void completeRestartWithData();
 
 private:
@@ -715,6 +716,43 @@ void TestRestartTabs::switchingTabsChangesOnlyThatView()
     QCOMPARE(SimulationManager()->getActiveSimulationId(secondView), other->getId());
     QCOMPARE(qobject_cast<CItemPanel*>(tabs()->currentWidget())->getViewId(), m_nViewId);
     SimulationManager()->removeView(secondView);
+}
+
+void TestRestartTabs::copiesOfACaseToldApart()
+{
+    // Case A saved in its folder, the folder copied to C and E, both copies
+    // opened through File > Open: two tabs of one name, whose tool tips
+    // and the window's title name each copy's folder.
+    closeAllTabs();
+    CPlot3DSimulation* original = openCase(QStringLiteral("A"), m_nViewId);
+    QVERIFY(original);
+    original->setName(QStringLiteral("A-Plot3D"));
+    const QString folder = m_dir.filePath(QStringLiteral("A"));
+    QVERIFY(runWithFile(action(*m_pWindow, QStringLiteral("Save As...")), folder + QStringLiteral("/case")).askedForFile);
+    const QString title = QStringLiteral("Orvel ") + QCoreApplication::applicationVersion();
+    QCOMPARE(m_pWindow->windowTitle(), title + QStringLiteral(" - A-Plot3D (%1)").arg(folder));
+    closeAllTabs();
+    QCOMPARE(m_pWindow->windowTitle(), title);
+    QStringList copies;
+    for (const char* name : {"C", "E"}) {
+        const QString copy = m_dir.filePath(QString::fromLatin1(name));
+        QVERIFY(QDir().mkpath(copy));
+        for (const QString& file : QDir(folder).entryList(QDir::Files))
+            QVERIFY(QFile::copy(folder + QLatin1Char('/') + file, copy + QLatin1Char('/') + file));
+        m_pWindow->SlotOpenSimulation(copy + QStringLiteral("/case.orvel"));
+        copies << copy;
+    }
+    CTabBar* bar = tabs()->m_pTabBar;
+    QCOMPARE(bar->count(), 2);
+    for (int tab = 0; tab < 2; ++tab) {
+        QCOMPARE(bar->tabText(tab), QStringLiteral("A-Plot3D"));
+        QCOMPARE(bar->tabToolTip(tab), QStringLiteral("A-Plot3D\n") + copies[tab]);
+    }
+    QCOMPARE(tabs()->currentIndex(), 1);
+    QCOMPARE(m_pWindow->windowTitle(), title + QStringLiteral(" - A-Plot3D (%1)").arg(copies[1]));
+    tabs()->setCurrentIndex(0);
+    QCOMPARE(m_pWindow->windowTitle(), title + QStringLiteral(" - A-Plot3D (%1)").arg(copies[0]));
+    closeAllTabs();
 }
 
 void TestRestartTabs::completeRestartWithData()
