@@ -203,6 +203,11 @@ CMainWindow::CMainWindow(QWidget* parent)
             &CMainWindow::SlotSimulationNameChanged);
     connect(SimulationManager(), &CSimulationManager::SignalSimulationRemoved, this,
             &CMainWindow::SlotSimulationRemoved);
+    // What the status bar says of a case goes with it.
+    connect(SimulationManager(), &CSimulationManager::SignalSimulationRemoved, this, [this](qint64 simulationId) {
+        if (ui && simulationId == m_nStatusSimulationId)
+            setStatusbarText(QString());
+    });
     // The last window closed ends the event loop at once, and every wait
     // nested in it (a remote run's preparation among them) with it: Qt's own
     // quit is an event for later that a loop begun before it arrives drops,

@@ -186,6 +186,7 @@ public:
     // is the active one, brings the actions in line. Nothing while exiting.
     void refreshView(qint64 viewId, bool redrawNow, bool updateActions) const override;
     void setStatusbarText(QString text) override;
+    void setSimulationStatusbarText(qint64 simulationId, QString text) override;
     // Drawing of the view's panes (all for -1) off or on.
     void setBlockViewDrawing(qint64 viewId, bool block) const override;
     // Fits the view's panes (all for -1); nothing while exiting.
@@ -563,6 +564,8 @@ private:
         SCamera fitted;
     };
     QVector<SFittedRegion> m_lFittedRegions;
+    // The simulation the status bar's text is about, -1 for none.
+    qint64 m_nStatusSimulationId = -1;
     qint64 m_nDockVisibilityChanges = 0;
     QVector<CAnalyzeItemViewer*> m_lAnalyzeItemViewers;
     IMouseClickReceiver* m_pMouseClickReceiver = nullptr;

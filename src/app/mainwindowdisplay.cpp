@@ -859,8 +859,14 @@ void CMainWindow::SlotSelectionChangedForUnify(qint64 nViewId, qint64 nSimulatio
 
 void CMainWindow::setStatusbarText(QString text)
 {
+    setSimulationStatusbarText(-1, text);
+}
+
+void CMainWindow::setSimulationStatusbarText(qint64 simulationId, QString text)
+{
     if (!ui)
         return;
+    m_nStatusSimulationId = text.isEmpty() ? -1 : simulationId;
     ui->m_pStatusBar->showMessage(text);
     if (!text.isEmpty() && (QGuiApplication::keyboardModifiers() & Qt::AltModifier))
         QGuiApplication::clipboard()->setText(text);

@@ -48,6 +48,13 @@ public:
     virtual void SlotTerminalRun() = 0;
     // Shows the text in the status bar until replaced.
     virtual void setStatusbarText(QString text) = 0;
+    // The same for a text about the simulation of that id, which goes when
+    // the simulation closes.
+    virtual void setSimulationStatusbarText(qint64 simulationId, QString text)
+    {
+        Q_UNUSED(simulationId);
+        setStatusbarText(text);
+    }
     // Makes the active view pane emit SignalModeIn with the mode; nothing
     // when there is no active pane.
     virtual void setActivePaneMouseMode(OglMouseMode_e mode) = 0;

@@ -181,10 +181,13 @@ void CWidgetManager::showTerminal() const
     }
 }
 
-void CWidgetManager::setStatusBar(QString text)
+void CWidgetManager::setStatusBar(QString text, qint64 simulationId)
 {
     if (IMainWindowBridge* mainWindow = getMainWindow()) {
-        mainWindow->setStatusbarText(text);
+        if (simulationId == -1)
+            mainWindow->setStatusbarText(text);
+        else
+            mainWindow->setSimulationStatusbarText(simulationId, text);
     }
 }
 

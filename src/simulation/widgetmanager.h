@@ -73,7 +73,9 @@ public:
     void zoomSimulationViewsToMaskIfNoDisplayLoaded(qint64 simulationId, qint64 mask);
     void refreshDockTitle();
     void showTerminal() const;
-    void setStatusBar(QString text);
+    // A text about a simulation (its id, -1 for none) goes from the status
+    // bar when the simulation closes.
+    void setStatusBar(QString text, qint64 simulationId = -1);
     void setOGLMouseMode(OglMouseMode_e mode);
 
     // The main window's answers; -1 without one.

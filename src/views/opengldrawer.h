@@ -252,6 +252,8 @@ public:
     qint64 m_nHoverIndex = -1;
     DVector3D m_vPointUnderMouse{0, 0, 0};
     QString m_sSelectableStatusUnder;
+    // The simulation of the selectable under the mouse, -1 for none.
+    qint64 m_nSimulationUnderMouse = -1;
     IVector3D m_vIJKUnderMouse{0, 0, 0};
     double m_dValueUnderMouse;
     QString m_sVariableUnderMouse, m_sValueTextUnderMouse;

@@ -193,7 +193,7 @@ void COpenGLDrawer::toggleHoverSelectable()
             m_listHoverSelectables[i]->setIsHighlighted(i == m_nHoverIndex);
     WidgetManager()->refreshView(m_nViewId, false, true);
     if (ISelectable* candidate = hoverCandidate())
-        WidgetManager()->setStatusBar(candidate->getStatusbarString());
+        WidgetManager()->setStatusBar(candidate->getStatusbarString(), candidate->getSimulationId());
 }
 
 void COpenGLDrawer::changeAxis()

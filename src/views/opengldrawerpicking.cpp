@@ -103,11 +103,13 @@ void COpenGLDrawer::pointInsideAreaTree(const QRect& rect)
         m_bPointUnderMouse = true;
         owner = hitDrawable->getSelectable();
         m_sSelectableStatusUnder = owner ? QStringLiteral("%1 ").arg(owner->getStatusbarString()) : QString();
+        m_nSimulationUnderMouse = owner ? owner->getSimulationId() : -1;
         hitDrawable->getGLIdPoint(static_cast<CGLPoint*>(hitItem), m_vPointUnderMouse, m_vIJKUnderMouse,
                                   m_sVariableUnderMouse, m_dValueUnderMouse, m_sValueTextUnderMouse);
     } else {
         m_bPointUnderMouse = false;
         m_sSelectableStatusUnder.clear();
+        m_nSimulationUnderMouse = -1;
         m_vPointUnderMouse = DVector3D(0, 0, 0);
         m_vIJKUnderMouse = IVector3D(0, 0, 0);
     }
@@ -141,7 +143,7 @@ void COpenGLDrawer::updatePointUnderMouse()
     // The measurement writes its own status text.
     if (isAcceleratorActive(AcceleratorMeasureDistance))
         return;
-    WidgetManager()->setStatusBar(pointText(QStringLiteral("     ")));
+    WidgetManager()->setStatusBar(pointText(QStringLiteral("     ")), m_bPointUnderMouse ? m_nSimulationUnderMouse : -1);
 }
 
 QVector<ISelectable*> COpenGLDrawer::getSelectableInsideArea(QRect rect)
@@ -217,13 +219,15 @@ void COpenGLDrawer::updateObjectUnderMouse()
     const int at = old ? found.indexOf(old) : -1;
     m_nHoverIndex = at >= 0 ? at : 0;
     QString status;
+    qint64 statusSimulationId = -1;
     if (!found.isEmpty()) {
         found[int(m_nHoverIndex)]->setIsHighlighted(true);
         status = found[int(m_nHoverIndex)]->getStatusbarString();
+        statusSimulationId = found[int(m_nHoverIndex)]->getSimulationId();
     }
     m_listHoverSelectables = found;
     WidgetManager()->refreshView(m_nViewId, false, false);
-    WidgetManager()->setStatusBar(status);
+    WidgetManager()->setStatusBar(status, statusSimulationId);
 }
 
 void COpenGLDrawer::selectObjectBelow()

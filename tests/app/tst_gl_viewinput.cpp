@@ -28,6 +28,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDir>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QDockWidget>
 #include <QInputDialog>
@@ -138,6 +139,7 @@ private slots:
     void describedPointTexts();
     void missClearsThePoint();
     void hoverCandidateStays();
+    void closedCaseTakesItsStatus();
     void clickSelection();
     void onBoxWithControlAdds();
     void inBox_data();
@@ -780,6 +782,38 @@ void TestViewInput::hoverCandidateStays()
     moveTo(pixel(50, 20));
     QCOMPARE(m_drawer->m_listHoverSelectables, QVector<ISelectable*>{b});
     QVERIFY(!a->getIsHighlighted() && b->getIsHighlighted());
+}
+
+void TestViewInput::closedCaseTakesItsStatus()
+{
+    // A second case in the view, its patch under the real pointer: the
+    // status bar names the patch until the case closes.
+    CSurfaceScene other(m_data.filePath(QStringLiteral("other")));
+    QVERIFY(QDir().mkpath(m_data.filePath(QStringLiteral("other"))));
+    other.simulation()->setModuleType(MODULE_PLOT3D);
+    const qint64 item = other.addBlock(IVector3D(5, 5, 1), patch(0, 0));
+    auto* surface = new CSurfaceSelectable(1, other.simulationId(), CSurfaceScene::kView, item, DIRECTION_K, 1,
+                                           IVector3D(1, 1, 1), IVector3D(5, 5, 1), true);
+    surface->setVisible(true, false);
+    surface->setDisplayType(DISPLAY_SHADED, false);
+    if (surface->getSurfaceDrawable()->isPrepareArrays())
+        surface->getSurfaceDrawable()->prepareArrays();
+    const auto restore = qScopeGuard([this] {
+        SimulationManager()->setActiveSimulationId(CSurfaceScene::kView, m_scene->simulationId());
+        moveTo(pixel(300, 300));
+    });
+    SimulationManager()->setActiveSimulationId(CSurfaceScene::kView, other.simulationId());
+    moveTo(pixel(20, 20));
+    const QString named = surface->getStatusbarString();
+    QVERIFY(!named.isEmpty());
+    QCOMPARE(status(), named);
+    SimulationManager()->removeSimulation(other.simulationId(), CSurfaceScene::kView);
+    QCOMPARE(status(), QString());
+    // A text about no case stays when one closes.
+    CSurfaceScene third(m_data.filePath(QStringLiteral("third")));
+    WidgetManager()->setStatusBar(QStringLiteral("Saved."));
+    SimulationManager()->removeSimulation(third.simulationId(), CSurfaceScene::kView);
+    QCOMPARE(status(), QStringLiteral("Saved."));
 }
 
 void TestViewInput::clickSelection()

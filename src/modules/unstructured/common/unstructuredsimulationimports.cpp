@@ -245,7 +245,8 @@ void CUnstructuredSimulation::presentImportedGrid()
                     .arg(count)
                     .arg(count == 1 ? QStringLiteral(" is") : QStringLiteral("s are"))
                     .arg(count == 1 ? QStringLiteral("it") : QStringLiteral("them"))
-                    .arg(count == 1 ? QStringLiteral("it") : QStringLiteral("them")));
+                    .arg(count == 1 ? QStringLiteral("it") : QStringLiteral("them")),
+                id);
     }
 }
 
