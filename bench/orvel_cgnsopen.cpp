@@ -193,9 +193,11 @@ int main(int argc, char** argv)
     const QByteArray mode = argc > 1 ? QByteArray(argv[1]) : QByteArray();
     if (mode == "data" || mode == "write")
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    else
-        CStartup::prepareOpenGL();
+    // The process and the application prepared as the program's start-up
+    // prepares them (the heap's reserve, the pool, the style).
+    CStartup::prepareProcess();
     QApplication application(argc, argv);
+    CStartup::prepareApplication();
     setUpWindowBench();
     // The item panel lists every block, as in the program.
     if (mode == "window")

@@ -436,9 +436,12 @@ int iso(const QString& source, int steps, const QString& variableName)
 
 int main(int argc, char** argv)
 {
-    // The program's surface format and OpenGL attributes, as the program sets them.
-    CStartup::prepareOpenGL();
+    // The process and the application prepared as the program's start-up
+    // prepares them: the heap's reserve, the surface format and OpenGL
+    // attributes, the pool and the style.
+    CStartup::prepareProcess();
     QApplication application(argc, argv);
+    CStartup::prepareApplication();
     setUpWindowBench();
     if (argc == 5 && QByteArray(argv[1]) == "sweep")
         return sweep(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), std::max(1, atoi(argv[4])));

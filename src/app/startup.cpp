@@ -107,11 +107,30 @@ void CStartup::prepareOpenGL()
     QSurfaceFormat::setDefaultFormat(viewSurfaceFormat());
 }
 
-int CStartup::run(int argc, char** argv, const std::function<void()>& installServices)
+void CStartup::prepareProcess()
 {
     // First, before Qt and the OpenGL driver allocate what the first frame needs.
     CHeapPolicy::reserveHugePages();
     prepareOpenGL();
+}
+
+void CStartup::prepareApplication()
+{
+    // The style the user or the platform chose, with its standard icons kept.
+    QApplication::setStyle(new CStandardIconStyle(QApplication::style()->objectName()));
+    // Qt's pool would take every CPU of the machine, not those the process
+    // may run on.
+    CWorkerThreads::fitGlobalPool();
+    // The one version that the title, the dialogs and every file header name.
+    CBuildVersion::install();
+    QFont font = QApplication::font();
+    font.setPointSize(font.pointSize());
+    QApplication::setFont(font);
+}
+
+int CStartup::run(int argc, char** argv, const std::function<void()>& installServices)
+{
+    prepareProcess();
 
     // Started where there is no display (a script on a server), the
     // program runs on the offscreen platform rather than failing to start:
@@ -127,16 +146,7 @@ int CStartup::run(int argc, char** argv, const std::function<void()>& installSer
     std::thread fontconfigStart([] { FcInit(); });
     CApplication application(argc, argv);
     fontconfigStart.join();
-    // The style the user or the platform chose, with its standard icons kept.
-    QApplication::setStyle(new CStandardIconStyle(QApplication::style()->objectName()));
-    // Qt's pool would take every CPU of the machine, not those the process
-    // may run on.
-    CWorkerThreads::fitGlobalPool();
-    // The one version that the title, the dialogs and every file header name.
-    CBuildVersion::install();
-    QFont font = QApplication::font();
-    font.setPointSize(font.pointSize());
-    QApplication::setFont(font);
+    prepareApplication();
 
     // One legacy context that lives as long as the run; no view is given it.
     QGLContext legacyContext(QGLFormat::defaultFormat());

@@ -27,4 +27,13 @@ public:
     // OpenGL contexts shared between the views, desktop OpenGL, and the
     // views' multisampled compatibility format as the default.
     static void prepareOpenGL();
+
+    // What the run does before the application object exists: the heap's
+    // first megabytes reserved in huge pages, then prepareOpenGL().
+    static void prepareProcess();
+
+    // What the run does once the application object exists, before the
+    // services: the style with its standard icons kept, Qt's thread pool on
+    // the CPUs the process may use, the build's version and the font.
+    static void prepareApplication();
 };
