@@ -290,9 +290,12 @@ void CBlock::createBoundarySelectables(qint64 viewId) const
     for (const SFvbndPatch& patch : m_boundaryPatches) {
         if (!patch.resolved || takeExisting(patch))
             continue;
+        // Named, placed and attached before the manager hears of it: the
+        // item panel then makes its row once, in its patch's group, instead
+        // of moving it there from the block's.
         auto* surface = new CBoundarySurfaceSelectable(
             128, m_nSimulationId, viewId, m_nItemId, patch.faceDirection(), patch.faceConstantValue(),
-            IVector3D(patch.iMin, patch.jMin, patch.kMin), IVector3D(patch.iMax, patch.jMax, patch.kMax), true);
+            IVector3D(patch.iMin, patch.jMin, patch.kMin), IVector3D(patch.iMax, patch.jMax, patch.kMax), false);
         surface->setName(patch.name);
         surface->setFace(patch.face);
         if (!patch.bcName.isEmpty()) {
@@ -300,7 +303,7 @@ void CBlock::createBoundarySelectables(qint64 viewId) const
             surface->setColumnText(1, patch.bcType);
         }
         surface->setParent(main, true);
-        SelectableManager()->updateSelectable(surface);
+        SelectableManager()->addSelectable(surface);
         if (patch.isWall)
             simulation->DrawinginitializeWall(surface);
         else
