@@ -428,6 +428,12 @@ void CItemPanel::noteInserted(QTreeWidgetItem* parent, qint64 order)
 
 void CItemPanel::forgetItem(QTreeWidgetItem* item) { m_maxOrderOf.remove(item); }
 
+void CItemPanel::deferLayouts()
+{
+    m_pCategoryTreeList->deferLayout();
+    m_pHierarchyTreeList->deferLayout();
+}
+
 // ---- Rows -------------------------------------------------------------------
 
 void CItemPanel::SlotSelectableCreated(ISelectable* pSelectable)
@@ -447,6 +453,7 @@ void CItemPanel::SlotSelectableCreated(ISelectable* pSelectable)
     ISimulation* sim = simulation();
     if (!sim)
         return;
+    deferLayouts();
     const bool enabled = inside(category, WidgetManager()->getMask());
     const Qt::ItemFlags flags = enabled ? kEnabledRowFlags : kRowFlags;
     const QStringList texts = columnTexts(pSelectable);
@@ -529,6 +536,7 @@ void CItemPanel::moveToCategory(ISelectable* pSelectable)
     QTreeWidgetItem* categoryItem = findOrCreateCategoryItem(category);
     if (!categoryItem)
         return;
+    deferLayouts();
 
     const bool selected = row->isSelected();
     m_bUpdatingSelection = true;
@@ -567,6 +575,7 @@ void CItemPanel::updateSelectable(ISelectable* pSelectable)
     QTreeWidgetItem* row = m_categoryRowOf.value(pSelectable);
     if (!row || !SelectableManager()->isFound(pSelectable) || !simulation())
         return;
+    deferLayouts();
     const QStringList texts = columnTexts(pSelectable);
     const qint64 category = pSelectable->getMask();
     const bool grouped = getIsGroupedCategory(category);
@@ -589,6 +598,7 @@ void CItemPanel::SlotSelectableDeleted(ISelectable* pSelectable)
     const int k = m_selectableList.indexOf(pSelectable);
     if (k < 0)
         return;
+    deferLayouts();
     m_selectableList.remove(k);
     QTreeWidgetItem* row = m_categoryRowList.takeAt(k);
     QTreeWidgetItem* hierarchyRow = m_hierarchyRowList.at(k);
@@ -872,11 +882,11 @@ void CItemPanel::writeGroupLabel(QTreeWidgetItem* group)
         group->setText(0, name);
         return;
     }
-    const QList<QTreeWidgetItem*> selectedList = m_pCategoryTreeList->selectedItems();
-    const QSet<QTreeWidgetItem*> chosen(selectedList.begin(), selectedList.end());
+    // The selected rows are counted, not the group's: a group of thousands
+    // of rows has its label written as each of them comes.
     qint64 selected = 0;
-    for (int i = 0; i < group->childCount(); ++i) {
-        if (chosen.contains(group->child(i)))
+    for (const QTreeWidgetItem* row : m_pCategoryTreeList->selectedItems()) {
+        if (row->parent() == group)
             ++selected;
     }
     group->setText(0, QStringLiteral("%1 (%2 / %3)").arg(name).arg(selected).arg(group->childCount()));
@@ -946,11 +956,17 @@ void CItemPanel::updateMask()
 {
     CModuleInterface* mod = module();
     const qint64 mask = mod ? mod->getMask(m_nSimulationId) : 0;
+    deferLayouts();
     for (int k = 0; k < m_selectableList.size(); ++k) {
         const qint64 category = m_selectableList.at(k)->getMask();
         const Qt::ItemFlags flags = mask == -1 || inside(category, mask) ? kEnabledRowFlags : kRowFlags;
-        m_categoryRowList.at(k)->setFlags(flags);
-        m_hierarchyRowList.at(k)->setFlags(flags);
+        // Only rows whose flags change are told: each change has the tree
+        // measure the row again, thousands of times on a case of thousands of
+        // blocks that no mask change reaches.
+        for (QTreeWidgetItem* row : {m_categoryRowList.at(k), m_hierarchyRowList.at(k)}) {
+            if (row->flags() != flags)
+                row->setFlags(flags);
+        }
     }
 }
 

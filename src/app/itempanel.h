@@ -138,6 +138,9 @@ private:
     int insertPosition(QTreeWidgetItem* parent, qint64 order);
     void noteInserted(QTreeWidgetItem* parent, qint64 order);
     void forgetItem(QTreeWidgetItem* item);
+    // Both trees lay their rows out once after the changes that follow, not
+    // at each (a case of thousands of blocks adds or relabels thousands).
+    void deferLayouts();
     // A listed selectable announced again under another category.
     void moveToCategory(ISelectable* pSelectable);
 

@@ -23,6 +23,11 @@ public:
     // of the top level for a null parent; nothing when it is there already.
     void changeParent(QTreeWidgetItem* item, QTreeWidgetItem* newParent);
 
+    // Has the tree lay its rows out once, at the next turn of the event loop
+    // or when it is next asked where a row is, instead of measuring the rows
+    // a burst of changes reaches one change at a time.
+    void deferLayout() { scheduleDelayedItemsLayout(); }
+
     // Not owned; set by the owner right after construction.
     IMimeDataSupplier* m_pSupplier = nullptr;
     IMimeDataHandler* m_pHandler = nullptr;
