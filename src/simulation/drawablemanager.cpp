@@ -11,6 +11,7 @@ CDrawableManager::~CDrawableManager()
     // The registry owns no drawable: forget them all, delete nothing.
     m_viewIdList.clear();
     m_viewDrawableList.clear();
+    m_viewDrawableSet.clear();
     m_viewSimulationIdList.clear();
     m_pairDrawableList.clear();
     m_pairDrawableIdList.clear();
@@ -69,6 +70,7 @@ void CDrawableManager::addDrawable(qint64 viewId, qint64 simulationId, IDrawable
         view = m_viewIdList.size();
         m_viewIdList.append(viewId);
         m_viewDrawableList.append(QVector<IDrawable*>());
+        m_viewDrawableSet.append(QSet<const IDrawable*>());
         m_viewSimulationIdList.append(QVector<qint64>());
         m_pairDrawableList.append(QVector<QVector<IDrawable*>>());
         m_pairDrawableIdList.append(QVector<QVector<qint64>>());
@@ -77,7 +79,8 @@ void CDrawableManager::addDrawable(qint64 viewId, qint64 simulationId, IDrawable
         m_pairDrawableIndex.append(QVector<DrawableIndex>());
     }
 
-    if (!m_viewDrawableList[view].contains(drawable)) {
+    if (!m_viewDrawableSet[view].contains(drawable)) {
+        m_viewDrawableSet[view].insert(drawable);
         m_viewDrawableList[view].append(drawable);
     }
 
@@ -104,11 +107,10 @@ void CDrawableManager::removeDrawable(IDrawable* drawable)
 {
     const int viewCount = m_viewIdList.size();
     for (int view = 0; view < viewCount; ++view) {
-        const int atView = m_viewDrawableList[view].indexOf(drawable);
-        if (atView < 0) {
+        if (!m_viewDrawableSet[view].remove(drawable)) {
             continue;
         }
-        m_viewDrawableList[view].remove(atView);
+        m_viewDrawableList[view].removeOne(drawable);
 
         QVector<QVector<IDrawable*>>& pairs = m_pairDrawableList[view];
         for (int simulation = pairs.size() - 1; simulation >= 0; --simulation) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QHash>
+#include <QSet>
 #include <QVector>
 #include <QtGlobal>
 
@@ -63,6 +64,8 @@ private:
     QVector<qint64> m_viewIdList;
     // Per view, same index as m_viewIdList.
     QVector<QVector<IDrawable*>> m_viewDrawableList;
+    // The drawables of each view's list, to tell a registered one without a scan.
+    QVector<QSet<const IDrawable*>> m_viewDrawableSet;
     QVector<QVector<qint64>> m_viewSimulationIdList;
     // Per view and simulation, same indexes as m_viewSimulationIdList.
     QVector<QVector<QVector<IDrawable*>>> m_pairDrawableList;
