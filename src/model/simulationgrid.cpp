@@ -3,18 +3,17 @@
 
 const CItemGrid* CSimulationGrid::item(qint64 itemId) const
 {
-    const int k = m_itemIdList.indexOf(itemId);
+    const int k = m_itemIds.indexOf(itemId);
     return k < 0 ? nullptr : &m_itemGridList[k];
 }
 
 void CSimulationGrid::addGrid(const qint64& itemId, const qint64& subItemId, const IVector3D& dimension,
                               const IVector3D& offset, const qint64& gridId, const double& timeCode)
 {
-    int k = m_itemIdList.indexOf(itemId);
+    int k = m_itemIds.indexOf(itemId);
     if (k < 0) {
-        m_itemIdList.append(itemId);
+        k = m_itemIds.append(itemId);
         m_itemGridList.append(CItemGrid());
-        k = m_itemIdList.size() - 1;
     }
     m_itemGridList[k].addGrid(subItemId, dimension, offset, gridId, timeCode);
     CInnerGrid::widenTimeRange(m_timeRange, timeCode);
@@ -22,11 +21,10 @@ void CSimulationGrid::addGrid(const qint64& itemId, const qint64& subItemId, con
 
 bool CSimulationGrid::addGrid(qint64 itemId, qint64 subItemId, qint64 innerId, qint64 gridId, double timeCode)
 {
-    int k = m_itemIdList.indexOf(itemId);
+    int k = m_itemIds.indexOf(itemId);
     if (k < 0) {
-        m_itemIdList.append(itemId);
+        k = m_itemIds.append(itemId);
         m_itemGridList.append(CItemGrid());
-        k = m_itemIdList.size() - 1;
     }
     const bool filed = m_itemGridList[k].addGrid(subItemId, innerId, gridId, timeCode);
     if (filed)
@@ -113,12 +111,13 @@ QPair<double, double> CSimulationGrid::getTimeRange(qint64 itemId) const
 
 void CSimulationGrid::removeGrid(qint64 itemId, qint64 subItemId)
 {
-    for (int k = m_itemIdList.size() - 1; k >= 0; --k) {
-        if (itemId != -1 && m_itemIdList[k] != itemId)
+    const int only = itemId == -1 ? -1 : m_itemIds.indexOf(itemId);
+    for (int k = m_itemIds.size() - 1; k >= 0; --k) {
+        if (itemId != -1 && k != only)
             continue;
         m_itemGridList[k].removeGrid(subItemId);
         if (m_itemGridList[k].isEmpty()) {
-            m_itemIdList.remove(k);
+            m_itemIds.remove(k);
             m_itemGridList.remove(k);
         }
     }

@@ -3,6 +3,7 @@
 // their timed grids.
 #pragma once
 
+#include "model/idpositions.h"
 #include "model/itemgrid.h"
 
 class CSimulationGrid
@@ -33,12 +34,12 @@ public:
     // Dimension and offset of the series of the item that holds a grid id.
     bool getGridSeries(qint64 itemId, qint64 gridId, IVector3D& dimension, IVector3D& offset) const;
 
-    const QVector<qint64>& getItemIdList() const { return m_itemIdList; }
+    const QVector<qint64>& getItemIdList() const { return m_itemIds.ids(); }
 
 private:
     const CItemGrid* item(qint64 itemId) const;
 
-    QVector<qint64> m_itemIdList;
+    CIdPositions m_itemIds;
     QVector<CItemGrid> m_itemGridList;
     QPair<double, double> m_timeRange{-1.0, -1.0};
 };

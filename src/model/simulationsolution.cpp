@@ -4,11 +4,10 @@
 void CSimulationSolution::addSolution(const long long& item, const long long& variable, const IVector3D& dimension,
                                       const IVector3D& offset, const long long& id, const double& time)
 {
-    int i = m_itemIdList.indexOf(item);
+    int i = m_itemIds.indexOf(item);
     if (i < 0) {
-        m_itemIdList.append(item);
+        i = m_itemIds.append(item);
         m_itemList.append(CItemSolution());
-        i = m_itemList.size() - 1;
     }
     const long long innerId = m_itemList[i].getInnerId(variable, dimension, offset);
     m_itemList[i].addSolution(variable, innerId, id, time);
@@ -28,7 +27,7 @@ QVector<DVector3D> CSimulationSolution::getSolutionIdList(long long item, long l
                                                           bool exact) const
 {
     if (item != -1) {
-        const int i = m_itemIdList.indexOf(item);
+        const int i = m_itemIds.indexOf(item);
         return i < 0 ? QVector<DVector3D>() : m_itemList[i].getSolutionIdList(variable, time, exact);
     }
     QVector<DVector3D> result;
@@ -47,7 +46,7 @@ bool CSimulationSolution::hasSolution(long long variable) const
 
 QStringList CSimulationSolution::getItemSolutionNameList(long long item) const
 {
-    const int i = m_itemIdList.indexOf(item);
+    const int i = m_itemIds.indexOf(item);
     return i < 0 ? QStringList() : m_itemList[i].getSolutionNameList();
 }
 
@@ -55,7 +54,7 @@ double CSimulationSolution::setTime(long long variable, double time, long long i
 {
     consistent = true;
     if (item != -1) {
-        const int i = m_itemIdList.indexOf(item);
+        const int i = m_itemIds.indexOf(item);
         return i < 0 ? -1.0 : m_itemList[i].getTime(variable, time, consistent);
     }
     double answer = -1.0;
@@ -88,7 +87,7 @@ QPair<double, double> CSimulationSolution::getTimeRange(long long item, long lon
         const int v = m_variableIdList.indexOf(variable);
         return v < 0 ? qMakePair(-1.0, -1.0) : m_variableTimeRangeList[v];
     }
-    const int i = m_itemIdList.indexOf(item);
+    const int i = m_itemIds.indexOf(item);
     return i < 0 ? qMakePair(-1.0, -1.0) : m_itemList[i].getTimeRange(variable);
 }
 
@@ -124,12 +123,12 @@ void CSimulationSolution::settleTimeRange() const
 void CSimulationSolution::removeSolution(long long item, long long variable)
 {
     if (item != -1) {
-        const int i = m_itemIdList.indexOf(item);
+        const int i = m_itemIds.indexOf(item);
         if (i < 0)
             return;
         m_itemList[i].removeSolution(variable);
         if (m_itemList[i].isEmpty()) {
-            m_itemIdList.remove(i);
+            m_itemIds.remove(i);
             m_itemList.remove(i);
         }
         m_bTimeRangeStale = true;
@@ -138,7 +137,7 @@ void CSimulationSolution::removeSolution(long long item, long long variable)
     for (int i = m_itemList.size() - 1; i >= 0; --i) {
         m_itemList[i].removeSolution(variable);
         if (m_itemList[i].isEmpty()) {
-            m_itemIdList.remove(i);
+            m_itemIds.remove(i);
             m_itemList.remove(i);
         }
     }
@@ -175,6 +174,6 @@ void CSimulationSolution::updateSolutions(QStringList fileNames, QVector<long lo
 
 const CItemSolution* CSimulationSolution::getItemSolution(long long item) const
 {
-    const int i = m_itemIdList.indexOf(item);
+    const int i = m_itemIds.indexOf(item);
     return i < 0 ? nullptr : &m_itemList[i];
 }

@@ -6,6 +6,7 @@
 
 #include "core/dvector3d.h"
 #include "core/ivector3d.h"
+#include "model/idpositions.h"
 #include "model/itemsolution.h"
 
 #include <QPair>
@@ -35,14 +36,14 @@ public:
     bool removeSolutionId(long long id);
     void updateSolutions(QStringList fileNames, QVector<long long> timeCodes);
 
-    const QVector<long long>& getItemIdList() const { return m_itemIdList; }
+    const QVector<long long>& getItemIdList() const { return m_itemIds.ids(); }
     const QVector<long long>& getVariableIdList() const { return m_variableIdList; }
     // The index of an item, or null.
     const CItemSolution* getItemSolution(long long item) const;
 
 private:
     QVector<long long> m_variableIdList;
-    QVector<long long> m_itemIdList;
+    CIdPositions m_itemIds;
     QVector<CItemSolution> m_itemList;
     // Recomputes the ranges from the items when a removal has left them stale.
     void settleTimeRange() const;

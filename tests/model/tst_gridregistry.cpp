@@ -120,6 +120,7 @@ private slots:
     void timeLookups();
     void equalTimeReplacesOlderGrid();
     void removalKeepsRangesOfWhatRemains();
+    void itemsAfterARemovedOneAreFound();
     void listsPutTimedSeriesFirst();
     void lookupsBlendAndPack();
     void transformsAndFlipsOnRealFile_data();
@@ -282,6 +283,29 @@ void TestGridRegistry::removalKeepsRangesOfWhatRemains()
     QCOMPARE(r->getItemTimeRange(sim, -1), qMakePair(-1.0, -1.0));
     QVERIFY(r->getSimulationGrid(sim)); // the table stays
     r->removeGrid(kept);                // removing twice does nothing
+}
+
+void TestGridRegistry::itemsAfterARemovedOneAreFound()
+{
+    // The first of three items leaves: the others still answer with their
+    // own grids, and the item filed again comes last.
+    const qint64 sim = m_nextSim++;
+    fileGrid(sim, 1, 0, -1.0, IVector3D(2, 2, 2));
+    const qint64 second = fileGrid(sim, 2, 0, -1.0, IVector3D(3, 3, 3));
+    const qint64 third = fileGrid(sim, 3, 0, -1.0, IVector3D(4, 4, 4));
+    CGridManager* r = GridManager();
+    r->removeGrid(sim, 1, -1);
+    const CSimulationGrid* table = r->getSimulationGrid(sim);
+    QCOMPARE(table->getItemIdList(), QVector<qint64>({2, 3}));
+    QVERIFY(table->getDimDataList(1).isEmpty());
+    QCOMPARE(table->getDimDataList(3), QVector<IVector3D>{IVector3D(4, 4, 4)});
+    QCOMPARE(table->getGridIdList(2, -1, -1.0, false).first().x, double(second));
+    QCOMPARE(table->getGridIdList(3, -1, -1.0, false).first().x, double(third));
+    fileGrid(sim, 1, 0, -1.0, IVector3D(5, 5, 5));
+    QCOMPARE(table->getItemIdList(), QVector<qint64>({2, 3, 1}));
+    QCOMPARE(table->getDimDataList(1), QVector<IVector3D>{IVector3D(5, 5, 5)});
+    QCOMPARE(table->getDimDataList(3), QVector<IVector3D>{IVector3D(4, 4, 4)});
+    r->removeGrid(sim, -1, -1);
 }
 
 void TestGridRegistry::listsPutTimedSeriesFirst()

@@ -206,6 +206,25 @@ private slots:
         QVERIFY(simulation.getVariableIdList().isEmpty());
     }
 
+    // The first of three blocks leaves: the others still answer their own
+    // solutions, and a block registered again comes last.
+    void blocksAfterARemovedOneAreFound()
+    {
+        CSimulationSolution simulation;
+        simulation.addSolution(100, 1, IVector3D(2, 2, 2), IVector3D(1, 1, 1), 1, 10);
+        simulation.addSolution(200, 1, IVector3D(2, 2, 2), IVector3D(1, 1, 1), 2, 20);
+        simulation.addSolution(300, 1, IVector3D(2, 2, 2), IVector3D(1, 1, 1), 3, 30);
+        simulation.removeSolution(100, -1);
+        QCOMPARE(simulation.getItemIdList(), QVector<long long>({200, 300}));
+        QVERIFY(!simulation.getItemSolution(100));
+        QCOMPARE(simulation.getTimeRange(300, 1), Range(30, 30));
+        QCOMPARE(simulation.getSolutionIdList(200, 1, 20, true).first().x, 2.0);
+        simulation.addSolution(100, 1, IVector3D(2, 2, 2), IVector3D(1, 1, 1), 4, 40);
+        QCOMPARE(simulation.getItemIdList(), QVector<long long>({200, 300, 100}));
+        QCOMPARE(simulation.getTimeRange(100, 1), Range(40, 40));
+        QCOMPARE(simulation.getTimeRange(300, 1), Range(30, 30));
+    }
+
     void removingOneIdDropsEmptyBlocksAndVariables()
     {
         CSimulationSolution simulation;
