@@ -299,8 +299,8 @@ QVector<IDrawable*> CSelectable::getDrawableList(bool withAttached) const
     return list;
 }
 
-bool CSelectable::getIsMainSelectable() const { return getParameterBool("IsMainSelectable", false); }
-void CSelectable::setIsMainSelectable(bool main) { setParameter("IsMainSelectable", main, false); }
+bool CSelectable::getIsMainSelectable() const { return getParameterBool(QStringLiteral("IsMainSelectable"), false); }
+void CSelectable::setIsMainSelectable(bool main) { setParameter(QStringLiteral("IsMainSelectable"), main, false); }
 bool CSelectable::getIsSelected() const { return m_bSelected; }
 void CSelectable::setIsSelected(bool selected) { m_bSelected = selected; }
 bool CSelectable::getIsHighlighted() const { return m_bHighlighted; }
@@ -314,12 +314,12 @@ void CSelectable::setIsHighlighted(bool highlighted)
 }
 
 void CSelectable::doubleClicked() { emit SelectableManager()->SignalSelectableDoubleClicked(this); }
-qint64 CSelectable::getItemOrder() const { return getParameterInt("ItemOrder", m_nItemId); }
-void CSelectable::setItemOrder(qint64 order) { setParameter("ItemOrder", order, m_nItemId); }
-QString CSelectable::getStatusbarString() const { return getParameterString("StatusbarString", QString()); }
-void CSelectable::setStatusbarString(QString text) { setParameter("StatusbarString", text, QString()); }
-void CSelectable::setColumnCount(qint64 count) { setParameter("ColumnCount", count, 1LL); }
-qint64 CSelectable::getColumnCount() const { return getParameterInt("ColumnCount", 1); }
+qint64 CSelectable::getItemOrder() const { return getParameterInt(QStringLiteral("ItemOrder"), m_nItemId); }
+void CSelectable::setItemOrder(qint64 order) { setParameter(QStringLiteral("ItemOrder"), order, m_nItemId); }
+QString CSelectable::getStatusbarString() const { return getParameterString(QStringLiteral("StatusbarString"), QString()); }
+void CSelectable::setStatusbarString(QString text) { setParameter(QStringLiteral("StatusbarString"), text, QString()); }
+void CSelectable::setColumnCount(qint64 count) { setParameter(QStringLiteral("ColumnCount"), count, 1LL); }
+qint64 CSelectable::getColumnCount() const { return getParameterInt(QStringLiteral("ColumnCount"), 1); }
 qint64 CSelectable::getMask() const { return m_nMask; }
 
 void CSelectable::setMask(qint64 mask)
@@ -330,10 +330,10 @@ void CSelectable::setMask(qint64 mask)
     }
 }
 
-qint64 CSelectable::getBaseMask() const { return getParameterInt("BaseMask", 0); }
-void CSelectable::setBaseMask(qint64 mask) { setParameter("BaseMask", mask, 0LL); }
-void CSelectable::setUnifyType(qint64 type) { setParameter("UnifyType", type, -1LL); }
-qint64 CSelectable::getUnifyType() const { return getParameterInt("UnifyType", -1); }
+qint64 CSelectable::getBaseMask() const { return getParameterInt(QStringLiteral("BaseMask"), 0); }
+void CSelectable::setBaseMask(qint64 mask) { setParameter(QStringLiteral("BaseMask"), mask, 0LL); }
+void CSelectable::setUnifyType(qint64 type) { setParameter(QStringLiteral("UnifyType"), type, -1LL); }
+qint64 CSelectable::getUnifyType() const { return getParameterInt(QStringLiteral("UnifyType"), -1); }
 
 void CSelectable::copyPropertiesTo(ISelectable* target) const
 {
@@ -371,8 +371,8 @@ void CSelectable::unifyToSelectable() const
     }
 }
 
-qint64 CSelectable::getBaseDataDockMask() const { return getParameterInt("BaseDataDockMask", 0); }
-void CSelectable::setBaseDataDockMask(qint64 mask) { setParameter("BaseDataDockMask", mask, 0LL); }
+qint64 CSelectable::getBaseDataDockMask() const { return getParameterInt(QStringLiteral("BaseDataDockMask"), 0); }
+void CSelectable::setBaseDataDockMask(qint64 mask) { setParameter(QStringLiteral("BaseDataDockMask"), mask, 0LL); }
 qint64 CSelectable::getSimulationId() const { return m_nSimulationId; }
 void CSelectable::setSimulationId(qint64 simulationId) { m_nSimulationId = simulationId; }
 qint64 CSelectable::getViewId() const { return m_nViewId; }
@@ -686,22 +686,22 @@ QPointF CSelectable::getColormapRange(bool dataRange) const
 
 bool CSelectable::getIsSupportAnnotationColormap() const
 {
-    return getParameterBool("IsSupportAnnotationColormap", false);
+    return getParameterBool(QStringLiteral("IsSupportAnnotationColormap"), false);
 }
 
 void CSelectable::setIsSupportAnnotationColormap(bool support)
 {
-    setParameter("IsSupportAnnotationColormap", support, false);
+    setParameter(QStringLiteral("IsSupportAnnotationColormap"), support, false);
 }
 
 QVector<qint64> CSelectable::getAnalyzeDataFilterList() const
 {
-    return getParameterIntList("AnalyzeDataFilterList", QVector<long long>());
+    return getParameterIntList(QStringLiteral("AnalyzeDataFilterList"), QVector<long long>());
 }
 
 void CSelectable::setAnalyzeDataFilterList(QVector<qint64> types)
 {
-    setParameter("AnalyzeDataFilterList", types, QVector<long long>());
+    setParameter(QStringLiteral("AnalyzeDataFilterList"), types, QVector<long long>());
 }
 
 bool CSelectable::canAddTo(const char* key, bool (ISelectable::*query)() const) const
@@ -743,8 +743,8 @@ bool CSelectable::getCanAddToScalarExtreme() const
 }
 
 #define ORVEL_FLAG(getter, setter, key)                                                                      \
-    bool CSelectable::getter() const { return getParameterBool(key, false); }                                \
-    void CSelectable::setter(bool can) { setParameter(key, can, false); }
+    bool CSelectable::getter() const { return getParameterBool(QStringLiteral(key), false); }                \
+    void CSelectable::setter(bool can) { setParameter(QStringLiteral(key), can, false); }
 
 ORVEL_FLAG(getCanCalculatePlaneIntersection, setCanCalculatePlaneIntersection, "CanCalculatePlaneIntersection")
 ORVEL_FLAG(getCanCalculateISOSurface, setCanCalculateISOSurface, "CanCalculateISOSurface")
