@@ -79,7 +79,6 @@ CDrawable::CDrawable(Shader_e shader, qint64 simulationId, qint64 viewId, qint64
       m_dMaxValue(-DBL_MAX)
 {
     setAutoDelete(false);
-    m_annotationColormap.DrawableId(m_nDrawableId);
     m_supportedDisplayTypes = {DISPLAY_OUTLINE, DISPLAY_SHADED, DISPLAY_WIREFRAME,
                                DISPLAY_SHADED_WIREFRAME, DISPLAY_NODES};
     // From shaded to outline, so that the outline flags are derived.
@@ -163,7 +162,8 @@ void CDrawable::abandonConcurrentPrepare() {}
 void CDrawable::setId(qint64 id)
 {
     m_nDrawableId = id;
-    m_annotationColormap.DrawableId(id);
+    if (m_pAnnotationColormap)
+        m_pAnnotationColormap->DrawableId(id);
 }
 
 qint64 CDrawable::getId() { return m_nDrawableId; }
@@ -296,9 +296,36 @@ void CDrawable::setShowTransformPreview(bool show) { m_bShowTransformPreview = s
 
 void CDrawable::setTransformPreview(const CTransform& transform)
 {
-    m_previewTransform.m_matrix = transform.m_matrix;
-    m_previewTransform.updateGLMatrix();
-    m_previewTransform.m_bIdentity = transform.m_matrix.isIdentity();
+    if (!m_pPreviewTransform)
+        m_pPreviewTransform = std::make_unique<CTransform>();
+    m_pPreviewTransform->m_matrix = transform.m_matrix;
+    m_pPreviewTransform->updateGLMatrix();
+    m_pPreviewTransform->m_bIdentity = transform.m_matrix.isIdentity();
+}
+
+const CTransform& CDrawable::previewTransform() const
+{
+    static const CTransform identity;
+    return m_pPreviewTransform ? *m_pPreviewTransform : identity;
+}
+
+QByteArray CDrawable::annotationColormapBytes() const
+{
+    if (m_pAnnotationColormap)
+        return m_pAnnotationColormap->saveToByteArray();
+    // What the legend would hold if it were made now, without keeping it.
+    CAnnotationColormap legend;
+    legend.DrawableId(m_nDrawableId);
+    return legend.saveToByteArray();
+}
+
+CAnnotationColormap& CDrawable::annotationColormap() const
+{
+    if (!m_pAnnotationColormap) {
+        m_pAnnotationColormap = std::make_unique<CAnnotationColormap>();
+        m_pAnnotationColormap->DrawableId(m_nDrawableId);
+    }
+    return *m_pAnnotationColormap;
 }
 
 bool CDrawable::isColoredBySolution() { return m_nScalarVariable != -1 && !m_bGeometricColor; }
@@ -365,7 +392,8 @@ void CDrawable::setBindColormapToLocalRange(bool bind)
 }
 
 bool CDrawable::getBindColormapToLocalRange() { return m_colormap.m_bBindToLocalRange; }
-CAnnotationColormap* CDrawable::getAnnotationColormap() { return &m_annotationColormap; }
+CAnnotationColormap* CDrawable::getAnnotationColormap() { return &annotationColormap(); }
+CAnnotationColormap* CDrawable::getMadeAnnotationColormap() { return m_pAnnotationColormap.get(); }
 
 void CDrawable::setScalarVariable(qint64 variableId)
 {
@@ -534,7 +562,7 @@ QByteArray CDrawable::saveDispToByteArray() const
         << m_thresholdRange << m_shadeColor << m_dLineThickness << m_wireframeColor << m_dAlpha
         << m_nVectorPlane << m_nVectorSkip << m_dVectorHeadScale << m_dVectorBodyScale
         << qint64(m_colormap.m_eName) << effectiveRange(m_colormap) << m_colormap.m_bBindToLocalRange
-        << m_annotationColormap.saveToByteArray() << variableIdentification(m_nScalarVariable)
+        << annotationColormapBytes() << variableIdentification(m_nScalarVariable)
         << variableIdentification(m_nVectorVariable) << variableIdentification(m_nThresholdVariable)
         << m_dTimeCode << m_dMinValue << m_minPoint.x << m_minPoint.y << m_minPoint.z << m_dMaxValue
         << m_maxPoint.x << m_maxPoint.y << m_maxPoint.z;
@@ -566,7 +594,7 @@ bool CDrawable::loadDispFromByteArray(QByteArray bytes, double fileVersion)
         return false;
     // The legend loads into a copy, so that bytes it refuses change nothing.
     CAnnotationColormap legend;
-    legend = m_annotationColormap;
+    legend = annotationColormap();
     if (!legend.loadFromByteArray(annotation, fileVersion))
         return false;
 
@@ -597,8 +625,8 @@ bool CDrawable::loadDispFromByteArray(QByteArray bytes, double fileVersion)
     m_colormap.m_eName = ColormapName_e(name);
     m_colormap.setRange(colormapRange);
     m_colormap.m_bBindToLocalRange = bindToLocal;
-    m_annotationColormap = legend;
-    m_annotationColormap.DrawableId(m_nDrawableId);
+    annotationColormap() = legend;
+    annotationColormap().DrawableId(m_nDrawableId);
     m_nScalarVariable = variableFromIdentification(scalar, m_nSimulationId);
     m_nVectorVariable = variableFromIdentification(vector, m_nSimulationId);
     m_nThresholdVariable = variableFromIdentification(threshold, m_nSimulationId);
@@ -648,7 +676,7 @@ QJsonObject CDrawable::saveDispToJson() const
     o.insert(QStringLiteral("colormapBindToLocal"), m_colormap.m_bBindToLocalRange);
     o.insert(QStringLiteral("annotationColor_comment"), QStringLiteral("binary data - do not edit manually"));
     o.insert(QStringLiteral("annotationColormap"),
-             QString::fromLatin1(m_annotationColormap.saveToByteArray().toBase64()));
+             QString::fromLatin1(annotationColormapBytes().toBase64()));
     o.insert(QStringLiteral("scalarVariable"), variableName(m_nScalarVariable));
     o.insert(QStringLiteral("vectorVariable"), variableName(m_nVectorVariable));
     o.insert(QStringLiteral("thresholdVariable"), variableName(m_nThresholdVariable));
@@ -715,8 +743,8 @@ bool CDrawable::loadDispFromJson(const QJsonObject& o, double fileVersion)
     if (o.contains(QLatin1String("annotationColormap"))) {
         const QByteArray bytes = QByteArray::fromBase64(
             o.value(QLatin1String("annotationColormap")).toString().toLatin1());
-        m_annotationColormap.loadFromByteArray(bytes, fileVersion);
-        m_annotationColormap.DrawableId(m_nDrawableId);
+        annotationColormap().loadFromByteArray(bytes, fileVersion);
+        annotationColormap().DrawableId(m_nDrawableId);
     }
     const QString names[3] = {o.value(QLatin1String("scalarVariable")).toString(),
                               o.value(QLatin1String("vectorVariable")).toString(),

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 class CDisposer;
 class IGrid;
@@ -140,6 +141,7 @@ public:
     void setBindColormapToLocalRange(bool bind) override;
     bool getBindColormapToLocalRange() override;
     CAnnotationColormap* getAnnotationColormap() override;
+    CAnnotationColormap* getMadeAnnotationColormap() override;
     void setScalarVariable(qint64 variableId) override;
     qint64 getScalarVariable() override;
     qint64 getColorVariable() override;
@@ -260,7 +262,10 @@ public:
     double m_dAlpha = 1.0;
     bool m_bHideSelection = false;
     bool m_bShowTransformPreview = false;
-    CTransform m_previewTransform;
+    // The preview's placement, the identity until one is set; what reads it
+    // goes through previewTransform().
+    std::unique_ptr<CTransform> m_pPreviewTransform;
+    const CTransform& previewTransform() const;
     qint64 m_nVectorPlane = 0;
     qint64 m_nVectorSkip = 0;
     double m_dVectorHeadScale = 1.0;
@@ -269,7 +274,12 @@ public:
     CColormap m_colormap;
     CColormap m_backupColormap;
     qint64 m_nBackupContourCount = 16;
-    CAnnotationColormap m_annotationColormap;
+    // The legend, made the first time it is asked for or stored: most
+    // drawables (a case's thousands of block faces) never show one.
+    mutable std::unique_ptr<CAnnotationColormap> m_pAnnotationColormap;
+    CAnnotationColormap& annotationColormap() const;
+    // The legend's stored form, made or not.
+    QByteArray annotationColormapBytes() const;
     qint64 m_nScalarVariable = -1;
     qint64 m_nVectorVariable = -1;
     qint64 m_nThresholdVariable = -1;

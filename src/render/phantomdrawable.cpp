@@ -604,7 +604,7 @@ void CPhantomDrawable::Draw(bool secondPass)
     }
 
     if (m_bShowTransformPreview) {
-        const QMatrix4x4 preview = m_previewTransform.m_shaderMatrix * getModelTransform().m_shaderMatrix;
+        const QMatrix4x4 preview = previewTransform().m_shaderMatrix * getModelTransform().m_shaderMatrix;
         setModelUniforms(program, preview);
         program->setPreview(1.0f);
         if (lists)

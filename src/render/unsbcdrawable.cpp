@@ -1029,7 +1029,7 @@ void CUnsBCDrawable::Draw(bool secondPass)
     if (geometry && m_bShowTransformPreview) {
         CTransform preview;
         preview.setShaderMatrix(m_modelMatrix);
-        CSurface::composePreviewTransform(preview, m_previewTransform);
+        CSurface::composePreviewTransform(preview, previewTransform());
         applyModelMatrix(program, preview.m_shaderMatrix, preview.m_bIdentity);
         program->setPreview(1.0f);
         if (useDisplayLists())

@@ -156,6 +156,10 @@ public:
     virtual void setBindColormapToLocalRange(bool bind) = 0;
     virtual bool getBindColormapToLocalRange() = 0;
     virtual CAnnotationColormap* getAnnotationColormap() = 0;
+    // The legend when one was made (asked for, set or stored); null when none
+    // was, which shows nothing: a view walking its drawables for legends
+    // makes none for the thousands that never had one.
+    virtual CAnnotationColormap* getMadeAnnotationColormap() { return getAnnotationColormap(); }
     // The variables shown, -1 for none.
     virtual void setScalarVariable(qint64 variableId) = 0;
     virtual qint64 getScalarVariable() = 0;

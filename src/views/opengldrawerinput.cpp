@@ -222,7 +222,7 @@ qint64 COpenGLDrawer::getAnnotationUnderMouse(QPoint point)
     };
     for (qint64 simulationId : SimulationManager()->getSimulationsIdList(m_nViewId)) {
         for (IDrawable* drawable : DrawableManager()->getDrawableItems(m_nViewId, simulationId)) {
-            CAnnotationColormap* legend = drawable->getAnnotationColormap();
+            CAnnotationColormap* legend = drawable->getMadeAnnotationColormap();
             if (hit(legend)) {
                 m_pDraggedAnnotation = legend;
                 return drawable->getId();

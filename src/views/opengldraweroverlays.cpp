@@ -66,7 +66,7 @@ void COpenGLDrawer::drawAnnotations(QPainter& painter)
     for (qint64 simulationId : simulations) {
         const QVector<IDrawable*> drawables = DrawableManager()->getDrawableItems(m_nViewId, simulationId);
         for (IDrawable* drawable : drawables) {
-            CAnnotationColormap* legend = drawable ? drawable->getAnnotationColormap() : nullptr;
+            CAnnotationColormap* legend = drawable ? drawable->getMadeAnnotationColormap() : nullptr;
             if (legend && legend->isVisible() && legend->m_bEnabled)
                 draw(legend);
         }

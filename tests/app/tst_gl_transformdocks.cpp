@@ -210,7 +210,7 @@ DMatrix4x4 TestTransformDocks::previewMatrix(ISelectable* selectable) const
 {
     const QVector<IDrawable*> drawables = selectable->getDrawableList(true);
     auto* concrete = drawables.isEmpty() ? nullptr : dynamic_cast<CDrawable*>(drawables.first());
-    return concrete ? concrete->m_previewTransform.m_matrix : DMatrix4x4();
+    return concrete ? concrete->previewTransform().m_matrix : DMatrix4x4();
 }
 
 void TestTransformDocks::firstOpenings()

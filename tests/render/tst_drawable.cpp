@@ -201,6 +201,23 @@ private slots:
         QVERIFY(!d.m_bDisplayGridIsCellGrid);
     }
 
+    // The legend is made when first asked for: a drawable that never had one
+    // stores what a made default one stores (made for the saving or not),
+    // and one made after an id change carries the new id.
+    void legendMadeWhenAskedFor()
+    {
+        CTestDrawable never(m_simulationId, 1, 5);
+        CTestDrawable asked(m_simulationId, 1, 5);
+        asked.setId(never.getId());
+        QVERIFY(!never.getMadeAnnotationColormap());
+        QVERIFY(asked.getAnnotationColormap());
+        QCOMPARE(asked.getMadeAnnotationColormap(), asked.getAnnotationColormap());
+        QCOMPARE(never.saveDispToByteArray(), asked.saveDispToByteArray());
+        QVERIFY(!never.getMadeAnnotationColormap());
+        never.setId(never.getId() + 1000);
+        QCOMPARE(never.getAnnotationColormap()->m_nDrawableId, never.getId());
+    }
+
     void displayTypes_data()
     {
         QTest::addColumn<bool>("surfaceTypes"); // 4 and 6 supported
