@@ -23,6 +23,7 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <iterator>
 #include <atomic>
 #include <cfloat>
 #include <cmath>
@@ -555,8 +556,8 @@ double* CGrid::getRevolveDoubleVec(Axis_e axis)
 
 void CGrid::ClearEdgeData()
 {
-    for (bool& updated : m_bEdgeUpdated)
-        updated = false;
+    if (m_pEdges)
+        std::fill(std::begin(m_pEdges->updated), std::end(m_pEdges->updated), false);
 }
 
 void CGrid::ClearRevolveVec()
@@ -731,8 +732,10 @@ const DVector3D& zeroVector()
 void CGrid::UpdateEdge(Face_e face, qint64 edge)
 {
     const int slot = edgeSlot(face, edge);
-    if (slot < 0 || m_bEdgeUpdated[slot])
+    if (slot < 0 || (m_pEdges && m_pEdges->updated[slot]))
         return;
+    if (!m_pEdges)
+        m_pEdges = std::make_unique<SEdges>();
     const IVector3D dimension = getDimension();
     const int d = int(face) / 2;
     const qint64 fd = int(face) % 2 == 0 ? 1 : dimension[d];
@@ -744,13 +747,13 @@ void CGrid::UpdateEdge(Face_e face, qint64 edge)
     // Normals and out vectors need two points in both in-face directions.
     const bool hasFaceCells = dimension[along] >= 2 && dimension[across] >= 2;
 
-    DVector3D& min = m_edgeMin[slot];
-    DVector3D& max = m_edgeMax[slot];
+    DVector3D& min = m_pEdges->min[slot];
+    DVector3D& max = m_pEdges->max[slot];
     min = DVector3D(kLargest, kLargest, kLargest);
     max = DVector3D(-kLargest, -kLargest, -kLargest);
-    QVector<DVector3D>& points = m_edgePointList[slot];
-    QVector<DVector3D>& normals = m_edgeNormalList[slot];
-    QVector<DVector3D>& outs = m_edgeOutList[slot];
+    QVector<DVector3D>& points = m_pEdges->points[slot];
+    QVector<DVector3D>& normals = m_pEdges->normals[slot];
+    QVector<DVector3D>& outs = m_pEdges->outs[slot];
     points.resize(int(n));
     normals.resize(int(n));
     outs.resize(int(n));
@@ -785,7 +788,7 @@ void CGrid::UpdateEdge(Face_e face, qint64 edge)
             max[a] = std::max(max[a], e[a]);
         }
     }
-    m_bEdgeUpdated[slot] = true;
+    m_pEdges->updated[slot] = true;
 }
 
 const QVector<DVector3D>& CGrid::Edge(Face_e face, qint64 edge)
@@ -794,7 +797,7 @@ const QVector<DVector3D>& CGrid::Edge(Face_e face, qint64 edge)
     if (slot < 0)
         return emptyList();
     UpdateEdge(face, edge);
-    return m_edgePointList[slot];
+    return m_pEdges->points[slot];
 }
 
 const QVector<DVector3D>& CGrid::EdgeNormal(Face_e face, qint64 edge)
@@ -803,7 +806,7 @@ const QVector<DVector3D>& CGrid::EdgeNormal(Face_e face, qint64 edge)
     if (slot < 0)
         return emptyList();
     UpdateEdge(face, edge);
-    return m_edgeNormalList[slot];
+    return m_pEdges->normals[slot];
 }
 
 const QVector<DVector3D>& CGrid::EdgeOut(Face_e face, qint64 edge)
@@ -812,7 +815,7 @@ const QVector<DVector3D>& CGrid::EdgeOut(Face_e face, qint64 edge)
     if (slot < 0)
         return emptyList();
     UpdateEdge(face, edge);
-    return m_edgeOutList[slot];
+    return m_pEdges->outs[slot];
 }
 
 const DVector3D& CGrid::EdgeMin(Face_e face, qint64 edge)
@@ -821,7 +824,7 @@ const DVector3D& CGrid::EdgeMin(Face_e face, qint64 edge)
     if (slot < 0)
         return zeroVector();
     UpdateEdge(face, edge);
-    return m_edgeMin[slot];
+    return m_pEdges->min[slot];
 }
 
 const DVector3D& CGrid::EdgeMax(Face_e face, qint64 edge)
@@ -830,7 +833,7 @@ const DVector3D& CGrid::EdgeMax(Face_e face, qint64 edge)
     if (slot < 0)
         return zeroVector();
     UpdateEdge(face, edge);
-    return m_edgeMax[slot];
+    return m_pEdges->max[slot];
 }
 
 bool CGrid::EdgeOverlap(Face_e face, qint64 edge, const DVector3D& min, const DVector3D& max)

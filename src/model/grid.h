@@ -351,12 +351,19 @@ protected:
     IVector3D m_maxIJK[3];
     float* m_pRevolveFloatVec[3] = {nullptr, nullptr, nullptr};
     double* m_pRevolveDoubleVec[3] = {nullptr, nullptr, nullptr};
-    bool m_bEdgeUpdated[EDGE_COUNT];
-    QVector<DVector3D> m_edgePointList[EDGE_COUNT];
-    QVector<DVector3D> m_edgeNormalList[EDGE_COUNT];
-    QVector<DVector3D> m_edgeOutList[EDGE_COUNT];
-    DVector3D m_edgeMin[EDGE_COUNT];
-    DVector3D m_edgeMax[EDGE_COUNT];
+    // The face edges' points, normals, out vectors and bounds, each slot
+    // computed on first use; made with the first edge asked for, as most
+    // grids (every view of every block of a case) never are.
+    struct SEdges
+    {
+        bool updated[EDGE_COUNT] = {};
+        QVector<DVector3D> points[EDGE_COUNT];
+        QVector<DVector3D> normals[EDGE_COUNT];
+        QVector<DVector3D> outs[EDGE_COUNT];
+        DVector3D min[EDGE_COUNT];
+        DVector3D max[EDGE_COUNT];
+    };
+    std::unique_ptr<SEdges> m_pEdges;
     CGridNode* m_pInterpolationSearchTree = nullptr;
     // The same tree laid out for point searches.
     CFlatGridTree* m_pFlatSearchTree = nullptr;
