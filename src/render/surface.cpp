@@ -362,7 +362,9 @@ void CSurface::prepareSurfaceGeometry()
     m_outlineIndices = CPhantomDrawable::outlineIndices(nI, nJ);
 
     finishLimits(transform);
-    m_pickTransform = transform;
+    if (!m_pPickTransform)
+        m_pPickTransform = std::make_unique<CTransform>();
+    *m_pPickTransform = transform;
     m_bPickOutlines = outlines;
     m_bPickWireframe = m_bDrawWireframe;
     m_bPickShaded = m_bDrawShaded;
@@ -374,12 +376,14 @@ void CSurface::addSurfacePickItems()
 {
     const int n = m_positions.size();
     const bool holes = m_pickHoles.size() == n;
+    const CTransform identity;
+    const CTransform& transform = m_pPickTransform ? *m_pPickTransform : identity;
     auto feed = [&](unsigned int v, unsigned primitive) {
         const DVector3D& p = m_positions[int(v)];
         const DVector3D& id = m_vertexIJ[int(v)];
         const qint64 pickId[3] = {qint64(id.x), qint64(id.y), 0};
         const double xyz[3] = {p.x, p.y, p.z};
-        addGLItem(xyz, pickId, primitive, m_pickTransform, holes && m_pickHoles[int(v)] != 0);
+        addGLItem(xyz, pickId, primitive, transform, holes && m_pickHoles[int(v)] != 0);
     };
     resetGLItem();
     if (m_bPickOutlines) {
@@ -947,6 +951,12 @@ void CSurface::composePreviewTransform(CTransform& transform, const CTransform& 
 
 // ---- Drawing -----------------------------------------------------------------
 
+void CSurface::clearDisplayLists()
+{
+    m_bPointListPending = m_bWireframeListPending = false;
+    CDrawable::clearDisplayLists();
+}
+
 void CSurface::drawSurfaceLists(bool secondPass, CSurfaceShaderProgram* program)
 {
     QOpenGLFunctions_2_1* gl = legacy();
@@ -955,10 +965,18 @@ void CSurface::drawSurfaceLists(bool secondPass, CSurfaceShaderProgram* program)
             gl->glCallList(GLuint(list));
     };
     if (m_bDrawNodes || m_bNodeVisible) {
+        if (m_bPointListPending) {
+            m_bPointListPending = false;
+            updatePointDisplayList();
+        }
         setLineState(program);
         call(m_nDisplayList[LIST_POINTS]);
     }
     if ((secondPass && m_bDrawShaded) || m_bDrawWireframe || m_bDrawOutlines) {
+        if (!m_bDrawOutlines && m_bWireframeListPending) {
+            m_bWireframeListPending = false;
+            updateWireframeDisplayList();
+        }
         setLineState(program);
         call(m_nDisplayList[m_bDrawOutlines ? LIST_OUTLINE : LIST_WIREFRAME]);
     }
@@ -1012,17 +1030,16 @@ void CSurface::Draw(bool secondPass)
 
     CTransform preview;
     preview.m_matrix = getModelTransform().m_matrix;
-    composePreviewTransform(preview, m_previewTransform);
+    composePreviewTransform(preview, previewTransform());
 
     if (useDisplayLists()) {
         if (surface) {
             if (!isSurfaceUpToDate()) {
                 ++m_nRevision;
                 clearDisplayLists();
-                updatePointDisplayList();
                 updateOutlineDisplayList();
-                updateWireframeDisplayList();
                 updateShadedDisplayList();
+                m_bPointListPending = m_bWireframeListPending = true;
                 m_bGeometryPrepared = m_bSolutionPrepared = m_bThresholdPrepared = true;
             }
             drawSurfaceLists(secondPass, program);

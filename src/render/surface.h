@@ -42,6 +42,7 @@ public:
     void invalidateVectors() override;
     void invalidateContours() override;
     void Draw(bool secondPass) override;
+    void clearDisplayLists() override;
     void getDrawLimits(double* lower, double* upper, const QMatrix4x4& matrix) const override;
     void getGLIdPoint(CGLPoint* point, DVector3D& position, IVector3D& ijk, QString& variableName, double& value,
                       QString& text) override;
@@ -157,10 +158,16 @@ private:
     // Whether the picking tree still lacks the prepared patch's items: a
     // drawing needs none of them, so a pick adds them when it first asks.
     bool m_bPickingPending = false;
+    // Whether the points' and the wireframe's display lists are still to be
+    // made from the arrays the other lists were made from: they are made
+    // when first drawn, as most patches show neither (nodes, the wireframe
+    // of a selected or highlighted shaded patch).
+    bool m_bPointListPending = false;
+    bool m_bWireframeListPending = false;
     // What the patch's items are made with, as the geometry was prepared:
-    // the transform, the displays and which vertices lie in holes (empty
-    // when none does).
-    CTransform m_pickTransform;
+    // the transform (made with the first prepared geometry), the displays
+    // and which vertices lie in holes (empty when none does).
+    std::unique_ptr<CTransform> m_pPickTransform;
     bool m_bPickOutlines = false;
     bool m_bPickWireframe = false;
     bool m_bPickShaded = false;

@@ -290,6 +290,31 @@ private slots:
         QCOMPARE(batched, whole);
     }
 
+    // A shaded face's nodes shown after its first paint are drawn as those
+    // of a face shown with them from the start.
+    void nodesShownAfterTheFirstPaint_data()
+    {
+        QTest::addColumn<bool>("displayLists");
+        QTest::newRow("display lists") << true;
+        QTest::newRow("raw models") << false;
+    }
+
+    void nodesShownAfterTheFirstPaint()
+    {
+        QFETCH(bool, displayLists);
+        Preferences()->m_bUseDisplayLists = displayLists;
+        auto late = generatedFace();
+        late->setWireframeColor(QColor(60, 220, 255));
+        const QImage plain = paint(*late);
+        late->setNodeVisible(true);
+        const QImage shownLate = paint(*late);
+        auto early = generatedFace();
+        early->setWireframeColor(QColor(60, 220, 255));
+        early->setNodeVisible(true);
+        QCOMPARE(shownLate, paint(*early));
+        QVERIFY(shownLate != plain);
+    }
+
     // Selected: points and lines in the select colour, faces plain.
     void selectedShadedSurface_data()
     {
