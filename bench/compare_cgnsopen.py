@@ -7,18 +7,25 @@ vertex Density and a wall: bench/orvel_cgnsopen.cpp write), then times, in
 fresh processes alternating over the cases round after round:
 
   window  File > Analyze... > CGNS in the real main window (under the X
-          server of DISPLAY): seconds to the first frame swapped with the
-          case shown, and the longest the window went without handling its
-          events meanwhile;
+          server of DISPLAY): seconds to the first frame swapped after the
+          command returned, which draws the case as the command opens it
+          (its walls; its blocks hidden), and the longest the window went
+          without handling its events meanwhile (the longest time between
+          two ticks of a 10 ms timer on its event loop); then the blocks
+          shown as a user shows them: the item panel's Blocks row clicked
+          (selecting them all), then Display > Show, each to the first frame
+          swapped after it, with the longest stall of the two;
   data    the data layer alone: the check, the plan and import, then every
           block's grid and Density loaded.
 
 Each window run leaves a display backup in the case's folder; it is removed
 before the next run, so that no run reads another's. Outputs are checked:
-every block opened, and the data layer's sums of the values read equal for
-every round of a case. The goals of the 500-zone case: at most 5 s to the
-window and 20 s for the data layer; every case opens (none is refused).
-The load average is printed before and after.
+every block opened and hidden at the open, the walls drawn, every block
+selected and then shown and drawn, and the data layer's sums of the values
+read equal for every round of a case. The goals: for the 500-zone case at
+most 5 s to the window and 20 s for the data layer; no stall of the
+3,000-zone open over 0.3 s; every case opens (none is refused). The load
+average is printed before and after.
 
   compare_cgnsopen.py --orvel-cgnsopen PATH [--rounds N] [--cache DIR]
                       [--zones 100,500,1000,3000]
@@ -67,6 +74,8 @@ def main():
     load_before = os.getloadavg()[0]
     window = {z: [] for z in counts}
     stalls = {z: [] for z in counts}
+    blocks_shown = {z: [] for z in counts}
+    show_stalls = {z: [] for z in counts}
     data = {z: [] for z in counts}
     sums = {z: set() for z in counts}
     failures = []
@@ -76,10 +85,16 @@ def main():
             for backup in glob.glob(os.path.join(folder, '*.disp')):
                 os.remove(backup)
             shown = run(args.orvel_cgnsopen, 'window', folder)
-            if shown['blocks'] != zones or shown['pixels'] <= 0:
-                failures.append('%d zones: %d blocks shown, %d pixels' % (zones, shown['blocks'], shown['pixels']))
+            if shown['blocks'] != zones or shown['hidden_at_open'] != zones or shown['pixels'] <= 0:
+                failures.append('%d zones: %d blocks opened, %d of them hidden, walls covering %d pixels'
+                                % (zones, shown['blocks'], shown['hidden_at_open'], shown['pixels']))
+            if shown['selected'] != zones or shown['shown'] != zones or shown['show_pixels'] <= 0:
+                failures.append('%d zones: %d blocks selected, %d shown, changing %d pixels'
+                                % (zones, shown['selected'], shown['shown'], shown['show_pixels']))
             window[zones].append(shown['first_frame_s'])
             stalls[zones].append(shown['longest_stall_s'])
+            blocks_shown[zones].append(shown['select_frame_s'] + shown['show_frame_s'])
+            show_stalls[zones].append(max(shown['select_stall_s'], shown['show_stall_s']))
             read = run(args.orvel_cgnsopen, 'data', path)
             if not read['imported'] or read['blocks'] != zones or read['failed']:
                 failures.append('%d zones: data layer %s' % (zones, read))
@@ -90,17 +105,25 @@ def main():
             os.remove(backup)
     load_after = os.getloadavg()[0]
 
-    print('%8s %14s %16s %12s %10s' % ('zones', 'to window (s)', 'longest stall (s)', 'data (s)', 'MB'))
+    def spread(values):
+        return '%.3f (%.3f-%.3f)' % (median(values), min(values), max(values)) if values else '-'
+
+    print('seconds: median (fastest-slowest)')
+    print('%6s %22s %26s %24s %26s %8s %6s' % ('zones', 'open, to walls drawn', 'its longest stall',
+                                              'blocks shown, to drawn', 'its longest stall', 'data', 'MB'))
     for zones in counts:
         size = os.path.getsize(cases[zones][1]) / 1e6
-        print('%8d %14.2f %16.2f %12.2f %10.1f' % (zones, median(window[zones]), median(stalls[zones]),
-                                                   median(data[zones]), size))
+        print('%6d %22s %26s %24s %26s %8.2f %6.1f'
+              % (zones, spread(window[zones]), spread(stalls[zones]), spread(blocks_shown[zones]),
+                 spread(show_stalls[zones]), median(data[zones]), size))
         if len(sums[zones]) != 1:
             failures.append('%d zones: the values read differ between rounds: %s' % (zones, sums[zones]))
     goals = []
     if 500 in counts:
         goals.append(('500 zones to the window <= 5 s', median(window[500]) <= 5.0))
         goals.append(('500 zones, the data layer <= 20 s', median(data[500]) <= 20.0))
+    if 3000 in counts:
+        goals.append(('3,000 zones, no stall of the open over 0.3 s', median(stalls[3000]) <= 0.3))
     goals.append(('every case opened', not failures))
     for name, met in goals:
         print('goal: %s: %s' % (name, 'met' if met else 'NOT met'))

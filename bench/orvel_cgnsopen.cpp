@@ -9,10 +9,15 @@
 //                       tests/app/support/manyzonecase.h)
 //   orvel_cgnsopen window FOLDER      File > Analyze... > CGNS on FOLDER in
 //                       the main window under an X server: the seconds from
-//                       the command to the first frame swapped with the case
-//                       shown and its dialogs closed, the longest the window
-//                       went without handling its events in that time, the
-//                       blocks drawn and the pixels the case covers
+//                       the command to the first frame swapped after it
+//                       returned (its dialogs closed; the case's walls drawn,
+//                       its blocks hidden, as the command opens a structured
+//                       case), the longest the window went without handling
+//                       its events in that time, the blocks and the pixels
+//                       the walls cover; then the same two figures for the
+//                       item panel's Blocks row clicked (selecting every
+//                       block) and for Display > Show, with the blocks
+//                       selected and shown and the pixels they change
 //   orvel_cgnsopen data FILE          the data layer alone: the file checked,
 //                       planned and imported into a structured CGNS case,
 //                       then every block's grid and Density loaded; the
@@ -30,6 +35,8 @@
 #include "model/solutionmanager.h"
 #include "modules/unstructured/cgns/cgnsstructsimulation.h"
 #include "simulation/item.h"
+#include "simulation/itempanel.h"
+#include "simulation/selectable.h"
 #include "simulation/simulationmanager.h"
 #include "variables/variablemanager.h"
 #include "views/oglviewer.h"
@@ -39,10 +46,13 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -58,6 +68,59 @@ int write(const QString& path, int zones)
     return written ? 0 : 1;
 }
 
+// What a command costs the window: the seconds from the command to the first
+// frame the view swaps after the command returned, and the longest the
+// window went without handling its events meanwhile (the longest time
+// between two ticks of a timer on its event loop).
+struct SStep
+{
+    double frame = -1.0;
+    double stall = 0.0;
+};
+
+SStep timeToFrame(COpenGLDrawer* view, const std::function<void()>& command)
+{
+    QElapsedTimer clock;
+    double lastTick = 0.0;
+    SStep step;
+    QTimer ticker;
+    ticker.setInterval(10);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        const double now = seconds(clock);
+        step.stall = std::max(step.stall, now - lastTick);
+        lastTick = now;
+    });
+    bool returned = false;
+    const QMetaObject::Connection swapped = QObject::connect(view, &QOpenGLWidget::frameSwapped, [&] {
+        if (step.frame < 0.0 && returned)
+            step.frame = seconds(clock);
+    });
+    clock.start();
+    ticker.start();
+    QTimer::singleShot(0, view, [&] {
+        command();
+        returned = true;
+        view->update();
+    });
+    while (step.frame < 0.0 && clock.elapsed() < 600000) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        if (returned)
+            view->update();
+    }
+    step.stall = std::max(step.stall, seconds(clock) - lastTick);
+    QObject::disconnect(swapped);
+    return step;
+}
+
+long long changedPixels(const QImage& before, const QImage& after)
+{
+    long long changed = 0;
+    for (int y = 0; y < after.height() && y < before.height(); ++y)
+        for (int x = 0; x < after.width() && x < before.width(); ++x)
+            changed += after.pixel(x, y) != before.pixel(x, y) ? 1 : 0;
+    return changed;
+}
+
 int window(const QString& folder)
 {
     CMainWindow window;
@@ -68,64 +131,58 @@ int window(const QString& folder)
         return caption == QLatin1String("Analyze CGNS Folder") ? folder : QString();
     });
     QAction* analyze = visibleMenuAction(&window, {"File", "Analyze...", "CGNS"});
-    if (!analyze) {
-        std::fprintf(stderr, "no File > Analyze... > CGNS\n");
+    QAction* show = visibleMenuAction(&window, {"Display", "Show"});
+    if (!analyze || !show) {
+        std::fprintf(stderr, "no File > Analyze... > CGNS or Display > Show\n");
         return 1;
     }
-    // The window's responsiveness: the longest time between two ticks of a
-    // timer on its event loop.
-    QElapsedTimer clock;
-    double lastTick = 0.0;
-    double longestStall = 0.0;
-    QTimer ticker;
-    ticker.setInterval(10);
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        const double now = seconds(clock);
-        longestStall = std::max(longestStall, now - lastTick);
-        lastTick = now;
-    });
-    // The command returns once the case is in the view, its busy windows
-    // closed; the first frame swapped after that shows it.
-    double shown = -1.0;
-    bool returned = false;
-    auto caseShown = [&] {
-        return returned && !SimulationManager()->getSimulationsIdList(window.getActiveViewId()).isEmpty();
-    };
-    const QMetaObject::Connection swapped = QObject::connect(view, &QOpenGLWidget::frameSwapped, [&] {
-        if (shown < 0.0 && caseShown())
-            shown = seconds(clock);
-    });
+    // The case as the command opens it: its walls drawn, its blocks hidden.
     const QImage empty = view->grabFramebuffer();
-    clock.start();
-    ticker.start();
-    QTimer::singleShot(0, analyze, [&] {
-        analyze->trigger();
-        returned = true;
-        view->update();
-    });
-    while (shown < 0.0 && clock.elapsed() < 600000) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-        if (caseShown())
-            view->update();
-    }
-    const double stall = std::max(longestStall, seconds(clock) - lastTick);
-    ticker.stop();
-    QObject::disconnect(swapped);
-    // The pixels the case changed from the empty view's.
-    const QImage frame = view->grabFramebuffer();
-    long long covered = 0;
-    for (int y = 0; y < frame.height() && y < empty.height(); ++y)
-        for (int x = 0; x < frame.width() && x < empty.width(); ++x)
-            covered += frame.pixel(x, y) != empty.pixel(x, y) ? 1 : 0;
+    const SStep open = timeToFrame(view, [analyze] { analyze->trigger(); });
     const QVector<qint64>& ids = SimulationManager()->getSimulationsIdList(window.getActiveViewId());
-    long long blocks = 0;
-    if (!ids.isEmpty())
-        if (ISimulation* simulation = SimulationManager()->getSimulation(ids.first()))
-            for (CItem* item : simulation->getItemList(0))
-                blocks += item->getParameterInt(QStringLiteral("Grid.FileIndex"), -1) >= 0 ? 1 : 0;
-    std::printf("{\"first_frame_s\": %.3f, \"longest_stall_s\": %.3f, \"blocks\": %lld, \"pixels\": %lld}\n", shown,
-                stall, blocks, covered);
-    return shown >= 0.0 ? 0 : 1;
+    ISimulation* simulation = ids.isEmpty() ? nullptr : SimulationManager()->getSimulation(ids.first());
+    if (open.frame < 0.0 || !simulation) {
+        std::fprintf(stderr, "the case was not opened\n");
+        return 1;
+    }
+    const QImage walls = view->grabFramebuffer();
+    QVector<ISelectable*> blocks;
+    for (CItem* item : simulation->getItemList(0))
+        if (item->getParameterInt(QStringLiteral("Grid.FileIndex"), -1) >= 0)
+            if (ISelectable* main = item->getMainSelectable(window.getActiveViewId()))
+                blocks << main;
+    const auto shownBlocks = [&blocks] {
+        return std::count_if(blocks.begin(), blocks.end(), [](ISelectable* s) { return s->getVisible(false); });
+    };
+    const long long hiddenAtOpen = blocks.size() - shownBlocks();
+
+    // Then the blocks shown as a user shows them: the item panel's Blocks row
+    // clicked, which selects them all, then Display > Show.
+    IItemPanel* panel = SimulationManager()->getItemPanel(window.getActiveViewId(), simulation->getId());
+    QObject* panelObject = panel ? panel->getItemPanelObject() : nullptr;
+    auto* tree = panelObject ? panelObject->findChild<QTreeWidget*>(QStringLiteral("m_pCategoryTreeList")) : nullptr;
+    QTreeWidgetItem* blocksRow = nullptr;
+    for (int i = 0; tree && i < tree->topLevelItemCount(); ++i)
+        if (tree->topLevelItem(i)->text(0).startsWith(QLatin1String("Blocks")))
+            blocksRow = tree->topLevelItem(i);
+    if (!blocksRow) {
+        std::fprintf(stderr, "no Blocks row in the item panel\n");
+        return 1;
+    }
+    const SStep select = timeToFrame(view, [&] {
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualItemRect(blocksRow).center());
+    });
+    const long long selected =
+        std::count_if(blocks.begin(), blocks.end(), [](ISelectable* s) { return s->getIsSelected(); });
+    const SStep showing = timeToFrame(view, [show] { show->trigger(); });
+    const QImage shown = view->grabFramebuffer();
+    std::printf("{\"first_frame_s\": %.3f, \"longest_stall_s\": %.3f, \"blocks\": %d, \"hidden_at_open\": %lld, "
+                "\"pixels\": %lld, \"select_frame_s\": %.3f, \"select_stall_s\": %.3f, \"selected\": %lld, "
+                "\"show_frame_s\": %.3f, \"show_stall_s\": %.3f, \"shown\": %lld, \"show_pixels\": %lld}\n",
+                open.frame, open.stall, blocks.size(), hiddenAtOpen, changedPixels(empty, walls), select.frame,
+                select.stall, selected, showing.frame, showing.stall, (long long)shownBlocks(),
+                changedPixels(walls, shown));
+    return select.frame >= 0.0 && showing.frame >= 0.0 ? 0 : 1;
 }
 
 int data(const QString& path)
