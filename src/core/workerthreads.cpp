@@ -8,6 +8,8 @@
 
 #include <sched.h>
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
@@ -16,13 +18,34 @@
 
 namespace {
 
+// How long a thread whose share has ended, and a caller whose own shares
+// have, look for what they wait on before they sleep on it: the runs of one
+// computation follow each other within microseconds (a frame's preparation
+// runs a dozen of them), and a sleeping thread takes tens of microseconds to
+// wake. The look yields the CPU to any other thread that wants it.
+constexpr std::chrono::microseconds kSpin(200);
+
+template <typename Ready>
+bool spinUntil(Ready ready)
+{
+    const auto until = std::chrono::steady_clock::now() + kSpin;
+    do {
+        if (ready())
+            return true;
+        sched_yield();
+    } while (std::chrono::steady_clock::now() < until);
+    return ready();
+}
+
 // One run's shares and how many of them are still to end.
 struct SRun
 {
     const std::function<void(int)>* work = nullptr;
     std::mutex mutex;
     std::condition_variable ended;
-    int running = 0;
+    // Written under the mutex; read without it by the caller's look before
+    // it sleeps.
+    std::atomic<int> running{0};
     std::exception_ptr first;
 
     // Never throws: a share's exception is kept, so that every share has
@@ -72,6 +95,7 @@ public:
             std::lock_guard<std::mutex> lock(m_mutex);
             m_run = run;
             m_index = index;
+            m_started.store(true, std::memory_order_release);
         }
         m_wake.notify_one();
     }
@@ -84,6 +108,8 @@ private:
     SRun* m_run = nullptr;
     int m_index = 0;
     bool m_quit = false;
+    // Set with m_run, for the thread's look before it sleeps.
+    std::atomic<bool> m_started{false};
     std::thread m_thread;
 };
 
@@ -150,12 +176,18 @@ void CParkedThread::loop()
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
+        if (!m_quit && !m_run) {
+            lock.unlock();
+            spinUntil([this] { return m_started.load(std::memory_order_acquire); });
+            lock.lock();
+        }
         m_wake.wait(lock, [this] { return m_quit || m_run; });
         if (m_quit)
             return;
         SRun* run = m_run;
         const int index = m_index;
         m_run = nullptr;
+        m_started.store(false, std::memory_order_relaxed);
         lock.unlock();
         run->share(index, true);
         // Back in the pool before the run learns that the share ended, so a
@@ -198,6 +230,7 @@ void CWorkerThreads::run(int count, const std::function<void(int)>& work)
         run.share(left, false);
         run.shareEnded();
     }
+    spinUntil([&run] { return run.running.load(std::memory_order_acquire) == 0; });
     {
         std::unique_lock<std::mutex> lock(run.mutex);
         run.ended.wait(lock, [&run] { return run.running == 0; });

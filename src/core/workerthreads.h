@@ -5,7 +5,10 @@
 // first exception thrown by any share is carried back to the caller once all
 // shares have ended, so the caller can undo and report it. The threads are
 // kept parked between runs (up to sixteen), so a run pays no thread starts
-// and its threads keep their memory caches of the allocator.
+// and its threads keep their memory caches of the allocator; for a fifth of
+// a millisecond after a share they look for the next one before they sleep,
+// so that the many short runs of one computation do not each wait for
+// sleeping threads to wake.
 #pragma once
 
 #include <functional>

@@ -1,6 +1,7 @@
 // The worker threads: every share of a run exactly once, from callers on
 // several threads at once and from runs nested in others' shares (the
-// parked threads handed from run to run), the first exception of a run
+// parked threads handed from run to run), back-to-back runs handing their
+// data to threads that had not gone to sleep, the first exception of a run
 // carried back once all its shares have ended, and the thread count from
 // the CPUs the process may run on.
 #include "core/workerthreads.h"
@@ -26,6 +27,7 @@ class TestWorkerThreads : public QObject
 
 private slots:
     void everyShareOnceFromRacingCallers();
+    void backToBackRunsSeeTheirCallersData();
     void firstExceptionCarriedBackAfterEveryShare();
     void countFollowsTheAffinityMask();
 };
@@ -68,6 +70,22 @@ void TestWorkerThreads::everyShareOnceFromRacingCallers()
         for (int r = 0; r < kRuns; ++r)
             expected += 1 + (c + r) % 12;
     QCOMPARE(shares.load(), expected);
+}
+
+void TestWorkerThreads::backToBackRunsSeeTheirCallersData()
+{
+    // Runs that follow each other at once find their threads still looking
+    // for work rather than asleep: each share reads what the caller wrote
+    // before the run and writes what it reads after, with no atomics of
+    // their own.
+    for (int r = 0; r < 2000; ++r) {
+        std::vector<int> in(4, r);
+        std::vector<int> out(4, -1);
+        CWorkerThreads::run(4, [&](int index) { out[size_t(index)] = in[size_t(index)] + index; });
+        for (int index = 0; index < 4; ++index)
+            if (out[size_t(index)] != r + index)
+                QFAIL(qPrintable(QStringLiteral("run %1, share %2: %3").arg(r).arg(index).arg(out[size_t(index)])));
+    }
 }
 
 void TestWorkerThreads::firstExceptionCarriedBackAfterEveryShare()
