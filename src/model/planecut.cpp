@@ -352,10 +352,12 @@ struct SGrowing
         return CLargeArray::allocatedBytes(room * sizeof(T)) / sizeof(T);
     }
     qint64 bytes() const { return storage ? qint64((capacity + stagger) * sizeof(T)) : 0; }
-    // Frees the room when storage for twice what is used would be smaller.
+    // Whether storage for twice what is used would be smaller.
+    bool roomy() const { return storage && storageFor(2 * size + 1024) < capacity + stagger; }
+    // Frees the room when it is roomy.
     void trim()
     {
-        if (storage && storageFor(2 * size + 1024) < capacity + stagger) {
+        if (roomy()) {
             storage.reset();
             values = nullptr;
             size = capacity = 0;
@@ -445,6 +447,11 @@ struct SCutOutput
         for (SGrowing<qint64>* v : {&first, &second, &list, &triangles, &polygons})
             v->trim();
     }
+    bool roomy() const
+    {
+        return points.roomy() || factors.roomy() || first.roomy() || second.roomy() || list.roomy()
+               || triangles.roomy() || polygons.roomy();
+    }
     void clear()
     {
         for (SGrowing<double>* v : {&points, &factors})
@@ -517,11 +524,23 @@ struct SCutScratch
         cells.clear();
         out.clear();
     }
-    // What the scratch holds beyond twice what the last cut used is freed:
-    // a thread that did most of one cut keeps no more than its next share
-    // needs.
+    // What the scratch holds beyond twice what its cuts used is freed once
+    // that has been so for kPatience cuts in a row: a thread that did most
+    // of one cut keeps no more than its next shares need, while a sweep,
+    // whose cuts shrink and grow again as the plane crosses the block, keeps
+    // what its larger cuts want instead of growing it again in fresh memory
+    // (faulted in page by page) a few frames later.
+    static constexpr int kPatience = 16;
+    int roomyCuts = 0;
     void trim()
     {
+        if (!(cells.capacity() > 2 * cells.size() + 1024 || out.roomy())) {
+            roomyCuts = 0;
+            return;
+        }
+        if (++roomyCuts < kPatience)
+            return;
+        roomyCuts = 0;
         if (cells.capacity() > 2 * cells.size() + 1024)
             std::vector<SCutCell>().swap(cells);
         out.trim();

@@ -53,9 +53,12 @@ const std::vector<int>& CPointNumbers::number(const qint64* keys, qint64 count)
         SKeyNumber* entry = &find(key);
         if (entry->key < 0) {
             if (2 * (qint64(points) + 1) > qint64(m_table.size())) {
-                std::vector<SKeyNumber> old(2 * m_table.size(), SKeyNumber{-1, -1});
-                old.swap(m_table);
-                for (const SKeyNumber& kept : old)
+                // Into the spare table, which keeps its storage as this one
+                // does: a surface numbered on every frame grows the table on
+                // every frame.
+                m_spare.assign(2 * m_table.size(), SKeyNumber{-1, -1});
+                m_spare.swap(m_table);
+                for (const SKeyNumber& kept : m_spare)
                     if (kept.key >= 0)
                         find(kept.key) = kept;
                 entry = &find(key);

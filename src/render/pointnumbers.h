@@ -36,6 +36,8 @@ private:
         qint64 number;
     };
     std::vector<SKeyNumber> m_table;
+    // What the table is rehashed into when it grows, then swapped with it.
+    std::vector<SKeyNumber> m_spare;
     std::vector<int> m_numbers;
     int m_nPoints = 0;
 };
