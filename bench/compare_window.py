@@ -155,8 +155,11 @@ def main():
     print('frame ratio VTK / Orvel: %.2f' % (med(vtk, 'tick') / med(orvel, 'tick')))
     if layer:
         warm = med(layer, 'repeat', 'wall')
+        # Each round's two figures come from the same minute of the host.
+        rounds = sorted(o['tick'] / l['repeat']['wall'] for o, l in zip(orvel, layer))
         print('data layer\'s warm sweep frame (orvel_steps sweep): %.1f ms; the window\'s frame is %.2f times it'
-              ' (goal: at most 2)' % (1000.0 * warm, med(orvel, 'tick') / warm))
+              ' (goal: at most 2; round by round %.2f, from %.2f to %.2f)'
+              % (1000.0 * warm, med(orvel, 'tick') / warm, statistics.median(rounds), rounds[0], rounds[-1]))
 
     cases = [('%d^3 block' % args.size, grid + ':' + q)]
     if args.sample:
