@@ -23,6 +23,7 @@
 //                       then every block's grid and Density loaded; the
 //                       seconds of each part and the sums of the values read
 #include "app/itempanel.h"
+#include "app/application.h"
 #include "app/mainwindow.h"
 #include "app/startup.h"
 #include "app/support/manyzonecase.h"
@@ -251,9 +252,10 @@ int main(int argc, char** argv)
     if (mode == "data" || mode == "write")
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // The process and the application prepared as the program's start-up
-    // prepares them (the heap's reserve, the pool, the style).
+    // prepares them (the heap's reserve, the application object, the pool,
+    // the style).
     CStartup::prepareProcess();
-    QApplication application(argc, argv);
+    CApplication application(argc, argv);
     CStartup::prepareApplication();
     setUpWindowBench();
     // The item panel lists every block, as in the program.

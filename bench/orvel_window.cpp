@@ -32,6 +32,7 @@
 //                       and dragged by STEPS mouse moves across the inner
 //                       80% of the slider, each from the move to the swapped
 //                       frame that shows the surface cut at its value
+#include "app/application.h"
 #include "app/mainwindow.h"
 #include "app/startup.h"
 #include "docks/coordinatesurfacedatadock.h"
@@ -438,9 +439,9 @@ int main(int argc, char** argv)
 {
     // The process and the application prepared as the program's start-up
     // prepares them: the heap's reserve, the surface format and OpenGL
-    // attributes, the pool and the style.
+    // attributes, the application object, the pool and the style.
     CStartup::prepareProcess();
-    QApplication application(argc, argv);
+    CApplication application(argc, argv);
     CStartup::prepareApplication();
     setUpWindowBench();
     if (argc == 5 && QByteArray(argv[1]) == "sweep")
