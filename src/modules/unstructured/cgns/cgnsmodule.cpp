@@ -220,7 +220,6 @@ qint64 CCgnsModule::finishAnalysis(ISimulation* simulation, bool structured) con
     if (!SimulationManager()->getSimulation(id))
         return id;
     simulation->setName(QStringLiteral("CGNS"));
-    simulation->refreshViews();
     if (simulation->getTimeCodeCount() >= 2) {
         if (QWidget* window = WidgetManager()->getWidget(WIDGET_MAIN_WINDOW))
             QMetaObject::invokeMethod(window, "SlotActiveSimulationChanged", Qt::DirectConnection);
@@ -229,6 +228,12 @@ qint64 CCgnsModule::finishAnalysis(ISimulation* simulation, bool structured) con
         for (qint64 view : SimulationManager()->getSimulationViewIdList(id))
             simulation->restoreDisplayFromFile(view);
     WidgetManager()->zoomSimulationViewsToFitIfNoDisplayLoaded(id);
+    // Drawn once it is where it will be shown (a frame drawn before the
+    // display and the zoom were settled would be drawn again at once), by
+    // the views' next paint rather than inside the command: a case of
+    // thousands of walls prepares and draws each of them.
+    for (qint64 view : SimulationManager()->getSimulationViewIdList(id))
+        WidgetManager()->refreshView(view, false, true);
     return id;
 }
 
