@@ -64,20 +64,30 @@ void beginList(QOpenGLFunctions_2_1* gl, qint32& stored) { beginDisplayList(gl, 
 } // namespace
 
 CSurface::CSurface(qint64 simulationId, qint64 viewId, qint64 itemId)
-    : CDrawable(SHADER_SURFACE, simulationId, viewId, itemId),
-      m_surfaceModel(std::make_unique<CSurfaceRawModel>()),
-      m_contourModel(std::make_unique<CSurfaceRawModel>()),
-      m_vectorModel(std::make_unique<CSurfaceRawModel>())
+    : CDrawable(SHADER_SURFACE, simulationId, viewId, itemId)
 {
 }
 
 CSurface::~CSurface()
 {
+    if (!(m_vectorModel.made() || m_contourModel.made() || m_surfaceModel.made()))
+        return;
     runWithGLContext([this] {
         m_vectorModel.reset();
         m_contourModel.reset();
         m_surfaceModel.reset();
     });
+}
+
+CSurface::CRawModelOnUse::CRawModelOnUse() = default;
+CSurface::CRawModelOnUse::~CRawModelOnUse() = default;
+void CSurface::CRawModelOnUse::reset() { m_model.reset(); }
+
+CSurfaceRawModel& CSurface::CRawModelOnUse::get() const
+{
+    if (!m_model)
+        m_model = std::make_unique<CSurfaceRawModel>();
+    return *m_model;
 }
 
 // ---- Preparation control --------------------------------------------------

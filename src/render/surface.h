@@ -107,10 +107,28 @@ public:
     // A solution of a variable over the patch or the whole block, appended to the disposer.
     IStructredSolution* fetchSolution(CDisposer& disposer, qint64 variableId, bool wholeBlock) const;
 
+    // A raw model made when first used: a patch drawn through display lists,
+    // or never drawn (a case's thousands of block faces), makes none of its
+    // three.
+    class CRawModelOnUse
+    {
+    public:
+        CRawModelOnUse();
+        ~CRawModelOnUse();
+        CSurfaceRawModel* operator->() const { return &get(); }
+        CSurfaceRawModel& operator*() const { return get(); }
+        bool made() const { return bool(m_model); }
+        void reset();
+
+    private:
+        CSurfaceRawModel& get() const;
+        mutable std::unique_ptr<CSurfaceRawModel> m_model;
+    };
+
     // ---- Fields ------------------------------------------------------------
-    std::unique_ptr<CSurfaceRawModel> m_surfaceModel;
-    std::unique_ptr<CSurfaceRawModel> m_contourModel;
-    std::unique_ptr<CSurfaceRawModel> m_vectorModel;
+    CRawModelOnUse m_surfaceModel;
+    CRawModelOnUse m_contourModel;
+    CRawModelOnUse m_vectorModel;
     QVector<DVector3D> m_positions;
     QVector<DVector3D> m_normals;
     QVector<DVector3D> m_vertexIJ;
