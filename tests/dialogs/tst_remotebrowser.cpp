@@ -1,8 +1,10 @@
 // CRemoteBrowser against a real OpenSSH server: the choosers' Select rules,
 // the path edit, hidden entries, Back and Forward across two computers that
 // name the same server, Refresh after the server side dropped, New and
-// Delete, and a picture of the browser.
+// Delete, a picture of the browser, and a computer whose key ssh-keygen
+// wrote under a pass phrase in its own format.
 #include "dialogs/documentgui.h"
+#include "dialogs/passphraseprompt.h"
 #include "dialogs/remotebrowser.h"
 #include "remote/botanconnection.h"
 
@@ -19,6 +21,8 @@
 #include <QScopeGuard>
 #include <QTreeWidget>
 #include <QtTest>
+
+#include <memory>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -112,6 +116,7 @@ private slots:
     void refreshAfterTheServerDropped();
     void newAndDelete();
     void picture();
+    void encryptedOpenSshKey();
 
 private:
     // A chooser for the key-file computer in the mode of an entry point.
@@ -406,6 +411,62 @@ void TestRemoteBrowser::picture()
     const QString mismatch = checkWidgetImage(browser.grab().toImage(), "dialogs", "remote_browser", 24, 400);
     QDir(folder).removeRecursively();
     QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+}
+
+// A key that ssh-keygen wrote under a pass phrase in its own format: the
+// browser for its computer is not shown, the box says how to convert the key,
+// and the key converted as it says logs in once its pass phrase is given.
+void TestRemoteBrowser::encryptedOpenSshKey()
+{
+    const QString key = m_server.m_sshd.path("user_ecdsa_enc");
+    const QString phrase = "Orvel pass phrase";
+    QString error;
+    QVERIFY2(SshdFixture::run("/usr/bin/ssh-keygen", {"-q", "-t", "ecdsa", "-N", phrase, "-C", "", "-f", key}, &error),
+             qPrintable(error));
+    QFile served(m_server.keyFile() + ".pub");
+    QFile added(key + ".pub");
+    QVERIFY(served.open(QIODevice::ReadOnly) && added.open(QIODevice::ReadOnly));
+    QVERIFY2(m_server.m_sshd.setAuthorizedKeys(served.readAll() + added.readAll(), &error), qPrintable(error));
+    const qint64 id = Preferences()->addRemoteServer("encrypted key", "127.0.0.1", m_server.m_sshd.port(),
+                                                     SshdFixture::testUser(), 1, QString(), key);
+    const auto removeComputer = qScopeGuard([id] { Preferences()->deleteRemoteServer(id); });
+
+    {
+        BoxAnswer refused;
+        QCOMPARE(CRemoteBrowser::getOpenFileName(id, nullptr, "Open", m_tree, QString()), QString());
+        QCOMPARE(refused.title, QString("Connection Failed"));
+        QVERIFY2(refused.text.contains("Encrypted keys are currently not supported in this format. Convert the key "
+                                       "to PKCS #8 (ssh-keygen -p -m PKCS8 -f FILE), whose pass phrase is asked for."),
+                 qPrintable(refused.text));
+    }
+
+    QVERIFY2(SshdFixture::run("/usr/bin/ssh-keygen", {"-q", "-p", "-m", "PKCS8", "-P", phrase, "-N", phrase, "-f", key},
+                              &error),
+             qPrintable(error));
+    // The program's prompt, as its start-up installs it.
+    CPassphrasePrompt::install();
+    QString asked;
+    QStringList shown;
+    std::unique_ptr<CModalAnswer> browserShown;
+    CModalAnswer prompt([&](QWidget* w) {
+        asked = w->windowTitle();
+        auto* dialog = qobject_cast<QInputDialog*>(w);
+        if (!dialog) {
+            w->close();
+            return;
+        }
+        dialog->setTextValue(phrase);
+        dialog->accept();
+        // Then the browser itself, at the start folder.
+        browserShown = std::make_unique<CModalAnswer>([&](QWidget* browser) {
+            shown = listed(browser);
+            browser->close();
+        });
+        browserShown->ignore(dialog);
+    });
+    CRemoteBrowser::getOpenFileName(id, nullptr, "Open", m_tree, QString());
+    QCOMPARE(asked, QString("Password Required"));
+    QCOMPARE(shown, (QStringList{"runs", "a.txt", "b.txt", "c d.txt", "e.txt"}));
 }
 
 } // namespace tst_remotebrowser

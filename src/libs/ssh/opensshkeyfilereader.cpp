@@ -78,8 +78,19 @@ void OpenSshKeyFileReader::doParse(const QByteArray &payload)
             qCWarningSsh("more than one key found in OpenSSH private key file, ignoring "
                          "all but the first one");
         }
-        for (quint32 i = 0; i < keyCount; ++i)
-            SshPacketParser::readString(payload, &offset);
+        // The public keys stand unencrypted before the private ones.
+        QByteArray publicKeyType;
+        for (quint32 i = 0; i < keyCount; ++i) {
+            const QByteArray publicKey = SshPacketParser::readString(payload, &offset);
+            if (i == 0) {
+                try {
+                    quint32 typeOffset = 0;
+                    publicKeyType = SshPacketParser::readString(publicKey, &typeOffset);
+                } catch (const SshPacketParseException &) {
+                    // Only the refusal's advice needs it.
+                }
+            }
+        }
         m_privateKeyList = SshPacketParser::readString(payload, &offset);
         if (m_cipherName != "none") {
             if (m_kdf != "bcrypt") {
@@ -87,8 +98,20 @@ void OpenSshKeyFileReader::doParse(const QByteArray &payload)
                                    "SshConnection", "Unexpected key derivation function '%1'.")
                                    .arg(latin1UpToNul(m_kdf)));
             }
+            // The way out: PKCS #8 keys are read with their pass phrase, as
+            // the PEM refusal says too. ssh-keygen converts every kind of key
+            // but Ed25519, which it keeps in this format.
+            if (publicKeyType == SshAlgorithmLists::Ed25519) {
+                throwException(QCoreApplication::translate(
+                    "SshConnection", "Encrypted keys are currently not supported in this format. "
+                                     "ssh-keygen keeps an Ed25519 key in it: use an RSA or ECDSA key "
+                                     "converted to PKCS #8 (ssh-keygen -p -m PKCS8 -f FILE), whose pass "
+                                     "phrase is asked for."));
+            }
             throwException(QCoreApplication::translate(
-                "SshConnection", "Encrypted keys are currently not supported in this format."));
+                "SshConnection", "Encrypted keys are currently not supported in this format. "
+                                 "Convert the key to PKCS #8 (ssh-keygen -p -m PKCS8 -f FILE), whose pass "
+                                 "phrase is asked for."));
         }
         parseKey(m_privateKeyList);
     } catch (const SshPacketParseException &) {

@@ -241,8 +241,14 @@ void SshKeysTest::keyFiles()
     const int promptsBefore = m_promptCalls;
     const QString result = load(facility, contents);
     if (encrypted && openSshForm) {
-        QCOMPARE(result, QString("error 5: Processing OpenSSH private key file failed: Encrypted "
-                                 "keys are currently not supported in this format."));
+        // The refusal says how to convert the key, ssh-keygen keeping
+        // Ed25519 keys in this format.
+        const QString advice = name.startsWith("ed25519")
+            ? "ssh-keygen keeps an Ed25519 key in it: use an RSA or ECDSA key converted to PKCS #8 "
+              "(ssh-keygen -p -m PKCS8 -f FILE), whose pass phrase is asked for."
+            : "Convert the key to PKCS #8 (ssh-keygen -p -m PKCS8 -f FILE), whose pass phrase is asked for.";
+        QCOMPARE(result, "error 5: Processing OpenSSH private key file failed: Encrypted keys are currently "
+                         "not supported in this format. " + advice);
         return;
     }
     if (encrypted && traditionalPem) {
@@ -372,7 +378,8 @@ void SshKeysTest::openSshContainer_data()
         << openSshFile(ed25519Section(k), "none", "bcrypt", "junk") << "ok ssh-ed25519";
     QTest::newRow("bcrypt with a 16-byte salt")
         << openSshFile(ed25519Section(k), "aes256-ctr", "bcrypt", str(QByteArray(16, 's')) + u32(16))
-        << prefix + "Encrypted keys are currently not supported in this format.";
+        << prefix + "Encrypted keys are currently not supported in this format. Convert the key to PKCS #8 "
+                    "(ssh-keygen -p -m PKCS8 -f FILE), whose pass phrase is asked for.";
     QTest::newRow("salt of 15 bytes")
         << openSshFile(ed25519Section(k), "aes256-ctr", "bcrypt", str(QByteArray(15, 's')) + u32(16))
         << prefix + "Invalid salt size 15.";
