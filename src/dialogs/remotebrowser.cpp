@@ -346,9 +346,12 @@ void CRemoteBrowser::on_m_pChangePathB_clicked()
     if (folderText(place) == getCurrentDirectory())
         return;
     // Asked without the closing slash, which a file's path would not survive.
-    const CDataPack info = m_pConnection->pathInfo(QLatin1Char('/') + place.join(QLatin1Char('/')));
+    const QString path = QLatin1Char('/') + place.join(QLatin1Char('/'));
+    const CDataPack info = m_pConnection->pathInfo(path);
     if (!info.getParameterBool(QStringLiteral("IsExist"), false)) {
-        QMessageBox::critical(this, tr("Invalid Path"), tr("The entered path is not valid"));
+        // The box names the path; the edit shows again the folder listed.
+        QMessageBox::critical(this, tr("Invalid Path"), tr("The entered path is not valid:\n%1").arg(path));
+        m_pPathE->setText(getCurrentDirectory());
         return;
     }
     QString fileName;

@@ -236,16 +236,20 @@ void TestRemoteBrowser::select()
 
 void TestRemoteBrowser::pathEdit()
 {
-    // A start folder that does not exist: "Invalid Path", then the root.
+    // A start folder that does not exist: "Invalid Path" naming it, then
+    // the root, which the path edit shows.
     CRemoteBrowser browser;
-    prepare(browser, "file", m_server.m_keyId, m_tree + "/missing");
-    BoxAnswer box;
-    QVERIFY(browser.initializeData());
-    QCOMPARE(box.title, QString("Invalid Path"));
-    QCOMPARE(box.text, QString("The entered path is not valid"));
-    QCOMPARE(browser.getCurrentDirectory(), QString("/"));
-
+    prepare(browser, "file", m_server.m_keyId, m_tree + "/missing/");
     auto* path = child<QLineEdit>(&browser, "m_pPathE");
+    {
+        BoxAnswer box;
+        QVERIFY(browser.initializeData());
+        QCOMPARE(box.title, QString("Invalid Path"));
+        QCOMPARE(box.text, QString("The entered path is not valid:\n%1/missing").arg(m_tree));
+    }
+    QCOMPARE(browser.getCurrentDirectory(), QString("/"));
+    QCOMPARE(path->text(), QString("/"));
+
     auto* fileName = child<QLineEdit>(&browser, "m_pFileNameE");
     // A file's full path: its folder is shown and its name fills the edit.
     // Return in the edit presses the default button (a shown dialog's).
@@ -408,7 +412,19 @@ void TestRemoteBrowser::picture()
     selectNames(&browser, {"run.log"});
     browser.show();
     QVERIFY(QTest::qWaitForWindowExposed(&browser));
-    const QString mismatch = checkWidgetImage(browser.grab().toImage(), "dialogs", "remote_browser", 24, 400);
+    QString mismatch = checkWidgetImage(browser.grab().toImage(), "dialogs", "remote_browser", 24, 400);
+    QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+    // A folder typed that is not there: the box names it and the browser
+    // shows again what it showed, the folder listed in its path edit.
+    auto* path = child<QLineEdit>(&browser, "m_pPathE");
+    path->setText(folder + "/resluts");
+    {
+        BoxAnswer box;
+        QTest::keyClick(path, Qt::Key_Return);
+        QCOMPARE(box.text, QString("The entered path is not valid:\n%1/resluts").arg(folder));
+    }
+    QCOMPARE(path->text(), folder + "/");
+    mismatch = checkWidgetImage(browser.grab().toImage(), "dialogs", "remote_browser", 24, 400);
     QDir(folder).removeRecursively();
     QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
 }
