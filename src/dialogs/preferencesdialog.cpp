@@ -64,6 +64,9 @@ constexpr int kCgnsCheckTimeoutDefault = 10;
 constexpr int kCgnsCheckTimeoutMaximum = 3600;
 
 constexpr long long BytesPerGiB = 1073741824LL;
+// The largest memory limit in gigabytes (a petabyte), far above any machine:
+// what is typed is taken.
+constexpr int kMemoryLimitMaximum = 1048576;
 // The fixed pages before the modules' pages.
 constexpr int FixedPageCount = 4;
 
@@ -357,7 +360,7 @@ void CPreferencesDialog::buildMemoryPage()
     layout->addWidget(heading(QStringLiteral("Memory"), page));
 
     auto* limit = new QFormLayout;
-    m_pMemoryLimitE = spinBox("m_pMemoryLimitE", 0, 100, page);
+    m_pMemoryLimitE = spinBox("m_pMemoryLimitE", 0, kMemoryLimitMaximum, page);
     m_pMemoryLimitE->setSuffix(QStringLiteral(" GB"));
     m_pMemoryLimitE->setSpecialValueText(QStringLiteral("Unlimited"));
     m_pMemoryLimitE->setMaximumWidth(200);
@@ -551,7 +554,6 @@ void CPreferencesDialog::fillMemoryPage()
     const QSignalBlocker groupBlocker(m_pParallelPrepGB);
     const QSignalBlocker threadsBlocker(m_pParallelThreadsE);
     m_pMemoryLimitE->setValue(int(std::clamp<long long>(limit / BytesPerGiB, 0, m_pMemoryLimitE->maximum())));
-    m_pMemoryWarn->setVisible(limit != 0);
     m_pCgnsCheckTimeoutE->setValue(int(std::clamp<long long>(
         m_preferences.getParameterInt(kCgnsCheckTimeout, (long long)kCgnsCheckTimeoutDefault), 1,
         kCgnsCheckTimeoutMaximum)));
@@ -568,6 +570,16 @@ void CPreferencesDialog::refreshMemoryInfo()
     m_pTotalMemoryE->setText(memoryText(info.x));
     m_pFreeMemoryE->setText(memoryText(info.y));
     m_pUsedMemoryE->setText(memoryText(info.z));
+    m_nUsedMemoryBytes = info.z;
+    refreshMemoryWarning();
+}
+
+void CPreferencesDialog::refreshMemoryWarning()
+{
+    // A limit below what the open cases' grids and solutions take costs
+    // reading them again; one above them costs nothing.
+    const long long limit = m_preferences.getParameterInt(kMemoryLimit, 0LL);
+    m_pMemoryWarn->setVisible(limit > 0 && limit < m_nUsedMemoryBytes);
 }
 
 void CPreferencesDialog::refreshComputerTab()
@@ -862,7 +874,7 @@ void CPreferencesDialog::on_m_pLineThicknessE_valueChanged(double value)
 void CPreferencesDialog::on_m_pMemoryLimitE_valueChanged(int value)
 {
     m_preferences.setParameter(kMemoryLimit, (long long)value * BytesPerGiB, 0LL);
-    m_pMemoryWarn->setVisible(value != 0);
+    refreshMemoryWarning();
 }
 
 void CPreferencesDialog::on_m_pCgnsCheckTimeoutE_valueChanged(int value)

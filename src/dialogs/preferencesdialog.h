@@ -117,6 +117,9 @@ private:
     void buildRemoteServersPage();
     void fillMemoryPage();
     void refreshMemoryInfo();
+    // The low-limit warning, shown while the limit is below the memory the
+    // loaded grids and solutions take.
+    void refreshMemoryWarning();
     // Asks for a new colour starting at current; writes it and shows it on
     // the button when the user accepts.
     void chooseColor(QPushButton* button, const QColor& current, const std::function<void(const QColor&)>& write);
@@ -176,6 +179,7 @@ private:
     QLineEdit* m_pFreeMemoryE = nullptr;
     QLineEdit* m_pUsedMemoryE = nullptr;
     QPushButton* m_pClearMemoryB = nullptr;
+    long long m_nUsedMemoryBytes = 0; // as the memory figures last showed it
 
     // Remote Servers page.
     QWidget* m_pRemoteServersPage = nullptr;

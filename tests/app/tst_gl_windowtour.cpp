@@ -2,15 +2,16 @@
 // user first goes through it: the bundled sample case (written afresh by
 // make_sample_case.py and orvel_samplecase) opened, the menus opened, every
 // Plot3D dock made by its Create entry and every page of it looked at, the
-// item-choice dialog, About, What's New and the accelerator page of the
-// preferences, the analysis window with a force distribution's properties; a
-// new Nubra case with zones and boundary conditions and every dock of the
-// module (with their advanced options on too), saved and opened again; new
-// Selka and Dravo cases with a cgnslib cube and their docks. No Qt message
-// may be printed all along (a name-based connection without its signal, a
-// layout or painter warning, a debug line), no text may be cut (cuttexts.h),
-// and no window may lie outside the screen; reference images of the item
-// panels, menus, dialogs and docks a user meets first.
+// item-choice dialog, About, What's New, the accelerator page of the
+// preferences and its memory limit typed, the analysis window with a force
+// distribution's properties; a new Nubra case with zones and boundary
+// conditions and every dock of the module (with their advanced options on
+// too), saved and opened again; new Selka and Dravo cases with a cgnslib
+// cube and their docks. No Qt message may be printed all along (a name-based
+// connection without its signal, a layout or painter warning, a debug line),
+// no text may be cut (cuttexts.h), and no window may lie outside the screen;
+// reference images of the item panels, menus, dialogs and docks a user meets
+// first.
 #include "analysis/analysiswindow.h"
 #include "analysis/analyzeitem.h"
 #include "analysis/analyzeitemmanager.h"
@@ -22,6 +23,7 @@
 #include "dialogs/support/modalanswer.h"
 #include "docks/coordinatesurfacedatadock.h"
 #include "docks/dockwidget.h"
+#include "io/memorymanager.h"
 #include "modules/nubra/selectables/nubrabcselectable.h"
 #include "modules/nubra/module/nubramodule.h"
 #include "modules/nubra/docks/solver/solverdatadock.h"
@@ -54,6 +56,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -444,7 +447,8 @@ private slots:
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
 
-    // About, What's New and the accelerator page of the preferences.
+    // About, What's New, the accelerator page of the preferences and its
+    // memory limit.
     void dialogs()
     {
         QString failure;
@@ -478,6 +482,31 @@ private slots:
         QVERIFY(keys.contains(QStringLiteral("Ctrl+ Right Mouse Button + Drag")));
         for (const QString& key : qAsConst(keys))
             QVERIFY2(!key.contains(QChar(0x2318)) && !key.contains(QLatin1String("Option")), qPrintable(key));
+
+        // The memory limit as typed; the sample case takes far less than a
+        // gigabyte, so no limit warns of reduced speed.
+        QVERIFY(MemoryManager()->getMemoryUsageTotal() > 0);
+        QVERIFY(MemoryManager()->getMemoryUsageTotal() < (1LL << 30));
+        QStringList shown;
+        QVERIFY(throughDialog([this] { windowAction(*m_window, QStringLiteral("Preferences..."))->trigger(); },
+                              [&](QWidget* preferences) {
+                                  auto* pages = preferences->findChild<QListWidget*>();
+                                  for (int row = 0; pages && row < pages->count(); ++row)
+                                      if (pages->item(row)->text() == QLatin1String("Memory"))
+                                          pages->setCurrentRow(row);
+                                  auto* limit = preferences->findChild<QSpinBox*>(QStringLiteral("m_pMemoryLimitE"));
+                                  auto* warning = preferences->findChild<QLabel*>(QStringLiteral("m_pMemoryWarn"));
+                                  if (!limit || !warning)
+                                      return;
+                                  for (const char* typed : {"300", "1"}) {
+                                      limit->setFocus();
+                                      limit->selectAll();
+                                      QTest::keyClicks(limit, QString::fromLatin1(typed));
+                                      shown << limit->text() + (warning->isVisible() ? " warned" : "");
+                                  }
+                                  look(preferences, QStringLiteral("Preferences, Memory"));
+                              }));
+        QCOMPARE(shown, (QStringList{"300 GB", "1 GB"}));
     }
 
     // The analysis window opens on the screen, over the main window, even

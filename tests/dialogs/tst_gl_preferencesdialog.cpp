@@ -234,17 +234,40 @@ private slots:
         QCOMPARE(control<QSpinBox>(reopened, "m_pKeyboardSensitivityE")->value(), 30);
     }
 
-    // Whole gigabytes in 64-bit bytes; 0 is no limit and removes the key.
+    // Whole gigabytes in 64-bit bytes, as typed; 0 is no limit and removes
+    // the key. The warning shows while the limit is below the 128 GB that
+    // the grids and solutions take.
     void memoryLimit()
     {
         {
             CPreferencesDialog dialog(nullptr);
             dialog.show();
-            control<QSpinBox>(dialog, "m_pMemoryLimitE")->setValue(100);
-            QCOMPARE(dialog.getWorkingPreferences().getParameterInt("Data.MemoryLimitByte", 0), 107374182400LL);
-            QCOMPARE(dialog.getWorkingPreferences().getMemoryLimitByte(), 107374182400LL);
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
             control<QListWidget>(dialog, "m_pListWidget")->setCurrentRow(2);
-            QVERIFY(control<QLabel>(dialog, "m_pMemoryWarn")->isVisible());
+            auto* limit = control<QSpinBox>(dialog, "m_pMemoryLimitE");
+            auto* warning = control<QLabel>(dialog, "m_pMemoryWarn");
+            const struct {
+                const char* typed;
+                const char* shown;
+                bool warned;
+            } rows[] = {{"300", "300 GB", false}, {"1", "1 GB", true}, {"128", "128 GB", false},
+                        {"100", "100 GB", true}};
+            for (const auto& row : rows) {
+                limit->setFocus();
+                limit->selectAll();
+                QTest::keyClicks(limit, QString::fromLatin1(row.typed));
+                QCOMPARE(limit->text(), QString::fromLatin1(row.shown));
+                QCOMPARE(dialog.getWorkingPreferences().getParameterInt("Data.MemoryLimitByte", 0),
+                         QString::fromLatin1(row.typed).toLongLong() * GiB);
+                QVERIFY2(warning->isVisible() == row.warned, row.typed);
+                if (row.shown == QLatin1String("300 GB")) {
+                    limit->clearFocus(); // the picture without the caret
+                    const QString failure = checkWidgetImage(settledGrab(&dialog), QStringLiteral("dialogs"),
+                                                             QStringLiteral("preferences-memory-typed"), 24, 60);
+                    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+                }
+            }
+            QCOMPARE(dialog.getWorkingPreferences().getMemoryLimitByte(), 107374182400LL);
             control<QPushButton>(dialog, "m_pOKB")->click();
         }
         QCOMPARE(stored().getParameterInt("Data.MemoryLimitByte", 0), 107374182400LL);
