@@ -52,7 +52,7 @@ public:
     CloseAnswer_e askCloseSimulation(const QString&) override { return CLOSE_CANCEL; }
     bool confirm(const QString&, const QString&) override { return false; }
     QString getSaveDisplayFileName(const QString&) override { return QString(); }
-    QString chooseDisplayFile(const QStringList&, const QString&) override { return QString(); }
+    QString chooseDisplayFile(const QStringList&, const QString&, const QString&) override { return QString(); }
     int m_nMessages = 0;
 };
 

@@ -134,8 +134,11 @@ public:
     virtual QString getSaveDisplayFileName(const QString& directory) = 0;
     // The list dialog "Select Display File" over the display files (full
     // paths, newest first); the current display file, when not empty, is
-    // pinned to the top row in bold. The chosen full path, empty for "Skip".
-    virtual QString chooseDisplayFile(const QStringList& paths, const QString& currentPath) = 0;
+    // pinned to the top row in bold and preselected, else the preferred one
+    // (one of the paths) is, or the top row without one. The chosen full
+    // path, empty for "Skip".
+    virtual QString chooseDisplayFile(const QStringList& paths, const QString& currentPath,
+                                      const QString& preferredPath) = 0;
 
     // Makes the implementation reachable through DocumentGui(); null removes it.
     static void install(IDocumentGui* gui);

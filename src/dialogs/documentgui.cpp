@@ -15,6 +15,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -294,14 +295,17 @@ QString CDocumentGui::getSaveDisplayFileName(const QString& directory)
                                         QCoreApplication::translate("CSimulationManager", "Display Files (*.disp)"));
 }
 
-QString CDocumentGui::chooseDisplayFile(const QStringList& paths, const QString& currentPath)
+QString CDocumentGui::chooseDisplayFile(const QStringList& paths, const QString& currentPath,
+                                        const QString& preferredPath)
 {
+    // The current display file when there is one, else the preferred one.
+    const QString preselected = !currentPath.isEmpty()          ? currentPath
+                                : paths.contains(preferredPath) ? preferredPath
+                                                                : paths.value(0);
     if (!isAttended()) {
-        // OK over the first row, which the dialog preselects: the current
-        // display file when there is one.
-        const QString first = currentPath.isEmpty() ? paths.value(0) : currentPath;
-        tellStandardError(QStringLiteral("Select Display File"), paths.join(QLatin1Char('\n')), first);
-        return first;
+        // OK over the row the dialog preselects.
+        tellStandardError(QStringLiteral("Select Display File"), paths.join(QLatin1Char('\n')), preselected);
+        return preselected;
     }
     CListDialog dialog(nullptr);
     dialog.setWindowTitle(QStringLiteral("Select Display File"));
@@ -313,7 +317,7 @@ QString CDocumentGui::chooseDisplayFile(const QStringList& paths, const QString&
     for (const QString& path : paths)
         names.append(QFileInfo(path).fileName());
     dialog.setItemsBoldPinned(rows, names, currentPath);
-    dialog.setSelectedItems({0});
+    dialog.setSelectedItems({qint64(std::max(0, rows.indexOf(preselected)))});
     if (dialog.exec() != QDialog::Accepted)
         return QString();
     const QVector<qint64> chosen = dialog.getSelectedItems();

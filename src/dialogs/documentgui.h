@@ -49,7 +49,8 @@ public:
     QString askLocateFolder(const QString& title, const QString& text, const QString& startFolder) override;
     QString getSaveDisplayFileName(const QString& directory) override;
     // Runs a CListDialog without parent.
-    QString chooseDisplayFile(const QStringList& paths, const QString& currentPath) override;
+    QString chooseDisplayFile(const QStringList& paths, const QString& currentPath,
+                              const QString& preferredPath) override;
 
 private:
     Audience_e m_eAudience = AUDIENCE_BY_PLATFORM;

@@ -12,6 +12,9 @@
 // beside a case go at the next open and save.
 #include "app/mainwindow.h"
 #include "app/startup.h"
+#include "dialogs/documentgui.h"
+#include "dialogs/listdialog.h"
+#include "dialogs/support/modalanswer.h"
 #include "dialogs/filebrowser.h"
 #include "model/grid.h"
 #include "model/gridmanager.h"
@@ -37,6 +40,8 @@
 #include <QJsonObject>
 #include <QMessageBox>
 #include <QProgressDialog>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -392,6 +397,101 @@ private slots:
         QVERIFY(simulation);
         QCOMPARE(m_gui.m_offeredFiles,
                  (QStringList{exported, copy + QLatin1Char('/') + now.first(), copy + QLatin1Char('/') + first.first()}));
+    }
+
+    // A case closed while its grid file was missing backs up a display of no
+    // blocks; with the grid back, the program's own chooser lists both
+    // backups newest first and preselects the one of the same data. In one
+    // second a case's backup replaces its own and one of the same data that
+    // another run left; another case's, and one of other data, are kept.
+    void backupsOfTheGridlessCase()
+    {
+        const QString folder = root(QStringLiteral("gridless-backup/case"));
+        const QString written = writeCase(PLOT3D_CASE, folder);
+        QVERIFY(!written.isEmpty());
+        const auto backupAs = [&](const QString& name) {
+            const QStringList before = backupsIn(folder);
+            SimulationManager()->removeSimulation(m_window->getActiveSimulation(view())->getId(), view());
+            QStringList now = backupsIn(folder);
+            for (const QString& old : before)
+                now.removeAll(old);
+            return now.size() == 1 && QFile::rename(QDir(folder).filePath(now.first()), QDir(folder).filePath(name));
+        };
+        const QString whole = QStringLiteral("2030-01-01~10:00:00~analyze.disp");
+        const QString gridless = QStringLiteral("2030-01-01~10:00:05~analyze.disp");
+        // The gridless backup first (the grid not read before in this run),
+        // named as the later one.
+        const QString grid = folder + QStringLiteral("/sample.x");
+        QVERIFY(QFile::rename(grid, grid + QStringLiteral(".away")));
+        QCOMPARE(open(PLOT3D_CASE, written)->getItemList(0).size(), 0);
+        m_gui.m_messages.clear();
+        QVERIFY(backupAs(gridless));
+        QVERIFY(QFile::rename(grid + QStringLiteral(".away"), grid));
+        QCOMPARE(open(PLOT3D_CASE, written)->getItemList(0).size(), 4);
+        QVERIFY(backupAs(whole));
+
+        // The program's chooser, answered with OK over what it preselected.
+        m_modalWatch.stop();
+        CDocumentGui boxes(CDocumentGui::AUDIENCE_ALWAYS);
+        IDocumentGui::install(&boxes);
+        QStringList rows;
+        QString preselected;
+        QImage chooser;
+        CModalAnswer answer([&](QWidget* modal) {
+            auto* dialog = qobject_cast<CListDialog*>(modal);
+            if (!dialog) {
+                modal->close();
+                return;
+            }
+            for (int row = 0; row < dialog->m_pTable->rowCount(); ++row)
+                rows << dialog->m_pTable->item(row, 0)->text();
+            const QModelIndexList selected = dialog->m_pTable->selectionModel()->selectedRows();
+            if (selected.size() == 1)
+                preselected = dialog->m_pTable->item(selected.first().row(), 0)->text();
+            chooser = settledGrab(dialog);
+            dialog->m_pOKB->click();
+        });
+        ISimulation* simulation = open(PLOT3D_CASE, written);
+        IDocumentGui::install(&m_gui);
+        m_modalWatch.start(50);
+        QVERIFY(answer.m_answered);
+        QCOMPARE(rows, (QStringList{gridless, whole}));
+        QCOMPARE(preselected, whole);
+        QString mismatch = checkWidgetImage(chooser, QStringLiteral("app"), QStringLiteral("display_chooser_same_data"),
+                                            24, 200);
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+        QCOMPARE(simulation->getItemList(0).size(), 4);
+        QCOMPARE(simulation->getDisplayFilePath(), QDir(folder).filePath(whole));
+        mismatch = checkWidgetImage(viewImage(), QStringLiteral("app"), QStringLiteral("case_folder_plot3d"), 16, 300);
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+
+        // A copy of the case beside it, on the same data files.
+        const QString copyFile = folder + QStringLiteral("/copy.orvel");
+        QVERIFY(QFile::copy(written, copyFile));
+        ISimulation* copy = open(PLOT3D_CASE, copyFile);
+        QVERIFY(copy && copy != simulation);
+        const auto backupAt = [&](ISimulation* of, int second) {
+            const QDateTime time(QDate(2030, 1, 2), QTime(10, 0, second));
+            return CDisplayStateFile::backupSimulationInFolder(of, view(), folder, time);
+        };
+        const auto namesAt = [&](int second) {
+            return QDir(folder).entryList({QStringLiteral("2030-01-02~10:00:%1~*").arg(second, 2, 10, QChar('0'))},
+                                          QDir::Files, QDir::Name);
+        };
+        QVERIFY(backupAt(simulation, 0) && backupAt(simulation, 0) && backupAt(copy, 0) && backupAt(simulation, 0));
+        QCOMPARE(namesAt(0), (QStringList{"2030-01-02~10:00:00~analyze.disp", "2030-01-02~10:00:00~analyze~002.disp"}));
+        QCOMPARE(copy->getBackupFilePath(), folder + QStringLiteral("/2030-01-02~10:00:00~analyze~002.disp"));
+        // Left by another run: the case's own backup, then the gridless one.
+        QVERIFY(QFile::copy(QDir(folder).filePath(whole), folder + QStringLiteral("/2030-01-02~10:00:01~analyze.disp")));
+        QVERIFY(QFile::copy(QDir(folder).filePath(gridless),
+                            folder + QStringLiteral("/2030-01-02~10:00:02~analyze.disp")));
+        QVERIFY(backupAt(simulation, 1));
+        QCOMPARE(namesAt(1), QStringList{"2030-01-02~10:00:01~analyze.disp"});
+        QCOMPARE(readAll(simulation->getBackupFilePath()), readAll(folder + "/2030-01-02~10:00:00~analyze.disp"));
+        QVERIFY(backupAt(simulation, 2));
+        QCOMPARE(namesAt(2), (QStringList{"2030-01-02~10:00:02~analyze.disp", "2030-01-02~10:00:02~analyze~002.disp"}));
+        QCOMPARE(readAll(folder + QStringLiteral("/2030-01-02~10:00:02~analyze.disp")),
+                 readAll(QDir(folder).filePath(gridless)));
     }
 
     // The grid file gone: the open names it, Save and Save As over the file

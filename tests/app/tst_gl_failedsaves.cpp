@@ -43,6 +43,7 @@
 
 #include <QAbstractButton>
 #include <QFileDialog>
+#include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
@@ -642,8 +643,11 @@ private slots:
             QMetaObject::invokeMethod(window, "SlotActiveSimulationChanged", Qt::DirectConnection);
         }
         QVERIFY(turnTheView());
-        // Taking the case out of the view to open it again wrote a backup.
-        const QStringList written = QDir(folder).entryList({QStringLiteral("*.disp")}, QDir::Files);
+        // Taking the case out of the view to open it again wrote a backup,
+        // which the quit's replaces when it falls in the same second.
+        QHash<QString, QByteArray> written;
+        for (const QString& name : QDir(folder).entryList({QStringLiteral("*.disp")}, QDir::Files))
+            written.insert(name, readAll(QDir(folder).filePath(name)));
 
         // Unsaved data is given up; a display that changed is not saved
         // under another name.
@@ -656,9 +660,10 @@ private slots:
         for (const QString& text : qAsConst(texts))
             titles << text.section(QLatin1Char(':'), 0, 0);
         QCOMPARE(titles, saved ? QStringList() : QStringList(QStringLiteral("Close Simulation")));
-        QStringList backups = QDir(folder).entryList({QStringLiteral("*.disp")}, QDir::Files);
-        for (const QString& name : written)
-            backups.removeAll(name);
+        QStringList backups;
+        for (const QString& name : QDir(folder).entryList({QStringLiteral("*.disp")}, QDir::Files))
+            if (written.value(name) != readAll(QDir(folder).filePath(name)))
+                backups << name;
         QCOMPARE(backups.size(), 1);
         const QJsonObject backup = QJsonDocument::fromJson(readAll(QDir(folder).filePath(backups.first()))).object();
         QVERIFY(backup.contains(QStringLiteral("viewer")) && backup.contains(QStringLiteral("viewportDisp")));

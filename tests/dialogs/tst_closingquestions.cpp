@@ -333,26 +333,31 @@ private slots:
     }
 
     // The current display file is pinned to the top in bold and offered
-    // first; "Skip" chooses nothing.
+    // first, else the preferred one is preselected in its place; "Skip"
+    // chooses nothing.
     void chooseDisplayFile_data()
     {
         QTest::addColumn<QString>("current");
+        QTest::addColumn<QString>("preferred");
         QTest::addColumn<bool>("skip");
         QTest::addColumn<QStringList>("rows");
         QTest::addColumn<QString>("chosen");
         const QStringList paths{"/d/b.disp", "/d/sub/a.disp"};
-        QTest::newRow("no current file: the newest first") << QString() << false
+        QTest::newRow("no current file: the newest first") << QString() << QString() << false
                                                            << QStringList{"b.disp", "a.disp"} << "/d/b.disp";
-        QTest::newRow("current file among them moves up") << "/d/sub/a.disp" << false
+        QTest::newRow("no current file: the preferred one") << QString() << "/d/sub/a.disp" << false
+                                                            << QStringList{"b.disp", "a.disp"} << "/d/sub/a.disp";
+        QTest::newRow("current file among them moves up") << "/d/sub/a.disp" << "/d/b.disp" << false
                                                            << QStringList{"a.disp", "b.disp"} << "/d/sub/a.disp";
-        QTest::newRow("current file elsewhere is added") << "/x/c.disp" << false
+        QTest::newRow("current file elsewhere is added") << "/x/c.disp" << QString() << false
                                                           << QStringList{"c.disp", "b.disp", "a.disp"} << "/x/c.disp";
-        QTest::newRow("Skip") << QString() << true << QStringList{"b.disp", "a.disp"} << QString();
+        QTest::newRow("Skip") << QString() << QString() << true << QStringList{"b.disp", "a.disp"} << QString();
     }
 
     void chooseDisplayFile()
     {
         QFETCH(QString, current);
+        QFETCH(QString, preferred);
         QFETCH(bool, skip);
         QFETCH(QStringList, rows);
         QFETCH(QString, chosen);
@@ -368,10 +373,12 @@ private slots:
                 shown.append(dialog->m_pTable->item(i, 0)->text());
             bold = dialog->m_pTable->item(0, 0)->font().bold();
             QCOMPARE(dialog->m_pTable->selectionModel()->selectedRows().size(), 1);
-            QCOMPARE(dialog->m_pTable->selectionModel()->selectedRows().first().row(), 0);
+            QCOMPARE(dialog->m_pTable->item(dialog->m_pTable->selectionModel()->selectedRows().first().row(), 0)
+                         ->toolTip(),
+                     skip ? QStringLiteral("/d/b.disp") : chosen);
             (skip ? dialog->m_pCancelB : dialog->m_pOKB)->click();
         }});
-        QCOMPARE(m_gui.chooseDisplayFile({"/d/b.disp", "/d/sub/a.disp"}, current), chosen);
+        QCOMPARE(m_gui.chooseDisplayFile({"/d/b.disp", "/d/sub/a.disp"}, current, preferred), chosen);
         QCOMPARE(shown, rows);
         QCOMPARE(bold, !current.isEmpty());
         QCOMPARE(headline, QString("Select Display File|Available Display Files|Skip"));

@@ -193,8 +193,8 @@ private slots:
         QVERIFY(!SimulationManager()->startClosingSimulation(-1));
     }
 
-    // The backup is written into the folder under a name of its own, even
-    // within one second, and holds the view's camera and mirror copies.
+    // The backup is written into the folder, a second one of the case within
+    // its second in its place, and holds the view's camera and mirror copies.
     void backups()
     {
         QTemporaryDir dir;
@@ -205,12 +205,14 @@ private slots:
         SimulationManager()->setViewSimulationMirrorState(1, a->getId(), mirror);
         m_mainWindow.m_views[1].pivot = DVector3D(1.0, 2.0, 3.0);
 
-        QVERIFY(a->backupDisplayToFile(1));
+        const QDateTime time(QDate(2030, 5, 6), QTime(7, 8, 9));
+        QVERIFY(CDisplayStateFile::backupSimulationInFolder(a, 1, dir.path(), time));
         const QString first = a->getBackupFilePath();
-        QVERIFY(a->backupDisplayToFile(1));
+        QVERIFY(CDisplayStateFile::backupSimulationInFolder(a, 1, dir.path(), time));
         const QString second = a->getBackupFilePath();
-        QVERIFY(first != second);
-        QCOMPARE(QDir(dir.path()).entryList({"*~analyze*.disp"}, QDir::Files).size(), 2);
+        QCOMPARE(second, first);
+        QCOMPARE(QDir(dir.path()).entryList({"*~analyze*.disp"}, QDir::Files),
+                 QStringList{"2030-05-06~07:08:09~analyze.disp"});
 
         CDisplayStateFile::SContents contents;
         QString error;
@@ -232,7 +234,7 @@ private slots:
         a->setParameter("Directory", dir.path(), QString());
         m_mainWindow.m_views.clear();
         QVERIFY(!a->backupDisplayToFile(1));
-        QCOMPARE(QDir(dir.path()).entryList({"*.disp"}, QDir::Files).size(), 2);
+        QCOMPARE(QDir(dir.path()).entryList({"*.disp"}, QDir::Files).size(), 1);
     }
 
     // The whole closing sequence on real files. The folder holds display

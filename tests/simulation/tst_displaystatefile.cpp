@@ -195,13 +195,20 @@ private slots:
     {
         QTemporaryDir dir;
         const QDateTime time(QDate(2026, 3, 4), QTime(9, 5, 7));
-        const QString first = CDisplayStateFile::uniqueBackupFileName(dir.path(), time);
+        const auto never = [](const QString&) { return false; };
+        const QString first = CDisplayStateFile::backupFileName(dir.path(), time, never);
         QCOMPARE(first, dir.path() + "/2026-03-04~09:05:07~analyze.disp");
         QVERIFY(CDisplayStateFile::writeFile(first, "{}"));
-        const QString second = CDisplayStateFile::uniqueBackupFileName(dir.path(), time);
+        // Another case's backup of that second is kept; one of the same case
+        // is replaced.
+        const QString second = CDisplayStateFile::backupFileName(dir.path(), time, never);
         QCOMPARE(second, dir.path() + "/2026-03-04~09:05:07~analyze~002.disp");
         QVERIFY(second > first); // later backups of one second still sort after
-        QVERIFY(CDisplayStateFile::uniqueBackupFileName(QString(), time).isEmpty());
+        QVERIFY(CDisplayStateFile::writeFile(second, "{}"));
+        QCOMPARE(CDisplayStateFile::backupFileName(dir.path(), time, [&](const QString& taken) { return taken == second; }),
+                 second);
+        QCOMPARE(CDisplayStateFile::backupFileName(dir.path(), time, [](const QString&) { return true; }), first);
+        QVERIFY(CDisplayStateFile::backupFileName(QString(), time, never).isEmpty());
         QCOMPARE(CDisplayStateFile::exportFileName("/d", time), QString("/d/2026-03-04~09-05-07~display.disp"));
         QCOMPARE(CDisplayStateFile::exportPathWithSuffix("/d/view"), QString("/d/view.disp"));
         QCOMPARE(CDisplayStateFile::exportPathWithSuffix("/d/view.DISP"), QString("/d/view.DISP"));

@@ -52,7 +52,7 @@ public:
         record("saveas", directory, QString());
         return QString();
     }
-    QString chooseDisplayFile(const QStringList&, const QString&) override
+    QString chooseDisplayFile(const QStringList&, const QString&, const QString&) override
     {
         record("displayfile", QString(), QString());
         return QString();

@@ -13,6 +13,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSet>
@@ -69,21 +70,41 @@ QStringList jsonStrings(const QJsonValue& value)
     return list;
 }
 
+// The root object of a display file in the JSON form; empty for any other
+// file.
+QJsonObject jsonRoot(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QJsonObject();
+    const QByteArray bytes = file.readAll();
+    if (!bytes.trimmed().startsWith('{'))
+        return QJsonObject();
+    return QJsonDocument::fromJson(bytes).object();
+}
+
+// The names of the blocks whose display a display object holds, sorted.
+QStringList blockNamesOf(const QJsonObject& display)
+{
+    const QString key = display.contains(QStringLiteral("meshBlocks")) ? QStringLiteral("meshBlocks")
+                                                                       : QStringLiteral("blocks");
+    QStringList names;
+    for (const QJsonValue& block : display.value(key).toArray())
+        names << block.toObject().value(QStringLiteral("blockName")).toString();
+    names.sort();
+    return names;
+}
+
 // Whether a display file was written for the data files given (absolute,
 // clean, sorted): the data files that Plot3D backups name, each counted as
 // one of them at its recorded name or under its name beside the display
 // file, so that the backups of a folder copied or moved with its data are
 // the copy's own.
-DataFileMatch_e matchDataFiles(const QString& path, const QStringList& current)
+DataFileMatch_e matchDataFiles(const QString& path, const QJsonObject& root, const QStringList& current)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (root.isEmpty())
         return DataFileMatch_e::Unknown;
-    const QByteArray bytes = file.readAll();
-    if (!bytes.trimmed().startsWith('{'))
-        return DataFileMatch_e::Unknown;
-    const QJsonObject overrides =
-        QJsonDocument::fromJson(bytes).object().value(QStringLiteral("userCustomSettings")).toObject();
+    const QJsonObject overrides = root.value(QStringLiteral("userCustomSettings")).toObject();
     if (!overrides.contains(QStringLiteral("dataFiles.gridFile"))
         && !overrides.contains(QStringLiteral("dataFiles.gridFiles")))
         return DataFileMatch_e::Unknown;
@@ -108,6 +129,44 @@ DataFileMatch_e matchDataFiles(const QString& path, const QStringList& current)
     found.sort();
     found.removeDuplicates();
     return found == current ? DataFileMatch_e::Same : DataFileMatch_e::Other;
+}
+
+DataFileMatch_e matchDataFiles(const QString& path, const QStringList& current)
+{
+    return matchDataFiles(path, jsonRoot(path), current);
+}
+
+// Whether the display file holds the display of the blocks named (sorted),
+// written for the data files given or for none named: a display of the same
+// data, where one written while the data files were missing holds no blocks.
+bool holdsSameData(const QString& path, const QStringList& blockNames, const QStringList& dataFiles)
+{
+    const QJsonObject root = jsonRoot(path);
+    const QJsonValue display = root.contains(QStringLiteral("viewportDisp")) ? root.value(QStringLiteral("viewportDisp"))
+                                                                             : root.value(QStringLiteral("disp"));
+    return display.isObject() && blockNamesOf(display.toObject()) == blockNames
+           && matchDataFiles(path, root, dataFiles) != DataFileMatch_e::Other;
+}
+
+// The case a simulation is: its file, or the data files it reads, or, with
+// neither, the simulation itself.
+QString caseKey(const ISimulation* simulation)
+{
+    if (!simulation->getFilePath().isEmpty())
+        return QStringLiteral("case:") + QDir::cleanPath(QFileInfo(simulation->getFilePath()).absoluteFilePath());
+    const QStringList files = simulation->getDataFileList();
+    if (!files.isEmpty())
+        return QStringLiteral("data:") + files.join(QLatin1Char('\n'));
+    return QStringLiteral("simulation:%1").arg(simulation->getId());
+}
+
+// The backups this process wrote, by path, with the case each was written
+// for: of two cases that back up into one folder in one second (the main
+// window closing) neither replaces the other's.
+QHash<QString, QString>& backupsWrittenHere()
+{
+    static QHash<QString, QString> written;
+    return written;
 }
 
 bool readBlock(QDataStream& stream, QByteArray& out)
@@ -286,14 +345,15 @@ bool CDisplayStateFile::writeCopy(const QString& path, const QByteArray& bytes, 
     return false;
 }
 
-QString CDisplayStateFile::uniqueBackupFileName(const QString& directory, const QDateTime& time)
+QString CDisplayStateFile::backupFileName(const QString& directory, const QDateTime& time,
+                                          const std::function<bool(const QString&)>& mayReplace)
 {
     if (directory.isEmpty())
         return QString();
     const QString stem = QStringLiteral("%1%2%3").arg(directory, QDir::separator(),
                                                       time.toString(QStringLiteral("yyyy-MM-dd~hh:mm:ss")));
     QString name = stem + QStringLiteral("~analyze.disp");
-    for (int counter = 2; QFileInfo::exists(name); ++counter)
+    for (int counter = 2; QFileInfo::exists(name) && !(mayReplace && mayReplace(name)); ++counter)
         name = stem + QStringLiteral("~analyze~%1.disp").arg(counter, 3, 10, QLatin1Char('0'));
     return name;
 }
@@ -314,7 +374,12 @@ QString CDisplayStateFile::exportPathWithSuffix(const QString& chosen)
 QByteArray CDisplayStateFile::buildForSimulation(ISimulation* simulation, qint64 viewId, bool withComment,
                                                  const QJsonObject& extraOverrides)
 {
-    const QJsonObject display = simulation->saveDispToJson(viewId);
+    return buildForSimulation(simulation, viewId, simulation->saveDispToJson(viewId), withComment, extraOverrides);
+}
+
+QByteArray CDisplayStateFile::buildForSimulation(ISimulation* simulation, qint64 viewId, const QJsonObject& display,
+                                                 bool withComment, const QJsonObject& extraOverrides)
+{
     const qint64 id = simulation->getId();
     const QJsonObject mirror = mirrorStateToJson(SimulationManager()->getViewSimulationMirrorState(viewId, id));
     const QJsonObject periodic =
@@ -346,13 +411,25 @@ bool CDisplayStateFile::backupSimulationInFolder(ISimulation* simulation, qint64
     QJsonObject viewer;
     if (folder.isEmpty() || !mainWindow || !mainWindow->saveViewToJson(viewId, viewer))
         return false;
-    const QString path = uniqueBackupFileName(folder, time);
-    const QByteArray bytes = buildForSimulation(simulation, viewId, true, extraOverrides);
+    const QJsonObject display = simulation->saveDispToJson(viewId);
+    const QByteArray bytes = buildForSimulation(simulation, viewId, display, true, extraOverrides);
+    // A backup of this second replaces one of the same case: one this
+    // process wrote for it, or, written by another run, one of the same data.
+    const QString key = caseKey(simulation);
+    const QStringList blocks = blockNamesOf(display);
+    const QStringList dataFiles = simulation->getDataFileList();
+    const QString path = backupFileName(folder, time, [&](const QString& taken) {
+        const auto owner = backupsWrittenHere().constFind(QDir::cleanPath(QFileInfo(taken).absoluteFilePath()));
+        if (owner != backupsWrittenHere().constEnd())
+            return owner.value() == key;
+        return holdsSameData(taken, blocks, dataFiles);
+    });
     QString reason;
     if (!writeFile(path, bytes, &reason)) {
         simulation->setLostBackup({path, reason, bytes});
         return false;
     }
+    backupsWrittenHere().insert(QDir::cleanPath(QFileInfo(path).absoluteFilePath()), key);
     simulation->setBackupFilePath(path);
     return true;
 }
@@ -417,6 +494,16 @@ QStringList CDisplayStateFile::findDisplayFiles(const QString& directory)
     return paths;
 }
 
+QString CDisplayStateFile::preferredDisplayFile(const QStringList& paths, const QJsonObject& display,
+                                               const QStringList& dataFiles)
+{
+    const QStringList blocks = blockNamesOf(display);
+    for (const QString& path : paths)
+        if (holdsSameData(path, blocks, dataFiles))
+            return path;
+    return paths.value(0);
+}
+
 QStringList CDisplayStateFile::findDisplayFilesFor(const ISimulation* simulation, const QString& directory)
 {
     QStringList paths = findDisplayFiles(directory);
@@ -449,7 +536,11 @@ bool CDisplayStateFile::restoreIntoSimulationFromFolder(ISimulation* simulation,
     if (paths.isEmpty())
         return false;
     IDocumentGui* gui = DocumentGui();
-    const QString chosen = gui ? gui->chooseDisplayFile(paths, simulation->getDisplayFilePath()) : QString();
+    const QString chosen =
+        gui ? gui->chooseDisplayFile(paths, simulation->getDisplayFilePath(),
+                                     preferredDisplayFile(paths, simulation->saveDispToJson(viewId),
+                                                          simulation->getDataFileList()))
+            : QString();
     if (chosen.isEmpty())
         return false;
     return importIntoSimulation(simulation, chosen, viewId, loadJson, readOverrides);

@@ -67,10 +67,13 @@ public:
     // replaces no file but a display file.
     static bool writeCopy(const QString& path, const QByteArray& bytes, QString* reason = nullptr);
 
-    // "<directory>/<yyyy-MM-dd~hh:mm:ss>~analyze.disp", with "~NNN" before
-    // the suffix when that name is taken, so backups never overwrite each
-    // other and still sort by time. Empty for an empty directory.
-    static QString uniqueBackupFileName(const QString& directory, const QDateTime& time);
+    // "<directory>/<yyyy-MM-dd~hh:mm:ss>~analyze.disp" when that name is
+    // free or its file may be replaced (a backup of the same case), else
+    // the first such name with "~NNN" before the suffix, so a backup of
+    // another case in that second is kept and the names still sort by time.
+    // Empty for an empty directory.
+    static QString backupFileName(const QString& directory, const QDateTime& time,
+                                  const std::function<bool(const QString& taken)>& mayReplace);
     // "<directory>/<yyyy-MM-dd~hh-mm-ss>~display.disp".
     static QString exportFileName(const QString& directory, const QDateTime& time);
     // The export name the user chose, with ".disp" appended unless its suffix is "disp" in any case.
@@ -88,9 +91,13 @@ public:
     // mirror states; the extra keys join the overrides.
     static QByteArray buildForSimulation(ISimulation* simulation, qint64 viewId, bool withComment,
                                          const QJsonObject& extraOverrides = QJsonObject());
+    // The same around the document's display in the view as given.
+    static QByteArray buildForSimulation(ISimulation* simulation, qint64 viewId, const QJsonObject& display,
+                                         bool withComment, const QJsonObject& extraOverrides = QJsonObject());
     // Writes the display backup of the document in the view into its
-    // display folder under a name no other backup has, and records the file as
-    // the document's backup file. Nothing is written, silently, when the
+    // display folder, replacing a backup of the same case written in that
+    // second (one this process wrote for it, or one of the same data) and
+    // no other, and records the file as the document's backup file. Nothing is written, silently, when the
     // folder is empty or the main window or its view is missing; a write
     // that fails leaves its file, reason and bytes as the document's lost
     // backup.
@@ -110,8 +117,9 @@ public:
                                      const JsonLoader& loadJson,
                                      const OverridesReader& readOverrides = OverridesReader());
     // Offers the display files of the document's display folder and its subfolders
-    // (findDisplayFilesFor, the current display file pinned) and imports the
-    // chosen one. False without a dialog when there is none.
+    // (findDisplayFilesFor, the current display file pinned, else the
+    // preferred one preselected) and imports the chosen one. False without a
+    // dialog when there is none.
     static bool restoreIntoSimulation(ISimulation* simulation, qint64 viewId, const JsonLoader& loadJson,
                                       const OverridesReader& readOverrides = OverridesReader());
     // The same with the display files of the folder given.
@@ -121,6 +129,12 @@ public:
     // Every "*.disp" file in the folder and its subfolders, full paths sorted
     // by code unit in reverse; empty for an empty folder name.
     static QStringList findDisplayFiles(const QString& directory);
+    // The display file of the paths to preselect for a document whose
+    // display in the view and data files are given: the first display of
+    // the same blocks and data files (not one written while the data files
+    // were missing), else the first path.
+    static QString preferredDisplayFile(const QStringList& paths, const QJsonObject& display,
+                                        const QStringList& dataFiles);
     // The display files of findDisplayFiles that are offered to the
     // document, in the same order: those written for its data files (the
     // data files a backup names, each found as named or under its name

@@ -74,10 +74,12 @@ public:
         m_asked.append(QStringLiteral("saveas:") + directory);
         return m_saveFileNames.isEmpty() ? QString() : m_saveFileNames.takeFirst();
     }
-    QString chooseDisplayFile(const QStringList& paths, const QString& currentPath) override
+    QString chooseDisplayFile(const QStringList& paths, const QString& currentPath,
+                              const QString& preferredPath) override
     {
         m_offeredFiles = paths;
         m_offeredCurrent = currentPath;
+        m_offeredPreferred = preferredPath;
         return m_chosenFile;
     }
 
@@ -95,4 +97,5 @@ public:
     QStringList m_asked;
     QStringList m_offeredFiles;
     QString m_offeredCurrent;
+    QString m_offeredPreferred;
 };

@@ -105,6 +105,7 @@ QStringList displayFiles(const QString& folder)
     QDirIterator it(folder, {QStringLiteral("*.disp")}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext())
         files << it.next();
+    files.sort();
     return files;
 }
 
@@ -522,7 +523,7 @@ private slots:
     // ---- Display files -----------------------------------------------------
 
     // Closing shows each case's first view to the backup; a second backup in
-    // the same second keeps the first; a batch load level writes nothing; a
+    // the same second takes the place of the first; a batch load level writes nothing; a
     // case without "Directory" writes beside its case file, or its grid.
     void backups()
     {
@@ -550,14 +551,17 @@ private slots:
                  QStringLiteral("\"Edit userCustomSettings above to customize display. Do not modify data below "
                                 "manually.\""));
 
+        // Later backups of one second take the place of the earlier one.
         QVERIFY(m_case->backupDisplayToFile(m_view));
         QVERIFY(m_case->backupDisplayToFile(m_view));
-        QCOMPARE(displayFiles(folder.path()).size(), 3);
+        files = displayFiles(folder.path());
+        for (const QString& file : qAsConst(files))
+            QVERIFY2(!file.contains(QStringLiteral("~analyze~")), qPrintable(file));
 
         m_case->setLoadLevel(NUBRA_LOAD_DATA_ONLY);
         QVERIFY(!m_case->backupDisplayToFile(m_view));
         m_case->setLoadLevel(NUBRA_LOAD_INTERACTIVE);
-        QCOMPARE(displayFiles(folder.path()).size(), 3);
+        QCOMPARE(displayFiles(folder.path()), files);
 
         // Without "Directory" (a case, not a run) the backup goes beside the
         // case file, and before the case is saved beside its first grid.

@@ -47,7 +47,7 @@ public:
     bool confirm(const QString&, const QString&) override { return false; }
     bool ask(const QString&, const QString&) override { return m_askAnswer; }
     QString getSaveDisplayFileName(const QString&) override { return QString(); }
-    QString chooseDisplayFile(const QStringList&, const QString&) override { return QString(); }
+    QString chooseDisplayFile(const QStringList&, const QString&, const QString&) override { return QString(); }
 
     QJsonArray m_messages;
     // The answer to the yes-or-no questions.
