@@ -50,7 +50,7 @@ const Qt::ItemFlags kEnabledRowFlags = kRowFlags | Qt::ItemIsEnabled;           
 bool inside(qint64 category, qint64 mask) { return (category & mask) == category; }
 
 // A row's column texts; the row's tool tip holds them all, for a row whose
-// details lie beyond the panel's edge.
+// name or details the panel elides at its edge.
 void writeRowTexts(QTreeWidgetItem* row, const QStringList& texts)
 {
     QStringList shown;
@@ -59,9 +59,18 @@ void writeRowTexts(QTreeWidgetItem* row, const QStringList& texts)
         if (!texts.at(column).trimmed().isEmpty())
             shown.append(texts.at(column).trimmed());
     }
-    const QString tip = shown.size() > 1 ? shown.join(QStringLiteral(": ")) : QString();
+    const QString tip = shown.join(QStringLiteral(": "));
     for (int column = 0; column < texts.size(); ++column)
         row->setToolTip(column, tip);
+}
+
+// A heading's label, whole in its tool tip as the panel may elide it.
+void writeHeading(QTreeWidgetItem* item, const QString& text)
+{
+    if (item->text(0) == text)
+        return;
+    item->setText(0, text);
+    item->setToolTip(0, text);
 }
 
 void setupTree(CTreeWidget* tree, const QString& name)
@@ -127,6 +136,31 @@ CItemPanel::CItemPanel(QWidget* parent)
     FontScaling().updateFont(this, true);
     if (auto* mainWindow = qobject_cast<CMainWindow*>(WidgetManager()->getWidget(WIDGET_MAIN_WINDOW)))
         connect(this, &CItemPanel::SignalPopupMenu, mainWindow, &CMainWindow::SlotPopupMenu);
+    m_recount.setSingleShot(true);
+    m_recount.setInterval(0);
+    connect(&m_recount, &QTimer::timeout, this, [this] {
+        // A panel out of sight counts when it comes into sight.
+        if (!isVisible()) {
+            m_bRecountWhenShown = true;
+            return;
+        }
+        updateCategory(-1);
+    });
+}
+
+void CItemPanel::noteDisplayChanged()
+{
+    if (!m_recount.isActive())
+        m_recount.start();
+}
+
+void CItemPanel::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_bRecountWhenShown) {
+        m_bRecountWhenShown = false;
+        updateCategory(-1);
+    }
 }
 
 CItemPanel::~CItemPanel()
@@ -290,6 +324,7 @@ void CItemPanel::initializeData()
     m_hierarchyRowOf.clear();
     m_maxOrderOf.clear();
     m_countsOf.clear();
+    m_groupCountsOf.clear();
     {
         const QSignalBlocker blocker(m_pFilterE);
         m_pFilterE->clear();
@@ -350,7 +385,7 @@ QTreeWidgetItem* CItemPanel::createCategoryItem(qint64 category) const
 {
     auto* item = new QTreeWidgetItem;
     CModuleInterface* mod = module();
-    item->setText(0, mod ? mod->getCategoryName(category) : QString());
+    writeHeading(item, mod ? mod->getCategoryName(category) : QString());
     if (mod)
         item->setIcon(0, mod->getCategoryIcon(category));
     item->setFlags(kHeadFlags);
@@ -486,9 +521,11 @@ void CItemPanel::SlotSelectableCreated(ISelectable* pSelectable)
         SelectableManager()->getAllSimulationSelectableList(m_nViewId, m_nSimulationId);
     if (counts != m_countsOf.end() && !registered.isEmpty() && registered.last() == pSelectable) {
         ++counts.value().total;
+        if (pSelectable->getDrawsAnything())
+            ++counts.value().shown;
         writeCategoryLabel(category, counts.value());
         if (grouped)
-            writeGroupLabel(parent);
+            countIntoGroupLabel(parent, pSelectable);
     } else {
         updateCategory(category);
     }
@@ -610,7 +647,6 @@ void CItemPanel::SlotSelectableDeleted(ISelectable* pSelectable)
     while (top->parent())
         top = top->parent();
     const int at = m_categoryItemList.indexOf(top);
-    const bool wasSelected = row->isSelected();
     m_bUpdatingSelection = true;
     delete row;
     m_bUpdatingSelection = false;
@@ -625,16 +661,18 @@ void CItemPanel::SlotSelectableDeleted(ISelectable* pSelectable)
     }
     if (at >= 0) {
         // The manager tells the panel before it lets go of the selectable, so
-        // the row was counted: the label is counted down, not afresh.
+        // the row was counted: the label is counted down, not afresh. Its
+        // drawables have left already, so whether it was shown is counted
+        // again on the next turn of the event loop.
         const qint64 category = m_categoryMaskList.at(at);
         auto counts = m_countsOf.find(category);
         if (counts != m_countsOf.end() && SelectableManager()->isFound(pSelectable) && counts.value().total > 0) {
             --counts.value().total;
-            if (wasSelected && counts.value().selected > 0)
-                --counts.value().selected;
+            counts.value().shown = qMin(counts.value().shown, counts.value().total);
+            noteDisplayChanged();
             writeCategoryLabel(category, counts.value());
             if (grouped && oldParent)
-                writeGroupLabel(oldParent);
+                countOutOfGroupLabel(oldParent);
         } else {
             updateCategory(category);
         }
@@ -745,7 +783,7 @@ QTreeWidgetItem* CItemPanel::findOrCreateGroup(QTreeWidgetItem* categoryItem, co
     auto* group = new QTreeWidgetItem;
     group->setData(0, kGroupNameRole, name);
     group->setData(0, kGroupMarkRole, 1);
-    group->setText(0, name);
+    writeHeading(group, name);
     group->setFlags(kHeadFlags);
     FontScaling().updateFont(group, true);
     categoryItem->insertChild(calcGroupInsertIndex(categoryItem, name), group);
@@ -760,6 +798,7 @@ void CItemPanel::removeGroupIfEmpty(QTreeWidgetItem* item)
     if (QTreeWidgetItem* parent = item->parent())
         parent->removeChild(item);
     forgetItem(item);
+    m_groupCountsOf.remove(item);
     m_bUpdatingSelection = true;
     delete item;
     m_bUpdatingSelection = false;
@@ -835,8 +874,6 @@ void CItemPanel::updateCategory(qint64 nCategory)
         return SelectableManager()->isFound(s, m_nViewId) && s->getSimulationId() == m_nSimulationId;
     };
 
-    const QList<QTreeWidgetItem*> selectedList = m_pCategoryTreeList->selectedItems();
-    const QSet<QTreeWidgetItem*> selected(selectedList.begin(), selectedList.end());
     SCounts counts;
     QVector<QTreeWidgetItem*> pending{categoryItem};
     while (!pending.isEmpty()) {
@@ -846,8 +883,8 @@ void CItemPanel::updateCategory(qint64 nCategory)
             ISelectable* s = m_categoryRowMap.value(child);
             if (s && registered(s)) {
                 ++counts.total;
-                if (selected.contains(child))
-                    ++counts.selected;
+                if (s->getDrawsAnything())
+                    ++counts.shown;
             }
             if (child->childCount() > 0)
                 pending.append(child);
@@ -870,26 +907,64 @@ void CItemPanel::writeCategoryLabel(qint64 category, const SCounts& counts)
     if (!categoryItem || !mod)
         return;
     const QString name = mod->getCategoryName(category);
-    categoryItem->setText(0, categoryItem->childCount() > 0
-                                 ? QStringLiteral("%1 (%2 / %3)").arg(name).arg(counts.selected).arg(counts.total)
-                                 : name);
+    writeHeading(categoryItem, categoryItem->childCount() > 0
+                                   ? QStringLiteral("%1 (%2 / %3)").arg(name).arg(counts.shown).arg(counts.total)
+                                   : name);
 }
 
 void CItemPanel::writeGroupLabel(QTreeWidgetItem* group)
 {
     const QString name = group->data(0, kGroupNameRole).toString();
     if (group->childCount() == 0) {
-        group->setText(0, name);
+        writeHeading(group, name);
         return;
     }
-    // The selected rows are counted, not the group's: a group of thousands
-    // of rows has its label written as each of them comes.
-    qint64 selected = 0;
-    for (const QTreeWidgetItem* row : m_pCategoryTreeList->selectedItems()) {
-        if (row->parent() == group)
-            ++selected;
+    SCounts counts;
+    counts.total = group->childCount();
+    for (int i = 0; i < group->childCount(); ++i) {
+        const ISelectable* s = m_categoryRowMap.value(group->child(i));
+        if (s && SelectableManager()->isFound(s, m_nViewId) && s->getDrawsAnything())
+            ++counts.shown;
     }
-    group->setText(0, QStringLiteral("%1 (%2 / %3)").arg(name).arg(selected).arg(group->childCount()));
+    m_groupCountsOf.insert(group, counts);
+    writeGroupCounts(group, counts);
+}
+
+void CItemPanel::countIntoGroupLabel(QTreeWidgetItem* group, const ISelectable* added)
+{
+    // Counted on from the group's last count, which its new row alone
+    // changed; counted afresh without one.
+    auto counts = m_groupCountsOf.find(group);
+    if (counts == m_groupCountsOf.end() || counts.value().total + 1 != group->childCount()) {
+        writeGroupLabel(group);
+        return;
+    }
+    ++counts.value().total;
+    if (added->getDrawsAnything())
+        ++counts.value().shown;
+    writeGroupCounts(group, counts.value());
+}
+
+void CItemPanel::countOutOfGroupLabel(QTreeWidgetItem* group)
+{
+    // Counted down from the group's last count; whether the row that went
+    // was shown the next recount of the labels says.
+    auto counts = m_groupCountsOf.find(group);
+    if (counts == m_groupCountsOf.end() || counts.value().total - 1 != group->childCount()) {
+        writeGroupLabel(group);
+        return;
+    }
+    --counts.value().total;
+    counts.value().shown = qMin(counts.value().shown, counts.value().total);
+    writeGroupCounts(group, counts.value());
+}
+
+void CItemPanel::writeGroupCounts(QTreeWidgetItem* group, const SCounts& counts)
+{
+    writeHeading(group, QStringLiteral("%1 (%2 / %3)")
+                            .arg(group->data(0, kGroupNameRole).toString())
+                            .arg(counts.shown)
+                            .arg(counts.total));
 }
 
 // ---- Filter -----------------------------------------------------------------
@@ -1039,8 +1114,8 @@ void CItemPanel::applySelection(QTreeWidget* tree, const QVector<QTreeWidgetItem
 
 void CItemPanel::finishSelectionFromTree()
 {
+    // The labels count what is shown, which a selection leaves as it was.
     WidgetManager()->refreshView(m_nViewId, false, true);
-    updateCategory(-1);
     m_bUpdatingSelection = false;
     emit SelectableManager()->SignalSelectionChanged(m_nViewId, m_nSimulationId);
 }
@@ -1143,7 +1218,6 @@ void CItemPanel::updateSelection()
     }
     applySelection(m_pCategoryTreeList, categoryRows);
     applySelection(m_pHierarchyTreeList, hierarchyRows);
-    updateCategory(-1);
     m_bUpdatingSelection = false;
 }
 

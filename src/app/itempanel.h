@@ -10,6 +10,7 @@
 #include "simulation/itempanel.h"
 
 #include <QHash>
+#include <QTimer>
 #include <QVector>
 #include <QWidget>
 
@@ -69,11 +70,20 @@ public:
     void updateMask();
     // The labels of one category, or of every category for -1.
     void updateCategory(qint64 nCategory);
+    // What the view shows may have changed: the labels count the shown rows
+    // again on the next turn of the event loop, once however often this is
+    // called, or when the panel is next shown.
+    void noteDisplayChanged();
     ISelectable* getCategoryItemSelectable(QTreeWidgetItem* pItem) const;
     ISelectable* getHierarchyItemSelectable(QTreeWidgetItem* pItem) const;
     bool getIsSrc(const QObject* pObject) const;
 
     QMimeData* supplyTreeMimeData(qint64 nId, QList<QTreeWidgetItem*> items) const override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+public:
 
     qint64 m_nViewId = -1;
 
@@ -118,10 +128,11 @@ private slots:
     void on_m_pDispFilesB_clicked();
 
 private:
+    // A label's counts: the rows, and those whose selectable the view shows.
     struct SCounts
     {
         qint64 total = 0;
-        qint64 selected = 0;
+        qint64 shown = 0;
     };
 
     void buildForm();
@@ -163,6 +174,11 @@ private:
     void updateParentVisibility(QTreeWidgetItem* row);
     void writeCategoryLabel(qint64 category, const SCounts& counts);
     void writeGroupLabel(QTreeWidgetItem* group);
+    // The label of a group that the row of the selectable just joined, or
+    // that a row just left.
+    void countIntoGroupLabel(QTreeWidgetItem* group, const ISelectable* added);
+    void countOutOfGroupLabel(QTreeWidgetItem* group);
+    void writeGroupCounts(QTreeWidgetItem* group, const SCounts& counts);
     bool controlHeld() const;
     // Selects exactly the rows given in the tree, in as few ranges as possible.
     static void applySelection(QTreeWidget* tree, const QVector<QTreeWidgetItem*>& rows);
@@ -189,6 +205,11 @@ private:
     // Per parent item, an upper bound of its children's item orders, so that
     // rows arriving in order are appended without walking their siblings.
     QHash<QTreeWidgetItem*, qint64> m_maxOrderOf;
-    // Per category, the counts of its label as last computed.
+    // Per category and per group item, the counts of its label as last
+    // computed.
     QHash<qint64, SCounts> m_countsOf;
+    QHash<QTreeWidgetItem*, SCounts> m_groupCountsOf;
+    // The labels' count of shown rows, due after a change of the display.
+    QTimer m_recount;
+    bool m_bRecountWhenShown = false;
 };

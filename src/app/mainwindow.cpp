@@ -1370,8 +1370,14 @@ void CMainWindow::refreshView(qint64 viewId, bool redrawNow, bool updateActions)
                          return viewer->m_pOglDrawer->isValid();
                      });
     for (COglViewer* viewer : m_lOglViewers) {
-        if (viewId == -1 || viewer->m_nViewId == viewId)
+        if (viewId == -1 || viewer->m_nViewId == viewId) {
             viewer->m_pOglDrawer->Redraw(now);
+            // What the view shows may have changed: its item panels count it.
+            for (qint64 simulationId : SimulationManager()->getSimulationsIdList(viewer->m_nViewId))
+                if (auto* panel = dynamic_cast<CItemPanel*>(SimulationManager()->getItemPanel(viewer->m_nViewId,
+                                                                                             simulationId)))
+                    panel->noteDisplayChanged();
+        }
     }
     if (updateActions && viewId == getActiveViewId() && !m_bThresholdUpdating)
         updatePossibleActions();

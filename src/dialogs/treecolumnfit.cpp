@@ -123,18 +123,39 @@ void CTreeColumnFit::fit()
     while (last > 0 && header->isSectionHidden(last))
         --last;
     const SWidths widths = measure(m_pTree);
+    QVector<int> sizes = widths.columns;
+    // A shown view keeps its columns within its width: what does not fit is
+    // elided, the first column (the names) giving way first, down to half
+    // the view, then the last one. A hidden view (its width not yet its
+    // own) keeps the texts' widths until its next fit.
+    const int room = m_pTree->viewport()->width();
+    if (m_pTree->isVisible()) {
+        int excess = -room;
+        for (int column = 0; column <= last; ++column)
+            if (!header->isSectionHidden(column))
+                excess += sizes[column];
+        if (excess > 0 && last > 0 && !header->isSectionHidden(0)) {
+            const int given = std::min(excess, std::max(0, sizes[0] - room / 2));
+            sizes[0] -= given;
+            excess -= given;
+        }
+        if (excess > 0)
+            sizes[last] = std::max(0, sizes[last] - excess);
+    }
     int used = 0;
     for (int column = 0; column < last; ++column) {
         if (header->isSectionHidden(column))
             continue;
-        if (header->sectionSize(column) != widths.columns[column])
-            header->resizeSection(column, widths.columns[column]);
-        used += widths.columns[column];
+        if (header->sectionSize(column) != sizes[column])
+            header->resizeSection(column, sizes[column]);
+        used += sizes[column];
     }
     // The last column is sized here rather than stretched by the header,
     // which keeps a width once given (and so a needless scroll bar). Rows
-    // that span the columns (headings) need the columns' sum.
-    const int width = std::max({widths.columns[last], m_pTree->viewport()->width() - used, widths.spanned - used});
+    // that span the columns (headings) need the columns' sum, unless the
+    // view elides them at its width.
+    const int spanned = m_pTree->isVisible() ? std::min(widths.spanned, room) : widths.spanned;
+    const int width = std::max({sizes[last], room - used, spanned - used});
     header->setStretchLastSection(false);
     if (header->sectionSize(last) != width)
         header->resizeSection(last, width);

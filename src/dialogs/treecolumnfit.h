@@ -1,10 +1,12 @@
-// CTreeColumnFit keeps the columns of a tree view as wide as their texts:
-// every column but the last is as wide as its widest visible entry (or its
-// title), and the last one fills the rest of the view while its texts fit
-// there and takes their width (the view then scrolls sideways) when they do
-// not. Rows whose first column spans the row (headings) count for the width
-// of all columns together. It refits after the tree's rows, texts or
-// expansion change and when the view is resized.
+// CTreeColumnFit keeps the columns of a tree view as wide as their texts,
+// within the view: every column but the last is as wide as its widest
+// visible entry (or its title), and the last one fills the rest of the view.
+// Texts wider than the view are elided (their items carry them whole as
+// tool tips): the first column (the names) gives way first, down to half the
+// view, then the last; a hidden view keeps the texts' widths. Rows whose
+// first column spans the row (headings) count for the width of all columns
+// together. It refits after the tree's rows, texts or expansion change and
+// when the view is resized.
 #pragma once
 
 #include <QObject>

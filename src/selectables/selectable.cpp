@@ -299,6 +299,18 @@ QVector<IDrawable*> CSelectable::getDrawableList(bool withAttached) const
     return list;
 }
 
+bool CSelectable::getDrawsAnything() const
+{
+    for (IDrawable* drawable : m_drawables)
+        if (drawable->getVisible())
+            return true;
+    for (const QVector<ISelectable*>* children : {&m_children, &m_attachedChildren})
+        for (const ISelectable* child : *children)
+            if (child->getDrawsAnything())
+                return true;
+    return false;
+}
+
 bool CSelectable::getIsMainSelectable() const { return getParameterBool(QStringLiteral("IsMainSelectable"), false); }
 void CSelectable::setIsMainSelectable(bool main) { setParameter(QStringLiteral("IsMainSelectable"), main, false); }
 bool CSelectable::getIsSelected() const { return m_bSelected; }

@@ -37,6 +37,8 @@ public:
     void removeChild(ISelectable* child) override;
     QVector<ISelectable*> getSelectableAbove(qint64 mask, bool climbAttached) override;
     QVector<IDrawable*> getDrawableList(bool withAttached) const override;
+    // Asks its drawables and children without gathering their lists.
+    bool getDrawsAnything() const override;
 
     bool getIsMainSelectable() const override;
     void setIsMainSelectable(bool main) override;

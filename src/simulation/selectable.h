@@ -62,6 +62,15 @@ public:
     virtual QVector<ISelectable*> getSelectableAbove(qint64 mask, bool climbAttached) = 0;
     // Own drawables, then the ordinary subtree's, then (when asked) the attached parts'.
     virtual QVector<IDrawable*> getDrawableList(bool withAttached) const = 0;
+    // Whether a drawable of its own, of a child or of an attached child is
+    // shown: the view draws something of it.
+    virtual bool getDrawsAnything() const
+    {
+        for (IDrawable* drawable : getDrawableList(true))
+            if (drawable->getVisible())
+                return true;
+        return false;
+    }
 
     virtual bool getIsMainSelectable() const = 0;
     virtual void setIsMainSelectable(bool main) = 0;

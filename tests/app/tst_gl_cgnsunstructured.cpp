@@ -2,7 +2,8 @@
 // File > Analyze... > CGNS with the folder chooser answered: the case lands
 // in the CGNS Unstructured module, whose block and boundary-condition docks
 // the window holds hidden, and its item panel lists the convergence history
-// under its own category; the panel is compared with a reference image.
+// under its own category, its block counted as shown; the panel is compared
+// with a reference image.
 // A double-click on the case's wall face opens the BC dock (60 % transparency
 // makes the face 40 % opaque), one on its block the block dock; both docks
 // are compared with reference images.
@@ -147,6 +148,9 @@ private slots:
             if (dock->windowTitle() == QLatin1String("Simulations' Items"))
                 items = dock;
         QVERIFY(items && items->isVisible());
+        // The block's grid is drawn, through its boundary face: it counts
+        // as shown.
+        QTRY_COMPARE(tree->topLevelItem(0)->text(0), QStringLiteral("Unstructured Blocks (1 / 1)"));
         QTest::qWait(100);
         const QString mismatch = checkWidgetImage(settledGrab(items), "app", "cgns-unstructured-convergence", 16,
                                                   120);

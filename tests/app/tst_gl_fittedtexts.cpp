@@ -1,13 +1,16 @@
 // Long names in the real main window under Xvfb, at the window's default
 // layout: the item panel's tab of a case with a long name elides it (its
 // tool tip holds it whole) and keeps its close button in reach, which closes
-// the case; the streamline dock's block boxes show their blocks whole or
+// the case; the item tree elides long block and boundary names within the
+// panel and holds them whole as tool tips; the streamline dock's block boxes show their blocks whole or
 // carry them whole as tool tips; the analysis window's tree elides a long
 // item name and holds it whole in its tool tip. Each is compared with a
 // reference image.
 #include "analysis/analysisdatadock.h"
 #include "analysis/analysiswindow.h"
+#include "app/itempanel.h"
 #include "app/tabwidget.h"
+#include "dialogs/filebrowser.h"
 #include "dialogs/listdialog.h"
 #include "dialogs/support/modalanswer.h"
 #include "dialogs/treewidget.h"
@@ -21,10 +24,14 @@
 #include "support/kindanswer.h"
 #include "support/menuaction.h"
 #include "support/recordingdocumentgui.h"
+#include "support/runfolders.h"
 #include "support/widgetimage.h"
 #include "support/windowfixture.h"
 
 #include <QDockWidget>
+#include <QHelpEvent>
+#include <QToolTip>
+#include <QTreeWidgetItemIterator>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
@@ -150,6 +157,59 @@ private slots:
         QTest::mouseClick(close, Qt::LeftButton);
         QVERIFY(!SimulationManager()->getSimulation(id));
         QCOMPARE(bar->tabText(0), QStringLiteral("No Simulation"));
+    }
+
+    // A CGNS result whose zone and wall carry long names, as a meshing
+    // program names them, analysed through File > Analyze... > CGNS: every
+    // entry of the item tree ends inside the panel, elided where it must be,
+    // and holds its whole text as its tool tip, which a pause over it shows.
+    void longItemNames()
+    {
+        const QString zone = QStringLiteral("CgnsInterface_2D-Region2-ElementType1-Shell_Quadrilaterals_4v");
+        const QString wall = QStringLiteral("Leading_edge_slat_lower_wall_01");
+        const QString folder = m_dir.filePath(QStringLiteral("results"));
+        QVERIFY(!runfolders::writeResult(folder, zone, QString(), 1, 1.0, runfolders::TYPED, {wall}).isEmpty());
+        CFileBrowser::setAnswerer([folder](const QString&, const QString&) { return folder; });
+        trigger({"File", "Analyze...", "CGNS"});
+        CFileBrowser::setAnswerer(nullptr);
+        const qint64 view = m_window->getActiveViewId();
+        ISimulation* simulation = m_window->getActiveSimulation(view);
+        QVERIFY(simulation);
+        auto* panel = dynamic_cast<CItemPanel*>(SimulationManager()->getItemPanel(view, simulation->getId()));
+        QVERIFY(panel);
+        CTreeWidget* tree = panel->m_pCategoryTreeList;
+        tree->expandAll();
+        QTest::qWait(100);
+
+        QStringList found;
+        for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+            QTreeWidgetItem* item = *it;
+            const QRect at = tree->visualItemRect(item);
+            QVERIFY2(at.right() < tree->viewport()->width(),
+                     qPrintable(QStringLiteral("\"%1\" ends at %2 in a tree %3 wide")
+                                    .arg(item->text(0)).arg(at.right()).arg(tree->viewport()->width())));
+            QVERIFY2(item->toolTip(0).contains(item->text(0)), qPrintable(item->text(0) + " / " + item->toolTip(0)));
+            if (item->text(0) == zone || item->text(0) == wall)
+                found << item->text(0);
+        }
+        QCOMPARE(found, (QStringList{zone, wall}));
+        QTreeWidgetItem* block = tree->findItems(zone, Qt::MatchExactly | Qt::MatchRecursive).value(0);
+        QVERIFY(block);
+        const QRect at = tree->visualItemRect(block);
+        QVERIFY2(at.width() < tree->fontMetrics().horizontalAdvance(zone), "the name is not elided");
+        QHelpEvent hover(QEvent::ToolTip, at.center(), tree->viewport()->mapToGlobal(at.center()));
+        QCoreApplication::sendEvent(tree->viewport(), &hover);
+        QTRY_COMPARE(QToolTip::text(), zone);
+        QToolTip::hideText();
+
+        QDockWidget* dock = itemDock();
+        const QStringList cut = cuttexts::cutTexts(dock);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+        const QString mismatch = checkWidgetImage(settledGrab(dock), QStringLiteral("app"),
+                                                  QStringLiteral("item-panel-long-item-names"), kTolerance,
+                                                  kAllowedPixels);
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+        SimulationManager()->removeSimulation(simulation->getId(), view);
     }
 
     // Three blocks, the last of 17 x 13 x 9 nodes, and a streamline made

@@ -1,6 +1,7 @@
 // The item panel as a user sees it, rendered on a real X display and compared
-// with a reference image: categories with counts, groups, a row disabled by
-// the display mask, a highlighted row in bold and a selected row.
+// with a reference image: categories and groups with the counts of their rows
+// shown in the view and of all, a row disabled by the display mask, a
+// highlighted row in bold and a selected row.
 #include "dialogs/treewidget.h"
 #include "support/panelfixture.h"
 #include "support/widgetimage.h"
@@ -30,10 +31,11 @@ private slots:
     {
         m_pModule->m_mask = 1 | 4;
         CPanelFixture f(51, &m_mainWindow);
-        f.announce(1, "Fuselage");
+        const qint64 none = std::numeric_limits<qint64>::min();
+        f.announce(1, "Fuselage", none, nullptr, -1, 1); // drawn
         CPlainSelectable* wing = f.announce(1, "Wing");
         f.announce(2, "Inlet face");
-        f.announce(4, "outer");
+        f.announce(4, "outer", none, nullptr, -1, 1);
         f.announce(4, "Inner");
         f.announce(4, "outer");
         f.announce(4, "");

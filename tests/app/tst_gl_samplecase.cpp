@@ -4,9 +4,15 @@
 // (reference image). Opened again with a display file chosen at the restore
 // question, the chosen display shows over the data read from the files: the
 // wall coloured by the function file's "Cp", the block faces hidden
-// (reference image).
+// (reference image). The item panel's labels count what the view shows: the
+// sample saved with a coordinate plane and opened again shows its blocks,
+// its wall and the plane, and Display > Hide counts the wall out (reference
+// image).
+#include "app/itempanel.h"
 #include "app/mainwindow.h"
 #include "app/startup.h"
+#include "dialogs/filebrowser.h"
+#include "dialogs/treewidget.h"
 #include "modules/plot3d/plot3dsimulation.h"
 #include "selectables/selectablemanager.h"
 #include "selectables/surfaceselectable.h"
@@ -14,9 +20,11 @@
 #include "simulation/selectable.h"
 #include "simulation/simulationmanager.h"
 #include "simulation/support/recordingdocumentgui.h"
+#include "support/menuaction.h"
 #include "support/widgetimage.h"
 #include "variables/variablemanager.h"
 
+#include <QDockWidget>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -133,6 +141,57 @@ private slots:
         QCOMPARE(m_gui.m_messages, QStringList());
         const QString failure = checkWidgetImage(settledGrab(m_window), QStringLiteral("app"),
                                                  QStringLiteral("sample_case_chosen_display"), 24, 400);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        SimulationManager()->removeSimulation(reopened->getId(), view);
+    }
+
+    void countersMatchTheView()
+    {
+        const qint64 view = m_window->getActiveViewId();
+        m_gui.m_chosenFile.clear();
+        CPlot3DSimulation* simulation = openSample();
+        QVERIFY(simulation);
+        visibleMenuAction(m_window.get(), {"Create", "Coordinate Surface"})->trigger();
+        const QString kept = folder() + QStringLiteral("/with-plane.orvel");
+        CFileBrowser::setAnswerer([kept](const QString&, const QString&) { return kept; });
+        m_window->SlotSaveAsSimulation();
+        CFileBrowser::setAnswerer(nullptr);
+        QVERIFY(QFileInfo::exists(kept));
+        SimulationManager()->removeSimulation(simulation->getId(), view);
+
+        m_window->SlotOpenSimulation(kept);
+        QTest::qWait(600);
+        ISimulation* reopened = m_window->getActiveSimulation(view);
+        QVERIFY(reopened);
+        QCOMPARE(reopened->getFilePath(), kept);
+        const QVector<ISelectable*> planes = SelectableManager()->getSelectableList(view, reopened->getId(), 2, false);
+        const QVector<ISelectable*> walls = SelectableManager()->getSelectableList(view, reopened->getId(), 128, false);
+        QCOMPARE(planes.size(), 1);
+        QVERIFY(planes.first()->getVisible(false));
+        QCOMPARE(walls.size(), 4);
+        auto* panel = dynamic_cast<CItemPanel*>(SimulationManager()->getItemPanel(view, reopened->getId()));
+        QVERIFY(panel);
+        const auto labels = [panel] {
+            QStringList texts;
+            for (int i = 0; i < panel->m_pCategoryTreeList->topLevelItemCount(); ++i)
+                texts << panel->m_pCategoryTreeList->topLevelItem(i)->text(0);
+            return texts;
+        };
+        QCOMPARE(labels(), (QStringList{"Blocks (4 / 4)", "Boundary Surfaces (4 / 4)", "Surfaces",
+                                        "Coordinate Surfaces (1 / 1)", "ISO Surfaces", "Extreme Points",
+                                        "Streamlines"}));
+
+        SelectableManager()->selectOnly(view, reopened->getId(), walls);
+        visibleMenuAction(m_window.get(), {"Display", "Hide"})->trigger();
+        for (ISelectable* wall : walls)
+            QVERIFY(!wall->getVisible(false));
+        QTRY_COMPARE(labels().value(1), QStringLiteral("Boundary Surfaces (0 / 4)"));
+        panel->m_pCategoryTreeList->expandAll();
+        QTest::qWait(100);
+        auto* dock = m_window->findChild<QDockWidget*>(QStringLiteral("m_pSimulationItemPanel"));
+        QVERIFY(dock);
+        const QString failure = checkWidgetImage(settledGrab(dock), QStringLiteral("app"),
+                                                 QStringLiteral("sample_case_shown_counts"), 24, 200);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
 };

@@ -114,6 +114,53 @@ private slots:
         QCOMPARE(childTexts(categoryTree(f)->topLevelItem(0)), rows);
     }
 
+    // Category and group labels count the rows the view shows: on arrival,
+    // after a change of the display (counted on the next turn of the event
+    // loop, once however often it is told) and after a row goes.
+    void labelsCountTheShownRows()
+    {
+        CPanelFixture f(27, &m_mainWindow);
+        const qint64 none = std::numeric_limits<qint64>::min();
+        CPlainSelectable* b1 = f.announce(1, "b1", none, nullptr, -1, 1);
+        CPlainSelectable* b2 = f.announce(1, "b2", none, nullptr, -1, 1);
+        f.announce(1, "nothing drawn");
+        CPlainSelectable* z1 = f.announce(4, "wing", none, nullptr, -1, 1);
+        CPlainSelectable* z2 = f.announce(4, "wing", none, nullptr, -1, 1);
+        QTreeWidgetItem* blocks = categoryTree(f)->topLevelItem(0);
+        QTreeWidgetItem* zones = categoryTree(f)->topLevelItem(2);
+        QCOMPARE(blocks->text(0), QString("Blocks (2 / 3)"));
+        QCOMPARE(zones->text(0), QString("Zones (2 / 2)"));
+        QCOMPARE(childTexts(zones), QStringList{"wing (2 / 2)"});
+
+        f.m_pPanel->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.m_pPanel));
+        b1->setVisible(false, false);
+        z2->setVisible(false, false);
+        for (int n = 0; n < 3; ++n)
+            f.m_pPanel->noteDisplayChanged();
+        QCOMPARE(blocks->text(0), QString("Blocks (2 / 3)"));
+        QTRY_COMPARE(blocks->text(0), QString("Blocks (1 / 3)"));
+        QCOMPARE(zones->text(0), QString("Zones (1 / 2)"));
+        QCOMPARE(childTexts(zones), QStringList{"wing (1 / 2)"});
+        QCOMPARE(blocks->toolTip(0), blocks->text(0));
+
+        // Out of sight the panel counts when it is shown again.
+        f.m_pPanel->hide();
+        b1->setVisible(true, false);
+        f.m_pPanel->noteDisplayChanged();
+        QTest::qWait(20);
+        QCOMPARE(blocks->text(0), QString("Blocks (1 / 3)"));
+        f.m_pPanel->show();
+        QCOMPARE(blocks->text(0), QString("Blocks (2 / 3)"));
+
+        f.remove(b2);
+        QTRY_COMPARE(blocks->text(0), QString("Blocks (1 / 2)"));
+        f.remove(z1);
+        QTRY_COMPARE(zones->text(0), QString("Zones (0 / 1)"));
+        QCOMPARE(childTexts(zones), QStringList{"wing (0 / 1)"});
+        f.m_pPanel->hide();
+    }
+
     void groupsByName()
     {
         CPanelFixture f(13, &m_mainWindow);
@@ -242,7 +289,8 @@ private slots:
         QVERIFY(!b2->getIsSelected());
         QVERIFY(!hidden->getIsSelected());
         QVERIFY(hierarchyTree(f)->topLevelItem(0)->isSelected());
-        QCOMPARE(categoryTree(f)->topLevelItem(0)->text(0), QString("Blocks (1 / 2)"));
+        // The label counts the rows shown, which the selection leaves alone.
+        QCOMPARE(categoryTree(f)->topLevelItem(0)->text(0), QString("Blocks (0 / 2)"));
         QCOMPARE(changed.count(), 1);
         QCOMPARE(changed.last().at(0).toLongLong(), 18);
         QVERIFY(m_mainWindow.m_log.contains("refresh 18"));
@@ -312,11 +360,10 @@ private slots:
         CPlainSelectable* c = f.announce(1, "c");
         CPlainSelectable* z = f.announce(4, "z");
         SelectableManager()->selectOnly(20, f.m_pSimulation->getId(), QVector<ISelectable*>{b, c, z});
-        QCOMPARE(categoryTree(f)->topLevelItem(0)->text(0), QString("Blocks (2 / 2)"));
-        QCOMPARE(categoryTree(f)->topLevelItem(2)->text(0), QString("Zones (1 / 1)"));
+        QCOMPARE(categoryTree(f)->selectedItems().size(), 3);
         QCOMPARE(hierarchyTree(f)->selectedItems().size(), 3);
         SelectableManager()->selectOnly(20, f.m_pSimulation->getId(), static_cast<ISelectable*>(b));
-        QCOMPARE(categoryTree(f)->topLevelItem(0)->text(0), QString("Blocks (1 / 2)"));
+        QCOMPARE(categoryTree(f)->selectedItems(), QList<QTreeWidgetItem*>{categoryTree(f)->topLevelItem(0)->child(0)});
         QCOMPARE(hierarchyTree(f)->selectedItems(), QList<QTreeWidgetItem*>{hierarchyTree(f)->topLevelItem(0)});
 
         // The view's hover highlight shows in bold in both trees.

@@ -1,9 +1,13 @@
 // Finds the texts a window shows cut: a label, button, check box or group
-// box narrower than its text, rows that run past a scroll area's right edge, a field whose shown value does not fit and does
-// not carry it whole as its tool tip, a combo box whose current entry is cut,
-// a tab behind the tab bar's scroll arrows, a tree entry narrower than its
-// text and without its text as its tool tip. Only what is visible counts, as a user looks at it. Header-only.
+// box narrower than its text, rows that run past a scroll area's right edge,
+// a field whose shown value does not fit and does not carry it whole as its
+// tool tip, a combo box whose current entry is cut, a tab behind the tab
+// bar's scroll arrows, a tree entry narrower than its text and without its
+// text in its tool tip or running on past the view's right edge. Only what
+// is visible counts, as a user looks at it. Header-only.
 #pragma once
+
+#include <algorithm>
 
 #include <QAbstractButton>
 #include <QAbstractItemModel>
@@ -173,10 +177,13 @@ inline QStringList cutTexts(const QWidget* root)
                     if (text.trimmed().isEmpty())
                         continue;
                     const int needed = tree->itemDelegate(index)->sizeHint(option, index).width();
-                    // An entry elided with its whole text as its tool tip is not cut.
-                    if (tree->visualRect(index).width() + 1 < needed
-                        && index.data(Qt::ToolTipRole).toString() != text)
+                    // An entry elided with its whole text in its tool tip is not cut;
+                    // one that runs on past the view's right edge is.
+                    const QRect rect = tree->visualRect(index);
+                    if (rect.width() + 1 < needed && !index.data(Qt::ToolTipRole).toString().contains(text.trimmed()))
                         report(tree, text);
+                    else if (rect.left() + std::min(rect.width(), needed) > tree->viewport()->width() + 1)
+                        report(tree, text + QStringLiteral(" (past the view's edge)"));
                 }
             }
         }

@@ -104,12 +104,13 @@ public:
         CTestSimulation::removeAllViews();
     }
 
-    // A selectable of the simulation, announced to the manager once set up.
+    // A selectable of the simulation, announced to the manager once set up;
+    // with drawables, shown.
     CPlainSelectable* announce(qint64 mask, const QString& name,
                                qint64 order = std::numeric_limits<qint64>::min(), ISelectable* parent = nullptr,
-                               qint64 itemId = -1)
+                               qint64 itemId = -1, int drawables = 0)
     {
-        auto* s = new CPlainSelectable(mask, m_pSimulation->getId(), m_viewId, itemId, 0, false);
+        auto* s = new CPlainSelectable(mask, m_pSimulation->getId(), m_viewId, itemId, drawables, false);
         s->setColumnText(0, name);
         if (order != std::numeric_limits<qint64>::min())
             s->setItemOrder(order);
