@@ -155,7 +155,9 @@ void CCheckList::initializeList(bool checkable, QStringList names, QVector<bool>
     m_pTreeWidget->clear();
     for (int i = 0; i < names.size(); ++i) {
         auto* row = new QTreeWidgetItem(m_pTreeWidget);
+        // Whole in its tool tip, as the list elides it at its edge.
         row->setText(0, names.at(i));
+        row->setToolTip(0, names.at(i));
         FontScaling().updateFont(row, true);
         row->setFlags(checkable ? Qt::ItemIsEnabled | Qt::ItemIsUserCheckable : Qt::ItemIsEnabled);
         if (checkable)
@@ -212,8 +214,15 @@ void CCheckList::addCategory(qint64 mask, QVector<ISelectable*> selectables, con
         row->setFlags(flags);
         if (m_bCheckable)
             row->setCheckState(0, checkedIds.contains(s->getId()) ? Qt::Checked : Qt::Unchecked);
-        for (qint64 column = 0; column < qMin<qint64>(s->getColumnCount(), columns); ++column)
+        QStringList texts;
+        for (qint64 column = 0; column < qMin<qint64>(s->getColumnCount(), columns); ++column) {
             row->setText(int(column), s->getColumnText(column));
+            if (!s->getColumnText(column).trimmed().isEmpty())
+                texts << s->getColumnText(column).trimmed();
+        }
+        // The row's texts whole in its tool tip, as the list elides them.
+        for (int column = 0; column < columns; ++column)
+            row->setToolTip(column, texts.join(QStringLiteral(": ")));
         m_itemIdList.append(s->getId());
         m_itemList.append(row);
     }
@@ -308,6 +317,7 @@ void CCheckList::updateCategory(qint64 mask)
     categoryRow->setCheckState(0, c == 0 ? Qt::Unchecked : c == n ? Qt::Checked : Qt::PartiallyChecked);
     const QString name = module->getCategoryName(mask);
     categoryRow->setText(0, n > 0 ? QStringLiteral("%1 (%2 / %3)").arg(name).arg(c).arg(n) : name);
+    categoryRow->setToolTip(0, categoryRow->text(0));
     m_bUpdating = wasUpdating;
 }
 

@@ -1,6 +1,7 @@
 // The check-list dialog as a user sees it, on a real X display, compared with
 // a reference image: a category partly checked with its counts, a disabled
-// row, and a filled name list.
+// row, and a filled name list; a name too long for the list is elided inside
+// it and held whole as its tool tip.
 #include "selectables/selectablemanager.h"
 #include "selectables/support/plainselectable.h"
 #include "simulation/modulemanager.h"
@@ -47,7 +48,9 @@ private slots:
         std::vector<std::unique_ptr<CPlainSelectable>> owned;
         QVector<qint64> ids;
         int order = 0;
-        for (const char* name : {"Fuselage", "Wing", "Tail", "Inlet", "Nozzle"}) {
+        const QString longName = QStringLiteral("Tail_cone_of_the_long_range_transport_variant_B_with_fairing");
+        for (const QString& name : {QStringLiteral("Fuselage"), QStringLiteral("Wing"), longName,
+                                    QStringLiteral("Inlet"), QStringLiteral("Nozzle")}) {
             auto* s = new CPlainSelectable(order < 3 ? 1 : 2, simulation->getId(), 61, -1, 0, false);
             s->setColumnText(0, name);
             s->setItemOrder(order++);
@@ -64,6 +67,15 @@ private slots:
             QVERIFY(QTest::qWaitForWindowExposed(&dialog));
             dialog.m_pTreeWidget->expandAll();
             QCoreApplication::processEvents();
+            QTreeWidgetItem* tail = dialog.m_pTreeWidget->topLevelItem(0)->child(2);
+            QCOMPARE(tail->text(0), longName);
+            QCOMPARE(tail->toolTip(0), longName);
+            const QRect at = dialog.m_pTreeWidget->visualItemRect(tail);
+            QVERIFY2(at.right() < dialog.m_pTreeWidget->viewport()->width(),
+                     qPrintable(QStringLiteral("the name ends at %1 in a list %2 wide")
+                                    .arg(at.right())
+                                    .arg(dialog.m_pTreeWidget->viewport()->width())));
+            QCOMPARE(dialog.m_pTreeWidget->topLevelItem(0)->toolTip(0), QStringLiteral("Blocks (2 / 3)"));
             const QString mismatch = checkWidgetImage(settledGrab(&dialog), "views", "checklist", 16, 60);
             QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
         }
