@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <initializer_list>
 #include <vector>
 
 using namespace render_internal;
@@ -39,6 +40,8 @@ namespace
 {
 const IVector3D kWholeMin(1, 1, 1);
 const IVector3D kWholeMax(32000, 32000, 32000);
+// The surface model's index slot of the segments, after its three lists.
+constexpr qint64 kSegmentSlot = 3;
 
 // Polygon (a, b, c) normal: (b - a) x (c - a) normalised, zero when degenerate.
 DVector3D faceNormal(const DVector3D& a, const DVector3D& b, const DVector3D& c)
@@ -83,28 +86,37 @@ SNodeReader nodeReader(IGrid* grid)
 }
 
 // Calls f(first vertex, node count, polygon) for each polygon of at least
-// three nodes, in vertex order.
+// the given number of nodes, in vertex order: faces and segments (two), or
+// faces alone (three).
 template <typename F>
-void forEachPolygon(const SBCPolygons& bc, F f)
+void forEachPolygon(const SBCPolygons& bc, int leastNodes, F f)
 {
     qint64 s = 0;
     for (const QVector<qint64>& polygon : *bc.polygons) {
-        if (polygon.size() < 3)
+        if (polygon.size() < leastNodes)
             continue;
         f(s, qint64(polygon.size()), polygon);
         s += polygon.size();
     }
 }
 
-// Keeps the first vertex met for each key (a node, an edge's two nodes) in
-// a flat open-addressing table of vertex numbers, sized once for every
-// vertex: the caller hashes a key and tells whether a stored vertex stands
-// for the same key. A vertex number is below 2^31 (the vertex limit), so
-// the top bit of a slot marks a key met more than once.
-class CFirstVertexTable
+// Faces and the segments of a two-dimensional grid's boundary are drawn;
+// a single node is not.
+constexpr int kDrawnNodes = 2;
+constexpr int kFaceNodes = 3;
+
+// A polygon's edges: one for a segment, else one per node, the last closing it.
+inline qint64 edgeCount(qint64 nodes) { return nodes == 2 ? 1 : nodes; }
+
+// Keeps the first number met for each key (an edge's two nodes, stored as
+// the edge's number) in a flat open-addressing table, sized once for every
+// vertex: the caller hashes a key and tells whether a stored number stands
+// for the same key. A number is below 2^31 (the vertex limit), so the top
+// bit of a slot marks a key met more than once.
+class CFirstEdgeTable
 {
 public:
-    explicit CFirstVertexTable(qint64 keys)
+    explicit CFirstEdgeTable(qint64 keys)
     {
         size_t capacity = 16;
         while (capacity < size_t(keys) * 2)
@@ -119,7 +131,7 @@ public:
         return h ^ (h >> 29);
     }
 
-    // Stores vertex v for the key unless a vertex for which same(vertex)
+    // Stores number v for the key unless a number for which same(number)
     // holds is stored already; true when v was stored.
     template <typename Same>
     bool add(quint64 hash, unsigned int v, Same same)
@@ -137,7 +149,7 @@ public:
         }
     }
 
-    // The stored vertices whose key was met exactly once, ascending.
+    // The stored numbers whose key was met exactly once, ascending.
     std::vector<unsigned int> singles() const
     {
         std::vector<unsigned int> out;
@@ -169,7 +181,7 @@ qint64 CPassNodeWalker::next()
     if (m_bUseNodes)
         return m_nodes[int(m_nEntry++)];
     const QVector<QVector<qint64>>& list = *m_polygons.polygons;
-    while (m_nPolygon < list.size() && (list[m_nPolygon].size() < 3 || m_nNode >= list[m_nPolygon].size())) {
+    while (m_nPolygon < list.size() && (list[m_nPolygon].size() < kDrawnNodes || m_nNode >= list[m_nPolygon].size())) {
         ++m_nPolygon;
         m_nNode = 0;
     }
@@ -329,14 +341,25 @@ SBCPolygons CUnsBCDrawable::resolveBCPolygons(CDisposer& disposer, double timeCo
         return result;
     result.grid = grid;
     result.polygons = &lists[index];
-    result.polygonCount = lists[index].size();
-    for (const QVector<qint64>& polygon : lists[index]) {
-        if (polygon.size() < 3)
-            continue;
-        result.vertexCount += polygon.size();
-        result.triangleCount += polygon.size() - 2;
-    }
+    result.countPolygons();
     return result;
+}
+
+void SBCPolygons::countPolygons()
+{
+    polygonCount = vertexCount = triangleCount = segmentCount = 0;
+    if (!polygons)
+        return;
+    polygonCount = polygons->size();
+    for (const QVector<qint64>& polygon : *polygons) {
+        if (polygon.size() < kDrawnNodes)
+            continue;
+        vertexCount += polygon.size();
+        if (polygon.size() < kFaceNodes)
+            ++segmentCount;
+        else
+            triangleCount += polygon.size() - 2;
+    }
 }
 
 // ---- Surface geometry ---------------------------------------------------------------
@@ -346,6 +369,7 @@ void CUnsBCDrawable::resetGeometryArrays()
     m_positions.clear();
     m_wireframeIndices.clear();
     m_triangleIndices.clear();
+    m_segmentIndices.clear();
     m_outlineIndices.clear();
     m_vertexNodes.clear();
     m_nVectorVertexCount = 0;
@@ -381,7 +405,9 @@ void CUnsBCDrawable::prepareSurfaceGeometry(const SBCPolygons& bc)
     }
     // Every size is checked before anything is allocated.
     const int triangleCount = CBufferSize::count<unsigned int>("BC triangle indices", {3, bc.triangleCount});
-    const int wireframeCount = CBufferSize::count<unsigned int>("BC wireframe indices", {2, n});
+    // A segment has one edge, a face one per node.
+    const int wireframeCount = CBufferSize::count<unsigned int>("BC wireframe indices", {2, n - bc.segmentCount});
+    const int segmentCount = CBufferSize::count<unsigned int>("BC segment indices", {2, bc.segmentCount});
     CBufferSize::count<qint64>("BC vertex nodes", {n});
     m_nVectorVertexCount = 0;
     m_positions.resize(int(n));
@@ -401,7 +427,7 @@ void CUnsBCDrawable::prepareSurfaceGeometry(const SBCPolygons& bc)
         DVector3D* positions = m_positions.data();
         qint64* nodes = m_vertexNodes.data();
         qint64 v = 0;
-        forEachPolygon(bc, [&](qint64, qint64, const QVector<qint64>& polygon) {
+        forEachPolygon(bc, kDrawnNodes, [&](qint64, qint64, const QVector<qint64>& polygon) {
             for (qint64 id : polygon) {
                 positions[v] = reader.at(id);
                 addVertex(&positions[v].x);
@@ -413,15 +439,20 @@ void CUnsBCDrawable::prepareSurfaceGeometry(const SBCPolygons& bc)
     DVector3D* normals = m_normals.data();
     m_triangleIndices.resize(triangleCount);
     m_wireframeIndices.resize(wireframeCount);
+    m_segmentIndices.resize(segmentCount);
     unsigned int* triangles = m_triangleIndices.data();
     unsigned int* wireframe = m_wireframeIndices.data();
+    unsigned int* segments = m_segmentIndices.data();
     const qint64* vertexNodes = m_vertexNodes.constData();
-    CFirstVertexTable edges(n);
-    qint64 t = 0;
-    forEachPolygon(bc, [&](qint64 s, qint64 count, const QVector<qint64>& polygon) {
-        const DVector3D normal = m_bDrawShaded
-                                     ? faceNormal(m_positions[int(s)], m_positions[int(s + 1)], m_positions[int(s + 2)])
-                                     : DVector3D(0.0, 0.0, 1.0);
+    CFirstEdgeTable edges(n);
+    qint64 t = 0, w = 0, g = 0;
+    forEachPolygon(bc, kDrawnNodes, [&](qint64 s, qint64 count, const QVector<qint64>& polygon) {
+        // A segment has no face: lit by no normal, shaded faces show it in
+        // their colour as it is.
+        const DVector3D normal = !m_bDrawShaded ? DVector3D(0.0, 0.0, 1.0)
+                                 : count < kFaceNodes
+                                     ? DVector3D(0.0, 0.0, 0.0)
+                                     : faceNormal(m_positions[int(s)], m_positions[int(s + 1)], m_positions[int(s + 2)]);
         for (qint64 i = 0; i < count; ++i)
             normals[s + i] = normal;
         for (qint64 i = 1; i + 1 < count; ++i) {
@@ -429,25 +460,30 @@ void CUnsBCDrawable::prepareSurfaceGeometry(const SBCPolygons& bc)
             triangles[t++] = unsigned(s + i);
             triangles[t++] = unsigned(s + i + 1);
         }
-        for (qint64 i = 0; i < count; ++i) {
+        if (count < kFaceNodes) {
+            segments[g++] = unsigned(s);
+            segments[g++] = unsigned(s + 1);
+        }
+        for (qint64 i = 0; i < edgeCount(count); ++i, ++w) {
             const qint64 j = (i + 1) % count;
-            wireframe[2 * (s + i)] = unsigned(s + i);
-            wireframe[2 * (s + i) + 1] = unsigned(s + j);
+            wireframe[2 * w] = unsigned(s + i);
+            wireframe[2 * w + 1] = unsigned(s + j);
             // An edge is keyed by its two nodes, the smaller first; a stored
-            // edge is known by its first vertex, whose successor the
-            // wireframe already holds.
+            // edge is known by its number in the wireframe, which holds its
+            // two vertices.
             const qint64 low = qMin(polygon[int(i)], polygon[int(j)]), high = qMax(polygon[int(i)], polygon[int(j)]);
-            edges.add(CFirstVertexTable::hash(low, high), unsigned(s + i), [&](unsigned int u) {
-                const qint64 a = vertexNodes[u], b = vertexNodes[wireframe[2 * u + 1]];
+            edges.add(CFirstEdgeTable::hash(low, high), unsigned(w), [&](unsigned int e) {
+                const qint64 a = vertexNodes[wireframe[2 * e]], b = vertexNodes[wireframe[2 * e + 1]];
                 return qMin(a, b) == low && qMax(a, b) == high;
             });
         }
     });
-    // The edges met once, each from the vertex where it was first met.
+    // The edges met once, in wireframe order (that of their first vertices):
+    // a face's border, and every segment that no other edge repeats.
     const std::vector<unsigned int> border = edges.singles();
     m_outlineIndices.resize(int(2 * border.size()));
     for (size_t e = 0; e < border.size(); ++e) {
-        m_outlineIndices[int(2 * e)] = border[e];
+        m_outlineIndices[int(2 * e)] = wireframe[2 * border[e]];
         m_outlineIndices[int(2 * e + 1)] = wireframe[2 * border[e] + 1];
     }
 
@@ -473,6 +509,9 @@ void CUnsBCDrawable::prepareSurfaceGeometry(const SBCPolygons& bc)
         resetGLItem();
         for (unsigned int v : m_triangleIndices)
             feed(v, 4);
+        resetGLItem();
+        for (unsigned int v : m_segmentIndices)
+            feed(v, 1);
     }
 }
 
@@ -593,8 +632,12 @@ void CUnsBCDrawable::prepareVectorsGeometry(const SBCPolygons& bc)
     accumulated.reserve(m_vectorNodes.capacity());
     QHash<qint64, int> numbers;
     numbers.reserve(int(qMin<qint64>(bc.vertexCount, vertexLimit())));
-    forEachPolygon(bc, [&](qint64, qint64, const QVector<qint64>& polygon) {
-        const DVector3D n = faceNormal(reader.at(polygon[0]), reader.at(polygon[1]), reader.at(polygon[2]));
+    forEachPolygon(bc, kDrawnNodes, [&](qint64, qint64, const QVector<qint64>& polygon) {
+        // A segment adds no normal: a node on segments alone takes (0, 0, 1),
+        // the normal of a two-dimensional grid's plane.
+        const DVector3D n = polygon.size() < kFaceNodes
+                                ? DVector3D(0.0, 0.0, 0.0)
+                                : faceNormal(reader.at(polygon[0]), reader.at(polygon[1]), reader.at(polygon[2]));
         for (qint64 id : polygon) {
             auto found = numbers.constFind(id);
             int number;
@@ -633,6 +676,7 @@ void CUnsBCDrawable::prepareVectorsGeometry(const SBCPolygons& bc)
     m_outlineFlags.fill(0.0f, int(arrowVertices));
     m_vertexNodes.clear();
     m_triangleIndices.clear();
+    m_segmentIndices.clear();
     const SVectorGlyphWriter writer = makeVectorGlyphWriter(m_positions, m_glyphCorners, m_wireframeIndices);
     for (qint64 v = 0; v < nodes; ++v) {
         const DVector3D p = reader.at(m_vectorNodes[int(v)]);
@@ -716,15 +760,17 @@ bool CUnsBCDrawable::buildSurfaceSampleGeometry(QVector<DVector3D>& points, QVec
         timeCode = SimulationManager()->getSimulationTimeCode(m_nViewId, m_nSimulationId, false);
     CDisposer disposer;
     const SBCPolygons bc = resolveBCPolygons(disposer, timeCode);
-    if (!bc.isValid() || bc.vertexCount > vertexLimit()
+    // The faces alone: a segment has no surface to sample.
+    const qint64 faceVertices = bc.vertexCount - 2 * bc.segmentCount;
+    if (!bc.isValid() || faceVertices < 1 || faceVertices > vertexLimit()
         || CBufferSize::product({3, bc.triangleCount}, CBufferSize::limit<unsigned int>()) < 0)
         return false;
     const SNodeReader reader = nodeReader(bc.grid);
-    points.resize(int(bc.vertexCount));
-    nodeIds.resize(int(bc.vertexCount));
+    points.resize(int(faceVertices));
+    nodeIds.resize(int(faceVertices));
     triangles.resize(int(3 * bc.triangleCount));
     qint64 t = 0;
-    forEachPolygon(bc, [&](qint64 s, qint64 count, const QVector<qint64>& polygon) {
+    forEachPolygon(bc, kFaceNodes, [&](qint64 s, qint64 count, const QVector<qint64>& polygon) {
         for (qint64 i = 1; i + 1 < count; ++i) {
             triangles[int(t++)] = unsigned(s);
             triangles[int(t++)] = unsigned(s + i);
@@ -767,11 +813,18 @@ void CUnsBCDrawable::setUniformData()
 
 namespace
 {
-// Compiles one list over an index list: constant attributes first, then per
-// vertex the value (when it changed), the extra attributes, the threshold
-// triple and the position.
+// One index list of a display list and how it is drawn.
+struct SListPart
+{
+    GLenum mode;
+    const QVector<unsigned int>& indices;
+};
+
+// Compiles one list over its index lists in turn: constant attributes
+// first, then per vertex the value (when it changed), the extra attributes,
+// the threshold triple and the position.
 template <typename Extra>
-void compileList(CUnsBCDrawable& d, qint32& stored, GLenum mode, const QVector<unsigned int>& indices,
+void compileList(CUnsBCDrawable& d, qint32& stored, std::initializer_list<SListPart> parts,
                  const std::function<void(QOpenGLFunctions_2_1*)>& constants, Extra extra)
 {
     QOpenGLFunctions_2_1* gl = legacyGL();
@@ -783,15 +836,16 @@ void compileList(CUnsBCDrawable& d, qint32& stored, GLenum mode, const QVector<u
     constants(gl);
     const int n = d.m_positions.size();
     const bool values = d.m_values.size() >= n, thresholds = d.m_thresholdValues.size() >= n;
-    emitBatches(gl, mode, indices.size(), [&](qint64 e) {
-        const int v = int(indices[int(e)]);
-        if (values)
-            program->setValueAttribute(d.m_values[v]);
-        extra(gl, v);
-        if (thresholds)
-            glAttribute3(gl, ATTRIBUTE_THRESHOLD, d.m_thresholdValues[v]);
-        glPosition(gl, d.m_positions[v]);
-    });
+    for (const SListPart& part : parts)
+        emitBatches(gl, part.mode, part.indices.size(), [&](qint64 e) {
+            const int v = int(part.indices[int(e)]);
+            if (values)
+                program->setValueAttribute(d.m_values[v]);
+            extra(gl, v);
+            if (thresholds)
+                glAttribute3(gl, ATTRIBUTE_THRESHOLD, d.m_thresholdValues[v]);
+            glPosition(gl, d.m_positions[v]);
+        });
     gl->glEndList();
 }
 
@@ -800,7 +854,7 @@ void flatNormal(QOpenGLFunctions_2_1* gl) { gl->glVertexAttrib3f(ATTRIBUTE_NORMA
 
 void CUnsBCDrawable::updatePointDisplayList()
 {
-    compileList(*this, m_nDisplayList[LIST_POINTS], GL_POINTS, m_wireframeIndices,
+    compileList(*this, m_nDisplayList[LIST_POINTS], {{GL_POINTS, m_wireframeIndices}},
                 [](QOpenGLFunctions_2_1* gl) {
                     gl->glVertexAttrib1f(ATTRIBUTE_OUTLINE, 0.0f);
                     flatNormal(gl);
@@ -812,7 +866,7 @@ void CUnsBCDrawable::updateWireframeDisplayList()
 {
     if (!(m_bDrawShaded || m_bDrawWireframe))
         return;
-    compileList(*this, m_nDisplayList[LIST_WIREFRAME], GL_LINES, m_wireframeIndices, flatNormal,
+    compileList(*this, m_nDisplayList[LIST_WIREFRAME], {{GL_LINES, m_wireframeIndices}}, flatNormal,
                 [this](QOpenGLFunctions_2_1* gl, int v) { gl->glVertexAttrib1f(ATTRIBUTE_OUTLINE, m_outlineFlags[v]); });
 }
 
@@ -820,7 +874,8 @@ void CUnsBCDrawable::updateShadedDisplayList()
 {
     if (!m_bDrawShaded)
         return;
-    compileList(*this, m_nDisplayList[LIST_SHADED], GL_TRIANGLES, m_triangleIndices,
+    // The faces, then the segments as lines in the faces' colour.
+    compileList(*this, m_nDisplayList[LIST_SHADED], {{GL_TRIANGLES, m_triangleIndices}, {GL_LINES, m_segmentIndices}},
                 [](QOpenGLFunctions_2_1* gl) { gl->glVertexAttrib1f(ATTRIBUTE_OUTLINE, 0.0f); },
                 [this](QOpenGLFunctions_2_1* gl, int v) { glAttribute3(gl, ATTRIBUTE_NORMAL, m_normals[v]); });
 }
@@ -829,7 +884,7 @@ void CUnsBCDrawable::updateOutlineDisplayList()
 {
     if (!m_bDrawOutlines)
         return;
-    compileList(*this, m_nDisplayList[LIST_OUTLINE], GL_LINES, m_outlineIndices, flatNormal,
+    compileList(*this, m_nDisplayList[LIST_OUTLINE], {{GL_LINES, m_outlineIndices}}, flatNormal,
                 [this](QOpenGLFunctions_2_1* gl, int v) { gl->glVertexAttrib1f(ATTRIBUTE_OUTLINE, m_outlineFlags[v]); });
 }
 
@@ -874,6 +929,9 @@ void CUnsBCDrawable::updateSurfaceGeometry()
 {
     uploadSurfaceGroup(*m_surfaceModel, m_positions, m_normals, m_outlineFlags, m_wireframeIndices,
                        m_triangleIndices, m_outlineIndices);
+    m_nUploadedSegmentCount = m_surfaceModel->m_bReady ? m_segmentIndices.size() : 0;
+    if (m_nUploadedSegmentCount > 0)
+        m_surfaceModel->setIndices(m_segmentIndices, kSegmentSlot);
     m_bGeometryPrepared = true;
 }
 
@@ -942,9 +1000,15 @@ void CUnsBCDrawable::drawRaw(bool secondPass, CSurfaceShaderProgram* program, bo
         model.drawOutlines(GL_LINES);
     if ((m_bDrawWireframe || (m_bDrawShaded && secondPass)) && !m_wireframeIndices.isEmpty())
         model.drawWireframe(GL_LINES);
-    if (m_bDrawShaded && !secondPass && !m_triangleIndices.isEmpty()) {
+    if (m_bDrawShaded && !secondPass && (!m_triangleIndices.isEmpty() || m_nUploadedSegmentCount > 0)) {
         setFaceState(program, *this);
-        model.drawShaded();
+        if (!m_triangleIndices.isEmpty())
+            model.drawShaded();
+        // The segments as lines in the faces' colour.
+        if (m_nUploadedSegmentCount > 0) {
+            model.bindIndices(kSegmentSlot);
+            model.DrawElements(GL_LINES, GL_UNSIGNED_INT, m_nUploadedSegmentCount);
+        }
     }
     model.Finish();
 }

@@ -1,7 +1,8 @@
 // CUnsBCDrawable draws the surface of one boundary condition of an
 // unstructured grid item (its polygons as nodes, wireframe, flat-shaded
-// faces or outline, coloured by a node scalar) or arrows of a vector
-// variable at the BC's nodes. Its geometry step may run on a pool thread
+// faces or outline, coloured by a node scalar; the line segments that bound
+// a two-dimensional grid as lines in every one of them) or arrows of a
+// vector variable at the BC's nodes. Its geometry step may run on a pool thread
 // while other BC drawables run theirs; everything else runs on the GUI thread.
 #pragma once
 
@@ -19,20 +20,26 @@ class CSurfaceShaderProgram;
 class ISolution;
 
 // The BC resolved for one preparation: the grid and its polygon list for
-// the BC, with the counts of the polygons of at least three nodes.
+// the BC, with the counts of its polygons of at least three nodes (faces)
+// and of two (the line segments of a two-dimensional grid's boundary);
+// polygons of one node are passed over.
 struct SBCPolygons
 {
     IGrid* grid = nullptr;
     const QVector<QVector<qint64>>* polygons = nullptr;
     qint64 polygonCount = 0;
+    // The nodes of the faces and segments together.
     qint64 vertexCount = 0;
     qint64 triangleCount = 0;
+    qint64 segmentCount = 0;
 
     bool isValid() const { return grid && polygons && vertexCount >= 1; }
+    // Sets the four counts from the polygon list.
+    void countPolygons();
 };
 
-// Yields the node of each vertex in vertex order (the polygons' nodes,
-// polygons of fewer than three nodes passed over), or the entries of a node
+// Yields the node of each vertex in vertex order (the nodes of the faces
+// and segments, polygons of one node passed over), or the entries of a node
 // list when the flag selects it.
 class CPassNodeWalker
 {
@@ -89,7 +96,8 @@ public:
     // asks for the vector group again.
     bool checkVectorArraysBeforeDraw();
     // The BC surface as points, node ids and fan triangles at a time code
-    // (-DBL_MAX: the simulation's current one); false when it has no vertex.
+    // (-DBL_MAX: the simulation's current one), of its faces alone; false
+    // when it has no vertex.
     bool buildSurfaceSampleGeometry(QVector<DVector3D>& points, QVector<qint64>& nodeIds,
                                     QVector<unsigned int>& triangles, double timeCode) const;
 
@@ -133,11 +141,16 @@ public:
     QVector<DVector3D> m_vectors;
     QVector<unsigned int> m_wireframeIndices;
     QVector<unsigned int> m_triangleIndices;
+    // Pairs of vertex indices: the BC's segments, which shaded faces show
+    // as lines (they are in the wireframe and the outline too).
+    QVector<unsigned int> m_segmentIndices;
     QVector<qint64> m_vertexNodes;
     QVector<qint64> m_vectorNodes;
     bool m_bVectorArraysWarned = false;
     bool m_bAbandoned = false;
     bool m_bModelIdentity = true;
+    // The segment pairs in the surface model's segment index slot.
+    qint64 m_nUploadedSegmentCount = 0;
 
 private:
     bool isReCreate() const;

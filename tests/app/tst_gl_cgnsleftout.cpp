@@ -10,7 +10,9 @@
 // conditions are hidden; a scalar chosen on the entry of a 2D block without
 // boundary conditions colours its cells; the input file exported from a
 // Selka case whose boundary conditions have no type says how many it left
-// out; the cells drawn and that box are compared with reference images.
+// out; the line segments that bound a 2D grid, once shown, are drawn as
+// lines (in their colour or coloured by a scalar), hovered and fitted; the
+// cells and lines drawn and that box are compared with reference images.
 #include "app/itempanel.h"
 #include "app/mainwindow.h"
 #include "app/modulefactories.h"
@@ -19,8 +21,10 @@
 #include "dialogs/filebrowser.h"
 #include "dialogs/support/modalanswer.h"
 #include "dialogs/variabledialog.h"
+#include "docks/streamlinedatadock.h"
 #include "io/dataservices.h"
 #include "modules/unstructured/cgns/cgnsunstructsimulation.h"
+#include "modules/unstructured/common/unstructuredbcselectable.h"
 #include "modules/unstructured/selka/selkasimulation.h"
 #include "modules/unstructured/selka/unsblock.h"
 #include "selectables/selectablemanager.h"
@@ -170,6 +174,19 @@ SMeshZone planarWithFields(double step)
     return mesh;
 }
 
+// The 2D mesh of triangles and quadrilaterals whose edges y = 0 and y = 1
+// are BAR_2 boundaries "bottom" and "top", with Pressure at the vertices
+// rising along x.
+SMeshZone planarEdgesWithPressure()
+{
+    SMeshZone mesh = planarZone(false);
+    QVector<double> pressure;
+    for (double x : mesh.x)
+        pressure << 100000.0 + 2000.0 * x;
+    mesh.fields = {{"Pressure", pressure}};
+    return mesh;
+}
+
 } // namespace
 
 class TestGlCgnsLeftOut : public QObject
@@ -245,6 +262,24 @@ class TestGlCgnsLeftOut : public QObject
         viewer()->m_pOglDrawer->Redraw(false);
         QTest::qWait(500);
         return viewer()->m_pOglDrawer->grabFramebuffer();
+    }
+
+    // The scalar function's field of the Analyze toolbar, its first.
+    QLineEdit* scalarField() const
+    {
+        auto* bar = m_window->findChild<QToolBar*>(QStringLiteral("AnalyzeToolbar"));
+        for (QAction* action : bar ? bar->actions() : QList<QAction*>())
+            if (auto* edit = qobject_cast<QLineEdit*>(bar->widgetForAction(action)))
+                return edit;
+        return nullptr;
+    }
+
+    // The pixel of the active view at which a point of the model is seen.
+    QPoint pixelOf(const DVector3D& p) const
+    {
+        double x = -1, y = -1;
+        CStreamlineDataDock::projectToPixel(viewer()->m_pOglDrawer, p, x, y);
+        return QPoint(int(std::lround(x)), int(std::lround(y)));
     }
 
     // The block of the case, which must be its only one.
@@ -505,6 +540,86 @@ private slots:
         const QString mismatch =
             checkWidgetImage(obliqueImage(), "app", "cgns-planar-entry-pressure", kTolerance, kAllowedPixels);
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+    }
+
+    // A 2D grid analysed through File > Analyze... > CGNS: its two
+    // boundaries of line segments, hidden at first, are drawn as lines once
+    // Display > Show shows them, "top" in the colours of the pressure chosen
+    // on it and "bottom" in its own; the pointer over "top" hovers it, and
+    // with the cells and "bottom" hidden Zoom To Fit frames the line "top".
+    void boundariesOfA2DGridDrawnAsLines()
+    {
+        const QString folder = path("edges2d");
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(writeMeshBases(QDir(folder).filePath(QStringLiteral("edges.cgns")),
+                               {{"Base", 2, {planarEdgesWithPressure()}}}));
+        CFileBrowser::setAnswerer([folder](const QString& caption, const QString&) {
+            return caption == QLatin1String("Analyze CGNS Folder") ? folder : QString();
+        });
+        QAction* cgns = visibleMenuAction(m_window.get(), {"File", "Analyze...", "CGNS"});
+        QVERIFY(cgns);
+        {
+            CBoxCatcher catcher(QMessageBox::No);
+            cgns->trigger();
+            QTest::qWait(100);
+            QCOMPARE(shownBoxes(catcher), QStringList());
+        }
+        const qint64 view = m_window->getActiveViewId();
+        ISimulation* simulation = m_window->getActiveSimulation(view);
+        QVERIFY(simulation);
+        CUnsBlock* block = onlyBlock(simulation);
+        QVERIFY(block);
+        QMap<QString, ISelectable*> edges;
+        for (ISelectable* s : SelectableManager()->getSelectableList(view, simulation->getId(), -1, false))
+            if (dynamic_cast<CUnstructuredBCSelectable*>(s))
+                edges.insert(s->getColumnText(0), s);
+        QCOMPARE(edges.keys(), (QStringList{"bottom", "top"}));
+        for (ISelectable* edge : edges)
+            QVERIFY(!edge->getVisible(false));
+
+        SelectableManager()->selectOnly(view, simulation->getId(), edges.values().toVector());
+        QAction* show = visibleMenuAction(m_window.get(), {"Display", "Show"});
+        QAction* hide = visibleMenuAction(m_window.get(), {"Display", "Hide"});
+        QVERIFY(show && hide);
+        show->trigger();
+        for (ISelectable* edge : edges)
+            QVERIFY(edge->getVisible(false));
+        SelectableManager()->selectOnly(view, simulation->getId(), edges.value("top"));
+        QLineEdit* scalar = scalarField();
+        QVERIFY(scalar);
+        scalar->setText(QStringLiteral("Pressure"));
+        emit scalar->editingFinished();
+        IDrawable* top = edges.value("top")->getDrawableList(false).value(0);
+        QVERIFY(top && top->isColoredBySolution());
+        SelectableManager()->deselectAll(view, simulation->getId());
+        const QString mismatch =
+            checkWidgetImage(obliqueImage(), "app", "cgns-planar-boundary-lines", kTolerance, kAllowedPixels);
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+
+        // The pointer on the middle of "top" makes it the hover's candidate.
+        COpenGLDrawer* drawer = viewer()->m_pOglDrawer;
+        const QPoint middle = pixelOf(DVector3D(0.75, 1.0, 0.0));
+        QVERIFY(drawer->rect().contains(middle));
+        QCursor::setPos(drawer->mapToGlobal(middle));
+        QTest::mouseMove(m_window->windowHandle(), drawer->mapTo(m_window.get(), middle));
+        QTRY_VERIFY(drawer->m_listHoverSelectables.contains(edges.value("top")));
+
+        // Only "top" shown: Zoom To Fit centres its line and fills the view's
+        // width with it.
+        QVector<ISelectable*> others = block->getCellSurfaceSelectable(view);
+        others << edges.value("bottom");
+        SelectableManager()->selectOnly(view, simulation->getId(), others);
+        hide->trigger();
+        SelectableManager()->deselectAll(view, simulation->getId());
+        QAction* fit = visibleMenuAction(m_window.get(), {"View", "Zoom", "Zoom To Fit"});
+        QVERIFY(fit);
+        fit->trigger();
+        const SCamera camera = viewer()->getCamera();
+        const QMatrix4x4 screen = camera.projectionMatrix * camera.viewMatrix;
+        const QVector3D left = screen.map(QVector3D(0.0f, 1.0f, 0.0f)), right = screen.map(QVector3D(1.0f, 1.0f, 0.0f));
+        const QString ends = QStringLiteral("%1, %2 to %3, %4").arg(left.x()).arg(left.y()).arg(right.x()).arg(right.y());
+        QVERIFY2(std::abs(left.x() + right.x()) < 1e-3 && std::abs(left.y() + right.y()) < 1e-3, qPrintable(ends));
+        QVERIFY2(std::abs(right.x() - left.x()) > 1.6 && std::abs(right.x() - left.x()) < 2.0, qPrintable(ends));
     }
 
     // A grid whose boundary conditions are typed BCWall in the file,

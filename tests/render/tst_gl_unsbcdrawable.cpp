@@ -1,7 +1,8 @@
 // Drawing tests of the boundary-condition drawable: the BCs of a box meshed
 // by gmsh (read back from CGNS), shaded with their outlines, as wireframe
 // and as arrows of a vector field, on both drawing paths, prepared as the
-// view prepares them and compared with reference images; a BC refused for
+// view prepares them and compared with reference images; the segments that
+// bound a planar grid drawn as lines in each display; a BC refused for
 // its size and an abandoned preparation draw nothing, and the next
 // preparation draws again.
 
@@ -22,6 +23,7 @@
 
 #include <QtTest>
 
+#include <cstdlib>
 #include <memory>
 
 namespace tst_gl_unsbcdrawable {
@@ -90,6 +92,20 @@ private:
                 if (QColor(image.pixel(x, y)) != kBackground)
                     ++lit;
         return lit;
+    }
+
+    // The pixels within a few steps of a colour in every channel.
+    static int pixelsOf(const QImage& image, const QColor& colour)
+    {
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c(image.pixel(x, y));
+                if (std::abs(c.red() - colour.red()) <= 3 && std::abs(c.green() - colour.green()) <= 3
+                    && std::abs(c.blue() - colour.blue()) <= 3)
+                    ++count;
+            }
+        return count;
     }
 
 private slots:
@@ -193,6 +209,52 @@ private slots:
             checkAgainstReference(image, QStringLiteral("bcsurface_") + name, 10, 12,
                                   displayLists ? QStringLiteral("displaylists") : QStringLiteral("rawmodels"));
         QVERIFY2(result.passed, qPrintable(result.message));
+    }
+
+    // The four segments around a planar grid's square, in pixels: lines in
+    // the wireframe colour as wireframe and outline, in the shade colour,
+    // unlit, as shaded faces (the view's main pass).
+    void segmentsDrawnAsLines_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("displayLists");
+        for (bool lists : {true, false}) {
+            const char* path = lists ? "display lists" : "raw models";
+            QTest::addRow("wireframe, %s", path) << int(DISPLAY_WIREFRAME) << lists;
+            QTest::addRow("outline, %s", path) << int(DISPLAY_OUTLINE) << lists;
+            QTest::addRow("shaded, %s", path) << int(DISPLAY_SHADED) << lists;
+        }
+    }
+
+    void segmentsDrawnAsLines()
+    {
+        QFETCH(int, type);
+        QFETCH(bool, displayLists);
+        Preferences()->m_bUseDisplayLists = displayLists;
+        CMemoryBCGrid grid({DVector3D(8.5, 8.5, 0), DVector3D(55.5, 8.5, 0), DVector3D(55.5, 55.5, 0),
+                            DVector3D(8.5, 55.5, 0)},
+                           true);
+        grid.setBC(QStringLiteral("edge"), {{0, 1}, {1, 2}, {2, 3}, {3, 0}});
+        CTestBCDrawable edge(simulationId(), kView, m_simulation->createItem(0, 0, false, -1, -1, 0),
+                             QStringLiteral("edge"));
+        edge.m_pGrid = &grid;
+        const QColor shade(230, 90, 60), wire(250, 230, 80);
+        edge.setShadeColor(shade);
+        edge.setWireframeColor(wire);
+        edge.setLineThickness(1.0);
+        edge.setDisplayType(DisplayType_e(type));
+        QCOMPARE(prepareAsView({&edge}), 0);
+        m_gl.beginFrame(kBackground);
+        CSurfaceShaderProgram* program = m_gl.surfaceProgram();
+        program->bind();
+        edge.Draw(false);
+        program->release();
+        const QImage image = m_gl.grab();
+        const bool shaded = type == DISPLAY_SHADED;
+        const int drawn = pixelsOf(image, shaded ? shade : wire);
+        QVERIFY2(drawn >= 4 * 44, qPrintable(QString::number(drawn)));
+        QCOMPARE(pixelsOf(image, shaded ? wire : shade), 0);
+        QVERIFY2(litPixels(image) <= drawn + 16, qPrintable(QStringLiteral("%1 of %2").arg(drawn).arg(litPixels(image))));
     }
 
     // A BC past the vertex limit, and a preparation whose geometry step

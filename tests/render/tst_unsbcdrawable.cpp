@@ -1,5 +1,6 @@
 // Boundary-condition surfaces without drawing: vertex, triangle, wireframe
-// and outline lists of small polygon sets, arrows and their limit, the
+// and outline lists of small polygon sets (the segments of a planar grid's
+// boundary among them), arrows and their limit, the
 // consistency warning, sample geometry, values at nodes outside the grid,
 // BCs of real CGNS files (typed, MIXED, a gmsh mesh) whose
 // outlines must equal VTK's boundary edges, and the view's split preparation
@@ -118,21 +119,27 @@ private slots:
         QTest::addColumn<Indices>("triangles");
         QTest::addColumn<Indices>("wireframe");
         QTest::addColumn<Indices>("outline");
+        QTest::addColumn<Indices>("segments");
         QTest::newRow("a triangle") << Polygons{{0, 1, 2}} << true << Nodes{0, 1, 2} << Indices{0, 1, 2}
-                                    << Indices{0, 1, 1, 2, 2, 0} << Indices{0, 1, 1, 2, 2, 0};
+                                    << Indices{0, 1, 1, 2, 2, 0} << Indices{0, 1, 1, 2, 2, 0} << Indices{};
         QTest::newRow("a quad, fanned around its first vertex")
             << Polygons{{0, 1, 3, 2}} << true << Nodes{0, 1, 3, 2} << Indices{0, 1, 2, 0, 2, 3}
-            << Indices{0, 1, 1, 2, 2, 3, 3, 0} << Indices{0, 1, 1, 2, 2, 3, 3, 0};
+            << Indices{0, 1, 1, 2, 2, 3, 3, 0} << Indices{0, 1, 1, 2, 2, 3, 3, 0} << Indices{};
         QTest::newRow("two polygons sharing an edge: twice in the wireframe, not in the outline")
             << Polygons{{0, 1, 2}, {2, 1, 3}} << true << Nodes{0, 1, 2, 2, 1, 3} << Indices{0, 1, 2, 3, 4, 5}
-            << Indices{0, 1, 1, 2, 2, 0, 3, 4, 4, 5, 5, 3} << Indices{0, 1, 2, 0, 4, 5, 5, 3};
-        QTest::newRow("1- and 2-node polygons shift no numbering")
-            << Polygons{{4}, {0, 1, 2}, {1, 2}, {2, 1, 3}} << true << Nodes{0, 1, 2, 2, 1, 3}
-            << Indices{0, 1, 2, 3, 4, 5} << Indices{0, 1, 1, 2, 2, 0, 3, 4, 4, 5, 5, 3}
-            << Indices{0, 1, 2, 0, 4, 5, 5, 3};
+            << Indices{0, 1, 1, 2, 2, 0, 3, 4, 4, 5, 5, 3} << Indices{0, 1, 2, 0, 4, 5, 5, 3} << Indices{};
+        // The boundary of a two-dimensional grid: line segments, each one
+        // edge, in the wireframe and (met once) in the outline.
+        QTest::newRow("segments of a planar boundary")
+            << Polygons{{0, 1}, {1, 4}} << false << Nodes{0, 1, 1, 4} << Indices{} << Indices{0, 1, 2, 3}
+            << Indices{0, 1, 2, 3} << Indices{0, 1, 2, 3};
+        QTest::newRow("a single node adds nothing; a segment on a face's edge leaves the outline")
+            << Polygons{{4}, {0, 1, 2}, {1, 2}, {2, 1, 3}} << true << Nodes{0, 1, 2, 1, 2, 2, 1, 3}
+            << Indices{0, 1, 2, 5, 6, 7} << Indices{0, 1, 1, 2, 2, 0, 3, 4, 5, 6, 6, 7, 7, 5}
+            << Indices{0, 1, 2, 0, 6, 7, 7, 5} << Indices{3, 4};
         QTest::newRow("normals with shading off") << Polygons{{0, 1, 3}} << false << Nodes{0, 1, 3}
                                                   << Indices{0, 1, 2} << Indices{0, 1, 1, 2, 2, 0}
-                                                  << Indices{0, 1, 1, 2, 2, 0};
+                                                  << Indices{0, 1, 1, 2, 2, 0} << Indices{};
     }
 
     void surfaceGeometry()
@@ -149,16 +156,20 @@ private slots:
         QTEST(d->m_triangleIndices, "triangles");
         QTEST(d->m_wireframeIndices, "wireframe");
         QTEST(d->m_outlineIndices, "outline");
+        QTEST(d->m_segmentIndices, "segments");
         QCOMPARE(d->m_outlineFlags, QVector<float>(vertexNodes.size(), 0.0f));
         for (int v = 0; v < vertexNodes.size(); ++v)
             QCOMPARE(d->m_positions[v], kNodes[int(vertexNodes[v])]);
-        // Flat shading: each polygon's first three vertices give its normal.
+        // Flat shading: each polygon's first three vertices give its normal;
+        // a segment, which has no face, gets none.
         int s = 0;
         for (const auto& polygon : polygons) {
-            if (polygon.size() < 3)
+            if (polygon.size() < 2)
                 continue;
             DVector3D expected(0, 0, 1);
-            if (shaded) {
+            if (shaded && polygon.size() == 2) {
+                expected = DVector3D(0, 0, 0);
+            } else if (shaded) {
                 const DVector3D &a = kNodes[int(polygon[0])], &b = kNodes[int(polygon[1])], &c = kNodes[int(polygon[2])];
                 const DVector3D u(b.x - a.x, b.y - a.y, b.z - a.z), w(c.x - a.x, c.y - a.y, c.z - a.z);
                 const DVector3D n(u.y * w.z - u.z * w.y, u.z * w.x - u.x * w.z, u.x * w.y - u.y * w.x);
@@ -268,6 +279,31 @@ private slots:
         QVERIFY(!d->hasConsistentVectorArrays());
     }
 
+    // The segments of a planar grid's boundary: an arrow at each node, whose
+    // normal is the plane's, and no surface for the samplers; faces beside
+    // them keep their numbering there.
+    void segmentArrowsAndSamples()
+    {
+        CMemoryBCGrid grid(kNodes, true);
+        auto d = memoryDrawable(grid, Polygons{{0, 1}, {1, 4}}, plainItem());
+        d->setVectorVariable(1);
+        d->setDisplayType(DISPLAY_VECTORS);
+        d->prepareArrays();
+        QCOMPARE(d->m_vectorNodes, (Nodes{0, 1, 4}));
+        for (const DVector3D& normal : d->m_normals)
+            QCOMPARE(normal, DVector3D(0, 0, 1));
+        QVector<DVector3D> points;
+        QVector<qint64> ids;
+        QVector<unsigned int> triangles;
+        QVERIFY(!d->buildSurfaceSampleGeometry(points, ids, triangles, -DBL_MAX));
+        QVERIFY(points.isEmpty() && ids.isEmpty() && triangles.isEmpty());
+
+        auto mixed = memoryDrawable(grid, Polygons{{0, 1}, {4, 1, 3}}, plainItem());
+        QVERIFY(mixed->buildSurfaceSampleGeometry(points, ids, triangles, -DBL_MAX));
+        QCOMPARE(ids, (Nodes{4, 1, 3}));
+        QCOMPARE(triangles, (Indices{0, 1, 2}));
+    }
+
     void consistencyWarningOncePerRun()
     {
         CMemoryBCGrid grid(kNodes, true);
@@ -354,14 +390,23 @@ private slots:
         QTest::addColumn<QString>("bc");
         QTest::addColumn<int>("vertices");
         QTest::addColumn<int>("triangles");
+        QTest::addColumn<int>("edges");
         QTest::addColumn<int>("outlineEdges");
+        QTest::addColumn<int>("segments");
         const QString typed = file(QStringLiteral("cube.cgns"));
         QVERIFY(writeMesh(typed, {cubeZone(2, 0.0, {QStringLiteral("xmin"), QStringLiteral("zmax")})}));
-        QTest::newRow("typed QUAD_4 section") << typed << "zmax" << 16 << 8 << 8;
-        QTest::newRow("another letter case: nothing") << typed << "ZMAX" << 0 << 0 << 0;
+        QTest::newRow("typed QUAD_4 section") << typed << "zmax" << 16 << 8 << 16 << 8 << 0;
+        QTest::newRow("another letter case: nothing") << typed << "ZMAX" << 0 << 0 << 0 << 0 << 0;
         const QString well = file(QStringLiteral("well.cgns"));
         QVERIFY(writeMesh(well, {wellZone()}));
-        QTest::newRow("MIXED section of triangles and quads") << well << "top" << 18 << 8 << 8;
+        QTest::newRow("MIXED section of triangles and quads") << well << "top" << 18 << 8 << 18 << 8 << 0;
+        // A planar grid's edge y = 0: two BAR_2 elements, drawn as lines.
+        for (bool mixed : {false, true}) {
+            const QString planar = file(mixed ? QStringLiteral("planar-mixed.cgns") : QStringLiteral("planar.cgns"));
+            QVERIFY(writeMeshBases(planar, {{"Surface", 2, {planarZone(mixed)}}}));
+            QTest::newRow(mixed ? "2D grid, MIXED boundary section" : "2D grid, BAR_2 boundary section")
+                << planar << "top" << 4 << 0 << 2 << 2 << 2;
+        }
     }
 
     void cgnsBCs()
@@ -375,7 +420,8 @@ private slots:
         QCOMPARE(d->m_positions.size(), vertices);
         QTEST(d->m_triangleIndices.size() / 3, "triangles");
         QTEST(d->m_outlineIndices.size() / 2, "outlineEdges");
-        QCOMPARE(d->m_wireframeIndices.size(), 2 * vertices);
+        QTEST(d->m_wireframeIndices.size() / 2, "edges");
+        QTEST(d->m_segmentIndices.size() / 2, "segments");
         for (const DVector3D& p : d->m_positions)
             QVERIFY(p.x >= 0 && p.x <= 1 && p.y >= 0 && p.y <= 1 && p.z >= 0 && p.z <= 1);
     }

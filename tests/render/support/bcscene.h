@@ -150,12 +150,7 @@ public:
             return result;
         result.grid = m_pGrid;
         result.polygons = &m_pGrid->getBCPolygonList(true)[index];
-        result.polygonCount = result.polygons->size();
-        for (const auto& polygon : *result.polygons)
-            if (polygon.size() >= 3) {
-                result.vertexCount += polygon.size();
-                result.triangleCount += polygon.size() - 2;
-            }
+        result.countPolygons();
         return result;
     }
 
