@@ -545,8 +545,9 @@ private slots:
     // A 2D grid analysed through File > Analyze... > CGNS: its two
     // boundaries of line segments, hidden at first, are drawn as lines once
     // Display > Show shows them, "top" in the colours of the pressure chosen
-    // on it and "bottom" in its own; the pointer over "top" hovers it, and
-    // with the cells and "bottom" hidden Zoom To Fit frames the line "top".
+    // on it and "bottom" in its own, and the item panel counts both shown; the
+    // pointer over "top" hovers it, and with the cells and "bottom" hidden
+    // Zoom To Fit frames the line "top".
     void boundariesOfA2DGridDrawnAsLines()
     {
         const QString folder = path("edges2d");
@@ -592,6 +593,17 @@ private slots:
         IDrawable* top = edges.value("top")->getDrawableList(false).value(0);
         QVERIFY(top && top->isColoredBySolution());
         SelectableManager()->deselectAll(view, simulation->getId());
+        // The case's item panel counts both boundaries as shown, once it has
+        // recounted its labels.
+        const auto categories = [this] {
+            QStringList labels;
+            for (QTreeWidget* tree : m_window->findChildren<QTreeWidget*>(QStringLiteral("m_pCategoryTreeList")))
+                for (int i = 0; i < tree->topLevelItemCount(); ++i)
+                    labels << tree->topLevelItem(i)->text(0);
+            return labels;
+        };
+        QTRY_VERIFY2(categories().contains(QStringLiteral("Boundary Conditions (2 / 2)")),
+                     qPrintable(categories().join(QLatin1String(", "))));
         const QString mismatch =
             checkWidgetImage(obliqueImage(), "app", "cgns-planar-boundary-lines", kTolerance, kAllowedPixels);
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
