@@ -71,6 +71,13 @@ QByteArray CTemporaryName::stemOf(const QByteArray& name)
     return name.mid(1, markAt - 1);
 }
 
+QByteArray CTemporaryName::keptName(const QByteArray& temporaryName)
+{
+    if (stemOf(temporaryName).isEmpty())
+        return temporaryName;
+    return temporaryName.mid(1, temporaryName.size() - 1 - SuffixBytes);
+}
+
 bool CTemporaryName::isFor(const QByteArray& name, const QByteArray& targetName)
 {
     const QByteArray found = stemOf(name);

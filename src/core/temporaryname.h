@@ -34,6 +34,11 @@ public:
     static QByteArray stemOf(const QByteArray& name);
     // What stemOf() gives for every temporary name of the target.
     static QByteArray stem(const QByteArray& targetName);
+    // The name a temporary file takes when a write that failed keeps the
+    // new bytes in it and tells the user where they are: visible, still
+    // with the mark, and no longer a name stemOf() takes for a leftover
+    // (".x.dat.orvel~k3x9q0m2za.part" gives "x.dat.orvel~k3x9q0m2za").
+    static QByteArray keptName(const QByteArray& temporaryName);
 
     // The path forms: a new temporary file's path beside the file at the
     // path, and whether a file name (no folder) is one for the target's name.

@@ -9,16 +9,21 @@
 #include "libs/ssh/sshremoteprocess.h"
 #include "libs/ssh/sshremoteprocessrunner.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <QTemporaryFile>
 #include <QtEndian>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -405,13 +410,15 @@ bool CBotanConnection::jobAllowed() const
     return isConnected() && m_nPendingJob == -1 && !m_pEventLoop;
 }
 
-bool CBotanConnection::runJob(const QString& info, Ssh::SftpJobId job)
+bool CBotanConnection::runJob(const QString& info, Ssh::SftpJobId job, const QString& refusal)
 {
     m_result = CDataPack();
     m_result.setParameter(QStringLiteral("JobInfo"), info, QString());
+    m_lastJobError.clear();
     if (job == Ssh::SftpInvalidJob) {
         // The channel cannot take the job: it fails at once.
-        setFailedRecord(m_result, channelNotOpenText());
+        m_lastJobError = refusal.isEmpty() ? channelNotOpenText() : refusal;
+        setFailedRecord(m_result, m_lastJobError);
         return true;
     }
     m_bFinished = false;
@@ -423,6 +430,7 @@ void CBotanConnection::failPendingJob(const QString& errorText)
 {
     if (m_nPendingJob == -1)
         return;
+    m_lastJobError = errorText;
     setFailedRecord(m_result, errorText);
     m_nPendingJob = -1;
     quitWait();
@@ -447,6 +455,7 @@ void CBotanConnection::SlotChannelFinished(Ssh::SftpJobId job, Ssh::SftpError er
     if (qint64(job) != m_nPendingJob)
         return;
     const bool success = error == Ssh::NoError;
+    m_lastJobError = success ? QString() : errorText;
     const QStringList directories = success ? m_directoryNames : QStringList();
     const QStringList files = success ? m_fileNames : QStringList();
     m_result.setParameter(QStringLiteral("Success"), success, true);
@@ -568,16 +577,54 @@ Ssh::SftpJobId CBotanConnection::queueTransfer(Transfer kind, const QString& fro
     return Ssh::SftpInvalidJob;
 }
 
+// Why the channel takes no transfer of that local path: a local file or
+// folder to send that is missing or cannot be read, a local folder that
+// cannot be made; empty when the path is not the reason.
+QString CBotanConnection::localRefusal(Transfer kind, const QString& from, const QString& to)
+{
+    const QByteArray local = QFile::encodeName(kind == Transfer::DownloadDirectory ? to : from);
+    struct stat st;
+    switch (kind) {
+    case Transfer::UploadDirectory:
+    case Transfer::UploadFile: {
+        const bool folder = kind == Transfer::UploadDirectory;
+        int error = 0;
+        if (::stat(local.constData(), &st) != 0)
+            error = errno;
+        else if (folder != S_ISDIR(st.st_mode))
+            error = folder ? ENOTDIR : EISDIR;
+        else if (::access(local.constData(), folder ? R_OK | X_OK : R_OK) != 0)
+            error = errno;
+        if (error == 0)
+            return QString();
+        return (folder ? tr("Cannot upload the local folder \"%1\": %2") : tr("Cannot upload the local file \"%1\": %2"))
+            .arg(from, QString::fromLocal8Bit(std::strerror(error)));
+    }
+    case Transfer::DownloadDirectory:
+        if (::stat(local.constData(), &st) == 0 && S_ISDIR(st.st_mode))
+            return QString();
+        return tr("Cannot make the local folder \"%1\"").arg(to);
+    case Transfer::DownloadFile:
+        break;
+    }
+    return QString();
+}
+
 qint64 CBotanConnection::transfer(Transfer kind, const QString& info, const QString& from, const QString& to,
                                   bool wait)
 {
-    if (!isConnected())
+    if (!isConnected()) {
+        m_lastJobError = channelNotOpenText();
         return -1;
+    }
     if (!wait)
         return qint64(queueTransfer(kind, from, to));
-    if (!jobAllowed())
+    if (!jobAllowed()) {
+        m_lastJobError = tr("Another file job is under way.");
         return 0;
-    if (!runJob(info, queueTransfer(kind, from, to)))
+    }
+    const Ssh::SftpJobId job = queueTransfer(kind, from, to);
+    if (!runJob(info, job, job == Ssh::SftpInvalidJob ? localRefusal(kind, from, to) : QString()))
         return 0;
     return succeeded(m_result) ? 1 : 0;
 }
@@ -604,16 +651,26 @@ qint64 CBotanConnection::downloadFile(QString remotePath, QString localPath, boo
 
 qint64 CBotanConnection::uploadData(QByteArray data, QString remotePath)
 {
-    if (!jobAllowed())
+    if (!jobAllowed()) {
+        m_lastJobError = isConnected() ? tr("Another file job is under way.") : channelNotOpenText();
         return -1;
-    // The bytes go out as they are, through a file removed afterwards.
-    QTemporaryFile file;
-    if (!file.open())
+    }
+    // The bytes go out as they are, straight from memory: a new remote file
+    // gets the mode the server's umask leaves of a new file's (as a file
+    // sftp puts there), not that of a private local temporary file; one it
+    // replaces keeps its own.
+    const QSharedPointer<QBuffer> buffer(new QBuffer);
+    buffer->setData(data);
+    if (!buffer->open(QIODevice::ReadOnly))
         return 0;
-    if (file.write(data) != data.size() || !file.flush())
+    if (!runJob(QStringLiteral("uploadFile"), m_pSftpChannel->uploadFile(buffer, remotePath, Ssh::SftpOverwriteExisting)))
         return 0;
-    file.close();
-    return uploadFile(file.fileName(), remotePath, true);
+    return succeeded(m_result) ? 1 : 0;
+}
+
+QString CBotanConnection::lastJobError() const
+{
+    return m_lastJobError;
 }
 
 // ---- Runs ---------------------------------------------------------------------

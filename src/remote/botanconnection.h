@@ -52,6 +52,7 @@ public:
     qint64 uploadData(QByteArray data, QString remotePath) override;
     qint64 downloadFile(QString remotePath, QString localPath, bool wait) override;
     bool renameFileOrDirectory(QString oldPath, QString newPath) override;
+    QString lastJobError() const override;
 
     qint64 runProcess(QByteArray command, bool inTerminal) override;
     QByteArray readAllStandardOutput(qint64 runId) override;
@@ -95,12 +96,14 @@ private:
     void quitWait();
     void dropSshConnection();
     bool jobAllowed() const;
-    // Queues a job (ids of 0 fail at once) and waits for its record.
-    bool runJob(const QString& info, Ssh::SftpJobId job);
+    // Queues a job (ids of 0 fail at once, with the refusal given or the
+    // closed channel's) and waits for its record.
+    bool runJob(const QString& info, Ssh::SftpJobId job, const QString& refusal = QString());
     void failPendingJob(const QString& errorText);
     enum class Transfer { UploadDirectory, DownloadDirectory, UploadFile, DownloadFile };
     Ssh::SftpJobId queueTransfer(Transfer kind, const QString& from, const QString& to);
     qint64 transfer(Transfer kind, const QString& info, const QString& from, const QString& to, bool wait);
+    static QString localRefusal(Transfer kind, const QString& from, const QString& to);
     int runIndexOfSender() const;
     int runIndex(qint64 runId) const;
     // Moves what the runner holds into the run's buffers.
@@ -119,6 +122,7 @@ private:
     QEventLoop* m_pEventLoop = nullptr; // the loop of the wait under way, if any
     QStringList m_directoryNames;
     QStringList m_fileNames;
+    QString m_lastJobError;
     // Why the last login attempt failed.
     Login m_login = Login::Pending;
     int m_nLoginError = 0;

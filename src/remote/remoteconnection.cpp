@@ -1,4 +1,5 @@
-// IRemoteConnection: the path queries shared by every remote connection.
+// IRemoteConnection: the path queries and the failure texts shared by every
+// remote connection.
 #include "remote/remoteconnection.h"
 
 bool IRemoteConnection::isDirectory(QString path)
@@ -14,4 +15,10 @@ bool IRemoteConnection::isFile(QString path)
 bool IRemoteConnection::isExist(QString path)
 {
     return pathInfo(path).getParameterBool(QStringLiteral("IsExist"), false);
+}
+
+QString IRemoteConnection::withJobError(const QString& message) const
+{
+    const QString reason = lastJobError();
+    return reason.isEmpty() ? message : message + QLatin1Char('\n') + reason;
 }

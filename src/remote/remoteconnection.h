@@ -42,6 +42,13 @@ public:
     virtual qint64 uploadData(QByteArray data, QString remotePath) = 0;
     virtual qint64 downloadFile(QString remotePath, QString localPath, bool wait) = 0;
     virtual bool renameFileOrDirectory(QString oldPath, QString newPath) = 0;
+    // Why the last file job failed, in the job's own words (the path, what
+    // was done to it and the server's or the system's reason); empty after
+    // one that ended well.
+    virtual QString lastJobError() const = 0;
+    // The message, then on a line of its own why the last file job failed
+    // (when the connection said).
+    QString withJobError(const QString& message) const;
 
     // The command goes to the remote user's shell unchanged: callers quote
     // what they insert. Returns the run id, -1 when not connected.

@@ -352,6 +352,11 @@ private slots:
             QVERIFY2(!CTemporaryName::isFor("." + target + tail.toUtf8(), target), qPrintable(tail));
         }
         QVERIFY(!CTemporaryName::isFor(target, target));
+        // The name new bytes keep when a failed write tells the user of
+        // them is none a later write takes for a leftover.
+        const QByteArray kept = CTemporaryName::keptName(name);
+        QVERIFY(kept.startsWith(CTemporaryName::stem(target) + ".orvel~"));
+        QVERIFY(CTemporaryName::stemOf(kept).isEmpty());
 
         // A real file of that name can be made beside the target.
         QTemporaryDir folder;

@@ -68,6 +68,7 @@ private slots:
     void createRemoveRename();
     void transfers_data();
     void transfers();
+    void runFilesAsSftpMakesThem();
     void instructionFileReadWhole();
     void jobsRefusedDuringAWait();
     void unknownHostQuestion();
@@ -310,6 +311,55 @@ void TestBotanConnection::transfers()
     QCOMPARE(connection.uploadFile(source, base + "/late.bin", true), qint64(-1));
     QCOMPARE(connection.uploadData("x", base + "/late.bin"), qint64(-1));
     QVERIFY(connection.pathInfo(base).isEmpty());
+}
+
+// The files a run sends from memory (input, machine and instruction files)
+// get what a file OpenSSH's sftp puts there gets: a new one the mode the
+// server's umask leaves (readable by the ranks of another account where the
+// umask lets it), a replaced one keeps its own. A transfer that fails says
+// where, what and why.
+void TestBotanConnection::runFilesAsSftpMakesThem()
+{
+    const QString base = m_server.m_work + "/modes";
+    QVERIFY(QDir().mkpath(base) && m_server.giveToUser(base));
+    QTemporaryDir local;
+    const QString open = local.filePath("open.txt");
+    QVERIFY(writeFile(open, "by sftp"));
+    QVERIFY(QFile::setPermissions(open, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                            | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther));
+    const QByteArray put = m_server.sftpBatch("put " + open.toUtf8() + ' ' + base.toUtf8() + "/by-sftp\n");
+    QVERIFY2(QFileInfo(base + "/by-sftp").isFile(), put.constData());
+    const auto modeOf = [](const QString& path) {
+        struct stat st {};
+        ::stat(QFile::encodeName(path).constData(), &st);
+        return st.st_mode & 07777;
+    };
+
+    CBotanConnection connection;
+    QVERIFY(connectTo(connection, m_server.m_keyId));
+    for (const QString name : {"inputfile", "machinefile", "dravo.ins"}) {
+        QCOMPARE(connection.uploadData("run file\n", base + '/' + name), qint64(1));
+        QCOMPARE(modeOf(base + '/' + name), modeOf(base + "/by-sftp"));
+    }
+    QCOMPARE(::chmod(QFile::encodeName(base + "/inputfile").constData(), 0640), 0);
+    QCOMPARE(connection.uploadData("again\n", base + "/inputfile"), qint64(1));
+    QCOMPARE(modeOf(base + "/inputfile"), mode_t(0640));
+    QCOMPARE(connection.lastJobError(), QString());
+
+    const QString missing = local.filePath("missing");
+    QCOMPARE(connection.uploadDirectory(missing, base, true), qint64(0));
+    QCOMPARE(connection.lastJobError(),
+             QStringLiteral("Cannot upload the local folder \"%1\": No such file or directory").arg(missing));
+    QCOMPARE(connection.downloadFile(base + "/nothing", local.filePath("x"), true), qint64(0));
+    QCOMPARE(connection.lastJobError(), QStringLiteral("Cannot open remote file \"%1/nothing\": No such file").arg(base));
+    QCOMPARE(connection.downloadFile(base, local.filePath("x"), true), qint64(0));
+    QCOMPARE(connection.lastJobError(),
+             QStringLiteral("Cannot download \"%1\": it is not a regular file (folder).").arg(base));
+    QCOMPARE(connection.uploadData("stop\n", base + "/gone/dravo.ins"), qint64(0));
+    QCOMPARE(connection.withJobError(QStringLiteral("Failed to create remote file %1/gone/dravo.ins").arg(base)),
+             QStringLiteral("Failed to create remote file %1/gone/dravo.ins\n"
+                            "Cannot create remote file \"%1/gone/dravo.ins\": No such file")
+                 .arg(base));
 }
 
 // A running solver polls its instruction file while the program rewrites it

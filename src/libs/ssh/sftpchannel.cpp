@@ -115,8 +115,10 @@ SftpJobId SftpChannel::downloadFile(const QString &remoteFilePath, const QString
 SftpJobId SftpChannel::downloadFile(const QString &remoteFilePath,
                                     const QSharedPointer<QIODevice> &device)
 {
-    return d->createJob(AbstractSftpOperation::Ptr(
-        new SftpDownload(d->nextJobId(), remoteFilePath, device, SftpOverwriteExisting, {})));
+    const QSharedPointer<SftpDownload> op(
+        new SftpDownload(d->nextJobId(), remoteFilePath, device, SftpOverwriteExisting, {}));
+    op->checksType = true;
+    return d->createJob(op);
 }
 
 SftpJobId SftpChannel::uploadDir(const QString &localDirPath, const QString &remoteParentDirPath)

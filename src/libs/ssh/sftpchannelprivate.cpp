@@ -1,12 +1,15 @@
 // Start-up, reply dispatch, jobs and transfers of the SFTP channel.
 #include "sftpchannelprivate.h"
 
+#include "sftpnamecodec.h"
 #include "sftptargetfile.h"
 #include "sshexception.h"
 #include "sshincomingpacket.h"
 #include "sshlogging.h"
 #include "sshpacketparser.h"
 #include "sshsendfacility.h"
+
+#include "core/temporaryname.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,7 +19,14 @@
 #include <botan/exceptn.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <functional>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Ssh {
 namespace Internal {
@@ -40,6 +50,102 @@ bool isSafeEntryName(const QString &name)
 {
     return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
         && !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
+}
+
+QString systemReason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// A path as a message shows it (a byte that is not UTF-8 as "\xNN").
+QString shown(const QString &path)
+{
+    return SftpNameCodec::display(path);
+}
+
+QString joinedPath(const QString &folder, const QString &name)
+{
+    return (folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/')) + name;
+}
+
+// Opens a local file for reading by the bytes of its path; false with the
+// system's reason when it cannot. A tree's file was found a regular file:
+// with 'regularOnly' a link or anything else put in its place since is
+// refused (and a FIFO does not hold the open).
+bool openLocalFile(QFile *file, const QString &path, bool regularOnly, QString *reason)
+{
+    const int flags = O_RDONLY | O_CLOEXEC | (regularOnly ? O_NOFOLLOW | O_NONBLOCK : 0);
+    const int fd = ::open(SftpNameCodec::encode(path).constData(), flags);
+    if (fd < 0) {
+        *reason = systemReason(errno);
+        return false;
+    }
+    struct stat st;
+    if (regularOnly && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+        *reason = SftpChannelPrivate::tr("it is no longer a regular file");
+        ::close(fd);
+        return false;
+    }
+    if (regularOnly)
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    file->setFileName(path);
+    if (!file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        *reason = file->errorString();
+        ::close(fd);
+        return false;
+    }
+    return true;
+}
+
+// A local folder of a tree download, by the bytes of its name; one that is
+// there already (or a link to one) is taken as it is.
+bool makeLocalFolder(const QString &path)
+{
+    const QByteArray native = SftpNameCodec::encode(path);
+    if (::mkdir(native.constData(), 0777) == 0)
+        return true;
+    const int error = errno;
+    struct stat st;
+    if (error == EEXIST && ::stat(native.constData(), &st) == 0 && S_ISDIR(st.st_mode))
+        return true;
+    errno = error;
+    return false;
+}
+
+// The local path a download writes to, as a message names it.
+QString localNameOf(const QIODevice *device)
+{
+    if (const auto *target = qobject_cast<const SftpTargetFile *>(device))
+        return shown(target->targetPath());
+    if (const auto *file = qobject_cast<const QFileDevice *>(device))
+        return shown(file->fileName());
+    return QString();
+}
+
+// What a file of this type is, by the type bits of its mode; empty for a
+// regular file.
+QString fileKindOf(const SftpAttributes &attributes)
+{
+    if (!attributes.hasPermissions)
+        return SftpChannelPrivate::tr("of unknown type");
+    switch (attributes.permissions & 0170000) {
+    case 0100000: return QString();
+    case 0040000: return SftpChannelPrivate::tr("folder");
+    case 0120000: return SftpChannelPrivate::tr("symbolic link");
+    case 0010000: return SftpChannelPrivate::tr("FIFO");
+    case 0020000: return SftpChannelPrivate::tr("character device");
+    case 0060000: return SftpChannelPrivate::tr("block device");
+    case 0140000: return SftpChannelPrivate::tr("socket");
+    default: return SftpChannelPrivate::tr("of unknown type");
+    }
+}
+
+QString localKindOf(mode_t mode)
+{
+    SftpAttributes attributes;
+    attributes.hasPermissions = true;
+    attributes.permissions = quint32(mode);
+    return fileKindOf(attributes);
 }
 
 // The directory job a child job belongs to: its id, its failed flag and
@@ -172,15 +278,17 @@ void SftpChannelPrivate::startQueuedTreeJobs()
         if (parent.failed && *parent.failed)
             continue;
         if (job->kind() == KindUploadFile) {
-            // The local file opens now, and closes with the end of its upload.
+            // The local file opens now, by the bytes of its name, and closes
+            // with the end of its upload.
             const auto upload = job.staticCast<SftpUploadFile>();
-            if (!upload->localDevice->open(QIODevice::ReadOnly)) {
+            QString reason;
+            auto *file = static_cast<QFile *>(upload->localDevice.data());
+            if (!openLocalFile(file, upload->localPath, true, &reason)) {
                 failUploadDir(upload->parentDirJob, Failure,
-                              tr("Could not open local file \"%1\": %2")
-                                  .arg(qobject_cast<QFile *>(upload->localDevice.data())->fileName(),
-                                       upload->localDevice->errorString()));
+                              tr("Could not open local file \"%1\": %2").arg(shown(upload->localPath), reason));
                 continue;
             }
+            upload->fileSize = quint64(std::max<qint64>(file->size(), 0));
         }
         if (createJob(job) != SftpInvalidJob) {
             job->holdsTreeSlot = true;
@@ -213,8 +321,9 @@ SftpJobId SftpChannelPrivate::createUploadFileJob(const QString &localFilePath,
                                                   const QString &remoteFilePath,
                                                   SftpOverwriteMode mode)
 {
-    const QSharedPointer<QFile> file(new QFile(localFilePath));
-    if (!file->open(QIODevice::ReadOnly))
+    QString reason;
+    const QSharedPointer<QFile> file(new QFile);
+    if (!openLocalFile(file.data(), localFilePath, false, &reason))
         return SftpInvalidJob;
     return createJob(AbstractSftpOperation::Ptr(
         new SftpUploadFile(nextJobId(), remoteFilePath, file, mode, {})));
@@ -244,8 +353,10 @@ SftpJobId SftpChannelPrivate::createDownloadFileJob(const QString &remoteFilePat
                                                     const QString &localFilePath,
                                                     SftpOverwriteMode mode)
 {
-    return createJob(AbstractSftpOperation::Ptr(new SftpDownload(
-        nextJobId(), remoteFilePath, localTargetOf(localFilePath, mode), mode, {})));
+    const QSharedPointer<SftpDownload> op(
+        new SftpDownload(nextJobId(), remoteFilePath, localTargetOf(localFilePath, mode), mode, {}));
+    op->checksType = true;
+    return createJob(op);
 }
 
 SftpJobId SftpChannelPrivate::createUploadDirJob(const QString &localDirPath,
@@ -257,7 +368,6 @@ SftpJobId SftpChannelPrivate::createUploadDirJob(const QString &localDirPath,
     if (!dirInfo.exists() || !dirInfo.isDir() || !dirInfo.isReadable())
         return SftpInvalidJob;
     const QSharedPointer<SftpUploadDir> dir(new SftpUploadDir(nextJobId()));
-    dir->visitedDirs.insert(dirInfo.canonicalFilePath());
     const QString remoteRoot = remoteParentDirPath + QLatin1Char('/') + dirInfo.fileName();
     const QSharedPointer<SftpMakeDir> mkdir(new SftpMakeDir(nextJobId(), remoteRoot, dir));
     dir->pendingMkdirs.insert(mkdir, SftpDirPair{localDirPath, remoteRoot});
@@ -370,6 +480,9 @@ void SftpChannelPrivate::closedHook()
     // child: the ids are gathered in a set, once each.
     QSet<SftpJobId> idSet;
     const auto gather = [&idSet](const AbstractSftpOperation::Ptr &job) {
+        // The channel's own listings for uploads have no caller.
+        if (job->kind() == KindListDir && as<SftpListDir>(job)->scan)
+            return;
         const ParentDir parent = parentDirOf(job);
         const SftpJobId id = parent.failed ? parent.id : job->jobId;
         const bool reported = parent.failed
@@ -387,6 +500,7 @@ void SftpChannelPrivate::closedHook()
     releaseDirectoryJobs();
     const JobMap jobs = m_jobs; // the records live until the reports are out
     m_jobs.clear();
+    m_closingRemovals.clear();
     m_activeTreeJobs = 0;
     m_treeBytesInFlight = 0;
     m_incomingPacket.clear();
@@ -419,8 +533,11 @@ void SftpChannelPrivate::sendRequest(const SftpRequestPacket &packet)
 
 void SftpChannelPrivate::dataHook(const QByteArray &data)
 {
-    if (channelState() == CloseRequested)
+    if (channelState() == CloseRequested) {
+        if (!m_closingRemovals.isEmpty())
+            consumeClosingReplies(data);
         return;
+    }
     // Each reply is copied once, into the incoming packet, and handled there;
     // the requests the replies call for leave together, at the end of this
     // message or of the connection's burst of messages.
@@ -593,7 +710,9 @@ void SftpChannelPrivate::handleName()
                                    "Unexpected SSH_FXP_NAME packet.");
     }
     const auto op = as<SftpListDir>(job);
-    if (op->parentDirJob) {
+    if (op->scan) {
+        handleScanListing(op, reply.entries);
+    } else if (op->parentDirJob) {
         handleDownloadDirListing(op, reply.entries);
     } else {
         QList<SftpFileInfo> infos;
@@ -619,11 +738,19 @@ void SftpChannelPrivate::handleAttrs()
     }
     if (job->kind() == KindUploadFile) {
         const auto op = as<SftpUploadFile>(job);
+        if (op->sideRequests.contains(reply.requestId)) {
+            handleSideAttrs(reply.requestId, op, reply.attributes);
+            return;
+        }
         if (op->replaceStep == SftpUploadFile::ReplaceStatTarget
             || op->replaceStep == SftpUploadFile::ReplaceStatResolved) {
             handleReplaceAttrs(op, reply.attributes);
             return;
         }
+    }
+    if (job->kind() == KindDownload && as<SftpDownload>(job)->typePending) {
+        handleDownloadType(as<SftpDownload>(job), reply.attributes);
+        return;
     }
     if ((job->kind() != KindDownload && job->kind() != KindUploadFile)
         || as<AbstractSftpTransfer>(job)->handleState != SftpHandleOpen
@@ -695,19 +822,21 @@ void SftpChannelPrivate::reportRequestError(const QSharedPointer<AbstractSftpOpe
         downloadDir = op.staticCast<SftpDownload>()->parentDirJob;
     if (op->kind() == KindUploadFile) {
         const auto upload = op.staticCast<SftpUploadFile>();
-        if (upload->replaceStep == SftpUploadFile::ReplaceWriting
+        if ((upload->replaceStep == SftpUploadFile::ReplaceWriting
+             || upload->replaceStep == SftpUploadFile::ReplaceInPlace)
             && upload->handleState != SftpHandleOpenRequested) {
-            // The temporary file is removed before the failure is told.
+            // The temporary file is removed (or, after a write over the
+            // old file, put in its place) before the failure is told.
             if (!wasFailed)
                 holdReplaceFailure(upload, kind, text);
             return;
         }
     }
     if (downloadDir) {
-        // The entry of the tree it befell, by its remote path.
+        // The text names the entry of the tree it befell.
         if (!downloadDir->failed) {
             downloadDir->setFailed();
-            emit finished(downloadDir->jobId, kind, tr("%1: %2").arg(op->remotePath, text));
+            emit finished(downloadDir->jobId, kind, text);
         }
         return;
     }
@@ -731,16 +860,23 @@ void SftpChannelPrivate::handleLsStatus(quint32 id, const AbstractSftpOperation:
         removeJobEntry(id);
         return;
     }
+    if (op->scan) {
+        handleScanStatus(id, op, reply);
+        return;
+    }
+    const QString path = shown(op->remotePath);
     switch (op->handleState) {
     case SftpHandleOpenRequested:
         removeJobEntry(id);
         reportRequestError(op, errorKindOf(reply.status),
-                           replyText(reply, tr("Remote directory could not be opened for reading.")));
+                           tr("Cannot open remote folder \"%1\": %2")
+                               .arg(path, replyText(reply, tr("Remote directory could not be opened for reading."))));
         break;
     case SftpHandleOpen:
         if (reply.status != SSH_FX_EOF) {
             reportRequestError(op, errorKindOf(reply.status),
-                               replyText(reply, tr("Failed to list remote directory contents.")));
+                               tr("Cannot list remote folder \"%1\": %2")
+                                   .arg(path, replyText(reply, tr("Failed to list remote directory contents."))));
         }
         op->handleState = SftpHandleCloseRequested;
         sendRequest(m_outgoingPacket.generateClose(op->handle, op->jobId));
@@ -748,7 +884,10 @@ void SftpChannelPrivate::handleLsStatus(quint32 id, const AbstractSftpOperation:
     case SftpHandleCloseRequested:
         removeJobEntry(id);
         if (!op->failed && !(op->parentDirJob && op->parentDirJob->failed)) {
-            const QString text = closeText(reply, tr("Failed to close remote directory."));
+            const QString text = reply.status == SSH_FX_OK
+                ? QString()
+                : tr("Cannot close remote folder \"%1\": %2")
+                      .arg(path, replyText(reply, tr("Failed to close remote directory.")));
             if (op->parentDirJob)
                 handleDownloadDirListingClose(op, errorKindOf(reply.status), text);
             else
@@ -766,6 +905,13 @@ void SftpChannelPrivate::handleLsStatus(quint32 id, const AbstractSftpOperation:
 void SftpChannelPrivate::sendTransferCloseHandle(const QSharedPointer<AbstractSftpTransfer> &op,
                                                  quint32 requestId)
 {
+    if (op->kind() == KindUploadFile && !op->failed) {
+        // A file written over in place ends where the new bytes end.
+        const auto upload = op.staticCast<SftpUploadFile>();
+        if (upload->replaceStep == SftpUploadFile::ReplaceInPlace)
+            sendRequest(m_outgoingPacket.generateTruncate(op->handle, op->offset,
+                                                          addSideRequest(upload, SftpUploadFile::SideTruncate)));
+    }
     sendRequest(m_outgoingPacket.generateClose(op->handle, requestId));
     op->handleState = SftpHandleCloseRequested;
     if (op->kind() == KindUploadFile)
@@ -803,9 +949,36 @@ void SftpChannelPrivate::handleGetHandle(const QSharedPointer<SftpDownload> &op)
     op->statPending = true;
 }
 
+// The type of the remote file a download of the caller's path reads, links
+// followed: only a regular file is opened.
+void SftpChannelPrivate::handleDownloadType(const QSharedPointer<SftpDownload> &op,
+                                            const SftpAttributes &attrs)
+{
+    op->typePending = false;
+    const QString kind = attrs.hasPermissions ? fileKindOf(attrs) : QString();
+    if (!kind.isEmpty()) {
+        removeJobEntry(op->jobId);
+        reportRequestError(op, Failure,
+                           tr("Cannot download \"%1\": it is not a regular file (%2).").arg(shown(op->remotePath), kind));
+        return;
+    }
+    op->handleState = SftpHandleOpenRequested;
+    sendRequest(m_outgoingPacket.generateOpenForRead(op->remotePath, op->jobId));
+}
+
 void SftpChannelPrivate::handleGetAttrs(const QSharedPointer<SftpDownload> &op,
                                         const SftpAttributes &attrs)
 {
+    // Opened, it may have turned out otherwise (a file of a tree replaced
+    // since its listing).
+    const QString kind = attrs.hasPermissions ? fileKindOf(attrs) : QString();
+    if (!kind.isEmpty()) {
+        op->statPending = false;
+        reportRequestError(op, Failure,
+                           tr("Cannot download \"%1\": it is not a regular file (%2).").arg(shown(op->remotePath), kind));
+        sendTransferCloseHandle(op, op->jobId);
+        return;
+    }
     if (attrs.hasSize) {
         op->fileSize = attrs.size;
     } else {
@@ -856,11 +1029,14 @@ bool SftpChannelPrivate::openLocalFileOfDownload(const QSharedPointer<SftpDownlo
         reportRequestError(op, Failure, tr("File to upload is not open"));
         return false;
     }
+    auto *target = qobject_cast<SftpTargetFile *>(file);
     bool opened = false;
+    // Why the open failed, where the system gave a reason; a file that is
+    // there already is reason enough not to write over it when skipping.
+    bool hasReason = true;
     switch (int(op->mode)) {
     case SftpOverwriteExisting:
-        opened = qobject_cast<SftpTargetFile *>(file) ? file->open(QIODevice::WriteOnly)
-                                                 : file->open(QIODevice::WriteOnly | QIODevice::Truncate);
+        opened = target ? target->open(QIODevice::WriteOnly) : file->open(QIODevice::WriteOnly | QIODevice::Truncate);
         break;
     case SftpAppendToExisting:
         // Replies may arrive out of order: each goes to its own place behind
@@ -869,15 +1045,23 @@ bool SftpChannelPrivate::openLocalFileOfDownload(const QSharedPointer<SftpDownlo
         if (opened)
             op->localBase = quint64(file->size());
         break;
-    case SftpSkipExisting:
-        opened = !QFile::exists(file->fileName()) && file->open(QIODevice::WriteOnly);
+    case SftpSkipExisting: {
+        struct stat st;
+        const QString path = target ? target->targetPath() : file->fileName();
+        hasReason = ::lstat(SftpNameCodec::encode(path).constData(), &st) != 0;
+        opened = hasReason && file->open(QIODevice::WriteOnly);
         break;
+    }
     default:
         opened = file->open(QIODevice::WriteOnly);
         break;
     }
-    if (!opened)
-        reportRequestError(op, Failure, tr("Cannot open file ") + file->fileName());
+    if (!opened) {
+        QString text = tr("Cannot open file ") + localNameOf(file);
+        if (hasReason && !file->errorString().isEmpty())
+            text += QLatin1String(": ") + file->errorString();
+        reportRequestError(op, Failure, text);
+    }
     return opened;
 }
 
@@ -911,13 +1095,11 @@ void SftpChannelPrivate::handleReadData()
         finishTransferRequest(op, id);
         return;
     }
-    if (!op->localDevice->seek(qint64(op->localBase + chunkOffset))) {
-        reportRequestError(op, Failure, op->localDevice->errorString());
-        finishTransferRequest(op, id);
-        return;
-    }
-    if (op->localDevice->write(reply.data) != reply.data.size()) {
-        reportRequestError(op, Failure, op->localDevice->errorString());
+    if (!op->localDevice->seek(qint64(op->localBase + chunkOffset))
+        || op->localDevice->write(reply.data) != reply.data.size()) {
+        reportRequestError(op, Failure,
+                           tr("Cannot write \"%1\": %2").arg(localNameOf(op->localDevice.data()),
+                                                               op->localDevice->errorString()));
         finishTransferRequest(op, id);
         return;
     }
@@ -964,22 +1146,34 @@ void SftpChannelPrivate::handleGetStatus(quint32 id, const AbstractSftpOperation
         removeJobEntry(id);
         return;
     }
+    const QString path = shown(op->remotePath);
+    if (op->typePending) {
+        op->typePending = false;
+        removeJobEntry(id);
+        reportRequestError(op, errorKindOf(reply.status),
+                           tr("Cannot open remote file \"%1\": %2")
+                               .arg(path, replyText(reply, tr("Failed to open remote file for reading."))));
+        return;
+    }
     switch (op->handleState) {
     case SftpHandleOpenRequested:
         removeJobEntry(id);
         reportRequestError(op, errorKindOf(reply.status),
-                           replyText(reply, tr("Failed to open remote file for reading.")));
+                           tr("Cannot open remote file \"%1\": %2")
+                               .arg(path, replyText(reply, tr("Failed to open remote file for reading."))));
         break;
     case SftpHandleOpen:
         if (op->statPending) {
             reportRequestError(op, errorKindOf(reply.status),
-                               replyText(reply, tr("Failed to retrieve information on the remote "
-                                                   "file ('stat' failed).")));
+                               tr("Cannot read the attributes of remote file \"%1\": %2")
+                                   .arg(path, replyText(reply, tr("Failed to retrieve information on the remote "
+                                                                  "file ('stat' failed)."))));
             sendTransferCloseHandle(op, id);
         } else {
             if ((reply.status != SSH_FX_EOF || id != op->lastRequestId) && !op->failed) {
                 reportRequestError(op, errorKindOf(reply.status),
-                                   replyText(reply, tr("Failed to read remote file.")));
+                                   tr("Cannot read remote file \"%1\": %2")
+                                       .arg(path, replyText(reply, tr("Failed to read remote file."))));
             }
             finishTransferRequest(op, id);
         }
@@ -990,7 +1184,8 @@ void SftpChannelPrivate::handleGetStatus(quint32 id, const AbstractSftpOperation
         if (!op->failed) {
             if (reply.status != SSH_FX_OK) {
                 reportRequestError(op, errorKindOf(reply.status),
-                                   replyText(reply, tr("Failed to close remote file.")));
+                                   tr("Cannot close remote file \"%1\": %2")
+                                       .arg(path, replyText(reply, tr("Failed to close remote file."))));
             } else if (commitDownload(op)) {
                 downloadCompleted(op);
             }
@@ -1016,7 +1211,21 @@ void SftpChannelPrivate::downloadCompleted(const QSharedPointer<SftpDownload> &o
 
 void SftpChannelPrivate::handlePutHandle(const QSharedPointer<SftpUploadFile> &op)
 {
-    if (op->parentDirJob && op->parentDirJob->failed) {
+    const auto dir = op->parentDirJob;
+    if (op->replaceStep == SftpUploadFile::ReplaceProbeTarget) {
+        // The old file may be written: the probe's handle goes at once.
+        sendRequest(m_outgoingPacket.generateClose(op->handle, addSideRequest(op, SftpUploadFile::SideCloseProbe)));
+        op->handle.clear();
+        op->handleState = SftpHandleInactive;
+        if (dir && dir->failed) {
+            op->failed = true;
+            removeJobEntry(op->jobId);
+            return;
+        }
+        openTemporaryFile(op);
+        return;
+    }
+    if (dir && dir->failed) {
         op->failed = true;
         sendTransferCloseHandle(op, op->jobId);
         return;
@@ -1026,8 +1235,22 @@ void SftpChannelPrivate::handlePutHandle(const QSharedPointer<SftpUploadFile> &o
         op->statPending = true;
         return;
     }
-    if (op->replaceStep == SftpUploadFile::ReplaceWriting)
+    if (op->replaceStep == SftpUploadFile::ReplaceWriting) {
+        // The new file's times are the server's clock, against which the
+        // leftovers' ages are told.
+        sendRequest(m_outgoingPacket.generateFstat(op->handle, addSideRequest(op, SftpUploadFile::SideTemporaryTime)));
         sendKeptAttributes(op);
+    } else if (op->replaceStep == SftpUploadFile::ReplaceOpenInPlace) {
+        op->replaceStep = SftpUploadFile::ReplaceInPlace;
+        op->offset = 0;
+        if (!op->localDevice->seek(0)) {
+            reportRequestError(op, Failure,
+                               tr("Cannot read the local file again for \"%1\": %2")
+                                   .arg(shown(op->finalPath), op->localDevice->errorString()));
+            sendTransferCloseHandle(op, op->jobId);
+            return;
+        }
+    }
     spawnWriteRequests(op);
 }
 
@@ -1093,23 +1316,37 @@ void SftpChannelPrivate::handlePutStatus(quint32 id, const AbstractSftpOperation
 {
     const auto op = as<SftpUploadFile>(job);
     const auto dir = op->parentDirJob;
-    if (op->attributeRequests.remove(id)) {
-        // The owner or mode of the file replaced: given where the server
-        // lets it (a user may not give a file to another one).
-        if (reply.status != SSH_FX_OK)
-            qCDebugSsh("Attributes of the replaced file not kept: status %u", reply.status);
-        removeJobEntry(id);
+    if (op->sideRequests.contains(id)) {
+        handleSideStatus(id, op, reply);
         return;
     }
-    if (op->replaceStep != SftpUploadFile::ReplaceNone && op->replaceStep != SftpUploadFile::ReplaceWriting) {
+    if (op->replaceStep != SftpUploadFile::ReplaceNone && op->replaceStep != SftpUploadFile::ReplaceWriting
+        && op->replaceStep != SftpUploadFile::ReplaceInPlace) {
         handleReplaceStatus(id, op, reply);
         return;
     }
+    const QString path = shown(op->finalPath.isEmpty() ? op->remotePath : op->finalPath);
     switch (op->handleState) {
     case SftpHandleOpenRequested: {
-        removeJobEntry(id);
         const SftpError kind = errorKindOf(reply.status);
-        const QString text = replyText(reply, tr("Failed to open remote file for writing."));
+        if (op->replaceStep == SftpUploadFile::ReplaceWriting) {
+            // Not made: the name may be another writer's.
+            m_liveTemporaryPaths.remove(op->temporaryPath);
+            if (reply.status == SSH_FX_PERMISSION_DENIED && op->targetExists && !(dir && dir->failed)) {
+                // A folder that takes no new file, a file that may be
+                // written: written over straight away, as sftp writes it.
+                op->temporaryPath.clear();
+                openTargetInPlace(op);
+                return;
+            }
+            failReplacement(op, kind,
+                            tr("Cannot create remote file \"%1\": %2")
+                                .arg(path, replyText(reply, tr("Failed to open remote file for writing."))));
+            return;
+        }
+        removeJobEntry(id);
+        const QString text = tr("Cannot open remote file \"%1\" for writing: %2")
+                                 .arg(path, replyText(reply, tr("Failed to open remote file for writing.")));
         op->failed = true;
         if (dir)
             failUploadDir(dir, kind, text);
@@ -1135,13 +1372,18 @@ void SftpChannelPrivate::handlePutStatus(quint32 id, const AbstractSftpOperation
                 finishTransferRequest(op, id);
         } else {
             reportRequestError(op, errorKindOf(reply.status),
-                               replyText(reply, tr("Failed to write remote file.")));
+                               tr("Cannot write remote file \"%1\": %2")
+                                   .arg(path, replyText(reply, tr("Failed to write remote file."))));
             finishTransferRequest(op, id);
         }
         break;
     case SftpHandleCloseRequested:
         if (op->replaceStep == SftpUploadFile::ReplaceWriting) {
             handleReplaceClosed(id, op, reply);
+            break;
+        }
+        if (op->replaceStep == SftpUploadFile::ReplaceInPlace) {
+            handleInPlaceClosed(id, op, reply);
             break;
         }
         removeJobEntry(id);
@@ -1153,7 +1395,8 @@ void SftpChannelPrivate::handlePutStatus(quint32 id, const AbstractSftpOperation
             else
                 emit finished(op->jobId, NoError, QString());
         } else {
-            const QString text = replyText(reply, tr("Failed to close remote file."));
+            const QString text = tr("Cannot close remote file \"%1\": %2")
+                                     .arg(path, replyText(reply, tr("Failed to close remote file.")));
             op->failed = true;
             if (dir) {
                 dir->setFailed();
@@ -1177,11 +1420,32 @@ const quint32 FileTypeMask = 0170000;
 const quint32 RegularFileType = 0100000;
 const quint32 LinkFileType = 0120000;
 
+// The link count in a listing's long name, "-rw-r--r--    2 user group ...";
+// 0 where the server writes it otherwise.
+quint32 linkCountOf(const QString &longName)
+{
+    const QStringList fields = longName.simplified().split(QLatin1Char(' '));
+    bool ok = false;
+    const quint32 count = fields.value(1).toUInt(&ok);
+    return ok && fields.size() > 2 ? count : 0;
+}
+
 } // namespace
+
+quint32 SftpChannelPrivate::addSideRequest(const QSharedPointer<SftpUploadFile> &op,
+                                           SftpUploadFile::SideRequest kind)
+{
+    const quint32 requestId = nextJobId();
+    insertJobEntry(requestId, op);
+    op->sideRequests.insert(requestId, kind);
+    return requestId;
+}
 
 // The target, or the file a link leads to: a regular file keeps its owner
 // and mode; a link is followed (it stays a link, as an upload through it
-// with OpenSSH's sftp leaves it); anything else is not replaced.
+// with OpenSSH's sftp leaves it); anything else is not replaced. Whether
+// the user may write the file is asked before a byte goes: by opening it
+// for writing, as sftp's own open would be refused.
 void SftpChannelPrivate::handleReplaceAttrs(const QSharedPointer<SftpUploadFile> &op,
                                             const SftpAttributes &attrs)
 {
@@ -1200,11 +1464,15 @@ void SftpChannelPrivate::handleReplaceAttrs(const QSharedPointer<SftpUploadFile>
         op->finalPath = op->remotePath;
     if (type != RegularFileType) {
         failReplacement(op, Failure,
-                        tr("Cannot replace \"%1\": it is not a regular file.").arg(op->finalPath));
+                        tr("Cannot replace \"%1\": it is not a regular file.").arg(shown(op->finalPath)));
         return;
     }
     op->kept = attrs;
-    openTemporaryFile(op);
+    op->targetExists = true;
+    scanFolderOf(op);
+    op->replaceStep = SftpUploadFile::ReplaceProbeTarget;
+    op->handleState = SftpHandleOpenRequested;
+    sendRequest(m_outgoingPacket.generateOpenExisting(op->finalPath, op->jobId));
 }
 
 void SftpChannelPrivate::handleReplaceName(const QSharedPointer<SftpUploadFile> &op,
@@ -1224,11 +1492,17 @@ void SftpChannelPrivate::handleReplaceName(const QSharedPointer<SftpUploadFile> 
     sendRequest(m_outgoingPacket.generateLstat(op->finalPath, op->jobId));
 }
 
-// A name beside the file replaced that no other writer takes: the open
-// is exclusive, and refused should the name be taken.
+// A name beside the file replaced that no other writer takes (within the
+// folder's name limit, CTemporaryName): the open is exclusive, and refused
+// should the name be taken. A new file gets the mode a new file of sftp's
+// gets, the local file's passing the server's umask; one that replaces a
+// file gets that file's.
 void SftpChannelPrivate::openTemporaryFile(const QSharedPointer<SftpUploadFile> &op)
 {
-    op->temporaryPath = SftpTargetFile::temporaryNameFor(op->finalPath);
+    op->temporaryPath = SftpNameCodec::temporaryPathFor(op->finalPath);
+    // Known from the request on: a close of the channel removes it even
+    // before the server's answer is in.
+    m_liveTemporaryPaths.insert(op->temporaryPath);
     op->replaceStep = SftpUploadFile::ReplaceWriting;
     op->handleState = SftpHandleOpenRequested;
     const int permissions = op->kept.hasPermissions ? int(op->kept.permissions & 0777)
@@ -1240,23 +1514,199 @@ void SftpChannelPrivate::openTemporaryFile(const QSharedPointer<SftpUploadFile> 
 // The open's mode passed the server's umask: the replaced file's own mode
 // (its permission bits) and owner are set on the handle, alongside the
 // first writes. The owner first: a change of owner may clear mode bits.
+// Where the owner cannot be given (a user may not give a file away), the
+// old file is written over in place instead of replaced.
 void SftpChannelPrivate::sendKeptAttributes(const QSharedPointer<SftpUploadFile> &op)
 {
-    const auto send = [this, &op](quint32 flags, const QList<quint32> &values) {
-        const quint32 requestId = nextJobId();
-        insertJobEntry(requestId, op);
-        op->attributeRequests.insert(requestId);
-        sendRequest(m_outgoingPacket.generateFsetstat(op->handle, flags, values, requestId));
-    };
-    if (op->kept.hasOwner)
-        send(SSH_FILEXFER_ATTR_UIDGID, {op->kept.uid, op->kept.gid});
-    if (op->kept.hasPermissions)
-        send(SSH_FILEXFER_ATTR_PERMISSIONS, {op->kept.permissions & 0777});
+    if (op->kept.hasOwner) {
+        sendRequest(m_outgoingPacket.generateFsetstat(op->handle, SSH_FILEXFER_ATTR_UIDGID,
+                                                      {op->kept.uid, op->kept.gid},
+                                                      addSideRequest(op, SftpUploadFile::SideOwner)));
+    }
+    if (op->kept.hasPermissions) {
+        sendRequest(m_outgoingPacket.generateFsetstat(op->handle, SSH_FILEXFER_ATTR_PERMISSIONS,
+                                                      {op->kept.permissions & 0777},
+                                                      addSideRequest(op, SftpUploadFile::SideMode)));
+    }
 }
 
-// The temporary file closed: renamed over the file it replaces, or
-// removed when the upload failed. What follows is asked under the job's
-// own id.
+void SftpChannelPrivate::handleSideStatus(quint32 id, const QSharedPointer<SftpUploadFile> &op,
+                                          const SftpStatusReply &reply)
+{
+    const SftpUploadFile::SideRequest kind = op->sideRequests.take(id);
+    removeJobEntry(id);
+    switch (kind) {
+    case SftpUploadFile::SideOwner:
+        op->ownerKept = reply.status == SSH_FX_OK;
+        break;
+    case SftpUploadFile::SideMode:
+        if (reply.status != SSH_FX_OK)
+            qCDebugSsh("Mode of the replaced file not kept: status %u", reply.status);
+        break;
+    case SftpUploadFile::SideTruncate:
+        if (reply.status != SSH_FX_OK && !op->failed) {
+            reportRequestError(op, errorKindOf(reply.status),
+                               tr("Cannot cut remote file \"%1\" to its new size: %2")
+                                   .arg(shown(op->finalPath), replyText(reply, tr("Failure"))));
+        }
+        break;
+    case SftpUploadFile::SideTemporaryTime: // no time: no leftover is taken for old
+    case SftpUploadFile::SideCloseProbe:
+    case SftpUploadFile::SideRemoveLeftover:
+        break;
+    }
+    sideAnswered(op);
+}
+
+void SftpChannelPrivate::handleSideAttrs(quint32 id, const QSharedPointer<SftpUploadFile> &op,
+                                         const SftpAttributes &attrs)
+{
+    if (op->sideRequests.value(id) != SftpUploadFile::SideTemporaryTime) {
+        throw SSH_SERVER_EXCEPTION(SSH_DISCONNECT_PROTOCOL_ERROR,
+                                   "Unexpected SSH_FXP_ATTRS packet.");
+    }
+    op->sideRequests.remove(id);
+    removeJobEntry(id);
+    if (attrs.hasTimes) {
+        op->serverTimeKnown = true;
+        op->serverTime = attrs.modificationTime;
+    }
+    removeStaleLeftovers(op);
+    sideAnswered(op);
+}
+
+void SftpChannelPrivate::sideAnswered(const QSharedPointer<SftpUploadFile> &op)
+{
+    if (op->commitWaiting)
+        tryCommit(op);
+    else if (op->endWaiting && op->sideRequests.isEmpty())
+        endReplacement(op);
+}
+
+// The folder of the file replaced, listed once: the file's link count and
+// what killed uploads of it left. A tree's upload has its folder's listing
+// from the tree (none for a folder the tree made).
+void SftpChannelPrivate::scanFolderOf(const QSharedPointer<SftpUploadFile> &op)
+{
+    const QString folder = SftpNameCodec::folderOf(op->finalPath);
+    if (op->scan && op->scan->folder == folder)
+        return;
+    op->scan.reset(new SftpRemoteFolderScan(folder));
+    startFolderScan(op->scan);
+}
+
+void SftpChannelPrivate::startFolderScan(const QSharedPointer<SftpRemoteFolderScan> &scan)
+{
+    const QSharedPointer<SftpListDir> list(new SftpListDir(nextJobId(), scan->folder, {}));
+    list->scan = scan;
+    if (createJob(list) == SftpInvalidJob)
+        scan->done = true;
+}
+
+void SftpChannelPrivate::handleScanListing(const QSharedPointer<SftpListDir> &op,
+                                           const QList<SftpNameEntry> &entries)
+{
+    const auto scan = op->scan;
+    for (const SftpNameEntry &entry : entries) {
+        const QByteArray name = SftpNameCodec::encode(entry.fileName);
+        const quint32 type = entry.attributes.hasPermissions ? entry.attributes.permissions & FileTypeMask : 0;
+        if (type != RegularFileType || name.contains('/'))
+            continue;
+        const QByteArray stem = CTemporaryName::stemOf(name);
+        if (!stem.isEmpty()) {
+            SftpRemoteFolderScan::Leftover leftover;
+            leftover.path = joinedPath(scan->folder, entry.fileName);
+            leftover.hasTime = entry.attributes.hasTimes;
+            leftover.modified = entry.attributes.modificationTime;
+            scan->leftovers[stem] << leftover;
+        }
+        const quint32 links = linkCountOf(entry.longName);
+        if (links > 1)
+            scan->linkCounts.insert(entry.fileName, links);
+    }
+}
+
+// A listing that fails (a folder one may write but not read) tells
+// nothing: no leftover is removed, and no file taken for one with other
+// names.
+void SftpChannelPrivate::handleScanStatus(quint32 id, const QSharedPointer<SftpListDir> &op,
+                                          const SftpStatusReply &reply)
+{
+    Q_UNUSED(reply)
+    switch (op->handleState) {
+    case SftpHandleOpenRequested:
+        removeJobEntry(id);
+        scanDone(op->scan);
+        break;
+    case SftpHandleOpen:
+        op->handleState = SftpHandleCloseRequested;
+        sendRequest(m_outgoingPacket.generateClose(op->handle, op->jobId));
+        break;
+    case SftpHandleCloseRequested:
+        removeJobEntry(id);
+        scanDone(op->scan);
+        break;
+    default:
+        throw SSH_SERVER_EXCEPTION(SSH_DISCONNECT_PROTOCOL_ERROR,
+                                   "Unexpected SSH_FXP_STATUS packet.");
+    }
+}
+
+void SftpChannelPrivate::scanDone(const QSharedPointer<SftpRemoteFolderScan> &scan)
+{
+    scan->done = true;
+    const QList<QWeakPointer<SftpUploadFile>> waiting = scan->waiting;
+    scan->waiting.clear();
+    for (const QWeakPointer<SftpUploadFile> &weak : waiting) {
+        const QSharedPointer<SftpUploadFile> op = weak.toStrongRef();
+        if (!op)
+            continue;
+        op->waitingForScan = false;
+        if (op->commitWaiting)
+            tryCommit(op);
+        else
+            removeStaleLeftovers(op);
+    }
+}
+
+void SftpChannelPrivate::waitForScan(const QSharedPointer<SftpUploadFile> &op)
+{
+    if (op->waitingForScan)
+        return;
+    op->waitingForScan = true;
+    op->scan->waiting << op.toWeakRef();
+}
+
+// What killed uploads of the same file left beside it goes, once the
+// folder's listing and the server's time are known: a temporary file of
+// that file's name not written for a while (a live upload writes all the
+// time, and this channel's own are known by name).
+void SftpChannelPrivate::removeStaleLeftovers(const QSharedPointer<SftpUploadFile> &op)
+{
+    if (op->leftoversRemoved || op->failed || !op->scan || !op->serverTimeKnown)
+        return;
+    if (!op->scan->done) {
+        waitForScan(op);
+        return;
+    }
+    op->leftoversRemoved = true;
+    const QByteArray name = SftpNameCodec::encode(SftpNameCodec::fileNameOf(op->finalPath));
+    QList<SftpRemoteFolderScan::Leftover> &found = op->scan->leftovers[CTemporaryName::stem(name)];
+    for (auto it = found.begin(); it != found.end();) {
+        const bool stale = it->hasTime && quint64(it->modified) + SftpUploadFile::LeftoverAgeSeconds <= op->serverTime;
+        if (!stale || it->path == op->temporaryPath || m_liveTemporaryPaths.contains(it->path)
+            || !CTemporaryName::isFor(SftpNameCodec::encode(SftpNameCodec::fileNameOf(it->path)), name)) {
+            ++it;
+            continue;
+        }
+        sendRequest(m_outgoingPacket.generateRemove(it->path, addSideRequest(op, SftpUploadFile::SideRemoveLeftover)));
+        it = found.erase(it);
+    }
+}
+
+// The temporary file closed: put in place once the attributes' answers
+// and the folder's listing are in, or removed when the upload failed.
+// What follows is asked under the job's own id.
 void SftpChannelPrivate::handleReplaceClosed(quint32 id, const QSharedPointer<SftpUploadFile> &op,
                                              const SftpStatusReply &reply)
 {
@@ -1265,13 +1715,103 @@ void SftpChannelPrivate::handleReplaceClosed(quint32 id, const QSharedPointer<Sf
     if (id != op->jobId)
         removeJobEntry(id);
     const auto dir = op->parentDirJob;
-    if (!op->failed && !(dir && dir->failed) && reply.status != SSH_FX_OK)
-        holdReplaceFailure(op, errorKindOf(reply.status), replyText(reply, tr("Failed to close remote file.")));
+    if (!op->failed && !(dir && dir->failed) && reply.status != SSH_FX_OK) {
+        holdReplaceFailure(op, errorKindOf(reply.status),
+                           tr("Cannot close remote file \"%1\": %2")
+                               .arg(shown(op->temporaryPath), replyText(reply, tr("Failed to close remote file."))));
+    }
     if (op->failed || (dir && dir->failed)) {
         removeTemporaryFile(op);
         return;
     }
-    renameIntoPlace(op);
+    op->commitWaiting = true;
+    tryCommit(op);
+}
+
+// The whole new file is beside the old one: renamed over it, unless a
+// rename would not keep what the old file has (other names, an owner the
+// new file could not get); that one is written over in place.
+void SftpChannelPrivate::tryCommit(const QSharedPointer<SftpUploadFile> &op)
+{
+    for (const SftpUploadFile::SideRequest kind : qAsConst(op->sideRequests)) {
+        if (kind == SftpUploadFile::SideOwner || kind == SftpUploadFile::SideMode
+            || kind == SftpUploadFile::SideTemporaryTime)
+            return;
+    }
+    if (op->scan && !op->scan->done) {
+        waitForScan(op);
+        return;
+    }
+    op->commitWaiting = false;
+    const auto dir = op->parentDirJob;
+    if (op->failed || (dir && dir->failed)) {
+        removeTemporaryFile(op);
+        return;
+    }
+    removeStaleLeftovers(op);
+    const quint32 links = op->scan ? op->scan->linkCounts.value(SftpNameCodec::fileNameOf(op->finalPath), 1) : 1;
+    if (op->targetExists && (links > 1 || !op->ownerKept))
+        openTargetInPlace(op);
+    else
+        renameIntoPlace(op);
+}
+
+// The old file opened for writing over it: after the whole copy (which
+// stays until it is written), or, where the folder took no copy, straight
+// from the local file.
+void SftpChannelPrivate::openTargetInPlace(const QSharedPointer<SftpUploadFile> &op)
+{
+    // Not to be removed with the channel's close while the old bytes go.
+    m_liveTemporaryPaths.remove(op->temporaryPath);
+    op->replaceStep = SftpUploadFile::ReplaceOpenInPlace;
+    op->handleState = SftpHandleOpenRequested;
+    sendRequest(m_outgoingPacket.generateOpenExisting(op->finalPath, op->jobId));
+}
+
+void SftpChannelPrivate::handleInPlaceClosed(quint32 id, const QSharedPointer<SftpUploadFile> &op,
+                                             const SftpStatusReply &reply)
+{
+    if (!m_jobs.contains(op->jobId))
+        insertJobEntry(op->jobId, op);
+    if (id != op->jobId)
+        removeJobEntry(id);
+    const auto dir = op->parentDirJob;
+    if (!op->failed && !(dir && dir->failed) && reply.status != SSH_FX_OK) {
+        holdReplaceFailure(op, errorKindOf(reply.status),
+                           tr("Cannot close remote file \"%1\": %2")
+                               .arg(shown(op->finalPath), replyText(reply, tr("Failed to close remote file."))));
+    }
+    if (op->failed || (dir && dir->failed)) {
+        if (op->temporaryPath.isEmpty()) {
+            endReplacement(op);
+        } else if (m_posixRename) {
+            // The old bytes are partly gone: the whole copy takes the
+            // file's place rather than leave it half written.
+            op->replaceStep = SftpUploadFile::ReplaceRescue;
+            sendRequest(m_outgoingPacket.generatePosixRename(op->temporaryPath, op->finalPath, op->jobId));
+        } else {
+            keepCopy(op);
+        }
+        return;
+    }
+    if (op->temporaryPath.isEmpty()) {
+        endReplacement(op);
+        return;
+    }
+    op->replaceStep = SftpUploadFile::ReplaceRemoveCopy;
+    sendRequest(m_outgoingPacket.generateRemove(op->temporaryPath, op->jobId));
+}
+
+// The whole copy under a name no later upload takes for a leftover, which
+// the failure's text gives.
+void SftpChannelPrivate::keepCopy(const QSharedPointer<SftpUploadFile> &op)
+{
+    const QByteArray temporary = SftpNameCodec::encode(op->temporaryPath);
+    const int slash = temporary.lastIndexOf('/');
+    op->keptPath = SftpNameCodec::decode(temporary.left(slash + 1)
+                                         + CTemporaryName::keptName(temporary.mid(slash + 1)));
+    op->replaceStep = SftpUploadFile::ReplaceKeepCopy;
+    sendRequest(m_outgoingPacket.generateRename(op->temporaryPath, op->keptPath, op->jobId));
 }
 
 void SftpChannelPrivate::renameIntoPlace(const QSharedPointer<SftpUploadFile> &op)
@@ -1289,6 +1829,7 @@ void SftpChannelPrivate::renameIntoPlace(const QSharedPointer<SftpUploadFile> &o
 void SftpChannelPrivate::removeTemporaryFile(const QSharedPointer<SftpUploadFile> &op)
 {
     op->failed = true;
+    op->commitWaiting = false;
     op->replaceStep = SftpUploadFile::ReplaceRemoveTemporary;
     sendRequest(m_outgoingPacket.generateRemove(op->temporaryPath, op->jobId));
 }
@@ -1299,6 +1840,7 @@ void SftpChannelPrivate::handleReplaceStatus(quint32 id, const QSharedPointer<Sf
     Q_UNUSED(id)
     const auto dir = op->parentDirJob;
     const SftpError kind = errorKindOf(reply.status);
+    const QString target = shown(op->finalPath);
     switch (op->replaceStep) {
     case SftpUploadFile::ReplaceStatTarget:
     case SftpUploadFile::ReplaceStatResolved:
@@ -1309,9 +1851,12 @@ void SftpChannelPrivate::handleReplaceStatus(quint32 id, const QSharedPointer<Sf
             // Nothing to replace (or a link to a file yet to be made).
             if (op->replaceStep == SftpUploadFile::ReplaceStatTarget)
                 op->finalPath = op->remotePath;
+            scanFolderOf(op);
             openTemporaryFile(op);
         } else {
-            failReplacement(op, kind, replyText(reply, tr("Failed to open remote file for writing.")));
+            failReplacement(op, kind,
+                            tr("Cannot open remote file \"%1\" for writing: %2")
+                                .arg(shown(op->remotePath), replyText(reply, tr("Failed to open remote file for writing."))));
         }
         break;
     case SftpUploadFile::ReplaceResolveLink:
@@ -1319,9 +1864,28 @@ void SftpChannelPrivate::handleReplaceStatus(quint32 id, const QSharedPointer<Sf
             op->failed = true;
             removeJobEntry(op->jobId);
         } else {
-            failReplacement(op, kind, replyText(reply, tr("Cannot follow the link \"%1\".").arg(op->remotePath)));
+            failReplacement(op, kind, replyText(reply, tr("Cannot follow the link \"%1\".").arg(shown(op->remotePath))));
         }
         break;
+    case SftpUploadFile::ReplaceProbeTarget:
+        // What sftp is refused: a file of one's own that is read-only,
+        // another's that one may not write.
+        failReplacement(op, kind,
+                        tr("Cannot open remote file \"%1\" for writing: %2")
+                            .arg(target, replyText(reply, tr("Failed to open remote file for writing."))));
+        break;
+    case SftpUploadFile::ReplaceOpenInPlace: {
+        const QString text = tr("Cannot open remote file \"%1\" for writing: %2")
+                                 .arg(target, replyText(reply, tr("Failed to open remote file for writing.")));
+        if (op->temporaryPath.isEmpty()) {
+            failReplacement(op, kind, text);
+        } else {
+            // The old file is as it was: the copy goes.
+            holdReplaceFailure(op, kind, text);
+            removeTemporaryFile(op);
+        }
+        break;
+    }
     case SftpUploadFile::ReplaceRename:
         if (reply.status == SSH_FX_OK) {
             endReplacement(op);
@@ -1333,7 +1897,7 @@ void SftpChannelPrivate::handleReplaceStatus(quint32 id, const QSharedPointer<Sf
             sendRequest(m_outgoingPacket.generateRemove(op->finalPath, op->jobId));
         } else {
             holdReplaceFailure(op, kind, replyText(reply, tr("Cannot rename \"%1\" to \"%2\".")
-                                                              .arg(op->temporaryPath, op->finalPath)));
+                                                              .arg(shown(op->temporaryPath), target)));
             removeTemporaryFile(op);
         }
         break;
@@ -1342,7 +1906,7 @@ void SftpChannelPrivate::handleReplaceStatus(quint32 id, const QSharedPointer<Sf
             op->replaceStep = SftpUploadFile::ReplaceRenameAfterRemove;
             sendRequest(m_outgoingPacket.generateRename(op->temporaryPath, op->finalPath, op->jobId));
         } else {
-            holdReplaceFailure(op, kind, replyText(reply, tr("Cannot remove \"%1\".").arg(op->finalPath)));
+            holdReplaceFailure(op, kind, replyText(reply, tr("Cannot remove \"%1\".").arg(target)));
             removeTemporaryFile(op);
         }
         break;
@@ -1355,13 +1919,31 @@ void SftpChannelPrivate::handleReplaceStatus(quint32 id, const QSharedPointer<Sf
             break;
         }
         if (reply.status != SSH_FX_OK) {
-            // The old file is gone: the new contents stay where they are.
+            // The old file is gone: the new contents stay, under a name no
+            // later upload takes for a leftover.
             holdReplaceFailure(op, kind,
-                               tr("%1; the uploaded file is \"%2\".")
-                                   .arg(replyText(reply, tr("Cannot rename \"%1\" to \"%2\".")
-                                                             .arg(op->temporaryPath, op->finalPath)),
-                                        op->temporaryPath));
+                               replyText(reply, tr("Cannot rename \"%1\" to \"%2\".")
+                                                    .arg(shown(op->temporaryPath), target)));
+            keepCopy(op);
+            break;
         }
+        endReplacement(op);
+        break;
+    case SftpUploadFile::ReplaceRemoveCopy:
+        // A copy that stays is a leftover a later upload removes.
+        endReplacement(op);
+        break;
+    case SftpUploadFile::ReplaceRescue:
+        if (reply.status == SSH_FX_OK) {
+            op->heldText = tr("%1; the uploaded file took its place as a new file").arg(op->heldText);
+            endReplacement(op);
+        } else {
+            keepCopy(op);
+        }
+        break;
+    case SftpUploadFile::ReplaceKeepCopy:
+        op->heldText = tr("%1; the uploaded file is \"%2\"")
+                           .arg(op->heldText, shown(reply.status == SSH_FX_OK ? op->keptPath : op->temporaryPath));
         endReplacement(op);
         break;
     case SftpUploadFile::ReplaceRemoveTemporary:
@@ -1399,11 +1981,20 @@ void SftpChannelPrivate::holdReplaceFailure(const QSharedPointer<SftpUploadFile>
         dir->setFailed();
 }
 
+// The job's end, once its side requests have answered: the held failure,
+// or success when none is held.
 void SftpChannelPrivate::endReplacement(const QSharedPointer<SftpUploadFile> &op)
 {
+    if (!op->sideRequests.isEmpty()) {
+        op->endWaiting = true;
+        return;
+    }
+    op->endWaiting = false;
+    m_liveTemporaryPaths.remove(op->temporaryPath);
     removeJobEntry(op->jobId);
     const auto dir = op->parentDirJob;
     if (op->failureHeld) {
+        op->failureHeld = false;
         emit finished(dir ? dir->jobId : op->jobId, op->heldKind, op->heldText);
         return;
     }
@@ -1413,6 +2004,37 @@ void SftpChannelPrivate::endReplacement(const QSharedPointer<SftpUploadFile> &op
         uploadDirChildDone(op);
     else
         emit finished(op->jobId, NoError, QString());
+}
+
+// Before the channel closes with uploads under way, their temporary files
+// are removed: the close waits for the server's answers (a killed
+// connection leaves them to the next upload of the same file).
+bool SftpChannelPrivate::aboutToCloseHook()
+{
+    for (const QString &path : qAsConst(m_liveTemporaryPaths)) {
+        const quint32 requestId = nextJobId();
+        m_closingRemovals.insert(requestId);
+        queueData(m_outgoingPacket.generateRemove(path, requestId).bytes());
+    }
+    m_liveTemporaryPaths.clear();
+    return !m_closingRemovals.isEmpty();
+}
+
+// The replies that come while the channel closes: only the answers to the
+// removals the close waits for count.
+void SftpChannelPrivate::consumeClosingReplies(const QByteArray &data)
+{
+    int offset = 0;
+    while (offset < data.size() && !m_closingRemovals.isEmpty()) {
+        offset += m_incomingPacket.consume(data.constData() + offset, data.size() - offset);
+        if (!m_incomingPacket.complete())
+            break;
+        if (m_incomingPacket.packetType() == SSH_FXP_STATUS)
+            m_closingRemovals.remove(m_incomingPacket.readStatusReply().requestId);
+        m_incomingPacket.clear();
+    }
+    if (m_closingRemovals.isEmpty())
+        finishClose();
 }
 
 // ---- Directory transfers -------------------------------------------------------
@@ -1431,9 +2053,23 @@ void SftpChannelPrivate::uploadDirChildDone(const QSharedPointer<SftpUploadFile>
     const auto dir = op->parentDirJob;
     dir->pendingUploads.removeAll(op);
     if (dir->pendingUploads.isEmpty() && dir->pendingMkdirs.isEmpty())
-        emit finished(dir->jobId, NoError, QString());
+        uploadDirCompleted(dir);
 }
 
+// A directory upload that ended well names what it skipped.
+void SftpChannelPrivate::uploadDirCompleted(const QSharedPointer<SftpUploadDir> &dir)
+{
+    const QString text = dir->skipped.isEmpty()
+        ? QString()
+        : tr("Skipped what is neither a file nor a folder: %1.").arg(dir->skipped.join(QLatin1String(", ")));
+    emit finished(dir->jobId, NoError, text);
+}
+
+// Only regular files and folders are copied, by their own type (lstat): a
+// symbolic link is never followed, wherever it leads (out of the tree, to
+// the home folder), nor is a device, a FIFO or a socket read; each one
+// skipped is named when the job ends. Hidden entries stay at home. Names
+// are read as the bytes they are (SftpNameCodec).
 void SftpChannelPrivate::handleMkdirStatus(quint32 id, const AbstractSftpOperation::Ptr &job,
                                            const SftpStatusReply &reply)
 {
@@ -1444,51 +2080,74 @@ void SftpChannelPrivate::handleMkdirStatus(quint32 id, const AbstractSftpOperati
         return;
     }
     const SftpDirPair pair = dir->pendingMkdirs.value(op);
+    QSharedPointer<SftpRemoteFolderScan> scan(new SftpRemoteFolderScan(pair.remoteDir));
     if (reply.status == SSH_FX_OK) {
-        emit dataAvailable(dir->jobId, tr("Created remote directory \"%1\".").arg(pair.remoteDir));
+        // A new folder holds nothing to find.
+        scan->done = true;
+        emit dataAvailable(dir->jobId, tr("Created remote directory \"%1\".").arg(shown(pair.remoteDir)));
     } else if (reply.status == SSH_FX_FAILURE) {
         emit dataAvailable(dir->jobId,
-                           tr("Remote directory \"%1\" already exists.").arg(pair.remoteDir));
+                           tr("Remote directory \"%1\" already exists.").arg(shown(pair.remoteDir)));
     } else {
         removeJobEntry(id);
         dir->setFailed();
         emit finished(dir->jobId, errorKindOf(reply.status),
-                      tr("Error creating directory \"%1\": %2").arg(pair.remoteDir, reply.message));
+                      tr("Error creating directory \"%1\": %2").arg(shown(pair.remoteDir), reply.message));
         return;
     }
     if (dir->failed || !m_jobs.contains(id)) // a receiver closed the channel
         return;
 
-    const QDir localDir(pair.localDir);
-    const QFileInfoList subDirs =
-        localDir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted);
-    for (const QFileInfo &subDir : subDirs) {
-        // A directory reached twice (a link loop, or a link to a directory
-        // copied already) is entered once.
-        const QString canonical = subDir.canonicalFilePath();
-        if (canonical.isEmpty() || dir->visitedDirs.contains(canonical))
+    DIR *folder = ::opendir(SftpNameCodec::encode(pair.localDir).constData());
+    if (!folder) {
+        const QString reason = systemReason(errno);
+        removeJobEntry(id);
+        failUploadDir(dir, Failure, tr("Cannot read local folder \"%1\": %2").arg(shown(pair.localDir), reason));
+        return;
+    }
+    QList<QByteArray> subFolders;
+    QList<QByteArray> files;
+    while (const dirent *entry = ::readdir(folder)) {
+        const QByteArray name(entry->d_name);
+        if (name.startsWith('.'))
             continue;
-        dir->visitedDirs.insert(canonical);
-        const QString remotePath = pair.remoteDir + QLatin1Char('/') + subDir.fileName();
+        struct stat st;
+        if (::fstatat(::dirfd(folder), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+            continue; // gone since the listing
+        if (S_ISDIR(st.st_mode))
+            subFolders << name;
+        else if (S_ISREG(st.st_mode))
+            files << name;
+        else
+            dir->skipped << tr("\"%1\" (%2)").arg(shown(joinedPath(pair.localDir, SftpNameCodec::decode(name))),
+                                                  localKindOf(st.st_mode));
+    }
+    ::closedir(folder);
+    // A folder that was there is listed once for the uploads into it.
+    if (!scan->done)
+        startFolderScan(scan);
+    for (const QByteArray &name : qAsConst(subFolders)) {
+        const QString entry = SftpNameCodec::decode(name);
+        const QString remotePath = joinedPath(pair.remoteDir, entry);
         const QSharedPointer<SftpMakeDir> mkdir(new SftpMakeDir(nextJobId(), remotePath, dir));
-        dir->pendingMkdirs.insert(mkdir, SftpDirPair{subDir.absoluteFilePath(), remotePath});
+        dir->pendingMkdirs.insert(mkdir, SftpDirPair{joinedPath(pair.localDir, entry), remotePath});
         createJob(mkdir);
     }
     // The files wait for their turn unopened: each opens when its upload
     // starts.
-    const QFileInfoList files = localDir.entryInfoList(QDir::Files, QDir::Unsorted);
-    for (const QFileInfo &fileInfo : files) {
-        const QSharedPointer<SftpUploadFile> upload(
-            new SftpUploadFile(nextJobId(), pair.remoteDir + QLatin1Char('/') + fileInfo.fileName(),
-                               QSharedPointer<QFile>::create(fileInfo.absoluteFilePath()),
-                               SftpOverwriteExisting, dir));
+    for (const QByteArray &name : qAsConst(files)) {
+        const QString entry = SftpNameCodec::decode(name);
+        const QSharedPointer<SftpUploadFile> upload(new SftpUploadFile(
+            nextJobId(), joinedPath(pair.remoteDir, entry), QSharedPointer<QFile>::create(), SftpOverwriteExisting, dir));
+        upload->localPath = joinedPath(pair.localDir, entry);
+        upload->scan = scan;
         queueTreeJob(upload);
         dir->pendingUploads << upload;
     }
     dir->pendingMkdirs.remove(op);
     removeJobEntry(id);
     if (dir->pendingMkdirs.isEmpty() && dir->pendingUploads.isEmpty())
-        emit finished(dir->jobId, NoError, QString());
+        uploadDirCompleted(dir);
     else
         startQueuedTreeJobs();
 }
@@ -1499,18 +2158,8 @@ namespace {
 // the file type in its mode; empty for regular files and folders.
 QString entryKindSkipped(const SftpAttributes &attributes)
 {
-    if (!attributes.hasPermissions)
-        return SftpChannelPrivate::tr("of unknown type");
-    switch (attributes.permissions & 0170000) {
-    case 0100000:
-    case 0040000: return QString();
-    case 0120000: return SftpChannelPrivate::tr("symbolic link");
-    case 0010000: return SftpChannelPrivate::tr("FIFO");
-    case 0020000: return SftpChannelPrivate::tr("character device");
-    case 0060000: return SftpChannelPrivate::tr("block device");
-    case 0140000: return SftpChannelPrivate::tr("socket");
-    default: return SftpChannelPrivate::tr("of unknown type");
-    }
+    return attributes.hasPermissions && (attributes.permissions & 0170000) == 0040000 ? QString()
+                                                                                      : fileKindOf(attributes);
 }
 
 } // namespace
@@ -1564,8 +2213,10 @@ void SftpChannelPrivate::handleDownloadDirListing(const QSharedPointer<SftpListD
         if (!skipped.isEmpty()) {
             dir->skipped << tr("\"%1\" (%2)").arg(remotePath, skipped);
         } else if (isFolder(entry)) {
-            if (!QDir().mkpath(localPath)) {
-                reportRequestError(op, Failure, tr("Cannot create directory ") + localPath);
+            if (!makeLocalFolder(localPath)) {
+                reportRequestError(op, Failure,
+                                   tr("Cannot create directory ") + shown(localPath) + QLatin1String(": ")
+                                       + systemReason(errno));
                 return;
             }
             const QSharedPointer<SftpListDir> list(new SftpListDir(nextJobId(), remotePath, dir));
@@ -1601,7 +2252,7 @@ void SftpChannelPrivate::handleDownloadDirListingClose(const QSharedPointer<Sftp
     const auto dir = op->parentDirJob;
     if (!text.isEmpty()) {
         dir->setFailed();
-        emit finished(dir->jobId, kind, tr("%1: %2").arg(op->remotePath, text));
+        emit finished(dir->jobId, kind, text);
         return;
     }
     dir->pendingListings.remove(op);

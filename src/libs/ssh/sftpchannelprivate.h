@@ -9,6 +9,7 @@
 #include "sshchannel.h"
 
 #include <QMap>
+#include <QSet>
 
 namespace Ssh {
 namespace Internal {
@@ -74,6 +75,8 @@ private:
     void handleExitStatus(const SshChannelExitStatus &exitStatus) override;
     void handleExitSignal(const SshChannelExitSignal &signal) override;
     void closedHook() override;
+    bool aboutToCloseHook() override;
+    void consumeClosingReplies(const QByteArray &data);
 
     void handleCurrentPacket();
     void handleServerVersion();
@@ -98,6 +101,7 @@ private:
 
     void handleGetHandle(const QSharedPointer<SftpDownload> &op);
     void handlePutHandle(const QSharedPointer<SftpUploadFile> &op);
+    void handleDownloadType(const QSharedPointer<SftpDownload> &op, const SftpAttributes &attrs);
     void handleGetAttrs(const QSharedPointer<SftpDownload> &op, const SftpAttributes &attrs);
     void handlePutAttrs(const QSharedPointer<SftpUploadFile> &op, const SftpAttributes &attrs);
     void spawnReadRequests(const QSharedPointer<SftpDownload> &op);
@@ -123,6 +127,25 @@ private:
                              const SftpStatusReply &reply);
     void openTemporaryFile(const QSharedPointer<SftpUploadFile> &op);
     void sendKeptAttributes(const QSharedPointer<SftpUploadFile> &op);
+    // A request of the job beside its main line: a table entry of its own,
+    // answered through handleSideStatus or handleSideAttrs.
+    quint32 addSideRequest(const QSharedPointer<SftpUploadFile> &op, SftpUploadFile::SideRequest kind);
+    void handleSideStatus(quint32 id, const QSharedPointer<SftpUploadFile> &op, const SftpStatusReply &reply);
+    void handleSideAttrs(quint32 id, const QSharedPointer<SftpUploadFile> &op, const SftpAttributes &attrs);
+    void sideAnswered(const QSharedPointer<SftpUploadFile> &op);
+    // The listing of the folder of the file replaced.
+    void scanFolderOf(const QSharedPointer<SftpUploadFile> &op);
+    void startFolderScan(const QSharedPointer<SftpRemoteFolderScan> &scan);
+    void handleScanListing(const QSharedPointer<SftpListDir> &op, const QList<SftpNameEntry> &entries);
+    void handleScanStatus(quint32 id, const QSharedPointer<SftpListDir> &op, const SftpStatusReply &reply);
+    void scanDone(const QSharedPointer<SftpRemoteFolderScan> &scan);
+    void waitForScan(const QSharedPointer<SftpUploadFile> &op);
+    void removeStaleLeftovers(const QSharedPointer<SftpUploadFile> &op);
+    void tryCommit(const QSharedPointer<SftpUploadFile> &op);
+    void openTargetInPlace(const QSharedPointer<SftpUploadFile> &op);
+    void handleInPlaceClosed(quint32 id, const QSharedPointer<SftpUploadFile> &op,
+                             const SftpStatusReply &reply);
+    void keepCopy(const QSharedPointer<SftpUploadFile> &op);
     void renameIntoPlace(const QSharedPointer<SftpUploadFile> &op);
     void removeTemporaryFile(const QSharedPointer<SftpUploadFile> &op);
     // A failure before the temporary file exists, told at once.
@@ -137,6 +160,7 @@ private:
     void handleDownloadDirListingClose(const QSharedPointer<SftpListDir> &op, SftpError kind,
                                        const QString &text);
     void uploadDirChildDone(const QSharedPointer<SftpUploadFile> &op);
+    void uploadDirCompleted(const QSharedPointer<SftpUploadDir> &dir);
     void failUploadDir(const QSharedPointer<SftpUploadDir> &dir, SftpError kind,
                        const QString &text);
     void reportRequestError(const QSharedPointer<AbstractSftpOperationWithHandle> &op,
@@ -175,6 +199,10 @@ private:
     SftpIncomingPacket m_incomingPacket;
     SftpJobId m_nextJobId = 0;
     SftpState m_sftpState = SftpInactive;
+    // The temporary files of this channel's uploads that are being written.
+    QSet<QString> m_liveTemporaryPaths;
+    // The removals of them a close waits for.
+    QSet<quint32> m_closingRemovals;
     // Whether the server offers SftpPosixRenameExtension.
     bool m_posixRename = false;
     bool m_handlingReplies = false;

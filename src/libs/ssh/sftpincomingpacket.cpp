@@ -1,6 +1,8 @@
 // Reassembly and readers of received SFTP packets.
 #include "sftpincomingpacket.h"
 
+#include "sftpnamecodec.h"
+
 #include "sshexception.h"
 #include "sshlogging.h"
 #include "sshpacketparser.h"
@@ -156,8 +158,9 @@ SftpNameReply SftpIncomingPacket::readNameReply() const
             // With their length: a NUL inside a name stays in it.
             const QByteArray fileName = SshPacketParser::readString(m_data, &offset);
             const QByteArray longName = SshPacketParser::readString(m_data, &offset);
-            entry.fileName = QString::fromUtf8(fileName.constData(), fileName.size());
-            entry.longName = QString::fromUtf8(longName.constData(), longName.size());
+            // A name that is not UTF-8 keeps its bytes (SftpNameCodec).
+            entry.fileName = SftpNameCodec::decode(fileName);
+            entry.longName = SftpNameCodec::decode(longName);
             entry.attributes = readAttributes(m_data, &offset);
             reply.entries << entry;
         }

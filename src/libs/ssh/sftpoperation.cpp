@@ -3,6 +3,8 @@
 
 #include <QFileDevice>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 
 namespace Ssh {
@@ -66,6 +68,10 @@ void AbstractSftpTransfer::computeParallelRequests(quint32 chunkSize)
 
 SftpRequestPacket &SftpDownload::buildFirstRequest(SftpRequestPacket &packet)
 {
+    if (checksType) {
+        typePending = true;
+        return packet.generateStat(remotePath, jobId);
+    }
     handleState = SftpHandleOpenRequested;
     return packet.generateOpenForRead(remotePath, jobId);
 }
@@ -82,7 +88,10 @@ int SftpUploadFile::permissionsOf(const QIODevice *device)
 {
     const auto *file = qobject_cast<const QFileDevice *>(device);
     if (!file)
-        return 0600;
+        return 0666;
+    struct stat st;
+    if (file->handle() >= 0 && ::fstat(file->handle(), &st) == 0)
+        return int(st.st_mode & 0777);
     const QFileDevice::Permissions p = file->permissions();
     int mode = 0;
     if (p & QFileDevice::ReadOwner) mode |= 0400;

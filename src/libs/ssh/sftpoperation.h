@@ -47,6 +47,33 @@ struct SftpDirPair
     QString remoteDir;
 };
 
+// What one listing of a remote folder tells the uploads that replace files
+// in it: the link count of each file (from the listing's long names, as
+// OpenSSH's server writes them; the protocol's attributes have none), and
+// the temporary files killed uploads left there, by the stem of the name of
+// the file each was for (CTemporaryName::stem), with the time each was last
+// written. Shared by the uploads into the folder; those that need it before
+// it is done wait in 'waiting'.
+class SftpRemoteFolderScan
+{
+public:
+    explicit SftpRemoteFolderScan(const QString &path) : folder(path) {}
+
+    struct Leftover
+    {
+        QString path;
+        bool hasTime = false;
+        quint32 modified = 0;
+    };
+
+    const QString folder;
+    bool done = false;
+    // Only the files with more than one name.
+    QHash<QString, quint32> linkCounts;
+    QHash<QByteArray, QList<Leftover>> leftovers;
+    QList<QWeakPointer<SftpUploadFile>> waiting;
+};
+
 // A directory upload: the id the caller holds for the whole tree.
 class SftpUploadDir
 {
@@ -63,9 +90,9 @@ public:
     bool failed = false;
     QList<QSharedPointer<SftpUploadFile>> pendingUploads;
     QHash<QSharedPointer<SftpMakeDir>, SftpDirPair> pendingMkdirs;
-    // Canonical paths of the local directories entered, so that a link
-    // loop ends.
-    QSet<QString> visitedDirs;
+    // The local entries not copied, neither files nor folders (a symbolic
+    // link is never followed): each path with its kind.
+    QStringList skipped;
 };
 
 // A directory download: the id the caller holds for the whole tree.
@@ -192,6 +219,9 @@ public:
     SftpOperationKind kind() const override { return KindListDir; }
     SftpRequestPacket &buildFirstRequest(SftpRequestPacket &packet) override;
     const QSharedPointer<SftpDownloadDir> parentDirJob;
+    // Set for the channel's own listing of a folder uploads go into: it
+    // fills the scan and reports nothing to the caller.
+    QSharedPointer<SftpRemoteFolderScan> scan;
 };
 
 class SftpCreateFile : public AbstractSftpOperationWithHandle
@@ -237,6 +267,12 @@ public:
     SftpOperationKind kind() const override { return KindDownload; }
     SftpRequestPacket &buildFirstRequest(SftpRequestPacket &packet) override;
 
+    // A download of a path of the caller's is asked the remote file's type
+    // (links followed) before the open: what is not a regular file is not
+    // opened (a FIFO would hold the server, a device never end). The files
+    // of a tree come from its listing, which gave their type.
+    bool checksType = false;
+    bool typePending = false;
     QHash<quint32, quint64> requestOffsets;
     SftpJobId lastRequestId = 0;
     const SftpOverwriteMode mode;
@@ -252,37 +288,79 @@ public:
                    SftpOverwriteMode m, const QSharedPointer<SftpUploadDir> &parent);
     SftpOperationKind kind() const override { return KindUploadFile; }
     SftpRequestPacket &buildFirstRequest(SftpRequestPacket &packet) override;
-    // The mode bits sent with the open request.
+    // The mode bits sent with the open request of a new file: a local
+    // file's own, and for other devices what a new file gets, both passing
+    // the server's umask, as with OpenSSH's sftp.
     static int permissionsOf(const QIODevice *device);
 
     // An overwriting upload is written under a temporary name beside the
     // file it replaces and renamed over it once whole, so that no reader
-    // ever sees it half written and a failed upload leaves the old file.
-    // The steps around the transfer, in their order:
+    // ever sees it half written and a failed upload leaves the old file. A
+    // file a rename would not keep as it is (one with other names, one
+    // whose owner the new file cannot get) is written over in place once
+    // the whole copy is beside it; one in a folder that takes no new file
+    // is written over straight away, as OpenSSH's sftp does. A file the
+    // user may not write is refused, as sftp is refused. The steps around
+    // the transfer, in their order:
     enum ReplaceStep {
         ReplaceNone = 0,        // appending or skipping: written in place
         ReplaceStatTarget,      // SSH_FXP_LSTAT of the target
         ReplaceResolveLink,     // SSH_FXP_REALPATH of a target that is a link
         ReplaceStatResolved,    // SSH_FXP_LSTAT of the file the link leads to
+        ReplaceProbeTarget,     // the old file opened for writing, and closed
         ReplaceWriting,         // the temporary file opened, written, closed
+        ReplaceOpenInPlace,     // the old file opened for writing over it,
+        ReplaceInPlace,         // written, cut to the new size and closed
         ReplaceRename,          // posix-rename@openssh.com over the file
         ReplaceRemoveTarget,    // where that is missing: the old file removed,
         ReplaceRenameAfterRemove, // then SSH_FXP_RENAME
+        ReplaceRemoveCopy,      // the whole copy removed after the write in place
+        ReplaceRescue,          // the whole copy renamed over a file half written over
+        ReplaceKeepCopy,        // or, where it cannot be, given a name of its own
         ReplaceRemoveTemporary  // the temporary file removed after a failure
     };
+    // Requests of the job beside its main line, by request id.
+    enum SideRequest {
+        SideCloseProbe,
+        SideTemporaryTime, // SSH_FXP_FSTAT of the new temporary file: the server's time
+        SideOwner,
+        SideMode,
+        SideTruncate,
+        SideRemoveLeftover
+    };
+    // A temporary file written last this long before the server's time is
+    // taken for a killed upload's (a live one writes all the time).
+    static const quint32 LeftoverAgeSeconds = 60;
     bool replaces() const { return mode == SftpOverwriteExisting; }
 
     const QSharedPointer<SftpUploadDir> parentDirJob;
     const SftpOverwriteMode mode;
+    // The local file of a tree's upload, opened when the upload starts.
+    QString localPath;
     ReplaceStep replaceStep = ReplaceNone;
     // The file replaced: the target, or the file its links lead to.
     QString finalPath;
     QString temporaryPath;
+    // The name the whole copy keeps after a failure that leaves it there.
+    QString keptPath;
     // The replaced file's owner and mode, given to the new one; none of
     // them set for a new file.
     SftpAttributes kept;
-    // The SSH_FXP_FSETSTAT requests in flight that give them.
-    QSet<quint32> attributeRequests;
+    bool targetExists = false;
+    QHash<quint32, SideRequest> sideRequests;
+    // The replaced file's owner could be given to the new file.
+    bool ownerKept = true;
+    // The server's time when the temporary file was made.
+    bool serverTimeKnown = false;
+    quint32 serverTime = 0;
+    QSharedPointer<SftpRemoteFolderScan> scan;
+    bool waitingForScan = false;
+    bool leftoversRemoved = false;
+    // The temporary file is whole and closed: it goes in place once the
+    // scan and the side requests have answered.
+    bool commitWaiting = false;
+    // The job's end waits for the side requests' answers.
+    bool endWaiting = false;
     // Renames onto a name freed for it that another writer took first.
     static const int MaxRenameAttempts = 5;
     int renameAttempts = 0;

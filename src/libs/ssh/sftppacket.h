@@ -28,6 +28,7 @@ enum SftpPacketType {
     SSH_FXP_MKDIR = 14,
     SSH_FXP_RMDIR = 15,
     SSH_FXP_REALPATH = 16,
+    SSH_FXP_STAT = 17,
     SSH_FXP_RENAME = 18,
     SSH_FXP_SYMLINK = 20,
     SSH_FXP_STATUS = 101,

@@ -1,6 +1,8 @@
 // Request packets of the SFTP client.
 #include "sftprequestpacket.h"
 
+#include "sftpnamecodec.h"
+
 #include "sshlogging.h"
 #include "sshpacket.h"
 
@@ -37,9 +39,11 @@ SftpRequestPacket &SftpRequestPacket::appendInt64(quint64 value)
     return *this;
 }
 
+// Paths go as the bytes they stand for (SftpNameCodec): UTF-8, and a name
+// that is not UTF-8 as it is.
 SftpRequestPacket &SftpRequestPacket::appendString(const QString &string)
 {
-    return appendString(string.toUtf8());
+    return appendString(SftpNameCodec::encode(string));
 }
 
 SftpRequestPacket &SftpRequestPacket::appendString(const QByteArray &string)
@@ -102,6 +106,11 @@ SftpRequestPacket &SftpRequestPacket::generateOpen(const QString &path, OpenType
     return finalize();
 }
 
+SftpRequestPacket &SftpRequestPacket::generateOpenExisting(const QString &path, quint32 requestId)
+{
+    return init(SSH_FXP_OPEN, requestId).appendString(path).appendInt(SSH_FXF_WRITE).appendInt(0).finalize();
+}
+
 SftpRequestPacket &SftpRequestPacket::generateClose(const QByteArray &handle, quint32 requestId)
 {
     return init(SSH_FXP_CLOSE, requestId).appendString(handle).finalize();
@@ -162,6 +171,11 @@ SftpRequestPacket &SftpRequestPacket::generateLstat(const QString &path, quint32
     return init(SSH_FXP_LSTAT, requestId).appendString(path).finalize();
 }
 
+SftpRequestPacket &SftpRequestPacket::generateStat(const QString &path, quint32 requestId)
+{
+    return init(SSH_FXP_STAT, requestId).appendString(path).finalize();
+}
+
 SftpRequestPacket &SftpRequestPacket::generateFstat(const QByteArray &handle, quint32 requestId)
 {
     return init(SSH_FXP_FSTAT, requestId).appendString(handle).finalize();
@@ -174,6 +188,13 @@ SftpRequestPacket &SftpRequestPacket::generateFsetstat(const QByteArray &handle,
     for (const quint32 value : values)
         appendInt(value);
     return finalize();
+}
+
+SftpRequestPacket &SftpRequestPacket::generateTruncate(const QByteArray &handle, quint64 size,
+                                                       quint32 requestId)
+{
+    return init(SSH_FXP_FSETSTAT, requestId).appendString(handle).appendInt(SSH_FILEXFER_ATTR_SIZE)
+        .appendInt64(size).finalize();
 }
 
 SftpRequestPacket &SftpRequestPacket::generateRealPath(const QString &path, quint32 requestId)

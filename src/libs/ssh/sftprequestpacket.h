@@ -23,6 +23,8 @@ public:
     // 'permissions' -1 sends no attributes.
     SftpRequestPacket &generateOpenForWrite(const QString &path, SftpOverwriteMode mode,
                                             int permissions, quint32 requestId);
+    // An existing file opened for writing, neither created nor truncated.
+    SftpRequestPacket &generateOpenExisting(const QString &path, quint32 requestId);
     SftpRequestPacket &generateClose(const QByteArray &handle, quint32 requestId);
     SftpRequestPacket &generateRead(const QByteArray &handle, quint64 offset, quint32 length,
                                     quint32 requestId);
@@ -36,11 +38,15 @@ public:
     // Lets go of the buffers earlier write requests left for later ones.
     void releaseSpareBuffers() { m_spareBuffers.clear(); }
     SftpRequestPacket &generateLstat(const QString &path, quint32 requestId);
+    // Links followed.
+    SftpRequestPacket &generateStat(const QString &path, quint32 requestId);
     SftpRequestPacket &generateFstat(const QByteArray &handle, quint32 requestId);
     // SSH_FXP_FSETSTAT of the attribute values given for the flags, in the
     // protocol's order of the attributes.
     SftpRequestPacket &generateFsetstat(const QByteArray &handle, quint32 flags,
                                         const QList<quint32> &values, quint32 requestId);
+    // SSH_FXP_FSETSTAT of the size alone: the file cut (or grown) to it.
+    SftpRequestPacket &generateTruncate(const QByteArray &handle, quint64 size, quint32 requestId);
     SftpRequestPacket &generateRealPath(const QString &path, quint32 requestId);
     SftpRequestPacket &generatePosixRename(const QString &oldPath, const QString &newPath,
                                            quint32 requestId);

@@ -1,16 +1,16 @@
 // Writing a download beside its target and putting it in the target's place.
 #include "sftptargetfile.h"
 
-#include "core/temporaryname.h"
+#include "sftpnamecodec.h"
 
-#include <QDir>
-#include <QFileInfo>
+#include "core/temporaryname.h"
 
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/file.h>
@@ -27,40 +27,119 @@ QString systemReason(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-// The key of a folder scan's leftovers for the target of that name.
-QString stemKey(const QString &targetName)
+QByteArray native(const QString &path)
 {
-    return QFile::decodeName(CTemporaryName::stem(QFile::encodeName(targetName)));
+    return SftpNameCodec::encode(path);
+}
+
+// A path as a message shows it.
+QString shown(const QByteArray &path)
+{
+    return SftpNameCodec::display(SftpNameCodec::decode(path));
+}
+
+QByteArray absolutePath(const QByteArray &path)
+{
+    if (path.startsWith('/'))
+        return path;
+    char folder[PATH_MAX];
+    return ::getcwd(folder, sizeof(folder)) ? QByteArray(folder) + '/' + path : path;
+}
+
+// The folder of an absolute path ("/" for a file at the root) and its name.
+QByteArray folderPart(const QByteArray &path)
+{
+    const int slash = path.lastIndexOf('/');
+    return slash <= 0 ? QByteArray("/") : path.left(slash);
+}
+
+QByteArray namePart(const QByteArray &path)
+{
+    return path.mid(path.lastIndexOf('/') + 1);
+}
+
+QByteArray joined(const QByteArray &folder, const QByteArray &name)
+{
+    return folder.endsWith('/') ? folder + name : folder + '/' + name;
+}
+
+QByteArray realFolder(const QByteArray &folder)
+{
+    char real[PATH_MAX];
+    return ::realpath(folder.constData(), real) ? QByteArray(real) : QByteArray();
+}
+
+// "." and empty components dropped, ".." taken back, without asking the
+// file system (for a path whose folder is missing).
+QByteArray cleaned(const QByteArray &path)
+{
+    QList<QByteArray> kept;
+    for (const QByteArray &part : path.split('/')) {
+        if (part.isEmpty() || part == ".")
+            continue;
+        if (part == "..") {
+            if (!kept.isEmpty())
+                kept.removeLast();
+            continue;
+        }
+        kept << part;
+    }
+    QByteArray result;
+    for (const QByteArray &part : qAsConst(kept))
+        result += '/' + part;
+    return result.isEmpty() ? QByteArray("/") : result;
 }
 
 // The file a chain of symbolic links leads to, or the path itself when it
 // is no link (or names nothing yet); empty when the chain does not end.
 // Each link is read as the system reads it: relative to the folder it lies
 // in, that folder's own links resolved.
-QString resolvedPath(const QString &path)
+QByteArray resolvedPath(const QByteArray &path)
 {
-    QString current = QFileInfo(path).absoluteFilePath();
+    QByteArray current = absolutePath(path);
     for (int hops = 0; hops < 40; ++hops) {
-        const QByteArray native = QFile::encodeName(current);
         struct stat st;
-        if (::lstat(native.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+        if (::lstat(current.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
             return current;
         char buffer[PATH_MAX];
-        const ssize_t length = ::readlink(native.constData(), buffer, sizeof(buffer));
+        const ssize_t length = ::readlink(current.constData(), buffer, sizeof(buffer));
         if (length < 0 || length == ssize_t(sizeof(buffer)))
-            return QString();
-        const QString link = QFile::decodeName(QByteArray(buffer, int(length)));
-        const QFileInfo linkInfo(link);
-        const QString full =
-            linkInfo.isAbsolute() ? link : QFileInfo(current).absolutePath() + QLatin1Char('/') + link;
-        const QFileInfo fullInfo(full);
-        char folder[PATH_MAX];
-        if (::realpath(QFile::encodeName(fullInfo.path()).constData(), folder))
-            current = QFile::decodeName(folder) + QLatin1Char('/') + fullInfo.fileName();
-        else
-            current = QDir::cleanPath(full); // its folder is missing: the open fails
+            return QByteArray();
+        const QByteArray link(buffer, int(length));
+        const QByteArray full = link.startsWith('/') ? link : joined(folderPart(current), link);
+        const QByteArray folder = realFolder(folderPart(full));
+        // A missing folder: the open fails.
+        current = folder.isEmpty() ? cleaned(full) : joined(folder, namePart(full));
     }
-    return QString();
+    return QByteArray();
+}
+
+// The names in a folder that CTemporaryName gives, by the stem of the
+// target each stands for.
+QHash<QByteArray, QList<QByteArray>> temporaryNamesIn(const QByteArray &folder)
+{
+    QHash<QByteArray, QList<QByteArray>> names;
+    DIR *dir = ::opendir(folder.constData());
+    if (!dir)
+        return names;
+    while (const dirent *entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        const QByteArray stem = CTemporaryName::stemOf(name);
+        if (!stem.isEmpty())
+            names[stem] << name;
+    }
+    ::closedir(dir);
+    return names;
+}
+
+bool syncFolder(const QByteArray &folder)
+{
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0 || errno == EINVAL;
+    ::close(fd);
+    return synced;
 }
 
 } // namespace
@@ -72,97 +151,111 @@ SftpTargetFile::~SftpTargetFile()
     discard();
 }
 
-QString SftpTargetFile::temporaryNameFor(const QString &path)
-{
-    return CTemporaryName::makePath(path);
-}
-
 void SftpTargetFile::removeLeftovers(const QString &path)
 {
-    const QFileInfo info(path);
-    const QString targetName = info.fileName();
-    if (targetName.isEmpty())
+    const QByteArray target = absolutePath(native(path));
+    const QByteArray name = namePart(target);
+    if (name.isEmpty())
         return;
-    const QDir folder = info.absoluteDir();
-    removeLeftoversAmong(folder.path(), targetName,
-                         folder.entryList({CTemporaryName::pattern()},
-                                          QDir::Files | QDir::Hidden | QDir::System));
+    const QByteArray folder = folderPart(target);
+    removeLeftoversAmong(folder, name, temporaryNamesIn(folder).value(CTemporaryName::stem(name)));
 }
 
 QSharedPointer<const SftpTargetFile::FolderScan> SftpTargetFile::scanFolder(const QString &folder)
 {
     QSharedPointer<FolderScan> scan(new FolderScan);
-    scan->folder = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
-    const QStringList names =
-        QDir(scan->folder).entryList({CTemporaryName::pattern()}, QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString &name : names) {
-        const QByteArray stem = CTemporaryName::stemOf(QFile::encodeName(name));
-        if (!stem.isEmpty())
-            scan->leftovers[QFile::decodeName(stem)] << name;
-    }
+    scan->folder = realFolder(absolutePath(native(folder)));
+    if (!scan->folder.isEmpty())
+        scan->leftovers = temporaryNamesIn(scan->folder);
     return scan;
 }
 
-void SftpTargetFile::removeLeftoversAmong(const QString &folderPath, const QString &targetName,
-                                          const QStringList &names)
+void SftpTargetFile::removeLeftoversAmong(const QByteArray &folder, const QByteArray &targetName,
+                                          const QList<QByteArray> &names)
 {
-    const QDir folder(folderPath);
-    for (const QString &name : names) {
+    for (const QByteArray &name : names) {
         if (!CTemporaryName::isFor(name, targetName))
             continue;
         // A live download holds the lock of its temporary file; a killed
         // one held it no longer.
-        const QByteArray native = QFile::encodeName(folder.filePath(name));
-        const int fd = ::open(native.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        const QByteArray path = joined(folder, name);
+        const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)
             continue;
         struct stat held;
         struct stat named;
         if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0
-            && ::lstat(native.constData(), &named) == 0 && named.st_dev == held.st_dev
+            && ::lstat(path.constData(), &named) == 0 && named.st_dev == held.st_dev
             && named.st_ino == held.st_ino) {
-            ::unlink(native.constData());
+            ::unlink(path.constData());
         }
         ::close(fd);
     }
 }
 
+bool SftpTargetFile::failOpen(const QString &reason)
+{
+    setErrorString(reason);
+    return false;
+}
+
 bool SftpTargetFile::open(OpenMode mode)
 {
-    m_writePath = resolvedPath(m_targetPath);
-    if (m_writePath.isEmpty()) {
-        setErrorString(systemReason(ELOOP));
+    if (isOpen())
         return false;
-    }
-    const QByteArray native = QFile::encodeName(m_writePath);
+    m_writePath = resolvedPath(native(m_targetPath));
+    if (m_writePath.isEmpty())
+        return failOpen(systemReason(ELOOP));
     struct stat target;
-    m_replaces = ::lstat(native.constData(), &target) == 0;
-    if (m_replaces && !S_ISREG(target.st_mode)) {
-        setErrorString(tr("\"%1\" is not a regular file").arg(m_writePath));
-        return false;
+    m_replaces = ::lstat(m_writePath.constData(), &target) == 0;
+    if (!m_replaces && errno != ENOENT)
+        return failOpen(systemReason(errno));
+    if (m_replaces && !S_ISREG(target.st_mode))
+        return failOpen(tr("\"%1\" is not a regular file").arg(shown(m_writePath)));
+    if (m_replaces) {
+        // What the user may not write is not replaced either (a read-only
+        // file of one's own, another's file): OpenSSH's sftp is refused
+        // its open there too.
+        const int probe = ::open(m_writePath.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (probe < 0)
+            return failOpen(systemReason(errno));
+        ::close(probe);
     }
-    const QFileInfo written(m_writePath);
-    if (m_scan && QDir::cleanPath(written.absolutePath()) == m_scan->folder)
-        removeLeftoversAmong(m_scan->folder, written.fileName(), m_scan->leftovers.value(stemKey(written.fileName())));
+    const QByteArray folder = folderPart(m_writePath);
+    const QByteArray name = namePart(m_writePath);
+    if (m_scan && realFolder(folder) == m_scan->folder)
+        removeLeftoversAmong(folder, name, m_scan->leftovers.value(CTemporaryName::stem(name)));
     else
-        removeLeftovers(m_writePath);
+        removeLeftovers(SftpNameCodec::decode(m_writePath));
     // A temporary name beside the file written, created anew (never an
-    // existing file).
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString name = temporaryNameFor(m_writePath);
-        setFileName(name);
-        if (QFile::open(mode | QIODevice::NewOnly))
-            break;
-        if (QFile::exists(name))
-            continue; // taken: another name
-        setFileName(m_targetPath);
-        return false;
+    // existing file); one that replaces a file is kept from other users
+    // until it has the old one's mode.
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        const QByteArray temporary = joined(folder, CTemporaryName::make(name));
+        fd = ::open(temporary.constData(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, m_replaces ? 0600 : 0666);
+        if (fd >= 0) {
+            m_temporaryPath = temporary;
+        } else if (errno != EEXIST) {
+            const int error = errno;
+            if (error == EACCES || error == EPERM) {
+                return failOpen(tr("%1 (the folder \"%2\" takes no new file, and a download writes its new bytes "
+                                   "there before they replace the old ones)")
+                                    .arg(systemReason(error), shown(folder)));
+            }
+            return failOpen(systemReason(error));
+        }
     }
-    if (!isOpen()) {
-        setFileName(m_targetPath);
-        return false;
+    if (fd < 0)
+        return failOpen(systemReason(EEXIST));
+    // Unbuffered: a write that fails tells the system's reason at once.
+    if (!QFile::open(fd, mode | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        const QString reason = errorString();
+        ::close(fd);
+        ::unlink(m_temporaryPath.constData());
+        m_temporaryPath.clear();
+        return failOpen(reason);
     }
-    const int fd = handle();
     m_lockFd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
     if (m_lockFd >= 0)
         ::flock(m_lockFd, LOCK_EX | LOCK_NB);
@@ -187,51 +280,66 @@ bool SftpTargetFile::commit()
 {
     if (!isOpen())
         return false;
-    if (!flush()) {
-        discard();
+    const QByteArray temporary = m_temporaryPath;
+    // The new bytes reach the disk before they take the old ones' place: a
+    // power cut after the swap finds them whole.
+    int failure = 0;
+    if (::fsync(handle()) != 0)
+        failure = errno;
+    close();
+    if (failure == 0 && error() != QFileDevice::NoError) {
+        const QString reason = errorString();
+        ::unlink(temporary.constData());
+        m_temporaryPath.clear();
+        releaseLock();
+        setErrorString(tr("Cannot write \"%1\": %2").arg(shown(m_writePath), reason));
         return false;
     }
-    const QString temporary = fileName();
-    close();
+    if (failure != 0) {
+        ::unlink(temporary.constData());
+        m_temporaryPath.clear();
+        releaseLock();
+        setErrorString(tr("Cannot write \"%1\": %2").arg(shown(m_writePath), systemReason(failure)));
+        return false;
+    }
     bool done = false;
-    const Copy copy = error() == QFileDevice::NoError && m_inPlace ? copyIntoPlace(temporary) : NotCopied;
-    if (error() != QFileDevice::NoError) {
-        QFile::remove(temporary);
-    } else if (copy == Copied) {
+    const Copy copy = m_inPlace ? copyIntoPlace(temporary) : NotCopied;
+    if (copy == Copied) {
         done = true;
     } else if (copy == NotCopied) {
         // Also an old file that cannot be written in place at all: it is
         // replaced like any other.
         if (m_replaces && swapIntoPlace(temporary)) {
             done = true;
-        } else if (std::rename(QFile::encodeName(temporary).constData(),
-                               QFile::encodeName(m_writePath).constData()) == 0) {
+        } else if (std::rename(temporary.constData(), m_writePath.constData()) == 0) {
+            syncFolder(folderPart(m_writePath));
             done = true;
         } else {
             const QString reason = systemReason(errno);
-            QFile::remove(temporary);
-            setErrorString(tr("Cannot rename \"%1\" to \"%2\": %3").arg(temporary, m_writePath, reason));
+            ::unlink(temporary.constData());
+            setErrorString(
+                tr("Cannot rename \"%1\" to \"%2\": %3").arg(shown(temporary), shown(m_writePath), reason));
         }
     }
+    m_temporaryPath.clear();
     releaseLock();
-    setFileName(m_targetPath);
     return done;
 }
 
-// An existing regular file and the new one trade places in one step; the
-// old one, now under the temporary name, is then removed. False, with
-// nothing changed, where the system or the file system cannot swap.
-bool SftpTargetFile::swapIntoPlace(const QString &temporary)
+// An existing regular file and the new one trade places in one step; once
+// the swap is on the disk, the old one, now under the temporary name, is
+// removed. False, with nothing changed, where the system or the file system
+// cannot swap.
+bool SftpTargetFile::swapIntoPlace(const QByteArray &temporary)
 {
 #if defined(Q_OS_LINUX) && defined(RENAME_EXCHANGE)
-    const QByteArray from = QFile::encodeName(temporary);
-    const QByteArray to = QFile::encodeName(m_writePath);
     struct stat target;
-    if (::lstat(to.constData(), &target) != 0 || !S_ISREG(target.st_mode))
+    if (::lstat(m_writePath.constData(), &target) != 0 || !S_ISREG(target.st_mode))
         return false;
-    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE) != 0)
+    if (::renameat2(AT_FDCWD, temporary.constData(), AT_FDCWD, m_writePath.constData(), RENAME_EXCHANGE) != 0)
         return false;
-    ::unlink(from.constData());
+    syncFolder(folderPart(m_writePath));
+    ::unlink(temporary.constData());
     return true;
 #else
     Q_UNUSED(temporary)
@@ -240,15 +348,13 @@ bool SftpTargetFile::swapIntoPlace(const QString &temporary)
 }
 
 // The new contents written over the old file's, which keeps its inode (and
-// so its other names, owner and mode). Room for them is taken first, so
-// that a full disk fails before the old contents change. NotCopied when
-// the old file cannot be opened for writing (it is then replaced instead);
-// CopyFailed with the reason in errorString().
-SftpTargetFile::Copy SftpTargetFile::copyIntoPlace(const QString &temporary)
+// so its other names, owner and mode), and synced. Room for them is taken
+// first, so that a full disk fails before the old contents change.
+// NotCopied when the old file cannot be opened for writing (it is then
+// replaced instead); CopyFailed with the reason in errorString().
+SftpTargetFile::Copy SftpTargetFile::copyIntoPlace(const QByteArray &temporary)
 {
-    const QByteArray to = QFile::encodeName(m_writePath);
-    const QByteArray from = QFile::encodeName(temporary);
-    const int out = ::open(to.constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    const int out = ::open(m_writePath.constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
     if (out < 0)
         return NotCopied;
     struct stat old;
@@ -256,15 +362,15 @@ SftpTargetFile::Copy SftpTargetFile::copyIntoPlace(const QString &temporary)
         ::close(out); // another file took its name meanwhile
         return NotCopied;
     }
-    const int in = ::open(from.constData(), O_RDONLY | O_CLOEXEC);
+    const int in = ::open(temporary.constData(), O_RDONLY | O_CLOEXEC);
     struct stat fresh;
     if (in < 0 || ::fstat(in, &fresh) != 0) {
         const QString reason = systemReason(errno);
         if (in >= 0)
             ::close(in);
         ::close(out);
-        QFile::remove(temporary);
-        setErrorString(tr("Cannot read \"%1\": %2").arg(temporary, reason));
+        ::unlink(temporary.constData());
+        setErrorString(tr("Cannot read \"%1\": %2").arg(shown(temporary), reason));
         return CopyFailed;
     }
     const off_t size = fresh.st_size;
@@ -272,8 +378,8 @@ SftpTargetFile::Copy SftpTargetFile::copyIntoPlace(const QString &temporary)
         const QString reason = systemReason(errno);
         ::close(in);
         ::close(out);
-        QFile::remove(temporary);
-        setErrorString(tr("Cannot write \"%1\": %2").arg(m_writePath, reason));
+        ::unlink(temporary.constData());
+        setErrorString(tr("Cannot write \"%1\": %2").arg(shown(m_writePath), reason));
         return CopyFailed;
     }
     QByteArray buffer(1 << 20, Qt::Uninitialized);
@@ -281,14 +387,18 @@ SftpTargetFile::Copy SftpTargetFile::copyIntoPlace(const QString &temporary)
     int failure = 0;
     while (offset < size && failure == 0) {
         const ssize_t got = ::pread(in, buffer.data(), size_t(buffer.size()), offset);
+        if (got < 0 && errno == EINTR)
+            continue;
         if (got <= 0) {
             failure = got < 0 ? errno : EIO;
             break;
         }
         for (ssize_t written = 0; written < got;) {
             const ssize_t n = ::pwrite(out, buffer.constData() + written, size_t(got - written), offset + written);
-            if (n < 0) {
-                failure = errno;
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                failure = n < 0 ? errno : ENOSPC;
                 break;
             }
             written += n;
@@ -297,18 +407,37 @@ SftpTargetFile::Copy SftpTargetFile::copyIntoPlace(const QString &temporary)
     }
     if (failure == 0 && ::ftruncate(out, size) != 0)
         failure = errno;
+    if (failure == 0 && ::fsync(out) != 0)
+        failure = errno;
     if (::close(out) != 0 && failure == 0)
         failure = errno;
     ::close(in);
     if (failure != 0) {
-        // The old contents are partly overwritten: the new ones stay where
-        // they were downloaded to.
-        setErrorString(tr("Cannot write \"%1\": %2; the downloaded file is \"%3\"")
-                           .arg(m_writePath, systemReason(failure), temporary));
+        setErrorString(tr("Cannot write \"%1\": %2; %3")
+                           .arg(shown(m_writePath), systemReason(failure), keepNewBytes(temporary)));
         return CopyFailed;
     }
-    ::unlink(from.constData());
+    ::unlink(temporary.constData());
     return Copied;
+}
+
+// The old bytes are partly overwritten: rather than leave the file half
+// written, the whole new file takes its place (as the program's saves do),
+// its other names keeping the old bytes. Where even that is refused, the
+// new bytes keep a name of their own that no later download takes for a
+// leftover, and the message gives it.
+QString SftpTargetFile::keepNewBytes(const QByteArray &temporary)
+{
+    if (std::rename(temporary.constData(), m_writePath.constData()) == 0) {
+        syncFolder(folderPart(m_writePath));
+        return tr("the downloaded file took its place as a new file");
+    }
+#if defined(Q_OS_LINUX) && defined(RENAME_NOREPLACE)
+    const QByteArray kept = joined(folderPart(temporary), CTemporaryName::keptName(namePart(temporary)));
+    if (::renameat2(AT_FDCWD, temporary.constData(), AT_FDCWD, kept.constData(), RENAME_NOREPLACE) == 0)
+        return tr("the downloaded file is \"%1\"").arg(shown(kept));
+#endif
+    return tr("the downloaded file is \"%1\"").arg(shown(temporary));
 }
 
 void SftpTargetFile::releaseLock()
@@ -321,10 +450,9 @@ void SftpTargetFile::releaseLock()
 void SftpTargetFile::discard()
 {
     if (isOpen()) {
-        const QString temporary = fileName();
         close();
-        QFile::remove(temporary);
-        setFileName(m_targetPath);
+        ::unlink(m_temporaryPath.constData());
+        m_temporaryPath.clear();
     }
     releaseLock();
 }

@@ -1,22 +1,25 @@
 // The local file a download writes: the bytes go to a temporary file beside
 // the target, which takes the target's place only when the transfer has
 // ended well (commit), so that a failed or cancelled download leaves neither
-// a partial file nor a changed target. A target reached through symbolic
+// a partial file nor a changed target. A target the user may not write is
+// refused with the system's reason before a byte arrives, as OpenSSH's sftp
+// and the program's own saves refuse it. A target reached through symbolic
 // links is written where they lead (the links stay links), and the file
 // replaced keeps its mode and owner. One whose new contents must reach
 // other names too (hard links), or whose owner this process cannot give to
-// a new file, gets them copied into it once the transfer is over. What
-// downloads of the same target left when they were killed is removed at the
-// next one. Replacing a file costs what writing a new one does: no sync, and
-// the new file is swapped in rather than renamed over the old one, which
-// some file systems answer by writing the whole new file out before the
-// rename returns.
+// a new file, gets them copied into it once the transfer is over. The new
+// bytes are on the disk before they take the old ones' place (synced, as
+// the program's saves are), and the swap itself is synced before the old
+// file goes. What downloads of the same target left when they were killed
+// is removed at the next one. Paths carry their bytes (SftpNameCodec):
+// a name that is not UTF-8 is written as it is.
 #pragma once
 
+#include <QByteArray>
 #include <QFile>
 #include <QHash>
+#include <QList>
 #include <QSharedPointer>
-#include <QStringList>
 
 namespace Ssh {
 namespace Internal {
@@ -29,14 +32,15 @@ public:
     ~SftpTargetFile() override;
 
     using QFile::open;
-    // Opens a new temporary file for writing; fileName() names it from then
-    // on. Before, and after a failed open, fileName() is the target's. A
-    // target that is there but is no regular file (a folder, a device) is
-    // refused.
+    // Opens a new temporary file for writing beside the target. A target
+    // that is there but is no regular file (a folder, a device), or that
+    // the user may not write, is refused, as is a folder that takes no new
+    // file; errorString() says why. fileName() stays the target's.
     bool open(OpenMode mode) override;
     // Closes the temporary file and puts its contents in the target's place;
     // false with the reason in errorString() when that fails (the target
-    // then keeps its old contents and the temporary file is removed).
+    // then keeps its old contents and the temporary file is removed, unless
+    // the message names where the new bytes are).
     bool commit();
     const QString &targetPath() const { return m_targetPath; }
 
@@ -45,34 +49,37 @@ public:
     // writes one.
     static void removeLeftovers(const QString &path);
     // The leftovers of killed downloads in one folder, by the stem of the
-    // name of the file each was for (CTemporaryName::stem): read once for the files of a folder download,
-    // which would otherwise each read the whole folder again.
+    // name of the file each was for (CTemporaryName::stem): read once for
+    // the files of a folder download, which would otherwise each read the
+    // whole folder again.
     struct FolderScan
     {
-        QString folder;
-        QHash<QString, QStringList> leftovers;
+        QByteArray folder; // its real path
+        QHash<QByteArray, QList<QByteArray>> leftovers;
     };
     static QSharedPointer<const FolderScan> scanFolder(const QString &folder);
     // open() takes the leftovers of a target in that folder from the scan.
     void setFolderScan(const QSharedPointer<const FolderScan> &scan) { m_scan = scan; }
-    // A new temporary name beside the file at the path, of the kind
-    // removeLeftovers finds (CTemporaryName). Uploads name their temporary
-    // files so too.
-    static QString temporaryNameFor(const QString &path);
 
 private:
+    bool failOpen(const QString &reason);
     void discard();
     void releaseLock();
-    bool swapIntoPlace(const QString &temporary);
+    bool swapIntoPlace(const QByteArray &temporary);
     enum Copy { Copied, NotCopied, CopyFailed };
-    Copy copyIntoPlace(const QString &temporary);
+    Copy copyIntoPlace(const QByteArray &temporary);
+    // After a failed copy over the old bytes: the whole new file takes the
+    // target's place, or keeps a name the message gives.
+    QString keepNewBytes(const QByteArray &temporary);
 
-    static void removeLeftoversAmong(const QString &folder, const QString &targetName, const QStringList &names);
+    static void removeLeftoversAmong(const QByteArray &folder, const QByteArray &targetName,
+                                     const QList<QByteArray> &names);
 
     const QString m_targetPath;
     QSharedPointer<const FolderScan> m_scan;
     // Where the bytes end up: the target, or the file its links lead to.
-    QString m_writePath;
+    QByteArray m_writePath;
+    QByteArray m_temporaryPath;
     bool m_replaces = false;
     bool m_inPlace = false;
     // The old file's identity, checked again before its contents change.

@@ -33,6 +33,7 @@ void AbstractSshChannel::setChannelState(ChannelState state)
 {
     m_state = state;
     if (state == Closed) {
+        m_closeOwed = false;
         // Nothing more can answer: a timer left running would end the
         // whole connection for a channel that is gone.
         m_timeoutTimer.stop();
@@ -157,7 +158,27 @@ void AbstractSshChannel::handleWindowAdjust(quint32 bytesToAdd)
                                    "Illegal window size requested.");
     }
     m_remoteWindow = quint32(newValue);
+    // Nothing goes after the end of data.
+    if (m_state == CloseRequested && !m_closeOwed)
+        return;
     sendPendingData();
+}
+
+void AbstractSshChannel::finishClose()
+{
+    if (m_closeOwed && m_state == CloseRequested)
+        closeNow();
+}
+
+void AbstractSshChannel::closeNow()
+{
+    m_closeOwed = false;
+    try {
+        m_sendFacility.sendChannelEofPacket(m_remoteChannel);
+        m_sendFacility.sendChannelClosePacket(m_remoteChannel);
+    } catch (const Botan::Exception &e) {
+        qCWarningSsh("Botan error: %s", e.what());
+    }
 }
 
 void AbstractSshChannel::handleChannelData(const QByteArray &data)
@@ -248,6 +269,7 @@ void AbstractSshChannel::handleChannelClose()
         throw SSH_SERVER_EXCEPTION(SSH_DISCONNECT_PROTOCOL_ERROR,
                                    "Unexpected SSH_MSG_CHANNEL_CLOSE message.");
     }
+    m_peerClosed = true;
     closeChannel();
     setChannelState(Closed);
 }
@@ -262,7 +284,9 @@ void AbstractSshChannel::closeChannel()
         setChannelState(CloseRequested);
         break;
     case Open:
+    {
         SSH_SOFT_ASSERT(m_remoteChannel != NoChannel, SshChannelFile, return);
+        const bool serverFinishes = !m_peerClosed && aboutToCloseHook();
         // What the window takes of the queued data goes before the end.
         try {
             sendPendingData();
@@ -270,11 +294,25 @@ void AbstractSshChannel::closeChannel()
             qCWarningSsh("Botan error: %s", e.what());
         }
         setChannelState(CloseRequested);
-        m_sendFacility.sendChannelEofPacket(m_remoteChannel);
-        m_sendFacility.sendChannelClosePacket(m_remoteChannel);
+        if (!serverFinishes) {
+            m_sendFacility.sendChannelEofPacket(m_remoteChannel);
+            m_sendFacility.sendChannelClosePacket(m_remoteChannel);
+            break;
+        }
+        // The end waits for the answers to what the kind asked last
+        // (finishClose), as the server's window lets it go, or for the
+        // server's own close; a server that takes too long is closed on.
+        m_closeOwed = true;
+        QTimer::singleShot(ReplyTimeout, this, [this] {
+            if (m_closeOwed)
+                closeNow();
+        });
         break;
+    }
     case CloseRequested:
         m_timeoutTimer.stop();
+        if (m_closeOwed)
+            closeNow();
         break;
     case Closed:
         break;

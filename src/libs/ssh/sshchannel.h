@@ -94,6 +94,8 @@ protected:
     // updateLocalWindow() once the reader has taken some.
     virtual quint64 unconsumedBytes() const { return 0; }
     void updateLocalWindow();
+    // Ends a close that aboutToCloseHook() held.
+    void finishClose();
 
     SshSendFacility &m_sendFacility;
 
@@ -105,9 +107,16 @@ private:
     virtual void handleExitStatus(const SshChannelExitStatus &exitStatus) = 0;
     virtual void handleExitSignal(const SshChannelExitSignal &signal) = 0;
     virtual void closedHook() = 0;
+    // The channel is about to close while open: what queueData() adds now
+    // leaves before the end. True when the server is to answer it first:
+    // the end then waits for finishClose() (or the server's close, or the
+    // reply time), since a server process is ended by the end of its
+    // input, or cut off from its output, with requests unanswered.
+    virtual bool aboutToCloseHook() { return false; }
 
     QByteArray acceptIncomingData(const QByteArray &data);
     void refillWindowAfterData(ChannelState stateBefore);
+    void closeNow();
     void sendPendingData();
 
     QTimer m_timeoutTimer;
@@ -117,6 +126,10 @@ private:
     quint32 m_remoteWindow = 0;
     quint32 m_remoteMaxPacketSize = 0;
     ChannelState m_state = Inactive;
+    // The server closed the channel: nothing more goes to it.
+    bool m_peerClosed = false;
+    // A close asked for waits (finishClose).
+    bool m_closeOwed = false;
     SshByteQueue m_sendBuffer;
 };
 

@@ -762,8 +762,13 @@ void SshConnectionPrivate::closeConnection(quint32 reason, SshError error,
         emit this->error(error);
     if (m_state == ConnectionEstablished)
         emit disconnected();
-    if (m_socket->isValid() && m_socket->state() == QAbstractSocket::ConnectedState)
+    if (m_socket->isValid() && m_socket->state() == QAbstractSocket::ConnectedState) {
+        // What the channels sent last (the end of an SFTP session's
+        // temporary files) leaves now: the connection may be deleted
+        // before the event loop would write it.
+        m_socket->flush();
         m_socket->disconnectFromHost();
+    }
     m_state = SocketUnconnected;
     m_keyExchange.reset();
 }

@@ -76,9 +76,9 @@ def main():
             continue
         if ptype in (3, 11):  # open, opendir
             send(bytes([102]) + struct.pack(">I", rid) + s(b"H"))
-        elif ptype == 8:  # fstat
+        elif ptype in (8, 17):  # fstat, stat: a regular file
             size = 1000000 if case == "exitmid" else len(SHORT)
-            send(bytes([105]) + struct.pack(">IIQ", rid, 1, size))
+            send(bytes([105]) + struct.pack(">IIQI", rid, 1 | 4, size, 0o100644))
         elif ptype == 5:  # read
             (hl,) = struct.unpack(">I", rest[:4])
             offset, length = struct.unpack(">QI", rest[4 + hl:4 + hl + 12])

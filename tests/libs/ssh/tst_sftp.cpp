@@ -23,15 +23,84 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <cerrno>
+#include <cstring>
+#include <ctime>
 #include <memory>
+#include <mutex>
+#include <vector>
 
+#include <dirent.h>
+#include <dlfcn.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <pwd.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/fsuid.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/resource.h>
 #include <unistd.h>
+
+// The calls a download's durability rests on, recorded while a test asks:
+// each fsync with the path of what it synced and each rename with its two
+// paths, in their order. Defined here, they stand in for the C library's
+// (which they call) throughout this test program.
+namespace tst_sftp {
+namespace {
+
+std::mutex g_eventsMutex;
+bool g_recording = false;
+QStringList g_events;
+
+QString pathOfDescriptor(int fd)
+{
+    char path[4096];
+    const QByteArray link = "/proc/self/fd/" + QByteArray::number(fd);
+    const ssize_t length = ::readlink(link.constData(), path, sizeof(path) - 1);
+    return length > 0 ? QFile::decodeName(QByteArray(path, int(length))) : QString();
+}
+
+void record(const QString &event)
+{
+    std::lock_guard<std::mutex> lock(g_eventsMutex);
+    if (g_recording)
+        g_events << event;
+}
+
+template <class Function>
+Function realFunction(const char *name)
+{
+    return reinterpret_cast<Function>(::dlsym(RTLD_NEXT, name));
+}
+
+} // namespace
+} // namespace tst_sftp
+
+extern "C" int fsync(int fd)
+{
+    static const auto real = tst_sftp::realFunction<int (*)(int)>("fsync");
+    tst_sftp::record(QStringLiteral("fsync ") + tst_sftp::pathOfDescriptor(fd));
+    return real(fd);
+}
+
+extern "C" int rename(const char *from, const char *to) noexcept
+{
+    static const auto real = tst_sftp::realFunction<int (*)(const char *, const char *)>("rename");
+    tst_sftp::record(QStringLiteral("rename %1 %2").arg(QFile::decodeName(from), QFile::decodeName(to)));
+    return real(from, to);
+}
+
+extern "C" int renameat2(int fromFolder, const char *from, int toFolder, const char *to, unsigned int flags) noexcept
+{
+    static const auto real =
+        tst_sftp::realFunction<int (*)(int, const char *, int, const char *, unsigned int)>("renameat2");
+    tst_sftp::record(QStringLiteral("%1 %2 %3")
+                         .arg(flags & RENAME_EXCHANGE ? QStringLiteral("exchange") : QStringLiteral("rename"),
+                              QFile::decodeName(from), QFile::decodeName(to)));
+    return real(fromFolder, from, toFolder, to, flags);
+}
 
 namespace tst_sftp {
 
@@ -230,6 +299,96 @@ QString leftoverOf(const QString &path, const char *letters)
     return info.path() + "/." + info.fileName() + ".orvel~" + letters + ".part";
 }
 
+
+// The local file system as the test user meets it: this thread's file
+// system ids are the user's and the supplementary groups none, so that
+// root's rights to read and write any file (which the change of the file
+// system id takes away) play no part, until the guard ends. The client's
+// own work runs on this thread.
+class AsTestUser
+{
+public:
+    AsTestUser()
+    {
+        const passwd *pw = ::getpwnam(SshdFixture::testUser().toLatin1().constData());
+        m_groups.resize(::getgroups(0, nullptr));
+        ::getgroups(int(m_groups.size()), m_groups.data());
+        m_ok = pw && ::setgroups(0, nullptr) == 0;
+        if (m_ok) {
+            ::setfsgid(pw->pw_gid);
+            ::setfsuid(pw->pw_uid);
+            m_ok = uid_t(::setfsuid(uid_t(-1))) == pw->pw_uid;
+        }
+    }
+    ~AsTestUser()
+    {
+        ::setfsuid(0);
+        ::setfsgid(0);
+        ::setgroups(m_groups.size(), m_groups.data());
+    }
+    bool ok() const { return m_ok; }
+
+private:
+    std::vector<gid_t> m_groups;
+    bool m_ok = false;
+};
+
+// The files below a folder, as relative paths of their bytes, with their
+// contents.
+QMap<QByteArray, QByteArray> filesBelow(const QByteArray &folder, const QByteArray &prefix = QByteArray())
+{
+    QMap<QByteArray, QByteArray> files;
+    DIR *dir = ::opendir(folder.constData());
+    if (!dir)
+        return files;
+    while (const dirent *entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (name == "." || name == "..")
+            continue;
+        const QByteArray path = folder + '/' + name;
+        struct stat st {};
+        ::lstat(path.constData(), &st);
+        if (S_ISDIR(st.st_mode)) {
+            const QMap<QByteArray, QByteArray> below = filesBelow(path, prefix + name + '/');
+            for (auto it = below.cbegin(); it != below.cend(); ++it)
+                files.insert(it.key(), it.value());
+            files.insert(prefix + name + '/', QByteArray());
+        } else {
+            QFile f;
+            const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+            QByteArray bytes = "<unreadable>";
+            if (S_ISREG(st.st_mode) && fd >= 0 && f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+                bytes = f.readAll();
+            else if (fd >= 0)
+                ::close(fd);
+            files.insert(prefix + name, S_ISLNK(st.st_mode) ? QByteArray("<link>") : bytes);
+        }
+    }
+    ::closedir(dir);
+    return files;
+}
+
+bool writeBytesAt(const QByteArray &path, const QByteArray &bytes)
+{
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    const bool ok = ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
+    return ::close(fd) == 0 && ok;
+}
+
+// Sets the time a file was last written, some seconds ago.
+void age(const QString &path, int seconds)
+{
+    const timespec times[2] = {{std::time(nullptr) - seconds, 0}, {std::time(nullptr) - seconds, 0}};
+    QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW), 0);
+}
+
+// The temporary names of the program beside files, in a folder (not below).
+QStringList temporariesIn(const QString &dir)
+{
+    return QDir(dir).entryList({QStringLiteral(".*.orvel~??????????.part")}, QDir::Files | QDir::Hidden);
+}
 } // namespace
 
 class SftpTest : public QObject
@@ -266,6 +425,18 @@ private slots:
     void unreadableFileInTree_data();
     void unreadableFileInTree();
     void folderOfThousandsUnderDescriptorLimit();
+    void downloadRefusesWhatTheUserMayNotWrite_data();
+    void downloadRefusesWhatTheUserMayNotWrite();
+    void uploadKeepsWhatTheTargetHas_data();
+    void uploadKeepsWhatTheTargetHas();
+    void uploadLeftovers();
+    void namesThatAreNotUtf8();
+    void linksLeadingOutOfTheTree();
+    void longNamesReplaced_data();
+    void longNamesReplaced();
+    void failuresSayWhatAndWhere();
+    void downloadSyncsBeforeTheSwap_data();
+    void downloadSyncsBeforeTheSwap();
 
 private:
     bool startHostile();
@@ -275,8 +446,9 @@ private:
         p.url.setPort(relay.port());
         return p;
     }
-    // OpenSSH's sftp in batch mode, as the test user.
-    bool referenceSftp(const QByteArray &batch, QByteArray *out = nullptr);
+    // OpenSSH's sftp in batch mode, as the test user; with 'locally' it
+    // runs as the test user on this side too.
+    bool referenceSftp(const QByteArray &batch, QByteArray *out = nullptr, bool locally = false);
     QString remote(const QString &name) const { return m_remote + QLatin1Char('/') + name; }
 
     std::unique_ptr<SshdFixture> m_sshd;
@@ -302,14 +474,32 @@ void SftpTest::cleanupTestCase()
     m_sshd.reset();
 }
 
-bool SftpTest::referenceSftp(const QByteArray &batch, QByteArray *out)
+bool SftpTest::referenceSftp(const QByteArray &batch, QByteArray *out, bool locally)
 {
-    const QString batchFile = m_local.filePath(QStringLiteral("batch"));
+    QString batchFile = m_local.filePath(QStringLiteral("batch"));
+    QString keyFile = SshdSession::userKeyFile(*m_sshd);
+    QString program = QStringLiteral("/usr/bin/sftp");
+    QStringList prefix;
+    if (locally) {
+        // The key and the batch where the user reads them.
+        batchFile = m_sshd->path(QStringLiteral("batch-as-user"));
+        keyFile = m_sshd->path(QStringLiteral("key-as-user"));
+        QFile::remove(keyFile);
+        if (!QFile::copy(SshdSession::userKeyFile(*m_sshd), keyFile))
+            return false;
+        chownToTestUser(keyFile);
+        const passwd *pw = ::getpwnam(SshdFixture::testUser().toLatin1().constData());
+        prefix = QStringList{QStringLiteral("--reuid=%1").arg(pw->pw_uid), QStringLiteral("--regid=%1").arg(pw->pw_gid),
+                             QStringLiteral("--clear-groups"), QStringLiteral("--"), program};
+        program = QStringLiteral("/usr/bin/setpriv");
+    }
     if (!writeFile(batchFile, batch))
         return false;
+    if (locally)
+        QFile::setPermissions(batchFile, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
     QByteArray output;
-    const int code = runProgram(QStringLiteral("/usr/bin/sftp"),
-                                {"-q", "-b", batchFile, "-i", SshdSession::userKeyFile(*m_sshd),
+    const int code = runProgram(program,
+                                prefix + QStringList{"-q", "-b", batchFile, "-i", keyFile,
                                  "-o", "StrictHostKeyChecking=no", "-o", "UserKnownHostsFile=/dev/null",
                                  "-o", "BatchMode=yes", "-P", QString::number(m_sshd->port()),
                                  SshdFixture::testUser() + "@127.0.0.1"},
@@ -599,7 +789,7 @@ void SftpTest::downloadsThroughLinks()
     QVERIFY(QFile::link("real", dir + "/folder"));
     const Finished folder = c.wait(c.channel->downloadFile(remote("through"), dir + "/folder", SftpOverwriteExisting));
     QCOMPARE(folder.error, Failure);
-    QCOMPARE(folder.text, "Cannot open file " + dir + "/folder");
+    QCOMPARE(folder.text, "Cannot open file " + dir + "/folder: \"" + dir + "/real\" is not a regular file");
     QVERIFY(QFileInfo(dir + "/folder").isSymLink());
     QCOMPARE(readFile(target), fresh);
     QStringList left = leftovers(dir);
@@ -1287,7 +1477,9 @@ void SftpTest::unreadableFileInTree_data()
 }
 
 // A file of the tree that cannot be read ends the directory upload with its
-// reason, once; the rest of the tree reports nothing more.
+// reason, once; the rest of the tree reports nothing more. The file is a
+// regular file of the tree (a link would be skipped): the one at the
+// target, mounted on a name in the tree.
 void SftpTest::unreadableFileInTree()
 {
     QFETCH(QString, target);
@@ -1297,8 +1489,12 @@ void SftpTest::unreadableFileInTree()
     for (const QString &name : {"a.dat", "b.dat", "sub/c.dat"})
         QVERIFY(writeFile(tree + '/' + name, randomBytes(100000, 7)));
     const QString bad = tree + "/bad.dat";
-    QVERIFY(QFile::link(target, bad));
-    QVERIFY(QFileInfo(bad).isFile());
+    QVERIFY(writeFile(bad, QByteArray()));
+    QVERIFY2(::mount(QFile::encodeName(target).constData(), QFile::encodeName(bad).constData(), nullptr, MS_BIND,
+                     nullptr) == 0,
+             std::strerror(errno));
+    const auto unmount = qScopeGuard([&bad] { ::umount2(QFile::encodeName(bad).constData(), MNT_DETACH); });
+    QVERIFY(QFileInfo(bad).isFile() && !QFileInfo(bad).isSymLink());
 
     Client c(SshdSession::parameters(*m_sshd));
     QVERIFY(c.ok());
@@ -1361,6 +1557,512 @@ void SftpTest::folderOfThousandsUnderDescriptorLimit()
     QVERIFY2(d.error == NoError, qPrintable(d.text));
     QCOMPARE(runProgram(QStringLiteral("/usr/bin/diff"), {"-r", folder, down}, &diff), 0);
     QCOMPARE(QDir(down).entryList(QDir::Files | QDir::Hidden).size(), Files);
+}
+
+void SftpTest::downloadRefusesWhatTheUserMayNotWrite_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a read-only file of the user's") << "readonly";
+    QTest::newRow("another user's file") << "others";
+    QTest::newRow("a new file in a read-only folder of the user's") << "folder";
+}
+
+// A download made as the test user (the local checks without root's rights)
+// refuses what the user may not write, with the system's reason, and leaves
+// it as it was; OpenSSH's sftp, run as the same user, is refused alike.
+void SftpTest::downloadRefusesWhatTheUserMayNotWrite()
+{
+    QFETCH(QString, kind);
+    QVERIFY(writeFile(remote("fresh.dat"), randomBytes(70000, 91)));
+    QTemporaryDir root;
+    QVERIFY(QFile::setPermissions(root.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                                    | QFileDevice::ReadOther | QFileDevice::ExeOther));
+    QStringList targets;
+    for (const QString side : {"ours", "sftp"}) {
+        const QString folder = root.filePath(side);
+        QVERIFY(QDir().mkpath(folder));
+        chownToTestUser(folder);
+        QString target = folder + "/t.dat";
+        if (kind == "folder") {
+            QVERIFY(QDir().mkpath(folder + "/closed"));
+            chownToTestUser(folder + "/closed");
+            QCOMPARE(::chmod(QFile::encodeName(folder + "/closed").constData(), 0555), 0);
+            target = folder + "/closed/new.dat";
+        } else {
+            QVERIFY(writeFile(target, "old"));
+            if (kind == "readonly") {
+                chownToTestUser(target);
+                QCOMPARE(::chmod(QFile::encodeName(target).constData(), 0444), 0);
+            }
+        }
+        targets << target;
+    }
+    Client c(SshdSession::parameters(*m_sshd));
+    QVERIFY(c.ok());
+    Finished f;
+    {
+        AsTestUser user;
+        QVERIFY(user.ok());
+        f = c.wait(c.channel->downloadFile(remote("fresh.dat"), targets[0], SftpOverwriteExisting));
+    }
+    QCOMPARE(f.error, Failure);
+    const QString folder = QFileInfo(targets[0]).path();
+    QCOMPARE(f.text, "Cannot open file " + targets[0] + ": Permission denied"
+                         + (kind == "folder" ? " (the folder \"" + folder
+                                                   + "\" takes no new file, and a download writes its new bytes "
+                                                     "there before they replace the old ones)"
+                                             : QString()));
+    QByteArray out;
+    QVERIFY(referenceSftp("-get " + remote("fresh.dat").toUtf8() + ' ' + targets[1].toUtf8() + '\n', &out, true));
+    QVERIFY2(out.contains("Permission denied"), out.constData());
+    for (const QString &target : targets) {
+        if (kind == "folder")
+            QVERIFY(!QFileInfo::exists(target));
+        else
+            QCOMPARE(readFile(target), QByteArray("old"));
+        QCOMPARE(temporariesIn(QFileInfo(target).path()), QStringList());
+    }
+}
+
+void SftpTest::uploadKeepsWhatTheTargetHas_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a file of two names") << "links";
+    QTest::newRow("root's file every user may write (0666)") << "shared";
+    QTest::newRow("a read-only file of the user's (0444): refused") << "readonly";
+    QTest::newRow("a file in a folder that takes no new file (0555)") << "closed";
+}
+
+// An overwriting upload does to a file what OpenSSH's sftp does, where a
+// rename over it would not keep what it has: both names of a file with two
+// see the new bytes, root's file stays root's and keeps its mode, a file
+// the user may not write is refused, one in a folder that takes no new file
+// is written. The same files, set up twice, once for each client.
+void SftpTest::uploadKeepsWhatTheTargetHas()
+{
+    QFETCH(QString, kind);
+    const QByteArray fresh = randomBytes(50000, 92);
+    const QString source = m_local.filePath("keep-source");
+    QVERIFY(writeFile(source, fresh));
+    QStringList targets;
+    for (const QString side : {"ours", "sftp"}) {
+        const QString folder = remote("keep-" + kind + '-' + side);
+        QDir(folder).removeRecursively();
+        QVERIFY(QDir().mkpath(folder));
+        chownToTestUser(folder);
+        const QString target = folder + "/t.dat";
+        QVERIFY(writeFile(target, "old"));
+        if (kind != "shared")
+            chownToTestUser(target);
+        QCOMPARE(::chmod(QFile::encodeName(target).constData(),
+                         kind == "shared" ? 0666 : kind == "readonly" ? 0444 : 0640),
+                 0);
+        if (kind == "links")
+            QCOMPARE(::link(QFile::encodeName(target).constData(), QFile::encodeName(folder + "/other.dat").constData()), 0);
+        if (kind == "closed")
+            QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
+        targets << target;
+    }
+    Client c(SshdSession::parameters(*m_sshd));
+    QVERIFY(c.ok());
+    const Finished f = c.wait(c.channel->uploadFile(source, targets[0], SftpOverwriteExisting));
+    QByteArray out;
+    QVERIFY(referenceSftp("-put " + source.toUtf8() + ' ' + targets[1].toUtf8() + '\n', &out));
+    const bool refused = kind == "readonly";
+    if (refused) {
+        QCOMPARE(f.error, PermissionDenied);
+        QCOMPARE(f.text, "Cannot open remote file \"" + targets[0] + "\" for writing: Permission denied");
+        QVERIFY2(out.contains("Permission denied"), out.constData());
+    } else {
+        QVERIFY2(f.error == NoError, qPrintable(f.text));
+        QVERIFY2(!out.contains("denied") && !out.contains("rror"), out.constData());
+    }
+    const auto attributes = [](const QString &path) {
+        const struct stat st = statOf(path);
+        return QStringList{QString::number(st.st_nlink), QString::number(st.st_uid), QString::number(st.st_gid),
+                           QString::number(st.st_mode & 07777, 8)};
+    };
+    QCOMPARE(attributes(targets[0]), attributes(targets[1]));
+    for (const QString &target : targets) {
+        QCOMPARE(readFile(target), refused ? QByteArray("old") : fresh);
+        if (kind == "links") {
+            QCOMPARE(readFile(QFileInfo(target).path() + "/other.dat"), fresh);
+            QCOMPARE(statOf(target).st_nlink, nlink_t(2));
+        }
+        if (kind == "shared")
+            QCOMPARE(statOf(target).st_uid, uid_t(0));
+        QCOMPARE(temporariesIn(QFileInfo(target).path()), QStringList());
+        QCOMPARE(::chmod(QFile::encodeName(QFileInfo(target).path()).constData(), 0755), 0);
+    }
+}
+
+// What uploads leave beside a file goes: a closed channel's temporary file
+// before the channel ends, a killed upload's at the next upload of the same
+// file once it has not been written for a minute (a live upload writes all
+// the time), in a folder upload too; a fresh one, another file's and files
+// the user named like them stay.
+void SftpTest::uploadLeftovers()
+{
+    const QString dir = remote("leftovers");
+    QVERIFY(QDir().mkpath(dir));
+    chownToTestUser(dir);
+    const QString target = dir + "/inputfile";
+    QVERIFY(writeFile(target, "old"));
+    chownToTestUser(target);
+    const QString big = m_local.filePath("leftover-big");
+    QVERIFY(writeFile(big, randomBytes(64 << 20, 93)));
+    {
+        Client killed(SshdSession::parameters(*m_sshd));
+        QVERIFY(killed.ok());
+        const SftpJobId job = killed.channel->uploadFile(big, target, SftpOverwriteExisting);
+        QVERIFY(waitFor([&] { return killed.progress.value(job) > (4 << 20); }, 60000));
+        const QList<int> servers = sftpServersOf(*m_sshd);
+        QCOMPARE(servers.size(), 1);
+        QCOMPARE(::kill(servers[0], SIGKILL), 0);
+        QVERIFY(waitFor([&] { return killed.results.contains(job); }, 30000));
+        QVERIFY(killed.results[job].error != NoError);
+    }
+    const QStringList left = temporariesIn(dir);
+    QCOMPARE(left.size(), 1);
+    QCOMPARE(readFile(target), QByteArray("old"));
+
+    Client c(SshdSession::parameters(*m_sshd));
+    QVERIFY(c.ok());
+    const auto upload = [&c, &target](const QByteArray &bytes) {
+        QSharedPointer<QBuffer> source(new QBuffer);
+        source->setData(bytes);
+        return c.wait(c.channel->uploadFile(source, target, SftpOverwriteExisting));
+    };
+    // Just now: it may still be written by a live upload, and stays.
+    QCOMPARE(upload("first").error, NoError);
+    QCOMPARE(temporariesIn(dir), left);
+    // A minute on it is a killed one's; beside it a live upload's, another
+    // file's and names a person gives.
+    age(dir + '/' + left[0], 120);
+    const QStringList kept{".inputfile.orvel~livelive00.part", ".machinefile.orvel~aaaaaaaaaa.part",
+                           ".inputfile.orvel~AAAAAAAAAA.part", "inputfile.orvel~aaaaaaaaaa.part",
+                           ".inputfile.orvel~aaaaaaaaa.part"};
+    for (const QString &name : kept) {
+        QVERIFY(writeFile(dir + '/' + name, "kept"));
+        if (!name.contains("live"))
+            age(dir + '/' + name, 120);
+    }
+    QCOMPARE(upload("second").error, NoError);
+    QVERIFY2(!QFileInfo::exists(dir + '/' + left[0]), qPrintable(left[0]));
+    for (const QString &name : kept)
+        QCOMPARE(readFile(dir + '/' + name), QByteArray("kept"));
+    QCOMPARE(readFile(target), QByteArray("second"));
+
+    // A channel closed mid-upload takes its temporary file with it (through
+    // a relay slow enough for the close to come while the file is written).
+    const QStringList before = temporariesIn(dir);
+    {
+        FaultRelay relay(m_sshd->port());
+        relay.delayMs = 20;
+        Client slow(viaRelay(relay));
+        QVERIFY(slow.ok());
+        const QString mid = m_local.filePath("leftover-mid");
+        QVERIFY(writeFile(mid, randomBytes(1 << 20, 94)));
+        const SftpJobId job = slow.channel->uploadFile(mid, target, SftpOverwriteExisting);
+        QVERIFY(waitFor([&] { return slow.progress.contains(job); }, 60000));
+        QVERIFY(waitFor([&] { return temporariesIn(dir) != before; }, 20000));
+        slow.channel->closeChannel();
+        QVERIFY(waitFor([&] { return slow.closed == 1; }, 30000));
+        QVERIFY2(waitFor([&] { return temporariesIn(dir) == before; }, 20000), qPrintable(temporariesIn(dir).join(" ") + " / " + before.join(" ")));
+    }
+    QCOMPARE(readFile(target), QByteArray("second"));
+
+    // A folder upload into folders that were there: the killed uploads'
+    // leftovers of its files go.
+    const QString tree = m_local.filePath("leftover-tree");
+    QVERIFY(QDir().mkpath(tree + "/sub"));
+    QVERIFY(writeFile(tree + "/a.dat", "a"));
+    QVERIFY(writeFile(tree + "/sub/b.dat", "b"));
+    const QString up = remote("leftover-up");
+    QVERIFY(QDir().mkpath(up + "/leftover-tree/sub"));
+    for (const QString &path : {up, up + "/leftover-tree", up + "/leftover-tree/sub"})
+        chownToTestUser(path);
+    const QStringList killedFiles{up + "/leftover-tree/.a.dat.orvel~killed0001.part",
+                                  up + "/leftover-tree/sub/.b.dat.orvel~killed0002.part"};
+    for (const QString &path : killedFiles) {
+        QVERIFY(writeFile(path, "killed"));
+        age(path, 300);
+    }
+    Client d(SshdSession::parameters(*m_sshd));
+    QVERIFY(d.ok());
+    const Finished f = d.wait(d.channel->uploadDir(tree, up));
+    QVERIFY2(f.error == NoError, qPrintable(f.text));
+    QCOMPARE(readFile(up + "/leftover-tree/sub/b.dat"), QByteArray("b"));
+    for (const QString &path : killedFiles)
+        QVERIFY2(!QFileInfo::exists(path), qPrintable(path));
+}
+
+// Names that are not UTF-8 (Latin-1 bytes here) travel as the bytes they
+// are: a folder upload and a folder download copy every file, as sftp -r
+// does, and a file so named goes both ways by the name a listing gives.
+void SftpTest::namesThatAreNotUtf8()
+{
+    // Qt's own removal of the temporary folders meets such names as lossy
+    // text: the test removes what it made itself.
+    const QStringList made{m_local.filePath("latin"), m_local.filePath("latin-down"),
+                           m_local.filePath("latin-refdown"), m_local.filePath("latin-single"),
+                           remote("latin-up"), remote("latin-ref")};
+    const auto removeMade = qScopeGuard([&made] { runProgram(QStringLiteral("/bin/rm"), QStringList{"-rf"} + made); });
+    const QByteArray tree = QFile::encodeName(m_local.filePath("latin"));
+    QVERIFY(QDir().mkpath(QFile::decodeName(tree)));
+    QCOMPARE(::mkdir((tree + "/na\xefve").constData(), 0755), 0);
+    QVERIFY(writeBytesAt(tree + "/caf\xe9.dat", "caf\xe9"));
+    QVERIFY(writeBytesAt(tree + "/plain.dat", "plain"));
+    QVERIFY(writeBytesAt(tree + "/na\xefve/\xfc.txt", "deep"));
+    const QMap<QByteArray, QByteArray> files = filesBelow(tree);
+    QCOMPARE(files.size(), 4);
+
+    Client c(SshdSession::parameters(*m_sshd));
+    QVERIFY(c.ok());
+    const QString up = remote("latin-up");
+    QVERIFY(QDir().mkpath(up));
+    chownToTestUser(up);
+    const Finished u = c.wait(c.channel->uploadDir(QFile::decodeName(tree), up));
+    QVERIFY2(u.error == NoError && u.text.isEmpty(), qPrintable(u.text));
+    QCOMPARE(filesBelow(QFile::encodeName(up) + "/latin"), files);
+    QVERIFY(referenceSftp("put -r " + tree + ' ' + QFile::encodeName(remote("latin-ref")) + '\n'));
+    QCOMPARE(filesBelow(QFile::encodeName(remote("latin-ref"))), files);
+
+    const QString down = m_local.filePath("latin-down");
+    const Finished d = c.wait(c.channel->downloadDir(up + "/latin", down, SftpOverwriteExisting));
+    QVERIFY2(d.error == NoError, qPrintable(d.text));
+    QCOMPARE(filesBelow(QFile::encodeName(down)), files);
+    // Again over the first copy: each file replaced where it is.
+    QCOMPARE(c.wait(c.channel->downloadDir(up + "/latin", down, SftpOverwriteExisting)).error, NoError);
+    QCOMPARE(filesBelow(QFile::encodeName(down)), files);
+    QVERIFY(referenceSftp("get -r " + QFile::encodeName(up) + "/latin " + QFile::encodeName(m_local.filePath("latin-refdown")) + '\n'));
+    QCOMPARE(filesBelow(QFile::encodeName(m_local.filePath("latin-refdown"))), files);
+
+    // One file, by the name the listing gives.
+    const SftpJobId list = c.channel->listDirectory(up + "/latin");
+    QCOMPARE(c.wait(list).error, NoError);
+    QString name;
+    for (const SftpFileInfo &info : c.infos[list]) {
+        if (info.type == SftpRegularEntry && info.name != "plain.dat")
+            name = info.name;
+    }
+    QVERIFY(!name.isEmpty());
+    const QString single = m_local.filePath("latin-single");
+    QVERIFY(QDir().mkpath(single));
+    QCOMPARE(c.wait(c.channel->downloadFile(up + "/latin/" + name, single + '/' + name, SftpOverwriteExisting)).error,
+             NoError);
+    QCOMPARE(filesBelow(QFile::encodeName(single)), (QMap<QByteArray, QByteArray>{{"caf\xe9.dat", "caf\xe9"}}));
+    QCOMPARE(c.wait(c.channel->uploadFile(single + '/' + name, up + "/again-" + name, SftpOverwriteExisting)).error,
+             NoError);
+    QCOMPARE(filesBelow(QFile::encodeName(up)).value("again-caf\xe9.dat"), QByteArray("caf\xe9"));
+}
+
+// A folder upload copies the tree's regular files and folders and follows
+// no symbolic link, wherever it leads (a folder outside the tree, a file
+// there, the home folder, a file inside): nothing from outside arrives, the
+// job names each entry it skipped, and sftp -r copies the same files. A
+// download of a remote link to a device, of a FIFO or of a folder is
+// refused before anything is read.
+void SftpTest::linksLeadingOutOfTheTree()
+{
+    const QString outside = m_local.filePath("outside");
+    QVERIFY(QDir().mkpath(outside + "/deeper"));
+    QVERIFY(writeFile(outside + "/secret.key", "secret"));
+    QVERIFY(writeFile(outside + "/deeper/more.txt", "more"));
+    const QString tree = m_local.filePath("linked-tree");
+    QVERIFY(QDir().mkpath(tree + "/sub"));
+    QVERIFY(writeFile(tree + "/a.dat", "a"));
+    QVERIFY(writeFile(tree + "/sub/b.dat", "b"));
+    const QList<QPair<QString, QString>> links{
+        {"etc", outside}, {"key", outside + "/secret.key"}, {"home", QDir::homePath()}, {"sub/inner", "../a.dat"}};
+    for (const auto &link : links)
+        QVERIFY(QFile::link(link.second, tree + '/' + link.first));
+    QCOMPARE(::mkfifo(QFile::encodeName(tree + "/pipe").constData(), 0644), 0);
+
+    Client c(SshdSession::parameters(*m_sshd));
+    QVERIFY(c.ok());
+    const QString up = remote("linked-up");
+    QVERIFY(QDir().mkpath(up));
+    chownToTestUser(up);
+    const Finished f = c.wait(c.channel->uploadDir(tree, up), 60000);
+    QVERIFY2(f.error == NoError, qPrintable(f.text));
+    QVERIFY2(f.text.startsWith("Skipped what is neither a file nor a folder: ") && f.text.endsWith('.'),
+             qPrintable(f.text));
+    QStringList named = f.text.mid(f.text.indexOf(": ") + 2).chopped(1).split(", ");
+    named.sort();
+    QStringList expected{'"' + tree + "/pipe\" (FIFO)"};
+    for (const auto &link : links)
+        expected << '"' + tree + '/' + link.first + "\" (symbolic link)";
+    expected.sort();
+    QCOMPARE(named, expected);
+    const QList<QByteArray> arrived = filesBelow(QFile::encodeName(up + "/linked-tree")).keys();
+    QCOMPARE(arrived, (QList<QByteArray>{"a.dat", "sub/", "sub/b.dat"}));
+    QVERIFY(referenceSftp("put -r " + tree.toUtf8() + ' ' + remote("linked-ref").toUtf8() + '\n'));
+    QCOMPARE(filesBelow(QFile::encodeName(remote("linked-ref"))).keys(), arrived);
+
+    QVERIFY(QFile::link("/dev/zero", remote("zero")));
+    QCOMPARE(::mkfifo(QFile::encodeName(remote("fifo")).constData(), 0666), 0);
+    QVERIFY(QDir().mkpath(remote("a folder")));
+    const QList<QPair<QString, QString>> specials{
+        {"zero", "character device"}, {"fifo", "FIFO"}, {"a folder", "folder"}};
+    for (const auto &special : specials) {
+        const QString local = m_local.filePath("special-" + special.first);
+        const Finished d = c.wait(c.channel->downloadFile(remote(special.first), local, SftpOverwriteExisting), 30000);
+        QCOMPARE(d.error, Failure);
+        QCOMPARE(d.text, QStringLiteral("Cannot download \"%1\": it is not a regular file (%2).")
+                             .arg(remote(special.first), special.second));
+        QVERIFY(!QFileInfo::exists(local));
+    }
+}
+
+void SftpTest::longNamesReplaced_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const int length : {244, 250, 255})
+        QTest::newRow(qPrintable(QStringLiteral("%1 bytes").arg(length)))
+            << QString(length - 4, QLatin1Char('n')) + ".dat";
+    QTest::newRow("255 bytes of two-byte letters") << QStringLiteral("x") + QString(127, QChar(0xe9));
+}
+
+// A file whose name is as long as a folder takes is replaced both ways:
+// the temporary name beside it stays within the limit.
+void SftpTest::longNamesReplaced()
+{
+    QFETCH(QString, name);
+    QVERIFY(name.toUtf8().size() <= 255);
+    const QString dir = remote("long");
+    QVERIFY(QDir().mkpath(dir));
+    chownToTestUser(dir);
+    QVERIFY(writeFile(dir + '/' + name, "old remote"));
+    chownToTestUser(dir + '/' + name);
+    const QString local = m_local.filePath("long");
+    QVERIFY(QDir().mkpath(local));
+    QVERIFY(writeFile(local + '/' + name, "old local"));
+    const QByteArray up = randomBytes(40000, 94);
+    const QString source = m_local.filePath("long-source");
+    QVERIFY(writeFile(source, up));
+    Client c(SshdSession::parameters(*m_sshd));
+    QVERIFY(c.ok());
+    const Finished u = c.wait(c.channel->uploadFile(source, dir + '/' + name, SftpOverwriteExisting));
+    QVERIFY2(u.error == NoError, qPrintable(u.text));
+    QCOMPARE(readFile(dir + '/' + name), up);
+    const Finished d = c.wait(c.channel->downloadFile(dir + '/' + name, local + '/' + name, SftpOverwriteExisting));
+    QVERIFY2(d.error == NoError, qPrintable(d.text));
+    QCOMPARE(readFile(local + '/' + name), up);
+    QCOMPARE(temporariesIn(dir), QStringList());
+    QCOMPARE(temporariesIn(local), QStringList());
+}
+
+// Each failure names the path, what was done to it and the reason.
+void SftpTest::failuresSayWhatAndWhere()
+{
+    Client c(SshdSession::parameters(*m_sshd));
+    QVERIFY(c.ok());
+    const QString local = m_local.filePath("failures");
+    QVERIFY(QDir().mkpath(local));
+    const QString missing = remote("no such file");
+    Finished f = c.wait(c.channel->downloadFile(missing, local + "/x", SftpOverwriteExisting));
+    QCOMPARE(f.error, NoSuchFile);
+    QCOMPARE(f.text, QStringLiteral("Cannot open remote file \"%1\": No such file").arg(missing));
+    const QString source = m_local.filePath("failures-source");
+    QVERIFY(writeFile(source, "x"));
+    f = c.wait(c.channel->uploadFile(source, remote("no such folder/x"), SftpOverwriteExisting));
+    QCOMPARE(f.error, NoSuchFile);
+    QCOMPARE(f.text, QStringLiteral("Cannot create remote file \"%1\": No such file").arg(remote("no such folder/x")));
+
+    // The local disk full during a download, onto a new file and onto one
+    // of two names: the old bytes stay, nothing is left beside them.
+    QVERIFY(writeFile(remote("full-source"), randomBytes(1 << 20, 95)));
+    {
+        CFullDisk disk;
+        QVERIFY2(disk.isMounted(), qPrintable(disk.error()));
+        QVERIFY(writeFile(disk.filePath("linked"), "old bytes"));
+        QCOMPARE(::link(QFile::encodeName(disk.filePath("linked")).constData(),
+                        QFile::encodeName(disk.filePath("other")).constData()),
+                 0);
+        QVERIFY(disk.fill());
+        for (const QString name : {"new", "linked"}) {
+            f = c.wait(c.channel->downloadFile(remote("full-source"), disk.filePath(name), SftpOverwriteExisting));
+            QCOMPARE(f.error, Failure);
+            QCOMPARE(f.text, QStringLiteral("Cannot write \"%1\": No space left on device").arg(disk.filePath(name)));
+        }
+        QCOMPARE(readFile(disk.filePath("other")), QByteArray("old bytes"));
+        QVERIFY(waitFor([&] { return temporariesIn(disk.path()).isEmpty(); }, 5000));
+        QVERIFY(!QFileInfo::exists(disk.filePath("new")));
+    }
+
+    // The remote disk full while a file of two names is written over in
+    // place: the whole copy takes its place rather than leave it half
+    // written, and the text says so.
+    {
+        CFullDisk disk;
+        QVERIFY2(disk.isMounted(), qPrintable(disk.error()));
+        const QString target = disk.filePath("t.dat");
+        QVERIFY(writeFile(target, QByteArray(8192, 'o')));
+        chownToTestUser(target);
+        QCOMPARE(::link(QFile::encodeName(target).constData(), QFile::encodeName(disk.filePath("u.dat")).constData()), 0);
+        QVERIFY(disk.fill(24 << 10));
+        const QByteArray fresh = randomBytes(20000, 96);
+        QVERIFY(writeFile(source, fresh));
+        f = c.wait(c.channel->uploadFile(source, target, SftpOverwriteExisting));
+        QCOMPARE(f.error, Failure);
+        QVERIFY2(f.text.startsWith(QStringLiteral("Cannot write remote file \"%1\": ").arg(target))
+                     && f.text.endsWith("; the uploaded file took its place as a new file"),
+                 qPrintable(f.text));
+        QCOMPARE(readFile(target), fresh);
+        QCOMPARE(temporariesIn(disk.path()), QStringList());
+    }
+}
+
+void SftpTest::downloadSyncsBeforeTheSwap_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("an existing file: swapped") << "swap";
+    QTest::newRow("a new file: renamed") << "new";
+    QTest::newRow("a file of two names: written over in place") << "links";
+}
+
+// The new bytes of a download are on the disk before they take the old
+// ones' place, and the swap or rename is synced with its folder before the
+// old file goes: a power cut soon after leaves the old file or the new one,
+// whole.
+void SftpTest::downloadSyncsBeforeTheSwap()
+{
+    QFETCH(QString, kind);
+    QVERIFY(writeFile(remote("synced"), randomBytes(300000, 97)));
+    const QString folder = m_local.filePath("synced-" + kind);
+    QVERIFY(QDir().mkpath(folder));
+    const QString target = folder + "/t.dat";
+    if (kind != "new")
+        QVERIFY(writeFile(target, "old"));
+    if (kind == "links")
+        QCOMPARE(::link(QFile::encodeName(target).constData(), QFile::encodeName(folder + "/u.dat").constData()), 0);
+    Client c(SshdSession::parameters(*m_sshd));
+    QVERIFY(c.ok());
+    {
+        std::lock_guard<std::mutex> lock(g_eventsMutex);
+        g_events.clear();
+        g_recording = true;
+    }
+    const Finished f = c.wait(c.channel->downloadFile(remote("synced"), target, SftpOverwriteExisting));
+    QStringList events;
+    {
+        std::lock_guard<std::mutex> lock(g_eventsMutex);
+        g_recording = false;
+        events = g_events.filter(folder);
+    }
+    QVERIFY2(f.error == NoError, qPrintable(f.text));
+    QCOMPARE(readFile(target), readFile(remote("synced")));
+    const QRegularExpression temporary(QStringLiteral("^fsync %1/\\.t\\.dat\\.orvel~[a-z0-9]{10}\\.part$")
+                                           .arg(QRegularExpression::escape(folder)));
+    QVERIFY2(events.size() >= 2 && temporary.match(events[0]).hasMatch(), qPrintable(events.join('\n')));
+    const QString written = events[0].mid(6);
+    if (kind == "links") {
+        QCOMPARE(events.mid(1), QStringList{"fsync " + target});
+        return;
+    }
+    QCOMPARE(events.mid(1), (QStringList{(kind == "swap" ? "exchange " : "rename ") + written + ' ' + target,
+                                         "fsync " + folder}));
 }
 
 } // namespace tst_sftp

@@ -333,7 +333,8 @@ void SftpWireTest::uploadPermissions()
     QSharedPointer<QBuffer> buffer(new QBuffer);
     buffer->open(QIODevice::ReadOnly);
     SftpUploadFile fromBuffer(1, "/r", buffer, SftpAppendToExisting, {});
-    QCOMPARE(fromBuffer.buildFirstRequest(p).bytes().right(8).toHex(), QByteArray("0000000400000180"));
+    // Bytes of no local file: what a new file gets, the server's umask applied.
+    QCOMPARE(fromBuffer.buildFirstRequest(p).bytes().right(8).toHex(), QByteArray("00000004000001b6"));
     SftpUploadFile replacing(1, "/r", buffer, SftpOverwriteExisting, {});
     QCOMPARE(SftpWire::typeOf(replacing.buildFirstRequest(p).bytes()), 7); // the target's lstat
     QCOMPARE(replacing.handleState, SftpHandleInactive);
@@ -378,11 +379,13 @@ void SftpWireTest::shortDataReplyRereadsItsChunk()
     buffer->open(QIODevice::ReadWrite);
     QSignalSpy finished(s.channel.data(), &SftpChannel::finished);
     const SftpJobId job = s.channel->downloadFile("/f", buffer);
+    s.reply(SftpWire::attrs(job, SftpWire::modeAttrs(0100644))); // a regular file
     s.reply(SftpWire::handle(job, "h"));
     s.reply(SftpWire::attrs(job, SftpWire::sizeAttrs(40000)));
     QList<QByteArray> reqs = s.requests();
-    QCOMPARE(reqs.size(), 4); // open, fstat, two reads
-    const quint32 second = SftpWire::idOf(reqs[3]);
+    QCOMPARE(reqs.size(), 5); // stat, open, fstat, two reads
+    QCOMPARE(SftpWire::typeOf(reqs[0]), 17);
+    const quint32 second = SftpWire::idOf(reqs[4]);
     const QByteArray content = QByteArray(40000, 'a') + "";
     QByteArray bytes(40000, 0);
     for (int i = 0; i < bytes.size(); ++i)
@@ -447,6 +450,7 @@ void SftpWireTest::closingReportsEachHeldJobOnce()
     QTemporaryDir dir;
     const SftpJobId stat = s.channel->statFile("/a");
     const SftpJobId download = s.channel->downloadFile("/big", buffer);
+    s.reply(SftpWire::attrs(download, SftpWire::modeAttrs(0100644)));
     s.reply(SftpWire::handle(download, "h"));
     s.reply(SftpWire::attrs(download, SftpWire::sizeAttrs(1 << 20)));
     int reads = 0;
@@ -480,11 +484,12 @@ void SftpWireTest::repliesOfOneMessageAnsweredTogether()
     QSharedPointer<QBuffer> buffer(new QBuffer);
     buffer->open(QIODevice::ReadWrite);
     const SftpJobId job = s.channel->downloadFile("/big", buffer);
+    s.reply(SftpWire::attrs(job, SftpWire::modeAttrs(0100644)));
     s.reply(SftpWire::handle(job, "h"));
     s.reply(SftpWire::attrs(job, SftpWire::sizeAttrs(10 << 20)));
     QList<QByteArray> reads = s.requests();
-    QCOMPARE(reads.size(), 2 + AbstractSftpTransfer::InitialParallelRequests); // open, fstat, the reads
-    reads = reads.mid(2);
+    QCOMPARE(reads.size(), 3 + AbstractSftpTransfer::InitialParallelRequests); // stat, open, fstat, the reads
+    reads = reads.mid(3);
     const QByteArray chunk(int(SftpMaxChunkSize), 'c');
     QByteArray message;
     for (int i = 0; i < 3; ++i)
@@ -551,9 +556,10 @@ void SftpWireTest::serverLimits()
     QSharedPointer<QBuffer> target(new QBuffer);
     target->open(QIODevice::ReadWrite);
     const SftpJobId down = s.channel->downloadFile("/f", target);
+    s.reply(SftpWire::attrs(down, SftpWire::modeAttrs(0100644)));
     s.reply(SftpWire::handle(down, "h"));
     s.reply(SftpWire::attrs(down, SftpWire::sizeAttrs(1 << 20)));
-    QList<QByteArray> reads = s.requests().mid(2);
+    QList<QByteArray> reads = s.requests().mid(3);
     QCOMPARE(reads.size(), AbstractSftpTransfer::InitialParallelRequests);
     for (int i = 0; i < reads.size(); ++i) {
         QCOMPARE(SftpWire::typeOf(reads[i]), 5);
@@ -569,8 +575,10 @@ void SftpWireTest::serverLimits()
     s.requests();
     s.reply(SftpWire::handle(up, "w"));
     QList<int> lengths;
-    for (const QByteArray &r : s.requests())
-        lengths << int(SftpWire::be32(r, 9 + 5 + 8));
+    for (const QByteArray &r : s.requests()) {
+        if (SftpWire::typeOf(r) == 6)
+            lengths << int(SftpWire::be32(r, 9 + 5 + 8));
+    }
     QCOMPARE(lengths, (QList<int>{int(write), int(write), 100}));
 
     if (!answered)
@@ -604,22 +612,35 @@ void SftpWireTest::replacingUpload_data()
     QTest::addColumn<bool>("posixRename");
     QTest::addColumn<bool>("renameRefused");
     QTest::addColumn<bool>("writeFails");
-    QTest::newRow("server without posix-rename: the old file removed, then the rename") << false << false << false;
-    QTest::newRow("posix-rename@openssh.com over the old file") << true << false << false;
-    QTest::newRow("posix-rename offered and refused: removed, then renamed") << true << true << false;
-    QTest::newRow("a write refused: the temporary file removed, then the failure told") << true << false << true;
+    QTest::addColumn<bool>("ownerRefused");
+    QTest::addColumn<int>("links");
+    QTest::newRow("server without posix-rename: the old file removed, then the rename")
+        << false << false << false << false << 1;
+    QTest::newRow("posix-rename@openssh.com over the old file") << true << false << false << false << 1;
+    QTest::newRow("posix-rename offered and refused: removed, then renamed") << true << true << false << false << 1;
+    QTest::newRow("a write refused: the temporary file removed, then the failure told")
+        << true << false << true << false << 1;
+    QTest::newRow("an owner the new file cannot get: written over in place once whole")
+        << true << false << false << true << 1;
+    QTest::newRow("a file of two names: written over in place once whole") << true << false << false << false << 2;
 }
 
 // An overwriting upload onto a link to a file with its own owner and mode:
-// the link is resolved, the file written under a temporary name beside the
-// one it leads to (opened exclusively, with that file's mode), given its
-// owner and mode, and renamed over it; a failure removes the temporary file
+// the link is resolved, the file opened for writing (what the user may not
+// write is refused) and its folder listed, the new bytes written under a
+// temporary name beside it (opened exclusively, with that file's mode),
+// given its owner and mode, and renamed over it; where that cannot keep the
+// owner or the other names, the whole copy is written over the old file
+// and removed. What a killed upload of the file left long ago goes; a live
+// one's and another file's stay. A failure removes the temporary file
 // before it is told.
 void SftpWireTest::replacingUpload()
 {
     QFETCH(bool, posixRename);
     QFETCH(bool, renameRefused);
     QFETCH(bool, writeFails);
+    QFETCH(bool, ownerRefused);
+    QFETCH(int, links);
     Sftp s(posixRename ? SftpWire::version(3, str("posix-rename@openssh.com") + str("1")) : SftpWire::version(3));
     QSignalSpy finished(s.channel.data(), &SftpChannel::finished);
     QSharedPointer<QBuffer> source(new QBuffer);
@@ -636,28 +657,58 @@ void SftpWireTest::replacingUpload()
     r = s.requests();
     QCOMPARE(r[0].toHex(), SftpWire::packet(7, up, str("/real/solver.ins")).toHex());
     s.reply(SftpWire::attrs(up, u32(2 | 4) + u32(1001) + u32(2002) + u32(0100664)));
+    // The folder listed, and the file opened for writing, neither made nor cut.
     r = s.requests();
-    QCOMPARE(r.size(), 1);
-    QCOMPARE(SftpWire::typeOf(r[0]), 3);
-    const quint32 nameLength = SftpWire::be32(r[0], 9);
-    const QByteArray temporary = r[0].mid(13, int(nameLength));
+    QCOMPARE(r.size(), 2);
+    const quint32 list = SftpWire::idOf(r[0]);
+    QCOMPARE(r[0].toHex(), SftpWire::packet(11, list, str("/real")).toHex());
+    QCOMPARE(r[1].toHex(), SftpWire::packet(3, up, str("/real/solver.ins") + u32(2) + u32(0)).toHex());
+    s.reply(SftpWire::handle(list, "d"));
+    QCOMPARE(SftpWire::typeOf(s.requests().value(0)), 12);
+    const auto entry = [](const QByteArray &name, int count, quint32 modified) {
+        const QByteArray longName = "-rw-rw-r--    " + QByteArray::number(count) + " u g 40000 Jan  1 00:00 " + name;
+        return str(name) + str(longName) + u32(4 | 8) + u32(0100664) + u32(modified) + u32(modified);
+    };
+    const QByteArray killed = ".solver.ins.orvel~aaaaaaaaaa.part";
+    s.reply(SftpWire::names(list, {entry("solver.ins", links, 10), entry(killed, 1, 1000),
+                                   entry(".solver.ins.orvel~bbbbbbbbbb.part", 1, 1990),
+                                   entry(".other.ins.orvel~cccccccccc.part", 1, 10)}));
+    QCOMPARE(SftpWire::typeOf(s.requests().value(0)), 12);
+    s.reply(SftpWire::status(list, 1));
+    QCOMPARE(SftpWire::typeOf(s.requests().value(0)), 4);
+    s.reply(SftpWire::status(list, 0));
+    // May be written: the probe's handle closed, the temporary file opened.
+    s.reply(SftpWire::handle(up, "p"));
+    r = s.requests();
+    QCOMPARE(r.size(), 2);
+    QCOMPARE(r[0].mid(9).toHex(), str("p").toHex());
+    QCOMPARE(SftpWire::typeOf(r[0]), 4);
+    s.reply(SftpWire::status(SftpWire::idOf(r[0]), 0));
+    QCOMPARE(SftpWire::typeOf(r[1]), 3);
+    const quint32 nameLength = SftpWire::be32(r[1], 9);
+    const QByteArray temporary = r[1].mid(13, int(nameLength));
     QVERIFY2(QRegularExpression("^/real/\\.solver\\.ins\\.orvel~[a-z0-9]{10}\\.part$").match(QString::fromLatin1(temporary)).hasMatch(),
              temporary.constData());
     // Exclusive: a name another writer took is refused, never shared.
-    QCOMPARE(r[0].mid(13 + int(nameLength)).toHex(), (u32(0x2a) + u32(4) + u32(0664)).toHex());
+    QCOMPARE(r[1].mid(13 + int(nameLength)).toHex(), (u32(0x2a) + u32(4) + u32(0664)).toHex());
     s.reply(SftpWire::handle(up, "t"));
     r = s.requests();
-    QCOMPARE(r.size(), 4);
-    QCOMPARE(r[0].mid(5 + 4).toHex(), (str("t") + u32(2) + u32(1001) + u32(2002)).toHex());
-    QCOMPARE(SftpWire::typeOf(r[0]), 10);
-    QCOMPARE(r[1].mid(5 + 4).toHex(), (str("t") + u32(4) + u32(0664)).toHex());
-    QCOMPARE(SftpWire::typeOf(r[2]), 6);
+    QCOMPARE(r.size(), 5);
+    QCOMPARE(SftpWire::typeOf(r[0]), 8); // its time, the server's clock
+    QCOMPARE(SftpWire::typeOf(r[1]), 10);
+    QCOMPARE(r[1].mid(5 + 4).toHex(), (str("t") + u32(2) + u32(1001) + u32(2002)).toHex());
+    QCOMPARE(r[2].mid(5 + 4).toHex(), (str("t") + u32(4) + u32(0664)).toHex());
     QCOMPARE(SftpWire::typeOf(r[3]), 6);
-    // A user may not give a file away: the refusal is passed over.
-    s.reply(SftpWire::status(SftpWire::idOf(r[0]), 3, "Permission denied"));
-    s.reply(SftpWire::status(SftpWire::idOf(r[1]), 0));
-    s.reply(SftpWire::status(SftpWire::idOf(r[2]), writeFails ? 4 : 0, writeFails ? "No space left" : ""));
-    s.reply(SftpWire::status(SftpWire::idOf(r[3]), 0));
+    QCOMPARE(SftpWire::typeOf(r[4]), 6);
+    s.reply(SftpWire::attrs(SftpWire::idOf(r[0]), u32(8) + u32(2000) + u32(2000)));
+    const QList<QByteArray> removal = s.requests();
+    QCOMPARE(removal.size(), 1);
+    QCOMPARE(removal[0].toHex(), SftpWire::packet(13, SftpWire::idOf(removal[0]), str("/real/" + killed)).toHex());
+    s.reply(SftpWire::status(SftpWire::idOf(removal[0]), 0));
+    s.reply(SftpWire::status(SftpWire::idOf(r[1]), ownerRefused ? 3 : 0, ownerRefused ? "Permission denied" : ""));
+    s.reply(SftpWire::status(SftpWire::idOf(r[2]), 0));
+    s.reply(SftpWire::status(SftpWire::idOf(r[3]), writeFails ? 4 : 0, writeFails ? "No space left" : ""));
+    s.reply(SftpWire::status(SftpWire::idOf(r[4]), 0));
     r = s.requests();
     QCOMPARE(r.size(), 1);
     QCOMPARE(SftpWire::typeOf(r[0]), 4); // the close
@@ -671,24 +722,45 @@ void SftpWireTest::replacingUpload()
         s.reply(SftpWire::status(up, 0));
         QCOMPARE(finished.size(), 1);
         QCOMPARE(finished[0][1].value<SftpError>(), Failure);
-        QCOMPARE(finished[0][2].toString(), QStringLiteral("No space left"));
+        QCOMPARE(finished[0][2].toString(), QStringLiteral("Cannot write remote file \"/real/solver.ins\": No space left"));
         return;
     }
-    if (posixRename) {
-        QCOMPARE(r[0].toHex(), SftpWire::packet(200, up, str("posix-rename@openssh.com") + str(temporary)
-                                                              + str("/real/solver.ins")).toHex());
-    }
-    if (renameRefused) {
-        s.reply(SftpWire::status(up, 8, "Operation unsupported"));
+    if (ownerRefused || links > 1) {
+        // The old file itself takes the bytes, and ends where they end.
+        QCOMPARE(r[0].toHex(), SftpWire::packet(3, up, str("/real/solver.ins") + u32(2) + u32(0)).toHex());
+        s.reply(SftpWire::handle(up, "o"));
+        r = s.requests();
+        QCOMPARE(r.size(), 2);
+        QCOMPARE(r[0].mid(9, 5 + 8).toHex(), (str("o") + SftpWire::u64(0)).toHex());
+        QCOMPARE(r[1].mid(9, 5 + 8).toHex(), (str("o") + SftpWire::u64(32768)).toHex());
+        s.reply(SftpWire::status(SftpWire::idOf(r[0]), 0));
+        s.reply(SftpWire::status(SftpWire::idOf(r[1]), 0));
+        r = s.requests();
+        QCOMPARE(r.size(), 2);
+        QCOMPARE(r[0].mid(9).toHex(), (str("o") + u32(1) + SftpWire::u64(40000)).toHex());
+        QCOMPARE(SftpWire::typeOf(r[1]), 4);
+        s.reply(SftpWire::status(SftpWire::idOf(r[0]), 0));
+        s.reply(SftpWire::status(SftpWire::idOf(r[1]), 0));
         r = s.requests();
         QCOMPARE(r.size(), 1);
-    }
-    if (!posixRename || renameRefused) {
-        QCOMPARE(r[0].toHex(), SftpWire::packet(13, up, str("/real/solver.ins")).toHex());
-        s.reply(SftpWire::status(up, 0));
-        r = s.requests();
-        QCOMPARE(r.size(), 1);
-        QCOMPARE(r[0].toHex(), SftpWire::packet(18, up, str(temporary) + str("/real/solver.ins")).toHex());
+        QCOMPARE(r[0].toHex(), SftpWire::packet(13, up, str(temporary)).toHex()); // the whole copy goes
+    } else {
+        if (posixRename) {
+            QCOMPARE(r[0].toHex(), SftpWire::packet(200, up, str("posix-rename@openssh.com") + str(temporary)
+                                                                  + str("/real/solver.ins")).toHex());
+        }
+        if (renameRefused) {
+            s.reply(SftpWire::status(up, 8, "Operation unsupported"));
+            r = s.requests();
+            QCOMPARE(r.size(), 1);
+        }
+        if (!posixRename || renameRefused) {
+            QCOMPARE(r[0].toHex(), SftpWire::packet(13, up, str("/real/solver.ins")).toHex());
+            s.reply(SftpWire::status(up, 0));
+            r = s.requests();
+            QCOMPARE(r.size(), 1);
+            QCOMPARE(r[0].toHex(), SftpWire::packet(18, up, str(temporary) + str("/real/solver.ins")).toHex());
+        }
     }
     QVERIFY(finished.isEmpty());
     s.reply(SftpWire::status(up, 0));

@@ -441,7 +441,7 @@ void CUnstructuredRunDialog::uploadGrid(int row, CItem* block)
         }
     }
     if (connection.uploadFile(local, remote, true) != 1) {
-        critical(QStringLiteral("Upload Failed"), QStringLiteral("Failed to upload grid file"));
+        critical(QStringLiteral("Upload Failed"), connection.withJobError(QStringLiteral("Failed to upload grid file")));
         return;
     }
     block->setGridRemoteFileName(remote);

@@ -87,7 +87,8 @@ bool CUnstructuredSimulation::prepareRun()
     if (closed())
         return false;
     if (!uploaded) {
-        CUnstructuredModule::showCritical(QStringLiteral("Input File"), QStringLiteral("Failed to create input file %1").arg(inputFile));
+        const QString message = QStringLiteral("Failed to create input file %1").arg(inputFile);
+        CUnstructuredModule::showCritical(QStringLiteral("Input File"), written ? connection.withJobError(message) : message);
         return false;
     }
     if (methodOne)
@@ -96,7 +97,9 @@ bool CUnstructuredSimulation::prepareRun()
     if (closed())
         return false;
     if (!machinesUploaded) {
-        CUnstructuredModule::showCritical(QStringLiteral("Machine File"), QStringLiteral("Failed to create machine file %1").arg(machineFile));
+        const QString message = QStringLiteral("Failed to create machine file %1").arg(machineFile);
+        CUnstructuredModule::showCritical(QStringLiteral("Machine File"),
+                                          machines.isEmpty() ? message : connection.withJobError(message));
         return false;
     }
     return true;

@@ -196,7 +196,8 @@ void CUnstructuredSolverModule::SlotInstructRun(QStringList instructions)
         return;
     }
     if (!CInstructionFile::writeRemote(connection, path, instructions))
-        showCritical(QStringLiteral("Connection"), QStringLiteral("Failed to create remote file %1").arg(path));
+        showCritical(QStringLiteral("Connection"),
+                     connection.withJobError(QStringLiteral("Failed to create remote file %1").arg(path)));
     connection.endConnection();
 }
 

@@ -83,8 +83,9 @@ private slots:
         // A folder the server cannot write into.
         process->m_workingDirectory = m_server.m_work + QStringLiteral("/missing");
         m_module->getStopRunAction()->trigger();
-        QCOMPARE(m_gui.m_messages, QStringList{"Connection: Failed to create remote file " + m_server.m_work +
-                                               "/missing/tessel.ins"});
+        const QString missing = m_server.m_work + "/missing/tessel.ins";
+        QCOMPARE(m_gui.m_messages, QStringList{"Connection: Failed to create remote file " + missing
+                                               + "\nCannot create remote file \"" + missing + "\": No such file"});
 
         // A computer nobody answers at: a port that was just free.
         m_gui.m_messages.clear();

@@ -44,6 +44,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 #include <signal.h>
 
 namespace tst_unstructuredremoterun {
@@ -215,6 +217,16 @@ private slots:
             QVERIFY2(QFileInfo(w + "/" + name).isDir(), name);
         QVERIFY(readFile(w + QStringLiteral("/inputfile")).contains("-name wing"));
         QCOMPARE(readFile(w + QStringLiteral("/machinefile")), QByteArray("by key slots=2\n"));
+        // Made as sftp makes files, for the ranks of other accounts to read:
+        // what the server's umask leaves of 0666, as it left of 0777 for the
+        // run's folders.
+        const auto modeOf = [](const QString& path) {
+            struct stat st {};
+            ::stat(QFile::encodeName(path).constData(), &st);
+            return st.st_mode & 07777;
+        };
+        for (const char* name : {"inputfile", "machinefile"})
+            QCOMPARE(modeOf(w + "/" + name), modeOf(w + "/save") & 0666);
         CProcess* process = simulation->getProcess();
         QCOMPARE(process->m_nServerId, m_server.m_keyId);
         QCOMPARE(process->m_workingDirectory, w);
@@ -241,7 +253,8 @@ private slots:
         // a file made after it listed the folder; the next removes that too.
         QTRY_VERIFY_WITH_TIMEOUT(QDir(w).removeRecursively(), 10000);
         module(dravo)->getStopRunAction()->trigger();
-        QCOMPARE(m_gui.m_messages, QStringList{"Connection: Failed to create remote file " + instructions});
+        QCOMPARE(m_gui.m_messages, QStringList{"Connection: Failed to create remote file " + instructions
+                                               + "\nCannot create remote file \"" + instructions + "\": No such file"});
         m_gui.m_messages.clear();
         CUnstructuredModule::setPopupMenuAnswerer(nullptr);
         QVERIFY(simulation->getIsRunning());
@@ -525,7 +538,9 @@ private slots:
                      || boxes.texts[0] == QStringLiteral("Channel Error|Got Channel Error\nThe SFTP server process "
                                                          "ended with exit status 137."),
                  qPrintable(boxes.texts[0]));
-        QCOMPARE(boxes.texts[1], QStringLiteral("Upload Failed|Failed to upload grid file"));
+        // The failed upload says why, as the channel told it.
+        QCOMPARE(boxes.texts[1], QStringLiteral("Upload Failed|Failed to upload grid file\n")
+                                     + boxes.texts[0].mid(QStringLiteral("Channel Error|").size()));
         QCOMPARE(wing->getGridRemoteFileName(), QString());
     }
 
