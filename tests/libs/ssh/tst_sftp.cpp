@@ -1917,40 +1917,55 @@ void SftpTest::linksLeadingOutOfTheTree()
 
 void SftpTest::longNamesReplaced_data()
 {
-    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("name");
     for (const int length : {244, 250, 255})
-        QTest::newRow(qPrintable(QStringLiteral("%1 bytes").arg(length)))
-            << QString(length - 4, QLatin1Char('n')) + ".dat";
-    QTest::newRow("255 bytes of two-byte letters") << QStringLiteral("x") + QString(127, QChar(0xe9));
+        QTest::newRow(qPrintable(QStringLiteral("%1 bytes").arg(length))) << QByteArray(length - 4, 'n') + ".dat";
+    QTest::newRow("255 bytes of two-byte letters") << QByteArray("x") + QString(127, QChar(0xe9)).toUtf8();
+    QTest::newRow("255 bytes, not UTF-8") << QByteArray(250, 'n') + "\xe9.dat";
 }
 
 // A file whose name is as long as a folder takes is replaced both ways:
-// the temporary name beside it stays within the limit.
+// the temporary name beside it, counted in bytes, stays within the limit.
+// The name is the one the remote listing gives.
 void SftpTest::longNamesReplaced()
 {
-    QFETCH(QString, name);
-    QVERIFY(name.toUtf8().size() <= 255);
+    QFETCH(QByteArray, name);
+    QCOMPARE(name.size() <= 255, true);
     const QString dir = remote("long");
     QVERIFY(QDir().mkpath(dir));
     chownToTestUser(dir);
-    QVERIFY(writeFile(dir + '/' + name, "old remote"));
-    chownToTestUser(dir + '/' + name);
+    const QByteArray remoteFile = QFile::encodeName(dir) + '/' + name;
+    QVERIFY(writeBytesAt(remoteFile, "old remote"));
+    QCOMPARE(::chown(remoteFile.constData(), statOf(dir).st_uid, statOf(dir).st_gid), 0);
     const QString local = m_local.filePath("long");
     QVERIFY(QDir().mkpath(local));
-    QVERIFY(writeFile(local + '/' + name, "old local"));
+    const QByteArray localFile = QFile::encodeName(local) + '/' + name;
+    QVERIFY(writeBytesAt(localFile, "old local"));
+    const auto removeMade = qScopeGuard([&] {
+        ::unlink(remoteFile.constData());
+        ::unlink(localFile.constData());
+    });
+    Client c(SshdSession::parameters(*m_sshd));
+    QVERIFY(c.ok());
+    const SftpJobId list = c.channel->listDirectory(dir);
+    QCOMPARE(c.wait(list).error, NoError);
+    QString shownName;
+    for (const SftpFileInfo &info : c.infos[list]) {
+        if (info.name.toUtf8().size() > 200)
+            shownName = info.name;
+    }
+    QVERIFY(!shownName.isEmpty());
     const QByteArray up = randomBytes(40000, 94);
     const QString source = m_local.filePath("long-source");
     QVERIFY(writeFile(source, up));
-    Client c(SshdSession::parameters(*m_sshd));
-    QVERIFY(c.ok());
-    const Finished u = c.wait(c.channel->uploadFile(source, dir + '/' + name, SftpOverwriteExisting));
+    const Finished u = c.wait(c.channel->uploadFile(source, dir + '/' + shownName, SftpOverwriteExisting));
     QVERIFY2(u.error == NoError, qPrintable(u.text));
-    QCOMPARE(readFile(dir + '/' + name), up);
-    const Finished d = c.wait(c.channel->downloadFile(dir + '/' + name, local + '/' + name, SftpOverwriteExisting));
+    QCOMPARE(filesBelow(QFile::encodeName(dir)).value(name), up);
+    const Finished d = c.wait(c.channel->downloadFile(dir + '/' + shownName, local + '/' + shownName, SftpOverwriteExisting));
     QVERIFY2(d.error == NoError, qPrintable(d.text));
-    QCOMPARE(readFile(local + '/' + name), up);
-    QCOMPARE(temporariesIn(dir), QStringList());
-    QCOMPARE(temporariesIn(local), QStringList());
+    QCOMPARE(filesBelow(QFile::encodeName(local)).value(name), up);
+    QCOMPARE(filesBelow(QFile::encodeName(dir)).keys(), QList<QByteArray>{name});
+    QCOMPARE(filesBelow(QFile::encodeName(local)).keys(), QList<QByteArray>{name});
 }
 
 // Each failure names the path, what was done to it and the reason.
