@@ -679,9 +679,14 @@ void SftpChannelPrivate::handleHandle()
     op->handle = reply.handle;
     op->handleState = SftpHandleOpen;
     switch (job->kind()) {
-    case KindListDir:
-        sendRequest(m_outgoingPacket.generateReadDir(op->handle, op->jobId));
+    case KindListDir: {
+        const auto list = as<SftpListDir>(job);
+        for (int n = list->scan ? SftpListDir::ScanReadsInFlight : 1; n > 0; --n) {
+            sendRequest(m_outgoingPacket.generateReadDir(op->handle, op->jobId));
+            ++list->readsInFlight;
+        }
         break;
+    }
     case KindCreateFile:
         sendRequest(m_outgoingPacket.generateClose(op->handle, op->jobId));
         break;
@@ -712,7 +717,9 @@ void SftpChannelPrivate::handleName()
     const auto op = as<SftpListDir>(job);
     if (op->scan) {
         handleScanListing(op, reply.entries);
-    } else if (op->parentDirJob) {
+        return;
+    }
+    if (op->parentDirJob) {
         handleDownloadDirListing(op, reply.entries);
     } else {
         QList<SftpFileInfo> infos;
@@ -1607,6 +1614,14 @@ void SftpChannelPrivate::handleScanListing(const QSharedPointer<SftpListDir> &op
                                            const QList<SftpNameEntry> &entries)
 {
     const auto scan = op->scan;
+    --op->readsInFlight;
+    if (!op->listingEnded && channelState() == Open) {
+        sendRequest(m_outgoingPacket.generateReadDir(op->handle, op->jobId));
+        ++op->readsInFlight;
+    } else if (op->readsInFlight == 0 && channelState() == Open) {
+        op->handleState = SftpHandleCloseRequested;
+        sendRequest(m_outgoingPacket.generateClose(op->handle, op->jobId));
+    }
     for (const SftpNameEntry &entry : entries) {
         const QByteArray name = SftpNameCodec::encode(entry.fileName);
         const quint32 type = entry.attributes.hasPermissions ? entry.attributes.permissions & FileTypeMask : 0;
@@ -1639,6 +1654,11 @@ void SftpChannelPrivate::handleScanStatus(quint32 id, const QSharedPointer<SftpL
         scanDone(op->scan);
         break;
     case SftpHandleOpen:
+        // The end of the folder (or a failure): the reads still out are
+        // answered alike; then the handle goes.
+        op->listingEnded = true;
+        if (--op->readsInFlight > 0)
+            break;
         op->handleState = SftpHandleCloseRequested;
         sendRequest(m_outgoingPacket.generateClose(op->handle, op->jobId));
         break;

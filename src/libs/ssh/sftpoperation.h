@@ -220,8 +220,13 @@ public:
     SftpRequestPacket &buildFirstRequest(SftpRequestPacket &packet) override;
     const QSharedPointer<SftpDownloadDir> parentDirJob;
     // Set for the channel's own listing of a folder uploads go into: it
-    // fills the scan and reports nothing to the caller.
+    // fills the scan and reports nothing to the caller. Its reads of the
+    // folder go several at a time (the server answers them in turn), so
+    // that a large folder costs few round trips.
     QSharedPointer<SftpRemoteFolderScan> scan;
+    static const int ScanReadsInFlight = 8;
+    int readsInFlight = 0;
+    bool listingEnded = false;
 };
 
 class SftpCreateFile : public AbstractSftpOperationWithHandle

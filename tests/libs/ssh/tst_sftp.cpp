@@ -1782,6 +1782,9 @@ void SftpTest::uploadLeftovers()
     QVERIFY(QDir().mkpath(up + "/leftover-tree/sub"));
     for (const QString &path : {up, up + "/leftover-tree", up + "/leftover-tree/sub"})
         chownToTestUser(path);
+    // Enough other files that the listing comes in several parts.
+    for (int i = 0; i < 250; ++i)
+        QVERIFY(writeFile(up + QStringLiteral("/leftover-tree/other%1.dat").arg(i), QByteArray()));
     const QStringList killedFiles{up + "/leftover-tree/.a.dat.orvel~killed0001.part",
                                   up + "/leftover-tree/sub/.b.dat.orvel~killed0002.part"};
     for (const QString &path : killedFiles) {

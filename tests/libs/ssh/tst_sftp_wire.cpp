@@ -663,8 +663,12 @@ void SftpWireTest::replacingUpload()
     const quint32 list = SftpWire::idOf(r[0]);
     QCOMPARE(r[0].toHex(), SftpWire::packet(11, list, str("/real")).toHex());
     QCOMPARE(r[1].toHex(), SftpWire::packet(3, up, str("/real/solver.ins") + u32(2) + u32(0)).toHex());
+    // Several reads of the folder at once, and one more for each answer.
     s.reply(SftpWire::handle(list, "d"));
-    QCOMPARE(SftpWire::typeOf(s.requests().value(0)), 12);
+    r = s.requests();
+    QCOMPARE(r.size(), SftpListDir::ScanReadsInFlight);
+    for (const QByteArray &read : qAsConst(r))
+        QCOMPARE(read.toHex(), SftpWire::packet(12, list, str("d")).toHex());
     const auto entry = [](const QByteArray &name, int count, quint32 modified) {
         const QByteArray longName = "-rw-rw-r--    " + QByteArray::number(count) + " u g 40000 Jan  1 00:00 " + name;
         return str(name) + str(longName) + u32(4 | 8) + u32(0100664) + u32(modified) + u32(modified);
@@ -673,9 +677,12 @@ void SftpWireTest::replacingUpload()
     s.reply(SftpWire::names(list, {entry("solver.ins", links, 10), entry(killed, 1, 1000),
                                    entry(".solver.ins.orvel~bbbbbbbbbb.part", 1, 1990),
                                    entry(".other.ins.orvel~cccccccccc.part", 1, 10)}));
-    QCOMPARE(SftpWire::typeOf(s.requests().value(0)), 12);
-    s.reply(SftpWire::status(list, 1));
-    QCOMPARE(SftpWire::typeOf(s.requests().value(0)), 4);
+    QCOMPARE(s.requests().size(), 1);
+    for (int n = 1; n < SftpListDir::ScanReadsInFlight; ++n)
+        s.reply(SftpWire::status(list, 1));
+    QVERIFY(s.requests().isEmpty());
+    s.reply(SftpWire::status(list, 1)); // the last read answered: the handle goes
+    QCOMPARE(s.requests().value(0).toHex(), SftpWire::packet(4, list, str("d")).toHex());
     s.reply(SftpWire::status(list, 0));
     // May be written: the probe's handle closed, the temporary file opened.
     s.reply(SftpWire::handle(up, "p"));
