@@ -595,6 +595,8 @@ QString CBotanConnection::localRefusal(Transfer kind, const QString& from, const
             error = folder ? ENOTDIR : EISDIR;
         else if (::access(local.constData(), folder ? R_OK | X_OK : R_OK) != 0)
             error = errno;
+        else if (!folder && !S_ISREG(st.st_mode))
+            return tr("Cannot upload the local file \"%1\": it is not a regular file").arg(from);
         if (error == 0)
             return QString();
         return (folder ? tr("Cannot upload the local folder \"%1\": %2") : tr("Cannot upload the local file \"%1\": %2"))

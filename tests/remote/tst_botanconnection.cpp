@@ -350,6 +350,9 @@ void TestBotanConnection::runFilesAsSftpMakesThem()
     QCOMPARE(connection.uploadDirectory(missing, base, true), qint64(0));
     QCOMPARE(connection.lastJobError(),
              QStringLiteral("Cannot upload the local folder \"%1\": No such file or directory").arg(missing));
+    QCOMPARE(connection.uploadFile(QStringLiteral("/dev/zero"), base + "/zero", true), qint64(0));
+    QCOMPARE(connection.lastJobError(),
+             QStringLiteral("Cannot upload the local file \"/dev/zero\": it is not a regular file"));
     QCOMPARE(connection.downloadFile(base + "/nothing", local.filePath("x"), true), qint64(0));
     QCOMPARE(connection.lastJobError(), QStringLiteral("Cannot open remote file \"%1/nothing\": No such file").arg(base));
     QCOMPARE(connection.downloadFile(base, local.filePath("x"), true), qint64(0));

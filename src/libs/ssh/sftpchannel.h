@@ -57,6 +57,7 @@ public:
     // regular file nor a link to one (or to nothing) is not replaced.
     // Appending and skipping write in place. A new file gets the local
     // file's mode (for other devices a new file's), less the server's umask.
+    // A local path that is not a regular file is not sent.
     SftpJobId uploadFile(const QString &localFilePath, const QString &remoteFilePath,
                          SftpOverwriteMode mode);
     SftpJobId uploadFile(const QSharedPointer<QIODevice> &device, const QString &remoteFilePath,

@@ -68,26 +68,25 @@ QString joinedPath(const QString &folder, const QString &name)
     return (folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/')) + name;
 }
 
-// Opens a local file for reading by the bytes of its path; false with the
-// system's reason when it cannot. A tree's file was found a regular file:
-// with 'regularOnly' a link or anything else put in its place since is
-// refused (and a FIFO does not hold the open).
-bool openLocalFile(QFile *file, const QString &path, bool regularOnly, QString *reason)
+// Opens a local regular file for reading by the bytes of its path; false
+// with the reason when it cannot (a device would never end, a FIFO would
+// hold the open). A tree's file was found a regular file: with 'noLinks'
+// a link put in its place since is refused.
+bool openLocalFile(QFile *file, const QString &path, bool noLinks, QString *reason)
 {
-    const int flags = O_RDONLY | O_CLOEXEC | (regularOnly ? O_NOFOLLOW | O_NONBLOCK : 0);
+    const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | (noLinks ? O_NOFOLLOW : 0);
     const int fd = ::open(SftpNameCodec::encode(path).constData(), flags);
     if (fd < 0) {
         *reason = systemReason(errno);
         return false;
     }
     struct stat st;
-    if (regularOnly && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
-        *reason = SftpChannelPrivate::tr("it is no longer a regular file");
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        *reason = SftpChannelPrivate::tr("it is not a regular file");
         ::close(fd);
         return false;
     }
-    if (regularOnly)
-        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     file->setFileName(path);
     if (!file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         *reason = file->errorString();

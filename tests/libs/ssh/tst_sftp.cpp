@@ -1903,6 +1903,10 @@ void SftpTest::linksLeadingOutOfTheTree()
     QVERIFY(referenceSftp("put -r " + tree.toUtf8() + ' ' + remote("linked-ref").toUtf8() + '\n'));
     QCOMPARE(filesBelow(QFile::encodeName(remote("linked-ref"))).keys(), arrived);
 
+    // Nor is a local device or FIFO sent as a file.
+    for (const QString &special : {QStringLiteral("/dev/zero"), tree + "/pipe"})
+        QCOMPARE(c.channel->uploadFile(special, remote("special"), SftpOverwriteExisting), SftpInvalidJob);
+
     QVERIFY(QFile::link("/dev/zero", remote("zero")));
     QCOMPARE(::mkfifo(QFile::encodeName(remote("fifo")).constData(), 0666), 0);
     QVERIFY(QDir().mkpath(remote("a folder")));
