@@ -13,6 +13,7 @@
 #include "io/cgnsfile.h"
 
 #include "core/debugger.h"
+#include "core/fileidentity.h"
 #include "io/cgnscheck.h"
 #include "io/cgnsfilecheck.h"
 #include "io/cgnsinventory.h"
@@ -36,36 +37,6 @@
 #include <vector>
 
 namespace {
-
-// What tells one version of a file from another.
-struct SFileIdentity
-{
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    timespec modified = {};
-    timespec changed = {};
-
-    bool operator==(const SFileIdentity& other) const
-    {
-        return device == other.device && inode == other.inode && size == other.size
-               && modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec
-               && changed.tv_sec == other.changed.tv_sec && changed.tv_nsec == other.changed.tv_nsec;
-    }
-};
-
-bool identify(const QByteArray& name, SFileIdentity& identity)
-{
-    struct stat status = {};
-    if (::stat(name.constData(), &status) != 0)
-        return false;
-    identity.device = status.st_dev;
-    identity.inode = status.st_ino;
-    identity.size = status.st_size;
-    identity.modified = status.st_mtim;
-    identity.changed = status.st_ctim;
-    return true;
-}
 
 // The verdict on one version of a file: refused before the library (with
 // the reason), refused by the library's open (with its reason), and the
@@ -305,7 +276,7 @@ bool check(const QString& path, SVerdict& verdict, bool& lasting, const CCgnsChe
 // check program first.
 bool admit(const QString& path, const QByteArray& name, SVerdict& verdict, bool withInventory = false)
 {
-    if (!identify(name, verdict.identity)) {
+    if (!SFileIdentity::read(name, verdict.identity)) {
         CCgnsFileCheck::inspect(path, &verdict.checkFault, &verdict.announced);
         return false;
     }
@@ -564,7 +535,7 @@ bool CCgnsFile::prepare(const QString& path, const CCgnsCheck::Progress& progres
     SVerdict verdict;
     {
         std::lock_guard<std::recursive_mutex> lock(CGridIO::cgnsIOMutex());
-        if (!identify(name, verdict.identity))
+        if (!SFileIdentity::read(name, verdict.identity))
             return true;
         const auto known = verdicts().find(path);
         if (known != verdicts().end() && serves(*known, verdict.identity, true)) {
@@ -579,7 +550,7 @@ bool CCgnsFile::prepare(const QString& path, const CCgnsCheck::Progress& progres
     // Kept only for the version checked: a file changed meanwhile is
     // checked again when it is opened.
     SFileIdentity now;
-    if (lasting && identify(name, now) && now == verdict.identity)
+    if (lasting && SFileIdentity::read(name, now) && now == verdict.identity)
         remember(path, verdict);
     return true;
 }

@@ -10,23 +10,7 @@
 #include "model/memoryservice.h"
 #include "model/transformgrid.h"
 
-#include <QDateTime>
-#include <QFileInfo>
-
 namespace {
-
-// Size and modification time of a file now, both -1 when it does not exist.
-void fileStamp(const QString& path, qint64& size, qint64& modified)
-{
-    QFileInfo info(path);
-    if (info.exists()) {
-        size = info.size();
-        modified = info.lastModified().toMSecsSinceEpoch();
-    } else {
-        size = -1;
-        modified = -1;
-    }
-}
 
 void addUse(long long memoryItemId)
 {
@@ -574,20 +558,14 @@ void CGridManager::setCgnsZoneCounts(const QString& path, int base, int zone, qi
     counts.vertexCount = vertexCount;
     counts.cellCount = cellCount;
     counts.coordinateCount = coordinateCount;
-    fileStamp(path, counts.fileSize, counts.fileModified);
-    m_cgnsZoneCountCache.set(cgnsZoneKey(path, base, zone), counts);
+    m_cgnsZoneCountCache.set(cgnsZoneKey(path, base, zone), path, counts);
 }
 
 bool CGridManager::getCgnsZoneCounts(const QString& path, int base, int zone, qint64& vertexCount,
                                      qint64& cellCount, int& coordinateCount) const
 {
     SCgnsZoneCounts counts;
-    if (!m_cgnsZoneCountCache.get(cgnsZoneKey(path, base, zone), counts))
-        return false;
-    qint64 size = -1;
-    qint64 modified = -1;
-    fileStamp(path, size, modified);
-    if (size < 0 || size != counts.fileSize || modified != counts.fileModified)
+    if (!m_cgnsZoneCountCache.get(cgnsZoneKey(path, base, zone), path, counts))
         return false;
     vertexCount = counts.vertexCount;
     cellCount = counts.cellCount;

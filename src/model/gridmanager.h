@@ -5,7 +5,8 @@
 // Dispose(). It also holds the per-file caches that file-type detection and
 // the grid readers share (file types, block dimensions, Plot3D layouts and
 // CGNS zone counts), each read and written under one lock because detection
-// runs on loader threads too.
+// runs on loader threads too; each serves a file's value only while the file
+// is the version it was learnt from (CPathCache).
 //
 // The tables belong to the GUI thread. Dispose() may come from any thread,
 // so the id maps and use bookkeeping are guarded by the registry lock.
@@ -107,7 +108,7 @@ public:
     // The number of grid ids that show the source of an id (0: unregistered).
     qint64 getSourceUseCount(qint64 gridId) const;
 
-    // CGNS zone counts, valid while the file keeps its size and modification time.
+    // CGNS zone counts of a file.
     void setCgnsZoneCounts(const QString& path, int base, int zone, qint64 vertexCount, qint64 cellCount,
                            int coordinateCount);
     bool getCgnsZoneCounts(const QString& path, int base, int zone, qint64& vertexCount, qint64& cellCount,

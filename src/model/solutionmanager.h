@@ -101,6 +101,8 @@ public:
     // The number of index references to an id (-1 when it is not registered).
     long long getIndexReferenceCount(long long id) const;
 
+    // Per-file classification, served while the file is the version it was
+    // learnt from (CPathCache).
     bool getCachedFileType(const QString& path, FileType_e& type) const;
     void setCachedFileType(const QString& path, FileType_e type);
     bool getCachedDimensionList(const QString& path, QVector<IVector3D>& list) const;

@@ -8,8 +8,10 @@
 #include "model/gridmanager.h"
 #include "model/solutionmanager.h"
 
+#include <QFile>
 #include <QRandomGenerator>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -346,14 +348,20 @@ private slots:
             QCOMPARE(MemoryManager()->LoadMemoryItem(items.back().get()), int(TASK_SUCCESS));
         }
         MemoryManager()->AddUsage(items[1]->getMemoryItemId());
-        GridManager()->setCachedFileType("/data/case.x", FILETYPE_CGNS_STRUCTURED);
-        SolutionManager()->setCachedFileType("/data/case.q", FILETYPE_CGNS_STRUCTURED);
+        QTemporaryDir dir;
+        const QString grid = dir.filePath("case.x");
+        const QString solution = dir.filePath("case.q");
+        for (const QString& file : {grid, solution})
+            QVERIFY(QFile(file).open(QIODevice::WriteOnly));
+        GridManager()->setCachedFileType(grid, FILETYPE_CGNS_STRUCTURED);
+        SolutionManager()->setCachedFileType(solution, FILETYPE_CGNS_STRUCTURED);
+        FileType_e type = FILETYPE_NONE;
+        QVERIFY(GridManager()->getCachedFileType(grid, type));
         MemoryManager()->FreeAllMemory();
         QCOMPARE(loadedTags(items), (QVector<int>{1}));
         // The files are classified afresh after freeing everything.
-        FileType_e type = FILETYPE_NONE;
-        QVERIFY(!GridManager()->getCachedFileType("/data/case.x", type));
-        QVERIFY(!SolutionManager()->getCachedFileType("/data/case.q", type));
+        QVERIFY(!GridManager()->getCachedFileType(grid, type));
+        QVERIFY(!SolutionManager()->getCachedFileType(solution, type));
         QCOMPARE(MemoryManager()->getMemoryUsageTotal(), 40LL);
         MemoryManager()->RemoveUsage(items[1]->getMemoryItemId());
     }

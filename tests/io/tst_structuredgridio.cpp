@@ -185,13 +185,18 @@ void TestStructuredGridIO::failedLoadsAreReported_data()
     QTest::addColumn<int>("result");
     QTest::addColumn<QString>("reason");
     QTest::addColumn<bool>("laterLoadSucceeds");
-    QTest::newRow("file shortened after it was typed") << "truncated" << 3 << "Failed to read from file" << false;
+    // Typed before it changed: probed again, the load says what the file
+    // holds now.
+    QTest::newRow("file shortened after it was typed")
+        << "truncated" << 3 << "(taken for a Plot3D grid file): the file is cut short: it holds 500 bytes" << false;
     QTest::newRow("grid sizes differ from the file's") << "sizes" << 3 << "Grid Dimensions dont match" << true;
     QTest::newRow("single-precision grid on a double file") << "precision" << 3 << "Invalid grid precision" << false;
     QTest::newRow("block index beyond the file") << "index" << 3 << "Invalid File Index: 3 of 2)" << false;
     QTest::newRow("missing file") << "missing" << 3 << "(taken for a Plot3D grid file): the file cannot be read"
                                   << false;
-    QTest::newRow("ASCII values end early") << "ascii" << 3 << "Failed to read from file" << false;
+    QTest::newRow("ASCII values end early")
+        << "ascii" << 3 << "(taken for a Plot3D grid file): as an ASCII grid, block 1 holds 10 of its 12 values"
+        << false;
     QTest::newRow("CGNS block beyond the zones") << "cgnsindex" << 3 << "is out of range (1 structured zones)"
                                                  << false;
     // Damaged, so neither a CGNS nor a Plot3D grid: the load says why in

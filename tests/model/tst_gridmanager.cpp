@@ -1,21 +1,25 @@
-// The grid registry's per-file caches: CGNS zone counts served only while the
-// file is unchanged, and the reader caches emptied together.
+// The grid registry's per-file caches: what was learnt of a file (its type,
+// block sizes, Plot3D layout, CGNS zone counts) served only while the file is
+// the version it was learnt from, and the caches emptied together.
 #include "model/gridmanager.h"
 #include "model/flippedgrid.h"
 #include "model/innergrid.h"
 #include "model/simulationgrid.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cstdio>
 
 class TestGridManager : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void zoneCountsFollowTheFile_data();
-    void zoneCountsFollowTheFile();
+    void cachesFollowTheFile_data();
+    void cachesFollowTheFile();
     void classificationCachesClearTogether();
     void zoneRegistrationFilesTheZone_data();
     void zoneRegistrationFilesTheZone();
@@ -23,7 +27,7 @@ private slots:
     void mergeTimeRange();
 };
 
-void TestGridManager::zoneCountsFollowTheFile_data()
+void TestGridManager::cachesFollowTheFile_data()
 {
     QTest::addColumn<QString>("change");
     QTest::addColumn<bool>("served");
@@ -31,10 +35,12 @@ void TestGridManager::zoneCountsFollowTheFile_data()
     QTest::newRow("file grew") << "append" << false;
     QTest::newRow("file touched") << "touch" << false;
     QTest::newRow("file removed") << "remove" << false;
+    // Another file of the same size and modification time moved over it.
+    QTest::newRow("file replaced") << "replace" << false;
     QTest::newRow("other zone asked") << "otherzone" << false;
 }
 
-void TestGridManager::zoneCountsFollowTheFile()
+void TestGridManager::cachesFollowTheFile()
 {
     QFETCH(QString, change);
     QFETCH(bool, served);
@@ -48,6 +54,12 @@ void TestGridManager::zoneCountsFollowTheFile()
 
     CGridManager manager;
     manager.setCgnsZoneCounts(path, 1, 2, 1000, 800, 3);
+    manager.setCachedFileType(path, FileType_e(5));
+    manager.setCachedGridDimensions(path, {IVector3D(2, 3, 4)});
+    SPlot3DFormat format;
+    format.valid = 1;
+    format.intSize = 8;
+    manager.setPlot3DFormat(path, format);
 
     int zone = 2;
     if (change == "append") {
@@ -60,6 +72,17 @@ void TestGridManager::zoneCountsFollowTheFile()
         file.close();
     } else if (change == "remove") {
         QVERIFY(QFile::remove(path));
+    } else if (change == "replace") {
+        const QString other = dir.filePath("other.cgns");
+        QFile replacement(other);
+        QVERIFY(replacement.open(QIODevice::WriteOnly));
+        replacement.write("ZONE DATA");
+        replacement.close();
+        QVERIFY(replacement.open(QIODevice::ReadWrite));
+        QVERIFY(replacement.setFileTime(QFileInfo(path).lastModified(), QFileDevice::FileModificationTime));
+        replacement.close();
+        QCOMPARE(QFileInfo(other).lastModified(), QFileInfo(path).lastModified());
+        QVERIFY(::rename(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()) == 0);
     } else if (change == "otherzone") {
         zone = 3;
     }
@@ -77,6 +100,21 @@ void TestGridManager::zoneCountsFollowTheFile()
         QCOMPARE(cells, -7LL);
         QCOMPARE(coordinates, -7);
     }
+    if (change == "otherzone")
+        return;
+    // The caches keyed by the path alone follow the file alike.
+    FileType_e type = FILETYPE_NONE;
+    QVector<IVector3D> dims;
+    SPlot3DFormat stored;
+    QCOMPARE(manager.getCachedFileType(path, type), served);
+    QCOMPARE(manager.getCachedGridDimensions(path, dims), served);
+    QCOMPARE(manager.getPlot3DFormat(path, stored), served);
+    QCOMPARE(int(type), served ? 5 : int(FILETYPE_NONE));
+    QCOMPARE(int(stored.intSize), served ? 8 : int(SPlot3DFormat().intSize));
+    // A value learnt again of the file as it is now is kept; nothing is
+    // kept for a file that is gone.
+    QCOMPARE(manager.setPlot3DFormatIfAbsent(path, format), !served && change != "remove");
+    QCOMPARE(manager.getPlot3DFormat(path, stored), change != "remove");
 }
 
 void TestGridManager::classificationCachesClearTogether()

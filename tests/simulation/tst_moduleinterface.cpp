@@ -8,6 +8,8 @@
 #include "simulation/widgetmanager.h"
 #include "support/stubmodule.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <limits>
@@ -86,8 +88,11 @@ void TestModuleInterface::defaultsOfTheContract()
 
 void TestModuleInterface::clearsBothFileClassificationCaches()
 {
-    const QString gridPath = "/data/case.xyz";
-    const QString solutionPath = "/data/case.q";
+    QTemporaryDir dir;
+    const QString gridPath = dir.filePath("case.xyz");
+    const QString solutionPath = dir.filePath("case.q");
+    for (const QString& file : {gridPath, solutionPath})
+        QVERIFY(QFile(file).open(QIODevice::WriteOnly));
     GridManager()->setCachedFileType(gridPath, FILETYPE_CGNS_STRUCTURED);
     SolutionManager()->setCachedFileType(solutionPath, FILETYPE_CGNS_STRUCTURED);
     FileType_e type = FILETYPE_NONE;

@@ -195,16 +195,18 @@ private slots:
         const IVector3D dim(2, 2, 2);
         const long long item = m_emptyItem;
         auto* vector = new CVectorVariable(m_simulation, IVector3D(m_pressure->getId(), -1, -1), true);
-        SolutionManager()->setCachedSolutionCount(QStringLiteral("kept"), 3);
+        const QString kept = path("kept.f");
+        QVERIFY(QFile(kept).open(QIODevice::WriteOnly));
+        SolutionManager()->setCachedSolutionCount(kept, 3);
         for (long long refused : {-1LL, vector->getId(), m_coordinates->getId(), 999999LL})
             SolutionManager()->addSolution(m_simulation, item, refused, path("x.f"), 0, 0, -1, dim, kWhole1, false);
         QVERIFY(SolutionManager()->getSolutionIdList().isEmpty());
         long long count = 0;
-        QVERIFY(SolutionManager()->getCachedSolutionCount(QStringLiteral("kept"), count));
+        QVERIFY(SolutionManager()->getCachedSolutionCount(kept, count));
 
         SolutionManager()->addSolution(m_simulation, item, m_density->getId(), path("a.f"), 0, 0, 1, dim, kWhole1,
                                        false);
-        QVERIFY(!SolutionManager()->getCachedSolutionCount(QStringLiteral("kept"), count));
+        QVERIFY(!SolutionManager()->getCachedSolutionCount(kept, count));
         SolutionManager()->addSolution(m_simulation, item, m_density->getId(), path("b.f"), 0, 0, 2, dim, kWhole1,
                                        false);
         QCOMPARE(SolutionManager()->getSolutionIdList(), QVector<long long>({1, 2}));
