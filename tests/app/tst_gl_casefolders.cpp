@@ -8,14 +8,19 @@
 // written for the same data files, newest first; another data set's are
 // left out. A case whose grid file is missing names it at open, Save and
 // Save As over it ask first and No leaves the file byte for byte; the folder
-// located at the open loads the case whole. Leftovers of killed saves
-// beside a case go at the next open and save.
+// located at the open loads the case whole; so too when the case was open
+// before in the same run, and a grid file replaced by one of another layout
+// is read as the new file. Leftovers of killed saves beside a case go at the
+// next open and save.
 #include "app/mainwindow.h"
 #include "app/startup.h"
+#include "app/tabbar.h"
+#include "app/tabwidget.h"
 #include "dialogs/documentgui.h"
 #include "dialogs/listdialog.h"
 #include "dialogs/support/modalanswer.h"
 #include "dialogs/filebrowser.h"
+#include "dialogs/issuesdialog.h"
 #include "model/grid.h"
 #include "model/gridmanager.h"
 #include "modules/nubra/support/nubracase.h"
@@ -28,16 +33,20 @@
 #include "simulation/simulationmanager.h"
 #include "simulation/support/recordingdocumentgui.h"
 #include "support/menuaction.h"
+#include "support/modalsteps.h"
 #include "support/runfolders.h"
 #include "support/unscase.h"
 #include "support/widgetimage.h"
 #include "views/oglviewer.h"
 #include "views/opengldrawer.h"
 
+#include <QCommandLinkButton>
 #include <QDirIterator>
 #include <QDockWidget>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
+#include <QtEndian>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -85,6 +94,35 @@ QStringList backupsIn(const QString& folder)
 bool under(const QString& path, const QString& folder)
 {
     return QDir::cleanPath(path).startsWith(QDir::cleanPath(folder) + QLatin1Char('/'));
+}
+
+// A Fortran unformatted multi-block grid (block count, block sizes, then one
+// record of doubles per block) written again big-endian: the same grid and
+// size, another layout.
+bool rewriteBigEndian(const QString& path)
+{
+    const QByteArray little = readAll(path);
+    QByteArray big(little.size(), '\0');
+    int at = 0;
+    for (int record = 0; at + 4 <= little.size(); ++record) {
+        const quint32 size = qFromLittleEndian<quint32>(little.constData() + at);
+        const int width = record < 2 ? 4 : 8;
+        if (size % width != 0 || at + 8 + qint64(size) > little.size())
+            return false;
+        qToBigEndian(size, big.data() + at);
+        for (quint32 n = 0; n < size; n += width) {
+            const char* from = little.constData() + at + 4 + n;
+            char* to = big.data() + at + 4 + n;
+            if (width == 4)
+                qToBigEndian(qFromLittleEndian<quint32>(from), to);
+            else
+                qToBigEndian(qFromLittleEndian<quint64>(from), to);
+        }
+        qToBigEndian(size, big.data() + at + 4 + size);
+        at += 8 + int(size);
+    }
+    QFile file(path);
+    return at == little.size() && file.open(QIODevice::WriteOnly) && file.write(big) == big.size();
 }
 
 class TestGlCaseFolders : public QObject
@@ -196,6 +234,34 @@ class TestGlCaseFolders : public QObject
         }
         QTest::qWait(300);
         return m_window->getActiveSimulation(view());
+    }
+
+    // File > Open... answered with the case file.
+    ISimulation* openFromMenu(const QString& path)
+    {
+        hideDocks();
+        lookObliquely();
+        CFileBrowser::setAnswerer([path](const QString& caption, const QString&) {
+            return caption == QLatin1String("Open Simulation") ? path : QString();
+        });
+        visibleMenuAction(m_window.get(), {"File", "Open..."})->trigger();
+        CFileBrowser::setAnswerer(nullptr);
+        QTest::qWait(300);
+        return m_window->getActiveSimulation(view());
+    }
+
+    // The active case's tab closed as the user closes it, answering Close
+    // should it ask.
+    void closeTab()
+    {
+        auto* tabs = m_window->findChild<CTabWidget*>(QStringLiteral("m_pSimulationTabList"));
+        ISimulation* active = m_window->getActiveSimulation(view());
+        if (!tabs || !active)
+            return;
+        m_gui.m_closeAnswers = {IDocumentGui::CLOSE_CLOSE};
+        emit tabs->tabCloseRequested(tabs->m_pTabBar->m_listSimulationId.indexOf(active->getId()));
+        m_gui.m_closeAnswers.clear();
+        QTest::qWait(100);
     }
 
     void hideDocks()
@@ -537,6 +603,130 @@ private slots:
         QCOMPARE(simulation->getLoadProblems().size(), 0);
         for (const QString& file : registeredGridFiles(simulation))
             QCOMPARE(file, found + QStringLiteral("/sample.x"));
+    }
+
+    void reopenedWithoutItsGrid_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("grid");
+        QTest::addColumn<int>("items");
+        // The issues dialog's headline (%1: where the file was looked for),
+        // empty for a case without that dialog.
+        QTest::addColumn<QString>("headline");
+        QTest::newRow("plot3d") << int(PLOT3D_CASE) << "plot3d" << "sample.x" << 4 << QString();
+        QTest::newRow("nubra") << int(NUBRA_CASE) << "nubra" << "wing.x" << 3 << "%1 was not found. 3 items effected.";
+        QTest::newRow("selka") << int(SELKA_CASE) << "selka" << "cube.cgns" << 1 << "cube grid was not found";
+    }
+
+    // A case opened with File > Open... and closed, its grid file then moved
+    // to another folder, opened again in the same run: the program's boxes
+    // name what is missing as for a case never opened before (Nubra's and
+    // Selka's issues dialog first, its items given up there), and nothing of
+    // the file read before is shown or registered. Located at the next open
+    // (Locate Folder... with the folder that holds it), the case loads whole
+    // from there.
+    void reopenedWithoutItsGrid()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, name);
+        QFETCH(QString, grid);
+        QFETCH(int, items);
+        QFETCH(QString, headline);
+        const QString folder = root(QStringLiteral("reopen-%1/case").arg(name));
+        const QString written = writeCase(CaseKind_e(kind), folder);
+        QVERIFY2(!written.isEmpty(), "the case was not written");
+        ISimulation* simulation = openFromMenu(written);
+        QVERIFY(simulation);
+        QCOMPARE(simulation->getItemList(0).size(), items);
+        closeTab();
+        QVERIFY(!m_window->getActiveSimulation(view()));
+        const QString found = root(QStringLiteral("reopen-%1/found").arg(name));
+        QVERIFY(QDir().mkpath(found));
+        QVERIFY(QFile::rename(QDir(folder).filePath(grid), QDir(found).filePath(grid)));
+        QCOMPARE(m_gui.m_messages, QStringList());
+
+        // File > Open... with the program's own boxes and dialogs, the issues
+        // dialog's items given up and the box answered with the button; what
+        // they said.
+        const auto reopen = [&](const QString& button) {
+            m_modalWatch.stop();
+            CDocumentGui boxes(CDocumentGui::AUDIENCE_ALWAYS);
+            IDocumentGui::install(&boxes);
+            QStringList texts;
+            QVector<std::function<bool(QWidget*)>> steps{pressBoxButton(button, &texts)};
+            if (!headline.isEmpty())
+                steps.prepend([&texts](QWidget* window) {
+                    auto* dialog = qobject_cast<CIssuesDialog*>(window);
+                    if (!dialog)
+                        return false;
+                    texts << dialog->windowTitle() + QStringLiteral(": ") + dialog->m_pHeadlineT->text();
+                    dialog->m_pDiscardB->click();
+                    return true;
+                });
+            CFileBrowser::setAnswerer([found, written](const QString& caption, const QString&) {
+                return caption == QLatin1String("Open Simulation") ? written : found;
+            });
+            {
+                CModalSteps answers(steps, CModalSteps::OWN_WINDOWS);
+                visibleMenuAction(m_window.get(), {"File", "Open..."})->trigger();
+                QTest::qWait(300);
+            }
+            CFileBrowser::setAnswerer(nullptr);
+            IDocumentGui::install(&m_gui);
+            m_modalWatch.start(50);
+            return texts;
+        };
+        QStringList said{QStringLiteral("Open Simulation: %1 items of %2 could not be loaded:\n%3: not found")
+                             .arg(items)
+                             .arg(QFileInfo(written).fileName(), QDir(folder).filePath(grid))};
+        if (!headline.isEmpty())
+            said.prepend(QStringLiteral("Grid Not Found: ")
+                         + QString(headline).replace(QLatin1String("%1"), QDir(folder).filePath(grid)));
+
+        QCOMPARE(reopen(QStringLiteral("Close")), said);
+        simulation = m_window->getActiveSimulation(view());
+        QVERIFY(simulation);
+        QCOMPARE(simulation->getItemList(0).size(), 0);
+        QCOMPARE(registeredGridFiles(simulation), QStringList());
+        QCOMPARE(simulation->getLostItemCount(), qint64(items));
+        closeTab();
+
+        QCOMPARE(reopen(QStringLiteral("Locate Folder...")), said);
+        simulation = m_window->getActiveSimulation(view());
+        QVERIFY(simulation);
+        QCOMPARE(simulation->getItemList(0).size(), items);
+        QCOMPARE(simulation->getLoadProblems().size(), 0);
+        for (const QString& file : registeredGridFiles(simulation))
+            QCOMPARE(file, QDir(found).filePath(grid));
+    }
+
+    // The grid file of a case opened before in the run replaced by the same
+    // grid in another layout of the same size (big-endian): the next open
+    // reads the new file as it is, the picture unchanged.
+    void reopenedWithItsGridReplaced()
+    {
+        const QString folder = root(QStringLiteral("reopen-replaced/case"));
+        const QString written = writeCase(PLOT3D_CASE, folder);
+        QVERIFY(!written.isEmpty());
+        ISimulation* simulation = openFromMenu(written);
+        QVERIFY(simulation);
+        QCOMPARE(simulation->getItemList(0).size(), 4);
+        QString mismatch =
+            checkWidgetImage(viewImage(), QStringLiteral("app"), QStringLiteral("case_folder_plot3d"), 16, 300);
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+        closeTab();
+        const QString grid = folder + QStringLiteral("/sample.x");
+        const qint64 size = QFileInfo(grid).size();
+        QVERIFY(rewriteBigEndian(grid));
+        QCOMPARE(QFileInfo(grid).size(), size);
+
+        simulation = openFromMenu(written);
+        QVERIFY(simulation);
+        QCOMPARE(m_gui.m_messages, QStringList());
+        QCOMPARE(simulation->getItemList(0).size(), 4);
+        mismatch = checkWidgetImage(viewImage(), QStringLiteral("app"), QStringLiteral("case_folder_plot3d"), 16, 300);
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
     }
 
     // A copied case whose own grid file was deleted: the open names the

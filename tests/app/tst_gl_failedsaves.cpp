@@ -68,21 +68,7 @@ QByteArray readAll(const QString& path)
 
 // A step that presses the button of that text on a message box that has it,
 // keeping the box's text; any other window is not its own.
-std::function<bool(QWidget*)> answer(const QString& button, QStringList* texts)
-{
-    return [button, texts](QWidget* window) {
-        auto* box = qobject_cast<QMessageBox*>(window);
-        if (!box)
-            return false;
-        for (QAbstractButton* candidate : box->buttons())
-            if (candidate->text() == button) {
-                *texts << box->windowTitle() + QStringLiteral(": ") + box->text();
-                candidate->click();
-                return true;
-            }
-        return false;
-    };
-}
+const auto answer = pressBoxButton;
 
 // A step that clicks the named push button of a dialog that has one.
 std::function<bool(QWidget*)> click(const QString& name)

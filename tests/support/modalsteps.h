@@ -3,7 +3,10 @@
 // dialog's own exec() loop runs as it does for a user. Header-only.
 #pragma once
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QMessageBox>
+#include <QStringList>
 #include <QTimer>
 #include <QVector>
 #include <QWidget>
@@ -58,3 +61,22 @@ private:
     QTimer m_timer;
     int m_ticks = 0;
 };
+
+// A step (for CModalSteps::OWN_WINDOWS) that presses the button of that text
+// on a message box that has it, keeping the box's title and text; any other
+// window is not its own.
+inline std::function<bool(QWidget*)> pressBoxButton(const QString& button, QStringList* texts)
+{
+    return [button, texts](QWidget* window) {
+        auto* box = qobject_cast<QMessageBox*>(window);
+        if (!box)
+            return false;
+        for (QAbstractButton* candidate : box->buttons())
+            if (candidate->text() == button) {
+                *texts << box->windowTitle() + QStringLiteral(": ") + box->text();
+                candidate->click();
+                return true;
+            }
+        return false;
+    };
+}
