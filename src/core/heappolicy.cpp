@@ -9,9 +9,15 @@
 #include <cstdint>
 #include <cstdlib>
 #include <mutex>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include <malloc.h>
+#include <pthread.h>
+#include <sched.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
 
@@ -22,6 +28,38 @@ std::mutex& policyMutex()
 }
 
 size_t g_keptFreeBytes = 0; // under policyMutex
+
+// The thread that makes the reserve's pages present, and whether it made
+// them all; never deleted, so that nothing of it is destroyed at the
+// process's exit while it may still run.
+std::thread* g_preparer = nullptr; // under policyMutex
+std::atomic<bool> g_prepared{false};
+
+// Makes the pages of low .. high present as if written, without changing
+// what they hold, a huge page at a time (each call holds the kernel's lock
+// on the process's mappings that briefly), on a thread that yields to any
+// other work. False where the kernel cannot, or a part is no longer mapped.
+bool preparePages(uintptr_t low, uintptr_t high)
+{
+#if defined(MADV_POPULATE_WRITE) && defined(SCHED_IDLE)
+    sched_param lowest{};
+    pthread_setschedparam(pthread_self(), SCHED_IDLE, &lowest);
+    const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+    for (uintptr_t start = (low + page - 1) / page * page; start < high;) {
+        const uintptr_t end = std::min(high / page * page, (start / CLargeArray::kHugePage + 1) * CLargeArray::kHugePage);
+        if (end <= start)
+            break;
+        if (madvise(reinterpret_cast<void*>(start), size_t(end - start), MADV_POPULATE_WRITE) != 0)
+            return false;
+        start = end;
+    }
+    return true;
+#else
+    (void)low;
+    (void)high;
+    return false;
+#endif
+}
 
 } // namespace
 
@@ -35,7 +73,7 @@ void CHeapPolicy::keepFreedBuffers(size_t keep)
     mallopt(M_TRIM_THRESHOLD, int(g_keptFreeBytes));
 }
 
-bool CHeapPolicy::reserveHugePages(size_t bytes)
+bool CHeapPolicy::reserveHugePages(size_t bytes, bool prepare)
 {
     static std::atomic<bool> reserved{false};
     if (!kReservable || bytes < 2 * CLargeArray::kHugePage || bytes > (size_t(1) << 30) || reserved.exchange(true))
@@ -67,5 +105,23 @@ bool CHeapPolicy::reserveHugePages(size_t bytes)
         CLargeArray::adviseHugePages(reinterpret_cast<void*>(low), size_t(high - low));
     for (void* p : pieces)
         std::free(p);
+    if (together && prepare) {
+        std::lock_guard<std::mutex> lock(policyMutex());
+        try {
+            g_preparer = new std::thread([low, high] { g_prepared.store(preparePages(low, high)); });
+        } catch (const std::system_error&) {
+            // No thread: the pages come with their first writes, as without.
+        }
+    }
     return together;
+}
+
+bool CHeapPolicy::waitForPreparedReserve()
+{
+    std::lock_guard<std::mutex> lock(policyMutex());
+    if (!g_preparer)
+        return false;
+    if (g_preparer->joinable())
+        g_preparer->join();
+    return g_prepared.load();
 }

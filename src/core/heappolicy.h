@@ -17,6 +17,16 @@
 // pages every 4 KB of that is a page fault of its own, some 18,000 faults
 // before the first frame. reserveHugePages() grows the heap ahead and
 // advises that memory for transparent huge pages, so it comes in 2 MB pages.
+//
+// A fresh page costs its first write a fault that clears it, and on a
+// virtual machine whose host has taken back the memory freed lately (free
+// page reporting) the host must provide it again first: some 2 ms a huge
+// page. Opening a case of thousands of zones writes some hundred megabytes
+// of small objects on the GUI thread at once, and their faults held the
+// window as long as the work itself. The reserve's pages are therefore made
+// present ahead, off the GUI thread, by a thread that runs only when a
+// processor has nothing else to do; the kernel maps them as if written and
+// leaves what the heap holds there untouched.
 #pragma once
 
 #include <cstddef>
@@ -37,7 +47,14 @@ public:
     // once per process, before anything big is allocated; the heap then
     // keeps that much freed memory. True when the reserve was made. Does
     // nothing under the sanitizers, whose allocators keep their own memory.
-    static bool reserveHugePages(size_t bytes = kDefaultReserve);
+    // With prepare, the reserve's pages are then made present by a thread
+    // of the lowest priority (where the kernel can: Linux 5.14 on).
+    static bool reserveHugePages(size_t bytes = kDefaultReserve, bool prepare = true);
+
+    // Waits for the thread that makes the reserve's pages present to end;
+    // true when it made every page present. False at once where no such
+    // thread was started.
+    static bool waitForPreparedReserve();
 
     // False under the sanitizers: reserveHugePages() then does nothing.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || __has_feature(address_sanitizer) \

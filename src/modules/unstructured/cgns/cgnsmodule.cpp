@@ -8,6 +8,7 @@
 #include "dialogs/messageboxes.h"
 #include "io/cgnschecktask.h"
 #include "io/cgnsnodefile.h"
+#include "io/computationtask.h"
 #include "io/loaddatatask.h"
 #include "io/taskrun.h"
 #include "model/grid.h"
@@ -25,6 +26,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
+
+#include <atomic>
+#include <memory>
 
 CCgnsModule::CCgnsModule()
     : CWindowModule(MODULE_CGNS, QStringLiteral("CGNS"))
@@ -203,11 +207,22 @@ TaskStatus_e CCgnsModule::loadGrids(CCgnsStructSimulation* simulation, const QSt
     TaskStatus_e status = TASK_SUCCESS;
     {
         // One open of the file for all its zones.
-        const CCgnsNodeFile::CBatch batch(file);
+        auto batch = std::make_shared<const CCgnsNodeFile::CBatch>(file);
         CTaskRun run;
         status = run.run(new CLoadDataTask(&run, items),
                          tr("Loading the %1 blocks of %2...").arg(grids.size()).arg(QFileInfo(file).fileName()),
                          tr("Cancel"));
+        // Its close frees what the library read of every zone's nodes (some
+        // 50 ms at 3,000 zones): on a pool thread, the window painting
+        // meanwhile and the user's input held until it has closed.
+        CTaskRun closing;
+        closing.setUserInputWaits(true);
+        closing.run(new CComputationTask(&closing,
+                                         [batch = std::move(batch)](const std::atomic<bool>&) mutable {
+                                             batch.reset();
+                                             return true;
+                                         }),
+                    tr("Closing %1...").arg(QFileInfo(file).fileName()), tr("Cancel"));
     }
     for (IGrid* grid : grids)
         GridManager()->disposeGrid(grid);
