@@ -23,7 +23,9 @@
 
 #include <QCursor>
 #include <QDateTime>
+#include <QOpenGLExtraFunctions>
 #include <QOpenGLFramebufferObject>
+#include <QOpenGLPaintDevice>
 #include <QOpenGLContext>
 #include <QOpenGLTexture>
 #include <QPainter>
@@ -135,11 +137,13 @@ void COpenGLDrawer::releaseContextResources()
 {
     // The painters' device belongs to the context going away.
     m_pSurfaceTarget.reset();
-    if (!m_pOutlineFbo && !m_pTexture)
+    if (!m_pOutlineFbo && !m_pTexture && !m_pBackgroundFbo)
         return;
     makeCurrent();
     delete m_pOutlineFbo;
     m_pOutlineFbo = nullptr;
+    delete m_pBackgroundFbo;
+    m_pBackgroundFbo = nullptr;
     delete m_pTexture;
     m_pTexture = nullptr;
     doneCurrent();
@@ -975,7 +979,7 @@ QSize COpenGLDrawer::drawingSize() const
 void COpenGLDrawer::paintFrame()
 {
     std::lock_guard<std::mutex> lock(m_mutexPaint);
-    {
+    if (m_bImageMode || m_pImageTile || !copyBackground()) {
         QPainter painter(paintTarget());
         placePainter(painter);
         painter.setPen(Qt::NoPen);
@@ -997,6 +1001,61 @@ void COpenGLDrawer::paintFrame()
         m_bSimulationListDirty = false;
     }
     drawOverlays(moving);
+}
+
+bool COpenGLDrawer::copyBackground()
+{
+    const QBrush& brush = Preferences()->m_backgroundBrush;
+    // Painted over, a translucent brush would show what was drawn before.
+    if (m_bBackgroundCopyFailed || !brush.isOpaque() || !QOpenGLFramebufferObject::hasOpenGLFramebufferBlit())
+        return false;
+    makeTargetCurrent();
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = size() * ratio;
+    if (pixels.isEmpty())
+        return false;
+    const GLuint target = defaultFramebufferObject();
+    if (!m_pBackgroundFbo || m_pBackgroundFbo->size() != pixels || m_dBackgroundFboRatio != ratio
+        || m_backgroundFboBrush != brush) {
+        delete m_pBackgroundFbo;
+        m_pBackgroundFbo = new QOpenGLFramebufferObject(pixels, QOpenGLFramebufferObject::NoAttachment);
+        if (!m_pBackgroundFbo->isValid() || !m_pBackgroundFbo->bind()) {
+            delete m_pBackgroundFbo;
+            m_pBackgroundFbo = nullptr;
+            m_bBackgroundCopyFailed = true;
+            glBindFramebuffer(GL_FRAMEBUFFER, target);
+            return false;
+        }
+        // Painted as the widget's own fill paints it, at its size and ratio.
+        QOpenGLPaintDevice device(pixels);
+        device.setDevicePixelRatio(ratio);
+        {
+            QPainter painter(&device);
+            placePainter(painter);
+            painter.setPen(Qt::NoPen);
+            painter.fillRect(QRect(QPoint(0, 0), drawingSize()), brush);
+        }
+        m_backgroundFboBrush = brush;
+        m_dBackgroundFboRatio = ratio;
+        makeTargetCurrent();
+    }
+    // Errors left by earlier calls are not this copy's.
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_pBackgroundFbo->handle());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+    // Into a multisampled framebuffer the copy gives each sample of a pixel
+    // the pixel's colour.
+    context()->extraFunctions()->glBlitFramebuffer(0, 0, pixels.width(), pixels.height(), 0, 0, pixels.width(),
+                                                   pixels.height(), GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    const bool copied = glGetError() == GL_NO_ERROR;
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    if (!copied) {
+        m_bBackgroundCopyFailed = true;
+        delete m_pBackgroundFbo;
+        m_pBackgroundFbo = nullptr;
+    }
+    return copied;
 }
 
 QSet<IDrawable*> COpenGLDrawer::prepareDrawableArrays(const QVector<IDrawable*>& drawables)

@@ -262,6 +262,12 @@ public:
     CAnnotation* m_pDraggedAnnotation = nullptr;
     QOpenGLTexture* m_pTexture = nullptr;
     QOpenGLFramebufferObject* m_pOutlineFbo = nullptr;
+    // The background copyBackground() copies, the brush and pixel ratio it
+    // was painted with, and whether a copy failed on this driver.
+    QOpenGLFramebufferObject* m_pBackgroundFbo = nullptr;
+    QBrush m_backgroundFboBrush;
+    qreal m_dBackgroundFboRatio = 0.0;
+    bool m_bBackgroundCopyFailed = false;
     bool m_bImageMode = false;
     QBrush m_brushImageBackground;
     bool m_bImageAxes = false, m_bImageAnnotations = false, m_bImageScaling = false;
@@ -314,6 +320,13 @@ private:
     void updateProjection();
     // The background, the scene and the overlays of one paint.
     void paintFrame();
+    // Fills the widget's framebuffer with the preferences' background by
+    // copying it from a framebuffer of one sample per pixel, painted once for
+    // the widget's size and that brush: the painter's fill shades every
+    // pixel of the multisampled view at each frame, the copy writes what the
+    // fill would. False, with nothing drawn, where it cannot (a brush with
+    // translucent colours, a driver without framebuffer blits).
+    bool copyBackground();
     // The context current with the paint's target bound: the widget's
     // framebuffer, or the tile of the image being rendered.
     void makeTargetCurrent();

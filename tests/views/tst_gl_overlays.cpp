@@ -333,6 +333,47 @@ private slots:
         QVERIFY(!shown->texts().contains(QStringLiteral("Pressure")));
     }
 
+    // The background is painted once for the view's size and brush and
+    // copied at each frame: a new brush, then a new size, show at the next
+    // frame, the gradient's centre following the view's.
+    void backgroundFollowsBrushAndSize()
+    {
+        auto d = drawer(120, 80);
+        QVERIFY(d);
+        const QBrush saved = Preferences()->m_backgroundBrush;
+        auto radial = [](const QColor& centre) {
+            QRadialGradient gradient(QPointF(0.5, 0.5), 1.0, QPointF(0.5, 0.5));
+            gradient.setCoordinateMode(QGradient::ObjectBoundingMode);
+            gradient.setColorAt(0.0, centre);
+            gradient.setColorAt(0.8, QColor(0, 0, 80));
+            return QBrush(gradient);
+        };
+        const auto near = [](QRgb pixel, const QColor& colour) {
+            return qAbs(qRed(pixel) - colour.red()) <= 3 && qAbs(qGreen(pixel) - colour.green()) <= 3
+                   && qAbs(qBlue(pixel) - colour.blue()) <= 3;
+        };
+        const struct
+        {
+            QColor centre;
+            int width;
+        } frames[] = {{QColor(250, 40, 40), 120}, {QColor(40, 250, 40), 120}, {QColor(40, 250, 40), 240}};
+        for (const auto& frame : frames) {
+            Preferences()->m_backgroundBrush = radial(frame.centre);
+            if (d->width() != frame.width) {
+                d->resize(frame.width, 80);
+                QTRY_COMPARE(d->grabFramebuffer().width(), frame.width);
+            }
+            const QImage image = d->grabFramebuffer().convertToFormat(QImage::Format_ARGB32);
+            const QRgb centre = image.pixel(frame.width / 2, 40);
+            QVERIFY2(near(centre, frame.centre),
+                     qPrintable(QStringLiteral("centre %1 at width %2").arg(centre, 0, 16).arg(frame.width)));
+            // A quarter of the way across the gradient darkens towards its edge.
+            QVERIFY(qRed(image.pixel(frame.width / 8, 40)) + qGreen(image.pixel(frame.width / 8, 40))
+                    < qRed(centre) + qGreen(centre));
+        }
+        Preferences()->m_backgroundBrush = saved;
+    }
+
     void everyOverlay_data()
     {
         QTest::addColumn<double>("scale");
