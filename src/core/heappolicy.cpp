@@ -29,11 +29,14 @@ std::mutex& policyMutex()
 
 size_t g_keptFreeBytes = 0; // under policyMutex
 
-// The thread that makes the reserve's pages present, and whether it made
-// them all; never deleted, so that nothing of it is destroyed at the
-// process's exit while it may still run.
-std::thread* g_preparer = nullptr; // under policyMutex
-std::atomic<bool> g_prepared{false};
+// The threads that make prepared pages present, and whether every one of
+// them made all its pages present; never deleted, so that nothing of them
+// is destroyed at the process's exit while one may still run.
+std::vector<std::thread*>* g_preparers = nullptr; // under policyMutex
+std::atomic<bool> g_prepared{true};
+bool g_reserved = false;                           // under policyMutex
+// What the reserve has the heap keep.
+size_t g_reserveKept = 0;                          // under policyMutex
 
 // Makes the pages of low .. high present as if written, without changing
 // what they hold, a huge page at a time (each call holds the kernel's lock
@@ -59,6 +62,25 @@ bool preparePages(uintptr_t low, uintptr_t high)
     (void)high;
     return false;
 #endif
+}
+
+// Has a thread of its own make the pages of the ranges present.
+void startPreparing(std::vector<std::pair<uintptr_t, uintptr_t>> ranges)
+{
+    std::lock_guard<std::mutex> lock(policyMutex());
+    if (!g_preparers)
+        g_preparers = new std::vector<std::thread*>;
+    try {
+        g_preparers->push_back(new std::thread([ranges = std::move(ranges)] {
+            bool all = true;
+            for (const auto& range : ranges)
+                all = preparePages(range.first, range.second) && all;
+            if (!all)
+                g_prepared.store(false);
+        }));
+    } catch (const std::system_error&) {
+        // No thread: the pages come with their first writes, as without.
+    }
 }
 
 } // namespace
@@ -105,23 +127,59 @@ bool CHeapPolicy::reserveHugePages(size_t bytes, bool prepare)
         CLargeArray::adviseHugePages(reinterpret_cast<void*>(low), size_t(high - low));
     for (void* p : pieces)
         std::free(p);
-    if (together && prepare) {
+    if (together) {
         std::lock_guard<std::mutex> lock(policyMutex());
-        try {
-            g_preparer = new std::thread([low, high] { g_prepared.store(preparePages(low, high)); });
-        } catch (const std::system_error&) {
-            // No thread: the pages come with their first writes, as without.
-        }
+        g_reserved = true;
+        g_reserveKept = bytes + kLargestHeapBlock;
     }
+    if (together && prepare)
+        startPreparing({{low, high}});
     return together;
 }
 
-bool CHeapPolicy::waitForPreparedReserve()
+bool CHeapPolicy::prepareHeap(size_t bytes)
+{
+    bytes = std::min(bytes, kLargestPrepared);
+    size_t kept = 0;
+    {
+        std::lock_guard<std::mutex> lock(policyMutex());
+        if (!g_reserved || bytes < 2 * CLargeArray::kHugePage)
+            return false;
+        kept = g_reserveKept;
+    }
+    // Kept when freed at the heap's top beside the reserve (so at most the
+    // largest preparation more than the reserve keeps, however often).
+    keepFreedBuffers(kept + bytes);
+    // Pieces below the mapping threshold come from the heap: its free
+    // memory first, then its top, grown as needed.
+    const size_t piece = kLargestHeapBlock - (size_t(1) << 20);
+    std::vector<void*> pieces;
+    for (size_t taken = 0; taken < bytes; taken += piece) {
+        void* p = std::malloc(piece);
+        if (!p)
+            break;
+        pieces.push_back(p);
+    }
+    std::vector<std::pair<uintptr_t, uintptr_t>> ranges;
+    for (void* p : pieces) {
+        CLargeArray::adviseHugePages(p, piece);
+        ranges.emplace_back(reinterpret_cast<uintptr_t>(p), reinterpret_cast<uintptr_t>(p) + piece);
+    }
+    for (void* p : pieces)
+        std::free(p);
+    if (ranges.empty())
+        return false;
+    startPreparing(std::move(ranges));
+    return true;
+}
+
+bool CHeapPolicy::waitForPreparedPages()
 {
     std::lock_guard<std::mutex> lock(policyMutex());
-    if (!g_preparer)
+    if (!g_preparers || g_preparers->empty())
         return false;
-    if (g_preparer->joinable())
-        g_preparer->join();
+    for (std::thread* preparer : *g_preparers)
+        if (preparer->joinable())
+            preparer->join();
     return g_prepared.load();
 }

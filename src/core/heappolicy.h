@@ -51,10 +51,18 @@ public:
     // of the lowest priority (where the kernel can: Linux 5.14 on).
     static bool reserveHugePages(size_t bytes = kDefaultReserve, bool prepare = true);
 
-    // Waits for the thread that makes the reserve's pages present to end;
-    // true when it made every page present. False at once where no such
-    // thread was started.
-    static bool waitForPreparedReserve();
+    // Before work that will write much memory on the calling thread (the
+    // GUI thread: the heap's main part) while it waits for a task first:
+    // makes free heap memory of the given bytes (at most kLargestPrepared)
+    // ready for it, advised for huge pages, kept by the heap when freed, its
+    // pages made present by a thread of the lowest priority. Only once the
+    // reserve was made; false where nothing was prepared.
+    static bool prepareHeap(size_t bytes);
+
+    // Waits for the threads that make prepared pages present to end; true
+    // when they made every page present. False at once where none was
+    // started.
+    static bool waitForPreparedPages();
 
     // False under the sanitizers: reserveHugePages() then does nothing.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || __has_feature(address_sanitizer) \
@@ -67,4 +75,5 @@ public:
     static constexpr size_t kLargestHeapBlock = size_t(32) << 20;
     static constexpr size_t kKeptFreeBytes = size_t(128) << 20;
     static constexpr size_t kDefaultReserve = size_t(128) << 20;
+    static constexpr size_t kLargestPrepared = size_t(256) << 20;
 };

@@ -3,7 +3,8 @@
 // megabytes, where small pages take one per 4 KB), also once the data layer
 // has set its own policy for freed buffers, a block at the heap's top was
 // freed and a block's coordinate arrays are held (which must not take the
-// reserve); and what is written there reads back.
+// reserve); memory prepared for work to come takes no faults when that work
+// writes it; and what is written there reads back.
 #include "core/heappolicy.h"
 
 #include "core/largearray.h"
@@ -25,6 +26,7 @@ class TestHeapPolicy : public QObject
 
 private slots:
     void reservedHeapTakesFewFaults();
+    void preparedHeapTakesNoFaults();
 };
 
 namespace {
@@ -48,7 +50,9 @@ bool hugePagesOnAdvice()
 void TestHeapPolicy::reservedHeapTakesFewFaults()
 {
     // Under the sanitizers there is no reserve; the blocks must still read back.
-    QCOMPARE(CHeapPolicy::reserveHugePages(), CHeapPolicy::kReservable);
+    // Its pages left to the writes, which then fault them in (the next case
+    // prepares part of them).
+    QCOMPARE(CHeapPolicy::reserveHugePages(CHeapPolicy::kDefaultReserve, false), CHeapPolicy::kReservable);
     QVERIFY2(!CHeapPolicy::reserveHugePages(), "a second reserve is refused");
     // What the data layer sets when its services are installed, then a free
     // at the heap's top: neither may give the reserve back.
@@ -98,6 +102,35 @@ void TestHeapPolicy::reservedHeapTakesFewFaults()
         QCOMPARE(grid[axis][0], double(axis));
         QCOMPARE(grid[axis][coordinates - 1], double(axis));
         CLargeArray::release(grid[axis]);
+    }
+}
+
+void TestHeapPolicy::preparedHeapTakesNoFaults()
+{
+    // Made ready before an import, say, that then writes it in small
+    // objects: in fresh small pages 36 MB take 9,000 faults, in huge pages
+    // some 18; prepared, none.
+    const size_t bytes = size_t(48) << 20;
+    QCOMPARE(CHeapPolicy::prepareHeap(bytes), CHeapPolicy::kReservable);
+    const bool present = CHeapPolicy::waitForPreparedPages();
+    QCOMPARE(present, CHeapPolicy::kReservable && present);
+    std::vector<unsigned char*> blocks;
+    const long before = minorFaults();
+    for (size_t written = 0; written < bytes / 4 * 3; written += 4096) {
+        auto* block = static_cast<unsigned char*>(std::malloc(4096));
+        QVERIFY(block);
+        std::memset(block, int(blocks.size() % 200 + 1), 4096);
+        blocks.push_back(block);
+    }
+    const long faults = minorFaults() - before;
+    // Where the kernel cannot make pages present (before Linux 5.14), they
+    // come with the writes as without the preparation.
+    if (present)
+        QVERIFY2(faults <= 4, qPrintable(QStringLiteral("%1 faults").arg(faults)));
+    for (size_t b = 0; b < blocks.size(); ++b) {
+        QCOMPARE(int(blocks[b][0]), int(b % 200 + 1));
+        QCOMPARE(int(blocks[b][4095]), int(b % 200 + 1));
+        std::free(blocks[b]);
     }
 }
 

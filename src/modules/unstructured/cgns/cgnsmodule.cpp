@@ -3,6 +3,7 @@
 #include "modules/unstructured/cgns/cgnsmodule.h"
 
 #include "core/filerefusal.h"
+#include "core/heappolicy.h"
 #include "core/preferences.h"
 #include "dialogs/filebrowser.h"
 #include "dialogs/messageboxes.h"
@@ -29,6 +30,14 @@
 
 #include <atomic>
 #include <memory>
+
+namespace
+{
+// The memory the open of a structured zone writes on the GUI thread, from
+// the import to the first frame (148 MB for 3,000 zones of 5 x 5 x 5
+// points past what the heap's reserve holds, and that reserve's 90 MB).
+constexpr size_t kPreparedBytesPerZone = size_t(80) << 10;
+} // namespace
 
 CCgnsModule::CCgnsModule()
     : CWindowModule(MODULE_CGNS, QStringLiteral("CGNS"))
@@ -174,6 +183,10 @@ qint64 CCgnsModule::analyzeStructured(const QString& file, qint64 viewId) const
                                             "faster."),
                                          IDocumentGui::DEFAULT_NO);
     }
+    // What the import, the blocks' load and the first frame write on this
+    // thread, some 90 KB a zone, is made ready beforehand off it: in fresh
+    // pages each first write would fault.
+    CHeapPolicy::prepareHeap(size_t(plan.gridDimList.size()) * kPreparedBytesPerZone);
     auto* simulation = new CCgnsStructSimulation;
     simulation->loadConvergenceHistories(file);
     const qint64 id = SimulationManager()->addSimulation(simulation, viewId);
