@@ -2,7 +2,9 @@
 // and the handles that batches keep open.
 #include "io/cgnsnodefile.h"
 
+#include "io/computationtask.h"
 #include "io/gridio.h"
+#include "io/taskrun.h"
 
 #include <QHash>
 
@@ -243,6 +245,21 @@ CCgnsNodeFile::CBatch::CBatch(const QString& path) : m_path(path)
 {
     std::lock_guard<std::recursive_mutex> lock(CGridIO::cgnsIOMutex());
     ++kept()[m_path].batches;
+}
+
+void CCgnsNodeFile::CBatch::endOnPool(std::unique_ptr<CBatch> batch, const QString& label, const QString& cancelText)
+{
+    if (!batch)
+        return;
+    CTaskRun closing;
+    closing.setUserInputWaits(true);
+    // The batch ends with the work, or with the task should it never run.
+    closing.run(new CComputationTask(&closing,
+                                     [batch = std::shared_ptr<CBatch>(std::move(batch))](const std::atomic<bool>&) mutable {
+                                         batch.reset();
+                                         return true;
+                                     }),
+                label, cancelText);
 }
 
 CCgnsNodeFile::CBatch::~CBatch()

@@ -66,6 +66,13 @@ public:
         CBatch(const CBatch&) = delete;
         CBatch& operator=(const CBatch&) = delete;
 
+        // Ends the batch on a pool thread while the calling thread waits in
+        // its event loop (CTaskRun: paints go on, the user's input is held,
+        // the busy window shows the label after a while): the close of the
+        // handle frees what the library read of every node of the file,
+        // tens of milliseconds for a file of thousands of zones.
+        static void endOnPool(std::unique_ptr<CBatch> batch, const QString& label, const QString& cancelText);
+
     private:
         QString m_path;
     };

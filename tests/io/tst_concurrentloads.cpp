@@ -4,8 +4,9 @@
 // second load that has to evict, and the preferences changing while loads
 // run; and on a real structured CGNS file: the check run ahead of the loads
 // on one thread while others check and load its zones, through batches that
-// keep one open of the file and end meanwhile. Meant to run under
-// ThreadSanitizer as well (scripts/test --tsan).
+// keep one open of the file and end meanwhile, and a batch opened here and
+// ended on a pool thread while this thread waits and others read the file.
+// Meant to run under ThreadSanitizer as well (scripts/test --tsan).
 #include "support/cgnsfixtures.h"
 #include "support/gridreadhelpers.h"
 
@@ -148,6 +149,7 @@ private slots:
     void heldLoadDoesNotStopEviction();
     void preferencesChangeWhileLoading();
     void cgnsZonesFromManyThreads();
+    void cgnsBatchEndedOnPool();
 };
 
 void TestConcurrentLoads::initTestCase()
@@ -335,6 +337,50 @@ void TestConcurrentLoads::cgnsZonesFromManyThreads()
         });
         QVERIFY2(wrong == 0, qPrintable(QString("round %1: %2 wrong").arg(round).arg(wrong.load())));
     }
+}
+
+// As the structured CGNS open does: its zones read through a batch opened on
+// this thread, the batch ended on a pool thread while this thread waits in
+// its event loop and other threads read the file through handles of their
+// own; then the file read again here, through a new batch and without.
+void TestConcurrentLoads::cgnsBatchEndedOnPool()
+{
+    const QString file = m_dir.filePath("pool.cgns");
+    QVector<cgnsfixtures::SStructuredZone> zones(3);
+    for (int z = 0; z < zones.size(); ++z)
+        zones[z].size = IVector3D(4 + z, 3, 3);
+    QVERIFY(cgnsfixtures::writeStructured(file, zones));
+    QVERIFY(CCgnsFile::prepare(file));
+    const auto loaded = [&](int zone) {
+        std::unique_ptr<IGrid> grid = gridtest::makeGrid(file, zone, zones[zone].size, true);
+        const IVector3D d = zones[zone].size;
+        return CGridIO().LoadStructuredCGNS(grid.get()) == 0
+               && grid->getP(d.x * d.y * d.z - 1)
+                      == DVector3D(cgnsfixtures::coordinate(0, d.x, d.y, d.z, zone + 1),
+                                   cgnsfixtures::coordinate(1, d.x, d.y, d.z, zone + 1),
+                                   cgnsfixtures::coordinate(2, d.x, d.y, d.z, zone + 1));
+    };
+    for (int round = 0; round < 5; ++round) {
+        auto batch = std::make_unique<CCgnsNodeFile::CBatch>(file);
+        for (int z = 0; z < zones.size(); ++z)
+            QVERIFY(loaded(z));
+        std::atomic<int> wrong{0};
+        std::atomic<bool> ended{false};
+        std::thread readers([&] {
+            race(2, [&](int t) {
+                for (int z = 0; !ended.load() || z < zones.size(); ++z)
+                    if (!loaded((z + t) % zones.size()))
+                        ++wrong;
+            });
+        });
+        CCgnsNodeFile::CBatch::endOnPool(std::move(batch), QStringLiteral("Closing"), QStringLiteral("Cancel"));
+        ended = true;
+        readers.join();
+        QCOMPARE(wrong.load(), 0);
+        const CCgnsNodeFile::CBatch again(file);
+        QVERIFY(loaded(round % zones.size()));
+    }
+    QVERIFY(loaded(0));
 }
 
 QTEST_GUILESS_MAIN(TestConcurrentLoads)

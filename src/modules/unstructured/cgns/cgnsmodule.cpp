@@ -9,7 +9,6 @@
 #include "dialogs/messageboxes.h"
 #include "io/cgnschecktask.h"
 #include "io/cgnsnodefile.h"
-#include "io/computationtask.h"
 #include "io/loaddatatask.h"
 #include "io/taskrun.h"
 #include "model/grid.h"
@@ -28,7 +27,6 @@
 #include <QFileInfo>
 #include <QMenu>
 
-#include <atomic>
 #include <memory>
 
 namespace
@@ -220,22 +218,16 @@ TaskStatus_e CCgnsModule::loadGrids(CCgnsStructSimulation* simulation, const QSt
     TaskStatus_e status = TASK_SUCCESS;
     {
         // One open of the file for all its zones.
-        auto batch = std::make_shared<const CCgnsNodeFile::CBatch>(file);
+        auto batch = std::make_unique<CCgnsNodeFile::CBatch>(file);
         CTaskRun run;
         status = run.run(new CLoadDataTask(&run, items),
                          tr("Loading the %1 blocks of %2...").arg(grids.size()).arg(QFileInfo(file).fileName()),
                          tr("Cancel"));
         // Its close frees what the library read of every zone's nodes (some
         // 50 ms at 3,000 zones): on a pool thread, the window painting
-        // meanwhile and the user's input held until it has closed.
-        CTaskRun closing;
-        closing.setUserInputWaits(true);
-        closing.run(new CComputationTask(&closing,
-                                         [batch = std::move(batch)](const std::atomic<bool>&) mutable {
-                                             batch.reset();
-                                             return true;
-                                         }),
-                    tr("Closing %1...").arg(QFileInfo(file).fileName()), tr("Cancel"));
+        // meanwhile.
+        CCgnsNodeFile::CBatch::endOnPool(std::move(batch), tr("Closing %1...").arg(QFileInfo(file).fileName()),
+                                         tr("Cancel"));
     }
     for (IGrid* grid : grids)
         GridManager()->disposeGrid(grid);
