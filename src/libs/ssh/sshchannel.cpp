@@ -41,11 +41,6 @@ void AbstractSshChannel::setChannelState(ChannelState state)
     }
 }
 
-quint32 AbstractSshChannel::maxIncomingChunk() const
-{
-    return std::min(m_localWindow, initialWindowSize());
-}
-
 void AbstractSshChannel::openSessionChannel()
 {
     try {
@@ -119,6 +114,11 @@ void AbstractSshChannel::handleOpenSuccess(quint32 remoteChannelId, quint32 remo
         throw SSH_SERVER_EXCEPTION(SSH_DISCONNECT_PROTOCOL_ERROR,
                                    "Unexpected SSH_MSG_CHANNEL_OPEN_CONFIRMATION packet.");
     }
+    // No data could ever go out on such a channel.
+    if (remoteMaxPacketSize == 0) {
+        throw SSH_SERVER_EXCEPTION(SSH_DISCONNECT_PROTOCOL_ERROR,
+                                   "Server announced a maximum packet size of 0.");
+    }
     m_timeoutTimer.stop();
     qCDebugSsh("Channel opened. remote channel id: %u, remote window size: %u, "
                "remote max packet size: %u",
@@ -183,28 +183,28 @@ void AbstractSshChannel::closeNow()
 
 void AbstractSshChannel::handleChannelData(const QByteArray &data)
 {
-    const QByteArray accepted = acceptIncomingData(data);
+    acceptIncomingData(data);
     const ChannelState state = m_state;
-    dataHook(accepted);
+    dataHook(data);
     refillWindowAfterData(state);
 }
 
 void AbstractSshChannel::handleChannelExtendedData(quint32 type, const QByteArray &data)
 {
-    const QByteArray accepted = acceptIncomingData(data);
+    acceptIncomingData(data);
     const ChannelState state = m_state;
-    handleChannelExtendedDataInternal(type, accepted);
+    handleChannelExtendedDataInternal(type, data);
     refillWindowAfterData(state);
 }
 
-QByteArray AbstractSshChannel::acceptIncomingData(const QByteArray &data)
+void AbstractSshChannel::acceptIncomingData(const QByteArray &data)
 {
     ensureChannelActive();
-    const quint32 n = std::min(quint32(data.size()), maxIncomingChunk());
-    if (n < quint32(data.size()))
-        qCWarningSsh("Misbehaving server does not respect local window, clipping.");
-    m_localWindow -= n;
-    return n == quint32(data.size()) ? data : data.left(int(n));
+    if (quint32(data.size()) > m_localWindow) {
+        throw SSH_SERVER_EXCEPTION(SSH_DISCONNECT_PROTOCOL_ERROR,
+                                   "Server sent more data than the channel's window allows.");
+    }
+    m_localWindow -= quint32(data.size());
 }
 
 // After the hook has taken the data, so that a kind which keeps it for a

@@ -74,7 +74,6 @@ signals:
 protected:
     AbstractSshChannel(quint32 channelId, SshSendFacility &sendFacility);
 
-    quint32 maxIncomingChunk() const;
     void openSessionChannel();
     void sendData(const QByteArray &data);
     // Queues data to go out with the next sendData() or flushData(), so
@@ -114,7 +113,7 @@ private:
     // input, or cut off from its output, with requests unanswered.
     virtual bool aboutToCloseHook() { return false; }
 
-    QByteArray acceptIncomingData(const QByteArray &data);
+    void acceptIncomingData(const QByteArray &data);
     void refillWindowAfterData(ChannelState stateBefore);
     void closeNow();
     void sendPendingData();

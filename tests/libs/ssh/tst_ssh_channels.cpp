@@ -76,7 +76,7 @@ class SshChannelsTest : public QObject
 private slots:
     void remoteWindowLimit();
     void localWindowAdjusts();
-    void oversizedAndLateData();
+    void serverBreaksTheChannelLimits();
     void closeWhileOpening();
     void bufferedDataFollowsWindowAndPacketSize();
     void writesAndWindowsInTurnsKeepTheOrder();
@@ -125,26 +125,36 @@ void SshChannelsTest::localWindowAdjusts()
     QCOMPARE(c.received.size(), int(Mi16) + 1);
 }
 
-void SshChannelsTest::oversizedAndLateData()
+// Data beyond the window the client gave, or a channel that could carry
+// none, ends the connection (a protocol error), and none of it is taken.
+void SshChannelsTest::serverBreaksTheChannelLimits()
 {
     ChannelHarness h;
+    {
+        TestChannel c(h.facility);
+        c.openSessionChannel();
+        QCOMPARE(errorOf([&] { c.handleOpenSuccess(9, 1024, 0); }),
+                 QByteArray("Server announced a maximum packet size of 0."));
+        QCOMPARE(int(c.channelState()), int(AbstractSshChannel::OpenRequested));
+        QCOMPARE(c.opened, 0);
+    }
     TestChannel c(h.facility);
     c.openSessionChannel();
     c.handleOpenSuccess(9, 1024, 1024);
     h.sent.clear();
-    QTest::ignoreMessage(QtWarningMsg, "Misbehaving server does not respect local window, clipping.");
-    c.handleChannelData(QByteArray(Mi16 + 1, 'a'));
-    QCOMPARE(c.received.size(), int(Mi16));
-    QCOMPARE(h.takeTypes(), QList<int>{93});
+    const QByteArray beyond = "Server sent more data than the channel's window allows.";
+    QCOMPARE(errorOf([&] { c.handleChannelData(QByteArray(Mi16 + 1, 'a')); }), beyond);
+    QVERIFY(c.received.isEmpty());
+    QCOMPARE(c.localWindowSize(), Mi16);
+    QVERIFY(h.sent.isEmpty());
 
-    // After EOF the window is 0: later data is dropped, the adjust still goes.
+    // After EOF the window is 0: any later data is beyond it.
     c.handleChannelEof();
     QCOMPARE(c.localWindowSize(), 0u);
-    c.received.clear();
-    QTest::ignoreMessage(QtWarningMsg, "Misbehaving server does not respect local window, clipping.");
-    c.handleChannelData("late");
+    QCOMPARE(errorOf([&] { c.handleChannelData("late"); }), beyond);
+    QCOMPARE(errorOf([&] { c.handleChannelExtendedData(1, "late"); }), beyond);
     QVERIFY(c.received.isEmpty());
-    QCOMPARE(h.takeTypes(), QList<int>{93});
+    QVERIFY(h.sent.isEmpty());
 }
 
 void SshChannelsTest::closeWhileOpening()
@@ -507,8 +517,8 @@ void SshChannelsTest::unreadOutputHoldsTheWindow()
         h.data(0, chunk);
     QVERIFY(h.sent.isEmpty()); // 16 MiB unread: the window is used up
     QCOMPARE(SshRemoteProcessPrivate::channelOf(proc.data())->localWindowSize(), 0u);
-    QTest::ignoreMessage(QtWarningMsg, "Misbehaving server does not respect local window, clipping.");
-    h.data(0, "beyond");
+    QCOMPARE(errorOf([&] { h.data(0, "beyond"); }),
+             QByteArray("Server sent more data than the channel's window allows."));
     QCOMPARE(proc->bytesAvailable(), qint64(16) << 20);
 
     QCOMPARE(proc->read(1000).size(), 1000);

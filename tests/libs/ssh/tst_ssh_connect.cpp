@@ -11,10 +11,12 @@
 #include "support/wirebuilder.h"
 
 #include <libs/ssh/sshalgorithmlists.h>
+#include <libs/ssh/sshchannelmanager.h>
 #include <libs/ssh/sshconnection.h>
 #include <libs/ssh/sshconnectionprivate.h>
 #include <libs/ssh/sshkeyexchange.h>
 #include <libs/ssh/sshpassphraseprompt.h>
+#include <libs/ssh/sshremoteprocess.h>
 
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -169,6 +171,8 @@ private slots:
     void lowDelayOption();
     void keylessDispatch_data();
     void keylessDispatch();
+    void channelLimitsEndTheConnection_data();
+    void channelLimitsEndTheConnection();
 
     void logins_data();
     void logins();
@@ -534,6 +538,61 @@ void SshConnectTest::keylessDispatch()
         QCOMPARE(errors.size(), 1);
         QCOMPARE(engine.errorString(), error);
     }
+}
+
+// A server that breaks the limits of a channel the client opened: a maximum
+// packet of 0, data after its own EOF (past the window, which is 0 then). The connection ends with a protocol error; the client
+// sends nothing but the EOF and CLOSE of a channel that was open (without
+// keys, no DISCONNECT either).
+void SshConnectTest::channelLimitsEndTheConnection_data()
+{
+    QTest::addColumn<QList<QByteArray>>("frames");
+    QTest::addColumn<QList<int>>("replies");
+    QTest::addColumn<QByteArray>("message");
+
+    using L = QList<QByteArray>;
+    QTest::newRow("maximum packet 0")
+        << L{byte(91) + u32(0) + u32(3) + u32(0x200000) + u32(0)} << QList<int>{}
+        << QByteArray("Server announced a maximum packet size of 0.");
+    QTest::newRow("data after the server's EOF")
+        << L{byte(91) + u32(0) + u32(3) + u32(0x200000) + u32(0x8000), byte(99) + u32(0), byte(96) + u32(0),
+             byte(94) + u32(0) + str("late")}
+        << QList<int>{98, 96, 97} << QByteArray("Server sent more data than the channel's window allows.");
+}
+
+void SshConnectTest::channelLimitsEndTheConnection()
+{
+    QFETCH(QList<QByteArray>, frames);
+    QFETCH(QList<int>, replies);
+    QFETCH(QByteArray, message);
+
+    ScriptedPeer peer;
+    QVERIFY(peer.listen());
+    Internal::SshConnectionPrivate engine(nullptr, tst_ssh_connect::parameters(peer.server.serverPort(), AuthPassword, "pw",
+                                                                               QString(), 30));
+    QSignalSpy errors(&engine, &Internal::SshConnectionPrivate::error);
+    engine.connectToHost();
+    QVERIFY(peer.accept());
+    Internal::SshConnectionPrivateTester::enter(engine, Internal::ConnectionEstablished);
+    const QSharedPointer<SshRemoteProcess> process = engine.channelManager()->createRemoteProcess("cat");
+    // The channel ends before the process object, also when a check fails.
+    const auto release = qScopeGuard(
+        [&] { engine.channelManager()->closeAllChannels(Internal::SshChannelManager::CloseAndReset); });
+    process->start();
+    QVERIFY(waitFor([&] { return !peer.payloads().isEmpty(); }, 5000));
+    QCOMPARE(peer.payloads().at(0), byte(90) + str("session") + u32(0) + u32(0x1000000) + u32(0x8000));
+    for (const QByteArray &f : frames)
+        peer.socket->write(frame(f));
+    QVERIFY(waitFor([&] { return !errors.isEmpty(); }, 10000));
+    QTest::qWait(100);
+
+    QCOMPARE(errors.size(), 1);
+    QCOMPARE(int(engine.errorState()), int(SshErrorProtocol));
+    QCOMPARE(engine.errorString(), "SSH Protocol error: " + QString::fromLatin1(message));
+    QList<int> types;
+    for (const QByteArray &p : peer.payloads().mid(1))
+        types << int(quint8(p.at(0)));
+    QCOMPARE(types, replies);
 }
 
 // ---------------------------------------------------------------------------
