@@ -125,6 +125,7 @@ void AbstractSshChannel::handleOpenSuccess(quint32 remoteChannelId, quint32 remo
                remoteChannelId, remoteWindowSize, remoteMaxPacketSize);
     m_remoteChannel = remoteChannelId;
     m_remoteWindow = remoteWindowSize;
+    m_remoteWindowPeak = remoteWindowSize;
     m_remoteMaxPacketSize = remoteMaxPacketSize;
     setChannelState(Open);
     if (oldState == CloseRequested)
@@ -158,6 +159,7 @@ void AbstractSshChannel::handleWindowAdjust(quint32 bytesToAdd)
                                    "Illegal window size requested.");
     }
     m_remoteWindow = quint32(newValue);
+    m_remoteWindowPeak = std::max(m_remoteWindowPeak, m_remoteWindow);
     // Nothing goes after the end of data.
     if (m_state == CloseRequested && !m_closeOwed)
         return;

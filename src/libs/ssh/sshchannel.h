@@ -43,6 +43,14 @@ public:
 
     void setChannelState(ChannelState state);
     void closeChannel();
+    // Queued data waits for the server's window.
+    bool waitsForWindow() const
+    {
+        return m_state == Open && quint32(m_sendBuffer.size()) > m_remoteWindow;
+    }
+    // Of the largest window the server has given, the part it holds: sent
+    // to it and not given back yet.
+    quint32 windowHeldByServer() const { return m_remoteWindowPeak - m_remoteWindow; }
     // Sends what queueData() left for later, as far as the window allows.
     void flushQueuedData()
     {
@@ -123,6 +131,7 @@ private:
     quint32 m_remoteChannel = 0xFFFFFFFF;
     quint32 m_localWindow;
     quint32 m_remoteWindow = 0;
+    quint32 m_remoteWindowPeak = 0;
     quint32 m_remoteMaxPacketSize = 0;
     ChannelState m_state = Inactive;
     // The server closed the channel: nothing more goes to it.

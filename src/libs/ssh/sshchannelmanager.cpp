@@ -215,6 +215,15 @@ void SshChannelManager::flushQueuedData()
         channel->flushQueuedData();
 }
 
+bool SshChannelManager::waitsForWindow(quint32 held) const
+{
+    for (const AbstractSshChannel *channel : qAsConst(m_channels)) {
+        if (channel->waitsForWindow() && channel->windowHeldByServer() >= held)
+            return true;
+    }
+    return false;
+}
+
 // Answers to global requests come in request order (RFC 4254 section 4):
 // each belongs to the oldest waiting forward server.
 void SshChannelManager::handleRequestSuccess(const SshIncomingPacket &packet)

@@ -49,6 +49,9 @@ public:
     int closeAllChannels(CloseAllMode mode);
     // Sends what channels queued while the server's packets were handled.
     void flushQueuedData();
+    // Some channel's queued data waits for the server's window while the
+    // server holds at least 'held' bytes of that window.
+    bool waitsForWindow(quint32 held) const;
     int channelCount() const { return m_channels.size(); }
     quint32 nextLocalChannelId() const { return m_nextLocalChannelId; }
     QString x11DisplayName() const { return m_x11DisplayInfo.displayName; }

@@ -38,6 +38,7 @@ SshConnectionPrivate::SshConnectionPrivate(SshConnection *conn,
     // another thread.
     m_timeoutTimer.setParent(this);
     m_keepAliveTimer.setParent(this);
+    m_readPause.setParent(this);
     setupPacketHandlers();
     m_socket->setProxy((m_connParams.options & SshNoProxy) ? QNetworkProxy::NoProxy
                                                            : QNetworkProxy::DefaultProxy);
@@ -252,6 +253,8 @@ void SshConnectionPrivate::handleIncomingData()
         || m_socket->state() != QAbstractSocket::ConnectedState)
         return;
 
+    // Data came: a pause of the socket's reading ends here.
+    m_readPause.end();
     try {
         if (m_serverId.isEmpty()) {
             m_incomingData += m_socket->readAll();
@@ -290,6 +293,11 @@ void SshConnectionPrivate::handleIncomingData()
             else
                 m_incomingData.remove(0, offset);
         }
+        // An upload waits for the server's window: its adjusts are read
+        // after a short pause, several at once (sshreadpause.h).
+        if (m_state == ConnectionEstablished && (m_connParams.options & SshNoProxy)
+            && m_channelManager->waitsForWindow(SshReadPause::MinWindowHeld))
+            m_readPause.start(m_socket);
     } catch (const SshHostKeyException &e) {
         closeConnection(e.reason(), SshErrorHostKey, e.message(), e.userText());
     } catch (const SshServerException &e) {
@@ -746,6 +754,7 @@ void SshConnectionPrivate::closeConnection(quint32 reason, SshError error,
 
     m_error = error;
     m_errorString = userErrorString;
+    m_readPause.end();
     m_timeoutTimer.stop();
     disconnect(m_socket, nullptr, this, nullptr);
     disconnect(&m_timeoutTimer, nullptr, this, nullptr);

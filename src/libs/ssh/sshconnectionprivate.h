@@ -6,6 +6,7 @@
 
 #include "sshconnection.h"
 #include "sshincomingpacket.h"
+#include "sshreadpause.h"
 #include "sshsendfacility.h"
 #include "sshserveridentification.h"
 
@@ -143,6 +144,7 @@ private:
     QByteArray m_hostKey;
     QTimer m_timeoutTimer;
     QTimer m_keepAliveTimer;
+    SshReadPause m_readPause{nullptr};
     bool m_ignoreNextPacket = false;
     SshConnection *m_conn;
     quint64 m_lastInvalidMsgSeqNr = ~quint64(0);

@@ -173,6 +173,7 @@ private slots:
     void keylessDispatch();
     void channelLimitsEndTheConnection_data();
     void channelLimitsEndTheConnection();
+    void smallWindowAdjustsDuringAnUpload();
 
     void logins_data();
     void logins();
@@ -593,6 +594,57 @@ void SshConnectTest::channelLimitsEndTheConnection()
     for (const QByteArray &p : peer.payloads().mid(1))
         types << int(quint8(p.at(0)));
     QCOMPARE(types, replies);
+}
+
+// An upload that waits for the server's window while the server holds a MiB
+// of it, the window coming back 64 KiB at a time after each 64 KiB that
+// arrived (as OpenSSH's server gives it): the client pauses its reading
+// between the adjusts, yet takes each one, and every byte goes out in order.
+void SshConnectTest::smallWindowAdjustsDuringAnUpload()
+{
+    ScriptedPeer peer;
+    QVERIFY(peer.listen());
+    // As the program connects: no Nagle delay of the last piece of a write.
+    SshConnectionParameters p = tst_ssh_connect::parameters(peer.server.serverPort(), AuthPassword, "pw", QString(), 30);
+    p.options |= SshLowDelay;
+    Internal::SshConnectionPrivate engine(nullptr, p);
+    engine.connectToHost();
+    QVERIFY(peer.accept());
+    Internal::SshConnectionPrivateTester::enter(engine, Internal::ConnectionEstablished);
+    const QSharedPointer<SshRemoteProcess> process = engine.channelManager()->createRemoteProcess("cat");
+    const auto release = qScopeGuard(
+        [&] { engine.channelManager()->closeAllChannels(Internal::SshChannelManager::CloseAndReset); });
+    QSignalSpy started(process.data(), &SshRemoteProcess::started);
+    process->start();
+    QVERIFY(waitFor([&] { return !peer.payloads().isEmpty(); }, 5000));
+    const quint32 window = 1 << 20, step = 64 << 10;
+    peer.socket->write(frame(byte(91) + u32(0) + u32(3) + u32(window) + u32(0x8000)) + frame(byte(99) + u32(0)));
+    QVERIFY(waitFor([&] { return !started.isEmpty(); }, 5000));
+
+    QByteArray written(3 << 20, Qt::Uninitialized);
+    for (int i = 0; i < written.size(); ++i)
+        written[i] = char(i % 251);
+    process->write(written);
+    // The channel data so far, the client's packets taken as they come.
+    QByteArray data;
+    int parsed = int(peer.received.indexOf('\n')) + 1;
+    const auto arrived = [&]() -> const QByteArray & {
+        for (const QByteArray &p : keylessPayloads(QByteArray::fromRawData(peer.received.constData() + parsed,
+                                                                          peer.received.size() - parsed))) {
+            parsed += 4 + 1 + p.size() + quint8(peer.received.at(parsed + 4));
+            if (quint8(p.at(0)) == 94)
+                data += p.mid(9);
+        }
+        return data;
+    };
+    for (quint32 granted = window; granted < quint32(written.size()); granted += step) {
+        QVERIFY2(waitFor([&] { return arrived().size() >= int(granted); }, 5000),
+                 qPrintable(QString("%1 of %2 bytes").arg(arrived().size()).arg(granted)));
+        QCOMPARE(arrived().size(), int(granted)); // never beyond the window
+        peer.socket->write(frame(byte(93) + u32(0) + u32(step)));
+    }
+    QVERIFY(waitFor([&] { return arrived().size() == written.size(); }, 5000));
+    QVERIFY(arrived() == written);
 }
 
 // ---------------------------------------------------------------------------
