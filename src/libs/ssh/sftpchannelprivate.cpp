@@ -473,6 +473,7 @@ void SftpChannelPrivate::handleExitSignal(const SshChannelExitSignal &signal)
 
 void SftpChannelPrivate::closedHook()
 {
+    m_fileWriter.removeAll();
     // One report per id the caller holds: plain jobs, transfers under their
     // job id and directory jobs, unless their end was reported already.
     // A transfer has an entry per request in flight and a tree an entry per
@@ -821,6 +822,10 @@ void SftpChannelPrivate::reportRequestError(const QSharedPointer<AbstractSftpOpe
 {
     const bool wasFailed = op->failed;
     op->failed = true;
+    if (op->kind() == KindDownload) {
+        if (auto *file = qobject_cast<QFileDevice *>(op.staticCast<SftpDownload>()->localDevice.data()))
+            m_fileWriter.remove(file); // what it still had queued is of no use now
+    }
     QSharedPointer<SftpDownloadDir> downloadDir;
     if (op->kind() == KindListDir)
         downloadDir = op.staticCast<SftpListDir>()->parentDirJob;
@@ -1067,6 +1072,8 @@ bool SftpChannelPrivate::openLocalFileOfDownload(const QSharedPointer<SftpDownlo
         if (hasReason && !file->errorString().isEmpty())
             text += QLatin1String(": ") + file->errorString();
         reportRequestError(op, Failure, text);
+    } else if (op->fileSize >= quint64(SftpFileWriter::MinFileSize) && target) {
+        m_fileWriter.add(file);
     }
     return opened;
 }
@@ -1101,15 +1108,28 @@ void SftpChannelPrivate::handleReadData()
         finishTransferRequest(op, id);
         return;
     }
-    if (!op->localDevice->seek(qint64(op->localBase + chunkOffset))
-        || op->localDevice->write(reply.data) != reply.data.size()) {
-        reportRequestError(op, Failure,
-                           tr("Cannot write \"%1\": %2").arg(localNameOf(op->localDevice.data()),
-                                                               op->localDevice->errorString()));
-        finishTransferRequest(op, id);
-        return;
+    // A large file's data is written on the writer's thread (sftpfilewriter.h);
+    // a write of it that failed is told with the next reply or at the end.
+    auto *file = qobject_cast<QFileDevice *>(op->localDevice.data());
+    if (file && m_fileWriter.has(file)) {
+        if (const int error = m_fileWriter.error(file)) {
+            reportRequestError(op, Failure, writeFailureText(op, error));
+            finishTransferRequest(op, id);
+            return;
+        }
+        m_fileWriter.write(file, qint64(op->localBase + chunkOffset), reply.data.constData(), reply.data.size());
+        emit transferProgress(op->jobId, chunkOffset + got, op->fileSize);
+    } else {
+        if (!op->localDevice->seek(qint64(op->localBase + chunkOffset))
+            || op->localDevice->write(reply.data) != reply.data.size()) {
+            reportRequestError(op, Failure,
+                               tr("Cannot write \"%1\": %2").arg(localNameOf(op->localDevice.data()),
+                                                                   op->localDevice->errorString()));
+            finishTransferRequest(op, id);
+            return;
+        }
+        emit transferProgress(op->jobId, quint64(op->localDevice->pos()) - op->localBase, op->fileSize);
     }
-    emit transferProgress(op->jobId, quint64(op->localDevice->pos()) - op->localBase, op->fileSize);
     if (channelState() != Open)
         return; // a receiver closed the channel
     if (got > 0 && got < asked && (op->fileSize == 0 || chunkOffset + got < op->fileSize)) {
@@ -1129,6 +1149,14 @@ void SftpChannelPrivate::handleReadData()
         sendReadRequest(op, id);
 }
 
+// A write of the download writer's that failed, told as one of the
+// connection's thread would be.
+QString SftpChannelPrivate::writeFailureText(const QSharedPointer<SftpDownload> &op, int error)
+{
+    return tr("Cannot write \"%1\": %2").arg(localNameOf(op->localDevice.data()),
+                                              QString::fromLocal8Bit(std::strerror(error)));
+}
+
 bool SftpChannelPrivate::commitDownload(const QSharedPointer<SftpDownload> &op)
 {
     auto *saveFile = qobject_cast<SftpTargetFile *>(op->localDevice.data());
@@ -1137,6 +1165,10 @@ bool SftpChannelPrivate::commitDownload(const QSharedPointer<SftpDownload> &op)
     // An empty remote file sends no data: its local file is made here.
     if (!saveFile->isOpen() && !openLocalFileOfDownload(op))
         return false;
+    if (const int error = m_fileWriter.finish(saveFile)) {
+        reportRequestError(op, Failure, writeFailureText(op, error));
+        return false;
+    }
     if (!saveFile->commit()) {
         reportRequestError(op, Failure, saveFile->errorString());
         return false;

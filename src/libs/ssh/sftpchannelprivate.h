@@ -4,6 +4,7 @@
 #pragma once
 
 #include "sftpchannel.h"
+#include "sftpfilewriter.h"
 #include "sftpincomingpacket.h"
 #include "sftpoperation.h"
 #include "sshchannel.h"
@@ -116,6 +117,7 @@ private:
     void sendTransferCloseHandle(const QSharedPointer<AbstractSftpTransfer> &op, quint32 requestId);
     bool openLocalFileOfDownload(const QSharedPointer<SftpDownload> &op);
     bool commitDownload(const QSharedPointer<SftpDownload> &op);
+    static QString writeFailureText(const QSharedPointer<SftpDownload> &op, int error);
     void downloadCompleted(const QSharedPointer<SftpDownload> &op);
 
     // The steps of an overwriting upload around its transfer.
@@ -197,6 +199,7 @@ private:
     int m_maxTreeFiles = MaxTreeFiles;
     SftpRequestPacket m_outgoingPacket;
     SftpIncomingPacket m_incomingPacket;
+    SftpFileWriter m_fileWriter; // the data of large downloads
     SftpJobId m_nextJobId = 0;
     SftpState m_sftpState = SftpInactive;
     // The temporary files of this channel's uploads that are being written.

@@ -414,6 +414,7 @@ private slots:
     void uploadsReplaceWhole_data();
     void uploadsReplaceWhole();
     void fullDiskUploadKeepsOldFile();
+    void fullDiskDownloadKeepsOldFile();
     void hostileServer_data();
     void hostileServer();
     void overlongReadReply_data();
@@ -1205,6 +1206,30 @@ void SftpTest::fullDiskUploadKeepsOldFile()
     QCOMPARE(readFile(target), QByteArray("old inputfile"));
     QCOMPARE(QDir(QFileInfo(target).path()).entryList(QDir::Files | QDir::Hidden),
              (QStringList{"filler", "inputfile"}));
+}
+
+// A full disk stops a download of a file large enough that its data is
+// written beside the connection's work: the failure is told with the
+// system's reason, the old file stays whole and, once the transfer has
+// wound down, no temporary file is left.
+void SftpTest::fullDiskDownloadKeepsOldFile()
+{
+    CFullDisk disk(QByteArrayLiteral("2m"));
+    QVERIFY2(disk.isMounted(), "tmpfs mount");
+    const QString target = disk.filePath("grid.x");
+    QVERIFY(writeFile(target, "old grid"));
+    QVERIFY(writeFile(remote("biggrid"), randomBytes(6 << 20, 82)));
+    chownToTestUser(remote("biggrid"));
+    {
+        Client c(SshdSession::parameters(*m_sshd));
+        QVERIFY(c.ok());
+        const Finished f = c.wait(c.channel->downloadFile(remote("biggrid"), target, SftpOverwriteExisting));
+        QCOMPARE(f.error, Failure);
+        QCOMPARE(f.text, QStringLiteral("Cannot write \"%1\": No space left on device").arg(target));
+        QCOMPARE(readFile(target), QByteArray("old grid"));
+    }
+    // Once the transfer has wound down.
+    QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"grid.x"});
 }
 
 void SftpTest::hostileServer_data()
