@@ -3,7 +3,7 @@
 #include "model/planecut.h"
 
 #include "core/largearray.h"
-#include "core/unwrittenvector.h"
+#include "core/vectorstorage.h"
 #include "core/workerthreads.h"
 #include "model/grid.h"
 #include "model/internal/pointreader.h"
@@ -185,7 +185,7 @@ template <class T>
 void growOutputUnwritten(QVector<T>& values, qint64 keep, qint64 size)
 {
     const qint64 room = std::min<qint64>(size + size / 8, std::numeric_limits<int>::max());
-    CUnwrittenVector::grow(values, keep, size, room);
+    CVectorStorage::grow(values, keep, size, room);
 }
 
 // The raw write positions see the vectors' elements as flat arrays.
@@ -570,8 +570,6 @@ struct SRunShare
     SBrickShare share;
     std::atomic<int> state{kCutting};
     bool kept = false;
-    // Whether its polygons stand in the outputs (see CPolygonSlots).
-    bool copied = false;
 };
 
 // The ends of the room the outputs of a cut have: points, point list
@@ -582,65 +580,25 @@ struct SOutputRoom
 };
 
 // The polygons of a cut by bricks past those the list held before it: room
-// that is left unconstructed, each slot constructed in place by the thread
-// that copies its polygon (its pages first touched there, and a slot the
-// cut does not fill never touched), and taken into the list's size once
-// all of them stand. A list is a pointer to its header; its elements move
-// by their bytes.
+// of empty polygons, each filled by the thread that copies its polygon, and
+// the list cut back to the polygons the cut gave once all of them stand.
+// (Slots left unconstructed, first touched by the copying threads, saved
+// nothing measurable: the list holds a pointer a polygon.)
 class CPolygonSlots
 {
 public:
-    using Data = QTypedArrayData<QVector<qint64>>;
-
-    // Room for room polygons in all, no slot past the size constructed.
+    // Room for room polygons in all.
     static void open(QVector<QVector<qint64>>& polygons, qint64 room)
     {
         if (room > std::numeric_limits<int>::max())
             throw std::bad_alloc();
-        polygons.detach();
-        if (room > polygons.capacity())
-            polygons.reserve(int(room));
+        if (room > polygons.size())
+            polygons.resize(int(room));
     }
-    // Grows the room to room polygons, moving the slots of the old room
-    // (constructed or not) with the list.
-    static void grow(QVector<QVector<qint64>>& polygons, qint64 oldRoom, qint64 room)
-    {
-        if (room > std::numeric_limits<int>::max())
-            throw std::bad_alloc();
-        Data* old = header(polygons);
-        if (old->alloc == 0 || oldRoom <= polygons.size()) {
-            open(polygons, room);
-            return;
-        }
-        Data* grown = Data::allocate(size_t(room));
-        if (!grown)
-            throw std::bad_alloc();
-        std::memcpy(static_cast<void*>(grown->begin()), static_cast<const void*>(old->begin()),
-                    size_t(oldRoom) * sizeof(QVector<qint64>));
-        grown->size = old->size;
-        std::memcpy(static_cast<void*>(&polygons), &grown, sizeof(grown));
-        Data::deallocate(old);
-    }
-    // Takes the slots up to count, all of them constructed, into the size.
+    // The list ends after count polygons.
     static void close(QVector<QVector<qint64>>& polygons, qint64 count)
     {
-        if (count > polygons.size())
-            header(polygons)->size = int(count);
-    }
-    static void destroy(QVector<qint64>* first, qint64 count)
-    {
-        for (qint64 n = 0; n < count; ++n)
-            first[n].~QVector<qint64>();
-    }
-
-private:
-    static_assert(sizeof(QVector<QVector<qint64>>) == sizeof(Data*), "a list is its header pointer");
-    static_assert(QTypeInfo<QVector<qint64>>::isRelocatable, "a polygon moves by its bytes");
-    static Data* header(QVector<QVector<qint64>>& polygons)
-    {
-        Data* data;
-        std::memcpy(&data, static_cast<const void*>(&polygons), sizeof(data));
-        return data;
+        polygons.resize(int(count));
     }
 };
 
@@ -1051,25 +1009,24 @@ public:
         const qint64 expected = qint64(std::min(4.0 * side * side, brickPoints) * double(reached.size())) + 64;
         const qint64 polygonsBefore = m_polygons.size();
         const qint64 trianglesBefore = m_triangles.size();
-        CTailPages tails;
-        SOutputRoom room = makeRoom(expected, trianglesBefore, polygonsBefore, tails);
-        IVector3D* triangleData = m_triangles.data();
-        QVector<qint64>* polygonData = m_polygons.data();
-        // Polygons a finished cut left are written over where they fit.
-        QVector<QVector<qint64>> recycled = CPolygonRecycler::instance().take();
-        const SRecycled reuse{recycled.isEmpty() ? nullptr : recycled.data(), qint64(recycled.size()),
-                              polygonsBefore};
-        const size_t run = std::max<size_t>(kLeastShare, reached.size() / (size_t(workerCount) * kRunsPerThread));
-        const size_t runCount = (reached.size() + run - 1) / run;
-        std::vector<SRunShare> runs(runCount);
         try {
+            CTailPages tails;
+            SOutputRoom room = makeRoom(expected, trianglesBefore, polygonsBefore, tails);
+            IVector3D* triangleData = m_triangles.data();
+            QVector<qint64>* polygonData = m_polygons.data();
+            // Polygons a finished cut left are written over where they fit.
+            QVector<QVector<qint64>> recycled = CPolygonRecycler::instance().take();
+            const SRecycled reuse{recycled.isEmpty() ? nullptr : recycled.data(), qint64(recycled.size()),
+                                  polygonsBefore};
+            const size_t run =
+                std::max<size_t>(kLeastShare, reached.size() / (size_t(workerCount) * kRunsPerThread));
+            const size_t runCount = (reached.size() + run - 1) / run;
+            std::vector<SRunShare> runs(runCount);
             return cutRuns(reached, workerCount, expected, run, runs, room, trianglesBefore, polygonsBefore,
                            triangleData, polygonData, reuse, tails);
         } catch (...) {
-            // The polygons that stand past the list's size go with it.
-            for (const SRunShare& r : runs)
-                if (r.copied)
-                    CPolygonSlots::destroy(m_polygons.data() + r.share.polygonAt, r.share.polygons);
+            // The list keeps the polygons it held before.
+            m_polygons.resize(int(polygonsBefore));
             throw;
         }
     }
@@ -1151,7 +1108,6 @@ private:
                     } else if (placed.points > 0) {
                         reach(tails, placed, pending[done], runCount);
                         copyBrick(out, placed, triangleData, polygonData, reuse);
-                        waiting.copied = true;
                     }
                 }
                 pending.erase(pending.begin(), pending.begin() + long(done));
@@ -1194,7 +1150,6 @@ private:
                     if (r.kept && r.share.worker == worker && r.share.points > 0) {
                         reach(tails, r.share, n, runCount);
                         copyBrick(out, r.share, triangleData, polygonData, reuse);
-                        r.copied = true;
                     }
                 }
             });
@@ -1246,7 +1201,7 @@ private:
     static qint64 roomFor(QVector<T>& values, qint64 keep, qint64 least, qint64 wanted)
     {
         const qint64 size = std::max<qint64>(values.size(), values.capacity());
-        if (size >= least && CUnwrittenVector::extendInPlace(values, size))
+        if (size >= least && CVectorStorage::extendInPlace(values, size))
             return size;
         if (values.size() >= least)
             return values.size();
@@ -1327,7 +1282,7 @@ private:
             room.triangles = triangles;
         }
         if (polygons > room.polygons) {
-            CPolygonSlots::grow(m_polygons, room.polygons, polygons);
+            CPolygonSlots::open(m_polygons, polygons);
             room.polygons = polygons;
         }
     }
@@ -1641,22 +1596,18 @@ private:
                     qint64* numbers = polygon.data();
                     for (qint64 m = 0; m < size; ++m)
                         numbers[m] = *entry++ + shift;
-                    new (target + n) QVector<qint64>(std::move(polygon));
+                    target[n] = std::move(polygon);
                     continue;
                 }
             }
             // Room for the six points of most cut cells, so that the next
             // cut can write any such cell over it.
-            QTypedArrayData<qint64>* data = QTypedArrayData<qint64>::allocate(size_t(std::max<qint64>(size, 6)));
-            if (!data) {
-                CPolygonSlots::destroy(target, n);
-                throw std::bad_alloc();
-            }
-            data->size = int(size);
-            qint64* numbers = data->begin();
+            QVector<qint64>& made = target[n];
+            made.reserve(int(std::max<qint64>(size, 6)));
+            made.resize(int(size));
+            qint64* numbers = made.data();
             for (qint64 m = 0; m < size; ++m)
                 numbers[m] = *entry++ + shift;
-            new (target + n) QVector<qint64>(QArrayDataPointerRef<qint64>{data});
         }
     }
 
@@ -2011,11 +1962,9 @@ private:
         }
         if (cell.count < 3)
             return;
-        QTypedArrayData<qint64>* data = QTypedArrayData<qint64>::allocate(size_t(cell.count));
-        if (!data)
-            throw std::bad_alloc();
-        data->size = cell.count;
-        qint64* order = data->begin();
+        QVector<qint64>& made = polygonData[polygon++];
+        made = QVector<qint64>(cell.count);
+        qint64* order = made.data();
         if (cell.count == 3) {
             order[0] = first;
             order[1] = first + 1;
@@ -2027,7 +1976,6 @@ private:
         }
         for (int m = 1; m + 1 < cell.count; ++m)
             triangleData[triangle++] = IVector3D(order[0], order[m], order[m + 1]);
-        polygonData[polygon++] = QVector<qint64>(QArrayDataPointerRef<qint64>{data});
     }
 
     // The points of the box being scanned and their plane values, I fastest

@@ -2,7 +2,7 @@
 // searches, lookup blocks and inverse-distance interpolation).
 #include "model/solution.h"
 
-#include "core/unwrittenvector.h"
+#include "core/vectorstorage.h"
 #include "core/workerthreads.h"
 #include "model/grid.h"
 #include "model/heldsolutionvalues.h"
@@ -368,10 +368,10 @@ bool CSolution::buildLookupBlocksFromArray(SLookupBlocks& blocks, const IVector3
     const long long count = (g.nI + 1) * (g.nJ + 1) * layers;
     // Every block is written by the thread of its layer, which first
     // touches the pages of its part.
-    CUnwrittenVector::grow(blocks.minIJK, 0, count, count);
-    CUnwrittenVector::grow(blocks.maxIJK, 0, count, count);
-    CUnwrittenVector::grow(blocks.min, 0, count, count);
-    CUnwrittenVector::grow(blocks.max, 0, count, count);
+    CVectorStorage::grow(blocks.minIJK, 0, count, count);
+    CVectorStorage::grow(blocks.maxIJK, 0, count, count);
+    CVectorStorage::grow(blocks.min, 0, count, count);
+    CVectorStorage::grow(blocks.max, 0, count, count);
     const unsigned threads = layout.count >= kParallelLookupPoints ? CGrid::usableThreads() : 1u;
     IVector3D* blockLower = blocks.minIJK.data();
     IVector3D* blockUpper = blocks.maxIJK.data();

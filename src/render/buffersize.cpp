@@ -1,19 +1,15 @@
 // CBufferSize: 64-bit element counts checked against one array's limits.
 #include "render/buffersize.h"
 
+#include "core/vectorstorage.h"
+
 #include <QStringList>
 
-#include <limits>
 #include <stdexcept>
 
 qint64 CBufferSize::limit(size_t elementBytes, size_t elementAlignment)
 {
-    // The header Qt puts before the elements, padded to their alignment.
-    const size_t header = sizeof(QArrayData) + (elementAlignment > alignof(QArrayData)
-                                                     ? elementAlignment - alignof(QArrayData)
-                                                     : 0);
-    const size_t bytes = size_t(std::numeric_limits<int>::max()) - header;
-    return qint64(bytes / std::max<size_t>(elementBytes, 1));
+    return CVectorStorage::limit(elementBytes, elementAlignment);
 }
 
 qint64 CBufferSize::product(std::initializer_list<qint64> factors, qint64 limit)

@@ -8,7 +8,6 @@
 // are drawn.
 #pragma once
 
-#include <QArrayData>
 #include <QtGlobal>
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 
 #include "core/debugger.h"
 #include "core/disposer.h"
-#include "core/unwrittenvector.h"
+#include "core/vectorstorage.h"
 #include "core/workerthreads.h"
 #include "model/grid.h"
 #include "model/gridmanager.h"
@@ -544,10 +544,10 @@ void CISOSurfaceCutter::cutStructured(IGrid* grid, IStructredSolution* solution,
         throw std::bad_alloc();
     // Left unwritten until the threads write their pieces: a fresh cloud's
     // pages are first touched there, spread over the threads.
-    CUnwrittenVector::grow(cloud.points, start, total, total);
-    CUnwrittenVector::grow(cloud.nodeA, start, total, total);
-    CUnwrittenVector::grow(cloud.nodeB, start, total, total);
-    CUnwrittenVector::grow(cloud.weights, start, total, total);
+    CVectorStorage::grow(cloud.points, start, total, total);
+    CVectorStorage::grow(cloud.nodeA, start, total, total);
+    CVectorStorage::grow(cloud.nodeB, start, total, total);
+    CVectorStorage::grow(cloud.weights, start, total, total);
     DVector3D* points = cloud.points.data();
     IVector3D* nodeA = cloud.nodeA.data();
     IVector3D* nodeB = cloud.nodeB.data();

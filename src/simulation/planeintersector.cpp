@@ -7,7 +7,7 @@
 #include "core/workerthreads.h"
 #include "core/memoryshortage.h"
 #include "core/storedstream.h"
-#include "core/unwrittenvector.h"
+#include "core/vectorstorage.h"
 #include "model/grid.h"
 #include "model/gridmanager.h"
 #include "model/heldsolutionvalues.h"
@@ -498,7 +498,7 @@ void CPlaneIntersector::cutGrid(IGrid* grid, const IVector3D& lower, const IVect
     // The room is taken as the lists' sizes without writing it: the cut
     // writes what it uses and the rest is cut off after it.
     auto takeRoom = [](auto& values, int size) {
-        if (!CUnwrittenVector::extendInPlace(values, size))
+        if (!CVectorStorage::extendInPlace(values, size))
             values.resize(size);
     };
     const int common = qMin(qMin(points.capacity(), nodeA.capacity()), qMin(nodeB.capacity(), factors.capacity()));
