@@ -163,6 +163,11 @@ void CItemPanel::showEvent(QShowEvent* event)
     }
 }
 
+void CItemPanel::connectDeleted(CSimulationManager* registry)
+{
+    connect(this, &CItemPanel::SignalDeleted, registry, &CSimulationManager::SlotItemPanelDeleted);
+}
+
 CItemPanel::~CItemPanel()
 {
     // The trees outlive this part of the panel while QWidget deletes its

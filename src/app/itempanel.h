@@ -57,6 +57,7 @@ public:
 
     // IItemPanel.
     QObject* getItemPanelObject() override { return this; }
+    void connectDeleted(CSimulationManager* registry) override;
     void setViewId(qint64 viewId) override { m_nViewId = viewId; }
     qint64 getViewId() const override { return m_nViewId; }
     void setSimulationId(qint64 simulationId) override;

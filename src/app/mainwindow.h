@@ -322,7 +322,7 @@ public slots:
     void SlotAnalyzeItemLoaded(qint64 nViewIndex, qint64 nAnalyzeItemId);
     void SlotCameraChange(qint64 nViewIndex, CameraOperator_e eCameraOperator, SCameraOperator sOperator);
     void SlotPointSelected(DVector3D dXYZ, IVector3D nIJK);
-    void SlotMouseClickReceiver(IMouseClickReceiver* pMouseClickReceiver);
+    void SlotMouseClickReceiver(IMouseClickReceiver* pMouseClickReceiver) override;
     void SlotPopupMenu();
     void SlotUpdatePreferences();
     void SlotNewSimulation();

@@ -5,6 +5,7 @@
 
 #include "core/dvector3d.h"
 #include "simulation/selectableregistry.h"
+#include "simulation/selectableregistrysignals.h"
 
 #include <QHash>
 #include <QObject>
@@ -14,7 +15,7 @@
 
 class ISelectable;
 
-class CSelectableManager : public QObject, public ISelectableRegistry
+class CSelectableManager : public CSelectableRegistrySignals, public ISelectableRegistry
 {
     Q_OBJECT
 
@@ -80,13 +81,15 @@ public:
     // The selectable under the mouse pointer; the views write it.
     ISelectable* m_pHoveredSelectable = nullptr;
 
+    CSelectableRegistrySignals* getSignals() override { return this; }
+
+    // SignalSelectableDeleted and SignalUpdateSelectable are
+    // CSelectableRegistrySignals', for the code below the selectables.
 signals:
     void SignalSelectableCreated(ISelectable* pSelectable);
     void SignalSelectableMaskChanged(ISelectable* pSelectable);
-    void SignalSelectableDeleted(ISelectable* pSelectable);
     void SignalSelectableDoubleClicked(ISelectable* pSelectable);
     void SignalSelectableDoubleClicked(QVector<ISelectable*> pSelectableList);
-    void SignalUpdateSelectable(ISelectable* pSelectable);
     void SignalSelectableDisplayOnNodes(ISelectable* pSelectable);
     void SignalSelectionChanged(qint64 nViewId, qint64 nSimulationId);
 

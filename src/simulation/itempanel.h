@@ -6,6 +6,7 @@
 
 #include <QtGlobal>
 
+class CSimulationManager;
 class ISelectable;
 class QObject;
 
@@ -14,9 +15,12 @@ class IItemPanel
 public:
     virtual ~IItemPanel() = default;
 
-    // The panel as a QObject. It emits SignalDeleted(qint64 viewId, qint64
-    // simulationId) from its destructor; deleting this object deletes the panel.
+    // The panel as a QObject; deleting this object deletes the panel.
     virtual QObject* getItemPanelObject() = 0;
+    // Connects the panel's SignalDeleted(qint64 viewId, qint64 simulationId),
+    // which it emits from its destructor, to the registry's
+    // SlotItemPanelDeleted: the panel's only connection to the registry.
+    virtual void connectDeleted(CSimulationManager* registry) = 0;
 
     virtual void setViewId(qint64 viewId) = 0;
     virtual qint64 getViewId() const = 0;

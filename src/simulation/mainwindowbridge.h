@@ -61,6 +61,9 @@ public:
     // The receiver that picked points currently go to; null for none. A
     // receiver withdraws only while it is the current one.
     virtual IMouseClickReceiver* getMouseClickReceiver() const { return nullptr; }
+    // Makes the receiver the one picked points go to (null: none); a window
+    // that takes no picks ignores it.
+    virtual void SlotMouseClickReceiver(IMouseClickReceiver* receiver) { Q_UNUSED(receiver) }
     // The OpenGL system information of the active 3D view; empty without one.
     virtual QString getActiveViewSystemInfo() const { return QString(); }
     // 0 when a 3D pane is expanded to fill the view area, 1 for an analysis

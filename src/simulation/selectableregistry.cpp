@@ -39,3 +39,9 @@ ISelectableRegistry* SelectableRegistry()
 {
     return installed();
 }
+
+CSelectableRegistrySignals* SelectableRegistrySignals()
+{
+    ISelectableRegistry* registry = SelectableRegistry();
+    return registry ? registry->getSignals() : nullptr;
+}

@@ -12,6 +12,7 @@
 #include <QPointF>
 #include <QVector>
 
+class CSelectableRegistrySignals;
 class ISelectable;
 
 class ISelectableRegistry
@@ -62,9 +63,15 @@ public:
     virtual QVector<qint64> getSelectableFromIdentification(QByteArray bytes, qint64 viewId,
                                                             qint64 simulationId) const = 0;
 
+    // The registry's notifications that code below the selectables follows;
+    // null where it gives none.
+    virtual CSelectableRegistrySignals* getSignals() { return nullptr; }
+
     // Makes the registry reachable through SelectableRegistry(); null removes it.
     static void install(ISelectableRegistry* registry);
 };
 
 // The installed selectable registry, or null.
 ISelectableRegistry* SelectableRegistry();
+// The installed registry's notifications, or null.
+CSelectableRegistrySignals* SelectableRegistrySignals();

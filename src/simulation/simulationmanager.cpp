@@ -118,8 +118,7 @@ void CSimulationManager::addSimulation(qint64 simulationId, qint64 viewId, qint6
         panel->setViewId(viewId);
         panel->setSimulationId(simulationId);
         panel->initializeData();
-        connect(panel->getItemPanelObject(), SIGNAL(SignalDeleted(qint64, qint64)), this,
-                SLOT(SlotItemPanelDeleted(qint64, qint64)));
+        panel->connectDeleted(this);
     }
     m_itemPanelList[v].append(panel);
     m_itemPanelDeletedList[v].append(false);
@@ -214,8 +213,8 @@ void CSimulationManager::removeSimulation(qint64 simulationId, qint64 viewId)
     // reads these lists while it answers.
     if (panel && !panelDeleted) {
         QObject* object = panel->getItemPanelObject();
-        disconnect(object, SIGNAL(SignalDeleted(qint64, qint64)), this,
-                   SLOT(SlotItemPanelDeleted(qint64, qint64)));
+        // Its SignalDeleted, its one connection to the registry.
+        disconnect(object, nullptr, this, nullptr);
         delete object;
     }
     if (i < 0)
@@ -634,10 +633,10 @@ void CSimulationManager::SlotItemPanelDeleted(qint64 viewId, qint64 simulationId
     int t = -1;
     if (!findPair(viewId, simulationId, v, t))
         return;
-    // The panel is inside its own destructor: only its QObject part is used.
+    // The panel is inside its own destructor: only its QObject part is used
+    // (its SignalDeleted, its one connection to the registry).
     if (QObject* object = sender())
-        disconnect(object, SIGNAL(SignalDeleted(qint64, qint64)), this,
-                   SLOT(SlotItemPanelDeleted(qint64, qint64)));
+        disconnect(object, nullptr, this, nullptr);
     m_itemPanelDeletedList[v][t] = true;
 }
 

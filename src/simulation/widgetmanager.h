@@ -6,13 +6,13 @@
 
 #include "simulation/mainwindowbridge.h"
 
+#include <QObject>
 #include <QString>
 #include <QVector>
 #include <QtGlobal>
 
 #include <functional>
 
-class QObject;
 class QWidget;
 
 enum WidgetName_e : qint32
@@ -45,6 +45,18 @@ public:
     // The first widget registered as WIDGET_MAIN_WINDOW, as the main window;
     // null when there is none or it is no bridge.
     IMainWindowBridge* getMainWindow() const;
+    // Hands the receivers of picked points the sender's signal names to the
+    // main window registered now, for as long as both live; nothing without
+    // one.
+    template <class Sender, class SignalClass>
+    void connectMouseClickReceiver(Sender* sender, void (SignalClass::*signal)(IMouseClickReceiver*)) const
+    {
+        IMainWindowBridge* bridge = getMainWindow();
+        QObject* window = getWidgetObject(WIDGET_MAIN_WINDOW);
+        if (bridge && window)
+            QObject::connect(sender, signal, window,
+                             [bridge](IMouseClickReceiver* receiver) { bridge->SlotMouseClickReceiver(receiver); });
+    }
 
     // How a batch command makes the program's main window, shown (hidden
     // while no one can see it, for the command to show once it has opened

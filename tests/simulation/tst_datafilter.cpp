@@ -4,6 +4,7 @@
 #include "core/namelists.h"
 #include "simulation/filters/datafiltermanager.h"
 #include "simulation/selectableregistry.h"
+#include "simulation/selectableregistrysignals.h"
 #include "simulation/simulationmanager.h"
 #include "support/programmabledatafilter.h"
 #include "support/standinregistry.h"
@@ -25,11 +26,10 @@ using Ids = QVector<qint64>;
 
 // The selectable registry as the selectable manager offers it: with the
 // deletion signal the filters listen to.
-class CSignallingRegistry : public QObject, public CStandInRegistry
+class CSignallingRegistry : public CSelectableRegistrySignals, public CStandInRegistry
 {
-    Q_OBJECT
-signals:
-    void SignalSelectableDeleted(ISelectable* pSelectable);
+public:
+    CSelectableRegistrySignals* getSignals() override { return this; }
 };
 
 // Five samples with column 0 = 0..4 and column 1 holding gaps.

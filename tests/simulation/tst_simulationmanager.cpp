@@ -58,6 +58,10 @@ public:
         emit SignalDeleted(m_viewId, m_simulationId);
     }
     QObject* getItemPanelObject() override { return this; }
+    void connectDeleted(CSimulationManager* registry) override
+    {
+        connect(this, &FakePanel::SignalDeleted, registry, &CSimulationManager::SlotItemPanelDeleted);
+    }
     void setViewId(qint64 viewId) override { m_viewId = viewId; }
     qint64 getViewId() const override { return m_viewId; }
     void setSimulationId(qint64 simulationId) override { m_simulationId = simulationId; }

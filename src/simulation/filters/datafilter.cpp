@@ -8,6 +8,7 @@
 #include "simulation/item.h"
 #include "simulation/selectable.h"
 #include "simulation/selectableregistry.h"
+#include "simulation/selectableregistrysignals.h"
 #include "simulation/simulation.h"
 #include "simulation/simulationmanager.h"
 #include "simulation/widgetmanager.h"
@@ -72,17 +73,10 @@ CDataFilter::CDataFilter(DataFilterType_e type, qint64 simulationId, bool addToM
     m_nIdentificationKey = drawKey();
     CDataFilter::initializeProperties();
     // The main window and the selectable registry live in higher layers:
-    // connect by signature, and only when they offer the other end.
-    if (QObject* window = WidgetManager()->getWidgetObject(WIDGET_MAIN_WINDOW)) {
-        if (window->metaObject()->indexOfSlot("SlotMouseClickReceiver(IMouseClickReceiver*)") >= 0)
-            connect(this, SIGNAL(SignalMouseClickReceiver(IMouseClickReceiver*)), window,
-                    SLOT(SlotMouseClickReceiver(IMouseClickReceiver*)));
-    }
-    if (auto* registry = dynamic_cast<QObject*>(SelectableRegistry())) {
-        if (registry->metaObject()->indexOfSignal("SignalSelectableDeleted(ISelectable*)") >= 0)
-            connect(registry, SIGNAL(SignalSelectableDeleted(ISelectable*)), this,
-                    SLOT(SlotSelectableDeleted(ISelectable*)));
-    }
+    // reached through what this layer declares of them, where they are.
+    WidgetManager()->connectMouseClickReceiver(this, &CDataFilter::SignalMouseClickReceiver);
+    if (CSelectableRegistrySignals* registry = SelectableRegistrySignals())
+        connect(registry, &CSelectableRegistrySignals::SignalSelectableDeleted, this, &CDataFilter::SlotSelectableDeleted);
     if (addToManager)
         DataFilterManager()->addDataFilter(this);
 }

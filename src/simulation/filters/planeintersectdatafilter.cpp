@@ -11,6 +11,7 @@
 #include "simulation/planeintersector.h"
 #include "simulation/selectable.h"
 #include "simulation/selectableregistry.h"
+#include "simulation/selectableregistrysignals.h"
 #include "simulation/simulation.h"
 #include "simulation/simulationmanager.h"
 #include "simulation/widgetmanager.h"
@@ -112,14 +113,11 @@ CPlaneIntersectDataFilter::CPlaneIntersectDataFilter(qint64 simulationId, qint64
     m_intersectorList = {first};
     CPlaneIntersectDataFilter::initializeProperties();
 
-    if (auto* registry = dynamic_cast<QObject*>(SelectableRegistry())) {
-        // The registry lives above this folder: its signals are found by name.
-        if (registry->metaObject()->indexOfSignal("SignalSelectableDeleted(ISelectable*)") >= 0)
-            connect(registry, SIGNAL(SignalSelectableDeleted(ISelectable*)), this,
-                    SLOT(SlotSelectableDeleted(ISelectable*)));
-        if (registry->metaObject()->indexOfSignal("SignalUpdateSelectable(ISelectable*)") >= 0)
-            connect(registry, SIGNAL(SignalUpdateSelectable(ISelectable*)), this,
-                    SLOT(SlotSelectableUpdated(ISelectable*)));
+    if (CSelectableRegistrySignals* registry = SelectableRegistrySignals()) {
+        connect(registry, &CSelectableRegistrySignals::SignalSelectableDeleted, this,
+                &CPlaneIntersectDataFilter::SlotSelectableDeleted);
+        connect(registry, &CSelectableRegistrySignals::SignalUpdateSelectable, this,
+                &CPlaneIntersectDataFilter::SlotSelectableUpdated);
     }
     connect(SimulationManager(), &CSimulationManager::SignalSimulationTimeChanged, this,
             &CPlaneIntersectDataFilter::SlotSimulationTimeChanged);

@@ -6,6 +6,7 @@
 #include "core/storedstream.h"
 #include "simulation/selectable.h"
 #include "simulation/selectableregistry.h"
+#include "simulation/selectableregistrysignals.h"
 #include "simulation/simulation.h"
 #include "simulation/simulationmanager.h"
 #include "variables/variable.h"
@@ -48,15 +49,12 @@ CSubjectDataFilter::~CSubjectDataFilter() = default;
 
 void CSubjectDataFilter::finishFrame(bool registerFilter)
 {
-    if (auto* registry = dynamic_cast<QObject*>(SelectableRegistry())) {
-        // The registry lives above this folder: its signals are found by name.
-        // This class's slot of the deletion hides the base's.
-        if (registry->metaObject()->indexOfSignal("SignalSelectableDeleted(ISelectable*)") >= 0)
-            connect(registry, SIGNAL(SignalSelectableDeleted(ISelectable*)), this,
-                    SLOT(SlotSelectableDeleted(ISelectable*)));
-        if (registry->metaObject()->indexOfSignal("SignalUpdateSelectable(ISelectable*)") >= 0)
-            connect(registry, SIGNAL(SignalUpdateSelectable(ISelectable*)), this,
-                    SLOT(SlotSelectableUpdated(ISelectable*)));
+    if (CSelectableRegistrySignals* registry = SelectableRegistrySignals()) {
+        // Beside the base's slot of the deletion, which the base connects.
+        connect(registry, &CSelectableRegistrySignals::SignalSelectableDeleted, this,
+                &CSubjectDataFilter::SlotSelectableDeleted);
+        connect(registry, &CSelectableRegistrySignals::SignalUpdateSelectable, this,
+                &CSubjectDataFilter::SlotSelectableUpdated);
     }
     connect(SimulationManager(), &CSimulationManager::SignalSimulationTimeChanged, this,
             &CSubjectDataFilter::SlotSimulationTimeChanged);

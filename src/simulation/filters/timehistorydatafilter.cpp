@@ -17,6 +17,7 @@
 #include "simulation/planeintersector.h"
 #include "simulation/selectable.h"
 #include "simulation/selectableregistry.h"
+#include "simulation/selectableregistrysignals.h"
 #include "simulation/simulation.h"
 #include "simulation/simulationmanager.h"
 #include "simulation/widgetmanager.h"
@@ -107,11 +108,9 @@ void CTimeHistoryDataFilter::connectSlots()
             &CTimeHistoryDataFilter::SlotSimulationTimeChanged);
     connect(SimulationManager(), &CSimulationManager::SignalSimulationNameChanged, this,
             &CTimeHistoryDataFilter::SlotSimulationNameChanged);
-    if (auto* registry = dynamic_cast<QObject*>(SelectableRegistry())) {
-        if (registry->metaObject()->indexOfSignal("SignalSelectableDeleted(ISelectable*)") >= 0)
-            connect(registry, SIGNAL(SignalSelectableDeleted(ISelectable*)), this,
-                    SLOT(SlotSelectableDeleted(ISelectable*)));
-    }
+    if (CSelectableRegistrySignals* registry = SelectableRegistrySignals())
+        connect(registry, &CSelectableRegistrySignals::SignalSelectableDeleted, this,
+                &CTimeHistoryDataFilter::SlotSelectableDeleted);
 }
 
 void CTimeHistoryDataFilter::readTimeCodes()

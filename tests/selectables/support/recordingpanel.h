@@ -13,6 +13,8 @@ class CRecordingPanel : public QObject, public IItemPanel
 {
 public:
     QObject* getItemPanelObject() override { return this; }
+    // It does not report its deletion: the registry deletes it.
+    void connectDeleted(CSimulationManager*) override {}
     void setViewId(qint64 viewId) override { m_viewId = viewId; }
     qint64 getViewId() const override { return m_viewId; }
     void setSimulationId(qint64 simulationId) override { m_simulationId = simulationId; }
