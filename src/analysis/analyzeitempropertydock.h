@@ -83,7 +83,7 @@ public slots:
     void SlotQPointFChanged(QPoint index, QPointF value);
     void SlotCheckboxChanged(QPoint index, bool checked);
     void SlotButtonPressed(QPoint index);
-    void SlotRefreshAll();
+    void SlotRefreshAll() override;
     void SlotAnalyzeItemActivated(qint64 nAnalyzeItemId);
     void SlotAnalyzeItemDeleted(qint64 nAnalyzeItemId);
     void SlotAnalyzeItemDataSourceCountChanged(qint64 nAnalyzeItemId);

@@ -210,10 +210,13 @@ public:
     QComboBox* m_pAnimRecScopeCB = nullptr;
     QCheckBox* m_pAnimRecLoopCB = nullptr;
 
+    // Its other overload is the base's.
+    using CDockWidget::SlotSelectableDoubleClicked;
+
 public slots:
-    void SlotSelectableDoubleClicked(ISelectable* pSelectable);
-    void SlotSelectableDeleted(ISelectable* pSelectable);
-    void SlotSelectableChanged(ISelectable* pSelectable);
+    void SlotSelectableDoubleClicked(ISelectable* pSelectable) override;
+    void SlotSelectableDeleted(ISelectable* pSelectable) override;
+    void SlotSelectableChanged(ISelectable* pSelectable) override;
     void SlotDeleteItem(QList<QTableWidgetItem*> pItemList, qint64 nId);
     void SlotRefreshRelativeLists();
     void SlotMouseRelease(Qt::MouseButton eButton, qint64 nId);

@@ -69,15 +69,18 @@ signals:
     void SignalVisibilityChanging();
     void SignalVisibilitySet();
 
+    // The slots the main window connects every dock to, by member pointer:
+    // virtual, so that each reaches the dock's own (the base's do nothing
+    // but SlotCloseExcept).
 public slots:
     // Hides the dock unless it is the requesting widget.
-    void SlotCloseExcept(QWidget* pRequestingWidget);
-    void SlotSelectableDoubleClicked(ISelectable* pSelectable);
-    void SlotSelectableDoubleClicked(QVector<ISelectable*> selectables);
-    void Check(QVector<ISelectable*> selectables);
-    void SlotSelectableDeleted(ISelectable* pSelectable);
-    void SlotSelectableChanged(ISelectable* pSelectable);
-    void SlotRefreshAll();
+    virtual void SlotCloseExcept(QWidget* pRequestingWidget);
+    virtual void SlotSelectableDoubleClicked(ISelectable* pSelectable);
+    virtual void SlotSelectableDoubleClicked(QVector<ISelectable*> selectables);
+    virtual void Check(QVector<ISelectable*> selectables);
+    virtual void SlotSelectableDeleted(ISelectable* pSelectable);
+    virtual void SlotSelectableChanged(ISelectable* pSelectable);
+    virtual void SlotRefreshAll();
 
 protected:
     // Called by the constructor of a dock whose widgets createWidgets builds:

@@ -98,10 +98,13 @@ public:
     QPushButton* m_pAddPointB = nullptr;
     QPushButton* m_pCloseB = nullptr;
 
+    // Its other overload is the base's.
+    using CDockWidget::SlotSelectableDoubleClicked;
+
 public slots:
-    void SlotSelectableDoubleClicked(ISelectable* pSelectable);
-    void SlotSelectableDeleted(ISelectable* pSelectable);
-    void SlotSelectableChanged(ISelectable* pSelectable);
+    void SlotSelectableDoubleClicked(ISelectable* pSelectable) override;
+    void SlotSelectableDeleted(ISelectable* pSelectable) override;
+    void SlotSelectableChanged(ISelectable* pSelectable) override;
     void SlotDeleteItem(QList<QTableWidgetItem*> pItemList, qint64 nId);
     void SlotRefreshRelativeLists();
     void SlotMouseRelease(Qt::MouseButton eButton, qint64 nId);

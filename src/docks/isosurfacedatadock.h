@@ -77,12 +77,15 @@ public:
     QPushButton* m_pCloseB = nullptr;
     QAction* actionModify_Items = nullptr;
 
+    // Its other overload is the base's.
+    using CDockWidget::SlotSelectableDoubleClicked;
+
 public slots:
-    void SlotSelectableDoubleClicked(ISelectable* pSelectable);
-    void SlotSelectableDeleted(ISelectable* pSelectable);
+    void SlotSelectableDoubleClicked(ISelectable* pSelectable) override;
+    void SlotSelectableDeleted(ISelectable* pSelectable) override;
     void SlotDeleteItem(QList<QTableWidgetItem*> pItemList, qint64 nId);
     void SlotRefreshRelativeLists();
-    void SlotSelectableChanged(ISelectable* pSelectable);
+    void SlotSelectableChanged(ISelectable* pSelectable) override;
     void SlotMouseRelease(Qt::MouseButton eButton, qint64 nId);
     void SlotValueChanged(double dValue);
     void on_m_pVariableB_clicked();

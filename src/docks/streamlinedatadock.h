@@ -162,13 +162,16 @@ public:
     int m_LastAnimateIndex = 1;
     bool m_bAnimTypeAutoSet = false;
 
+    // Its other overload is the base's.
+    using CDockWidget::SlotSelectableDoubleClicked;
+
 public slots:
     // Frame.
     void on_m_pCloseB_clicked();
     void switchWidget();
-    void SlotSelectableDoubleClicked(ISelectable* pSelectable);
-    void SlotSelectableChanged(ISelectable* pSelectable);
-    void SlotSelectableDeleted(ISelectable* pSelectable);
+    void SlotSelectableDoubleClicked(ISelectable* pSelectable) override;
+    void SlotSelectableChanged(ISelectable* pSelectable) override;
+    void SlotSelectableDeleted(ISelectable* pSelectable) override;
 
     // Seed list.
     void onSeedTableCellChanged(int row, int column);

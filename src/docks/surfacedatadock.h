@@ -127,11 +127,14 @@ public:
     QComboBox* m_pAnimRecScopeCB = nullptr;
     QCheckBox* m_pAnimRecLoopCB = nullptr;
 
+    // Its other overload is the base's.
+    using CDockWidget::SlotSelectableDoubleClicked;
+
 public slots:
-    void SlotSelectableDoubleClicked(ISelectable* pSelectable);
-    void SlotSelectableDeleted(ISelectable* pSelectable);
+    void SlotSelectableDoubleClicked(ISelectable* pSelectable) override;
+    void SlotSelectableDeleted(ISelectable* pSelectable) override;
     void SlotSelectableDisplayOnNodes(ISelectable* pSelectable);
-    void SlotRefreshAll();
+    void SlotRefreshAll() override;
     void SlotMMinChanged(double dValue);
     void SlotMMaxChanged(double dValue);
     void SlotNMinChanged(double dValue);

@@ -50,7 +50,7 @@ public:
     void setViewSimulationId(qint64 viewId, qint64 simulationId) override;
 
 public slots:
-    void SlotSelectableDeleted(ISelectable* selectable);
+    void SlotSelectableDeleted(ISelectable* selectable) override;
     void on_m_pApplyB_clicked();
     void on_m_pCancelB_clicked();
 

@@ -169,12 +169,14 @@ public:
     int m_nRefreshes = 0;
     int m_nCloseRequests = 0;
 
+    using CDockWidget::SlotSelectableDoubleClicked;
+
 public slots:
-    void SlotSelectableDeleted(ISelectable*) { ++m_nSelectableSignals; }
-    void SlotSelectableDoubleClicked(ISelectable*) { ++m_nSelectableSignals; }
-    void SlotSelectableChanged(ISelectable*) { ++m_nSelectableSignals; }
-    void SlotRefreshAll() { ++m_nRefreshes; }
-    void SlotCloseExcept(QWidget* widget)
+    void SlotSelectableDeleted(ISelectable*) override { ++m_nSelectableSignals; }
+    void SlotSelectableDoubleClicked(ISelectable*) override { ++m_nSelectableSignals; }
+    void SlotSelectableChanged(ISelectable*) override { ++m_nSelectableSignals; }
+    void SlotRefreshAll() override { ++m_nRefreshes; }
+    void SlotCloseExcept(QWidget* widget) override
     {
         ++m_nCloseRequests;
         CDockWidget::SlotCloseExcept(widget);

@@ -104,10 +104,10 @@ public:
     void on_m_pViewSelectedT_clicked();
 
 public slots:
-    void SlotSelectableDoubleClicked(ISelectable* selectable);
-    void SlotSelectableDoubleClicked(QVector<ISelectable*> selectables);
-    void SlotSelectableDeleted(ISelectable* selectable);
-    void SlotRefreshAll();
+    void SlotSelectableDoubleClicked(ISelectable* selectable) override;
+    void SlotSelectableDoubleClicked(QVector<ISelectable*> selectables) override;
+    void SlotSelectableDeleted(ISelectable* selectable) override;
+    void SlotRefreshAll() override;
     void SlotMMinChanged(double value);
     void SlotMMaxChanged(double value);
     void SlotNMinChanged(double value);

@@ -57,12 +57,12 @@ protected:
     void readPutOffPanel() override;
 
 public slots:
-    void SlotSelectableDoubleClicked(ISelectable* selectable);
-    void SlotSelectableDoubleClicked(QVector<ISelectable*> selectables);
-    void SlotSelectableDeleted(ISelectable* selectable);
+    void SlotSelectableDoubleClicked(ISelectable* selectable) override;
+    void SlotSelectableDoubleClicked(QVector<ISelectable*> selectables) override;
+    void SlotSelectableDeleted(ISelectable* selectable) override;
     void SlotDeleteItem(QList<QTableWidgetItem*> items, qint64 tableId);
     void SlotRefreshRelativeLists();
-    void SlotRefreshAll();
+    void SlotRefreshAll() override;
     void SlotMouseRelease(Qt::MouseButton button, qint64 tableId);
     void on_m_pNameE_editingFinished();
     void on_m_pPositionE_editingFinished();

@@ -56,10 +56,13 @@ public:
     // The form, for tests and the window's pictures.
     Ui_CEnvelopeDataDock* getForm() const { return ui; }
 
+    // Its other overload is the base's.
+    using CDockWidget::SlotSelectableDoubleClicked;
+
 public slots:
-    void SlotSelectableDoubleClicked(ISelectable* pSelectable);
-    void SlotSelectableDeleted(ISelectable* pSelectable);
-    void SlotRefreshAll();
+    void SlotSelectableDoubleClicked(ISelectable* pSelectable) override;
+    void SlotSelectableDeleted(ISelectable* pSelectable) override;
+    void SlotRefreshAll() override;
     void SlotRefreshRelativeLists();
     void SlotDeleteCutItem(QList<QTableWidgetItem*> pSelectedItems, qint64 nId);
     void SlotMouseRelease(Qt::MouseButton eButton, qint64 nId);

@@ -67,10 +67,10 @@ public:
     Ui_CForcingDataDock* getForm() const { return ui; }
 
 public slots:
-    void SlotSelectableDoubleClicked(ISelectable* pSelectable);
-    void SlotSelectableDoubleClicked(QVector<ISelectable*> selectables);
-    void SlotSelectableDeleted(ISelectable* pSelectable);
-    void SlotRefreshAll();
+    void SlotSelectableDoubleClicked(ISelectable* pSelectable) override;
+    void SlotSelectableDoubleClicked(QVector<ISelectable*> selectables) override;
+    void SlotSelectableDeleted(ISelectable* pSelectable) override;
+    void SlotRefreshAll() override;
     void SlotRefreshZones();
     void SlotMMin1Changed(double value);
     void SlotMMax1Changed(double value);

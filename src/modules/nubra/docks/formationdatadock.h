@@ -58,12 +58,12 @@ public:
     Ui_CFormationDataDock* getForm() const { return ui; }
 
 public slots:
-    void SlotSelectableDoubleClicked(ISelectable* pSelectable);
-    void SlotSelectableDoubleClicked(QVector<ISelectable*> selectables);
-    void SlotSelectableDeleted(ISelectable* pSelectable);
+    void SlotSelectableDoubleClicked(ISelectable* pSelectable) override;
+    void SlotSelectableDoubleClicked(QVector<ISelectable*> selectables) override;
+    void SlotSelectableDeleted(ISelectable* pSelectable) override;
     void SlotMouseRelease(Qt::MouseButton eButton, qint64 nId);
     void SlotDeleteItem(QList<QTableWidgetItem*> pSelectedItems, qint64 nId);
-    void SlotRefreshAll();
+    void SlotRefreshAll() override;
 
 private slots:
     void on_m_pNameE_editingFinished();

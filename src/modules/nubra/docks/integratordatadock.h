@@ -52,16 +52,16 @@ public:
     Ui::CIntegratorDataDock* getForm() const { return m_pUi; }
 
 public slots:
-    void SlotSelectableDoubleClicked(ISelectable* selectable);
-    void SlotSelectableDoubleClicked(QVector<ISelectable*> selectables);
-    void SlotSelectableDeleted(ISelectable* selectable);
+    void SlotSelectableDoubleClicked(ISelectable* selectable) override;
+    void SlotSelectableDoubleClicked(QVector<ISelectable*> selectables) override;
+    void SlotSelectableDeleted(ISelectable* selectable) override;
     void SlotMouseRelease(Qt::MouseButton button, qint64 tableId);
     void SlotMMinChanged(double value);
     void SlotMMaxChanged(double value);
     void SlotNMinChanged(double value);
     void SlotNMaxChanged(double value);
     void SlotDeleteItem(QList<QTableWidgetItem*> items, qint64 tableId);
-    void SlotRefreshAll();
+    void SlotRefreshAll() override;
     void on_m_pNameE_editingFinished();
     void on_m_pTypeCB_currentIndexChanged(int index);
     void on_m_pSubTypeCB_currentIndexChanged(int index);

@@ -45,10 +45,10 @@ public:
     CLogTableModel* getTableModel() const { return m_pModel; }
 
 public slots:
-    void SlotSelectableDoubleClicked(ISelectable* pSelectable);
+    void SlotSelectableDoubleClicked(ISelectable* pSelectable) override;
     // A list of exactly one selectable is handled as a double-click on it.
-    void SlotSelectableDoubleClicked(QVector<ISelectable*> selectables);
-    void SlotSelectableDeleted(ISelectable* pSelectable);
+    void SlotSelectableDoubleClicked(QVector<ISelectable*> selectables) override;
+    void SlotSelectableDeleted(ISelectable* pSelectable) override;
 
 protected:
     void createWidgets() override;

@@ -27,11 +27,14 @@ public:
     // The form, for tests and the window's pictures.
     Ui_CVertexDataDock* getForm() const { return ui; }
 
+    // Its other overload is the base's.
+    using CDockWidget::SlotSelectableDoubleClicked;
+
 public slots:
-    void SlotSelectableDoubleClicked(ISelectable* pSelectable);
-    void SlotSelectableDeleted(ISelectable* pSelectable);
+    void SlotSelectableDoubleClicked(ISelectable* pSelectable) override;
+    void SlotSelectableDeleted(ISelectable* pSelectable) override;
     void SlotRefreshRelativeLists();
-    void SlotRefreshAll();
+    void SlotRefreshAll() override;
 
 protected:
     void createWidgets() override;

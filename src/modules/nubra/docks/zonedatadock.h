@@ -76,13 +76,13 @@ public:
     void setCropLimit(qint64 direction, qint64 limit);
 
 public slots:
-    void SlotSelectableDoubleClicked(ISelectable* selectable);
-    void SlotSelectableDoubleClicked(QVector<ISelectable*> selectables);
-    void SlotSelectableDeleted(ISelectable* selectable);
+    void SlotSelectableDoubleClicked(ISelectable* selectable) override;
+    void SlotSelectableDoubleClicked(QVector<ISelectable*> selectables) override;
+    void SlotSelectableDeleted(ISelectable* selectable) override;
     void SlotDeleteTableItem(QList<QTableWidgetItem*> items, qint64 listId);
     void SlotDeleteTreeItem(QList<QTreeWidgetItem*> items, qint64 listId);
     void SlotMouseRelease(Qt::MouseButton button, qint64 listId);
-    void SlotRefreshAll();
+    void SlotRefreshAll() override;
 
 private slots:
     void on_m_pCloseB_clicked();

@@ -37,10 +37,10 @@ public:
     qint64 getItemId() const { return m_nItemId; }
 
 public slots:
-    void SlotSelectableDoubleClicked(ISelectable* selectable);
-    void SlotSelectableDoubleClicked(QVector<ISelectable*> selectables);
-    void SlotSelectableDeleted(ISelectable* selectable);
-    void SlotRefreshAll();
+    void SlotSelectableDoubleClicked(ISelectable* selectable) override;
+    void SlotSelectableDoubleClicked(QVector<ISelectable*> selectables) override;
+    void SlotSelectableDeleted(ISelectable* selectable) override;
+    void SlotRefreshAll() override;
     void on_m_pCloseB_clicked();
     void on_m_pScaleE_editingFinished();
 

@@ -54,7 +54,7 @@ public slots:
     void refreshLogFileParameters();
     // A deleted selectable of the bound case refreshes the log parameters of
     // a visible dock.
-    void SlotSelectableDeleted(ISelectable* selectable);
+    void SlotSelectableDeleted(ISelectable* selectable) override;
 
 private slots:
     // Unbinds and hides.

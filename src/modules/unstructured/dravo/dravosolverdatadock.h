@@ -64,7 +64,7 @@ public:
 
 public slots:
     // Refills the dock from the bound case.
-    void SlotRefreshAll();
+    void SlotRefreshAll() override;
     // A delete request of one of the seven tables (kind, DravoSolverTables_e):
     // file entries, the current entry's parameters by the stored positions
     // their rows carry, or the ablation cells emptied; one undo step.

@@ -55,7 +55,7 @@ public:
 
 public slots:
     // Refills a visible dock from the bound case.
-    void SlotRefreshAll();
+    void SlotRefreshAll() override;
     // The default composition (N, N2, NO, O, O2 with their fractions) into
     // the settings and the components table; opens no action.
     void resetComponentsTable();

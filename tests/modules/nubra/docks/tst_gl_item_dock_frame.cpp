@@ -108,9 +108,12 @@ signals:
     void SignalListReached(int size);
 
 public slots:
-    void SlotSelectableDoubleClicked(ISelectable* pSelectable) { showSelectable(pSelectable); }
-    void SlotSelectableDoubleClicked(QVector<ISelectable*> selectables) { emit SignalListReached(selectables.size()); }
-    void SlotSelectableDeleted(ISelectable* pSelectable) { forgetSelectable(pSelectable); }
+    void SlotSelectableDoubleClicked(ISelectable* pSelectable) override { showSelectable(pSelectable); }
+    void SlotSelectableDoubleClicked(QVector<ISelectable*> selectables) override
+    {
+        emit SignalListReached(selectables.size());
+    }
+    void SlotSelectableDeleted(ISelectable* pSelectable) override { forgetSelectable(pSelectable); }
 
 protected:
     qint64 itemMask() const override { return m_nMask; }

@@ -38,10 +38,13 @@ public:
     Ui_CFanDataDock* getForm() const { return ui; }
     CPointDrawable* getMarker() const { return m_pMarker; }
 
+    // Its other overload is the base's.
+    using CDockWidget::SlotSelectableDoubleClicked;
+
 public slots:
     // As every phantom dock, then registers the point marker under the
     // double-clicked view and simulation.
-    void SlotSelectableDoubleClicked(ISelectable* pSelectable);
+    void SlotSelectableDoubleClicked(ISelectable* pSelectable) override;
 
 protected:
     qint64 phantomKind() const override { return 4; }

@@ -65,13 +65,16 @@ public:
     // "%1 %2 %3", each coordinate with 6 significant digits.
     static QString pointText(const DVector3D& point);
 
+    // Its other overload is the base's.
+    using CDockWidget::SlotSelectableDoubleClicked;
+
 public slots:
-    void SlotSelectableDoubleClicked(ISelectable* pSelectable);
-    void SlotSelectableDeleted(ISelectable* pSelectable);
+    void SlotSelectableDoubleClicked(ISelectable* pSelectable) override;
+    void SlotSelectableDeleted(ISelectable* pSelectable) override;
     void SlotDeleteItem(QList<QTableWidgetItem*> pSelectedItems, qint64 nId);
     void SlotRefreshRelativeLists();
     void SlotMouseRelease(Qt::MouseButton eButton, qint64 nId);
-    void SlotRefreshAll();
+    void SlotRefreshAll() override;
 
 protected:
     explicit CPhantomDataDock(QWidget* parent = nullptr);

@@ -113,9 +113,9 @@ public slots:
     // 2 CFL segments, 3 output files, 4 gas components, 5 output parameters,
     // 6 output scope, 7 log files, 8 log pairs), in one undo step.
     void SlotDeleteItem(QList<QTableWidgetItem*> pTableWidgetItemList, qlonglong nTableId);
-    void SlotSelectableDeleted(ISelectable* pSelectable);
+    void SlotSelectableDeleted(ISelectable* pSelectable) override;
     void SlotRefreshScopeNames();
-    void SlotRefreshAll();
+    void SlotRefreshAll() override;
     void on_m_pCloseB_clicked();
 
     // Execution and flow condition.
