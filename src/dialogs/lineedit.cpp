@@ -12,7 +12,7 @@ CLineEdit::CLineEdit(QWidget* parent, Validator_e kind)
     , m_dMin(std::numeric_limits<double>::lowest())
     , m_dMax(std::numeric_limits<double>::max())
 {
-    connect(this, SIGNAL(textChanged(QString)), this, SLOT(SlotTextChanged(QString)));
+    connect(this, &CLineEdit::textChanged, this, &CLineEdit::SlotTextChanged);
 }
 
 bool CLineEdit::isValid() const

@@ -210,7 +210,7 @@ CCoordinateSurfaceDataDock::CCoordinateSurfaceDataDock(QWidget* parent)
     resize(366, 690);
     setWindowTitle(QStringLiteral("Coordinate Surface: Not Selected"));
     m_pAnimTimer = new QTimer(this);
-    connect(m_pAnimTimer, SIGNAL(timeout()), this, SLOT(SlotAnimTimerUpdate()));
+    connect(m_pAnimTimer, &QTimer::timeout, this, &CCoordinateSurfaceDataDock::SlotAnimTimerUpdate);
     // The timer alone until the widgets exist: no surface is bound before.
     m_sweep = CSweepTransport<CCoordinateSurfaceSelectable>(m_pAnimTimer, nullptr, nullptr);
     // The markers follow the window's view and case from the start.
@@ -525,22 +525,24 @@ void CCoordinateSurfaceDataDock::initializeData()
     if (!isBuildingPendingWidgets())
         m_binding.clear();
     m_pPlaneSlider->setIsFlip(false);
-    connect(m_pPlaneSlider, SIGNAL(Changed(double)), this, SLOT(SlotValueChanged(double)), Qt::UniqueConnection);
-    connect(m_pPlaneSlider, SIGNAL(HandleReleased(qint64)), this, SLOT(SlotPlaneSliderReleased(qint64)),
+    connect(m_pPlaneSlider, &CSingleSlider::Changed, this, &CCoordinateSurfaceDataDock::SlotValueChanged,
             Qt::UniqueConnection);
-    connect(m_pTransparencySlider, SIGNAL(valueChanged(int)), this, SLOT(SlotTransparencyChanged(int)),
+    connect(m_pPlaneSlider, &CSingleSlider::HandleReleased, this, &CCoordinateSurfaceDataDock::SlotPlaneSliderReleased,
             Qt::UniqueConnection);
-    connect(m_pTransparencySlider, SIGNAL(sliderReleased()), this, SLOT(SlotTransparencySliderReleased()),
+    connect(m_pTransparencySlider, &QSlider::valueChanged, this, &CCoordinateSurfaceDataDock::SlotTransparencyChanged,
             Qt::UniqueConnection);
-    connect(m_pTransparencySpinBox, SIGNAL(valueChanged(int)), m_pTransparencySlider, SLOT(setValue(int)),
+    connect(m_pTransparencySlider, &QSlider::sliderReleased, this,
+            &CCoordinateSurfaceDataDock::SlotTransparencySliderReleased, Qt::UniqueConnection);
+    connect(m_pTransparencySpinBox, qOverload<int>(&QSpinBox::valueChanged), m_pTransparencySlider, &QSlider::setValue,
             Qt::UniqueConnection);
-    connect(m_pDefinitionTabs, SIGNAL(currentChanged(int)), this, SLOT(SlotDefinitionTabChanged(int)),
+    connect(m_pDefinitionTabs, &QTabWidget::currentChanged, this, &CCoordinateSurfaceDataDock::SlotDefinitionTabChanged,
             Qt::UniqueConnection);
-    connect(this, SIGNAL(visibilityChanged(bool)), this, SLOT(refreshPointMarkers()), Qt::UniqueConnection);
-    connect(m_pItemList, SIGNAL(SignalDeleteItem(QList<QTableWidgetItem*>,qint64)), this,
-            SLOT(SlotDeleteItem(QList<QTableWidgetItem*>,qint64)), Qt::UniqueConnection);
-    connect(m_pItemList, SIGNAL(SignalMouseRelease(Qt::MouseButton,qint64)), this,
-            SLOT(SlotMouseRelease(Qt::MouseButton,qint64)), Qt::UniqueConnection);
+    connect(this, &CCoordinateSurfaceDataDock::visibilityChanged, this,
+            &CCoordinateSurfaceDataDock::refreshPointMarkers, Qt::UniqueConnection);
+    connect(m_pItemList, &CTableWidget::SignalDeleteItem, this, &CCoordinateSurfaceDataDock::SlotDeleteItem,
+            Qt::UniqueConnection);
+    connect(m_pItemList, &CTableWidget::SignalMouseRelease, this, &CCoordinateSurfaceDataDock::SlotMouseRelease,
+            Qt::UniqueConnection);
     m_pItemList->m_pHandler = this;
     clearData();
     m_bPointPickPending = false;

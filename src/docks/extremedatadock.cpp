@@ -223,10 +223,10 @@ void CExtremeDataDock::initializeData()
     // Widgets built late keep the view and case the dock follows meanwhile.
     if (!isBuildingPendingWidgets())
         m_binding.clear();
-    connect(m_pItemList, SIGNAL(SignalDeleteItem(QList<QTableWidgetItem*>,qint64)), this,
-            SLOT(SlotDeleteItem(QList<QTableWidgetItem*>,qint64)), Qt::UniqueConnection);
-    connect(m_pItemList, SIGNAL(SignalMouseRelease(Qt::MouseButton,qint64)), this,
-            SLOT(SlotMouseRelease(Qt::MouseButton,qint64)), Qt::UniqueConnection);
+    connect(m_pItemList, &CTableWidget::SignalDeleteItem, this, &CExtremeDataDock::SlotDeleteItem,
+            Qt::UniqueConnection);
+    connect(m_pItemList, &CTableWidget::SignalMouseRelease, this, &CExtremeDataDock::SlotMouseRelease,
+            Qt::UniqueConnection);
     m_pItemList->m_pHandler = this;
     m_bUpdating = true;
     clearData();

@@ -201,17 +201,18 @@ void CISOSurfaceDataDock::initializeData()
         m_binding.clear();
     m_pValueSlider->m_bFixedRange = false;
     m_pValueSlider->setIsFlip(false);
-    connect(m_pValueSlider, SIGNAL(Changed(double)), this, SLOT(SlotValueChanged(double)), Qt::UniqueConnection);
-    connect(m_pTransparencySlider, SIGNAL(valueChanged(int)), this, SLOT(SlotTransparencyChanged(int)),
+    connect(m_pValueSlider, &CSingleSlider::Changed, this, &CISOSurfaceDataDock::SlotValueChanged,
             Qt::UniqueConnection);
-    connect(m_pTransparencySlider, SIGNAL(sliderReleased()), this, SLOT(SlotTransparencySliderReleased()),
+    connect(m_pTransparencySlider, &QSlider::valueChanged, this, &CISOSurfaceDataDock::SlotTransparencyChanged,
             Qt::UniqueConnection);
-    connect(m_pTransparencySpinBox, SIGNAL(valueChanged(int)), m_pTransparencySlider, SLOT(setValue(int)),
+    connect(m_pTransparencySlider, &QSlider::sliderReleased, this, &CISOSurfaceDataDock::SlotTransparencySliderReleased,
             Qt::UniqueConnection);
-    connect(m_pItemList, SIGNAL(SignalDeleteItem(QList<QTableWidgetItem*>,qint64)), this,
-            SLOT(SlotDeleteItem(QList<QTableWidgetItem*>,qint64)), Qt::UniqueConnection);
-    connect(m_pItemList, SIGNAL(SignalMouseRelease(Qt::MouseButton,qint64)), this,
-            SLOT(SlotMouseRelease(Qt::MouseButton,qint64)), Qt::UniqueConnection);
+    connect(m_pTransparencySpinBox, qOverload<int>(&QSpinBox::valueChanged), m_pTransparencySlider, &QSlider::setValue,
+            Qt::UniqueConnection);
+    connect(m_pItemList, &CTableWidget::SignalDeleteItem, this, &CISOSurfaceDataDock::SlotDeleteItem,
+            Qt::UniqueConnection);
+    connect(m_pItemList, &CTableWidget::SignalMouseRelease, this, &CISOSurfaceDataDock::SlotMouseRelease,
+            Qt::UniqueConnection);
     m_pItemList->m_pHandler = this;
     m_transparency.reset();
     m_bUpdating = true;

@@ -77,7 +77,7 @@ CSurfaceDataDock::CSurfaceDataDock(QWidget* parent)
     setupDock();
     setWindowTitle(QStringLiteral("Surface: Not Selected"));
     m_pAnimTimer = new QTimer(this);
-    connect(m_pAnimTimer, SIGNAL(timeout()), this, SLOT(SlotAnimTimerUpdate()));
+    connect(m_pAnimTimer, &QTimer::timeout, this, &CSurfaceDataDock::SlotAnimTimerUpdate);
     // The timer alone until the widgets exist: no surface is bound before.
     m_sweep = CSweepTransport<CSurfaceSelectable>(m_pAnimTimer, nullptr, nullptr);
     setupWidgets();
@@ -304,16 +304,16 @@ void CSurfaceDataDock::initializeData()
         slider->m_bFixedRange = true;
         slider->setIsFlip(false);
     }
-    connect(m_pTransparencySlider, SIGNAL(valueChanged(int)), this, SLOT(SlotTransparencyChanged(int)));
-    connect(m_pTransparencySlider, SIGNAL(sliderReleased()), this, SLOT(SlotTransparencySliderReleased()));
-    connect(m_pTransparencySpinBox, SIGNAL(valueChanged(int)), m_pTransparencySlider, SLOT(setValue(int)));
-    connect(m_pMDirectionSlider, SIGNAL(MinValueChanged(double)), this, SLOT(SlotMMinChanged(double)));
-    connect(m_pMDirectionSlider, SIGNAL(MaxValueChanged(double)), this, SLOT(SlotMMaxChanged(double)));
-    connect(m_pNDirectionSlider, SIGNAL(MinValueChanged(double)), this, SLOT(SlotNMinChanged(double)));
-    connect(m_pNDirectionSlider, SIGNAL(MaxValueChanged(double)), this, SLOT(SlotNMaxChanged(double)));
-    connect(m_pConstValueSlider, SIGNAL(Changed(double)), this, SLOT(SlotConstValueChanged(double)));
-    connect(SelectableManager(), SIGNAL(SignalSelectableDisplayOnNodes(ISelectable*)), this,
-            SLOT(SlotSelectableDisplayOnNodes(ISelectable*)));
+    connect(m_pTransparencySlider, &QSlider::valueChanged, this, &CSurfaceDataDock::SlotTransparencyChanged);
+    connect(m_pTransparencySlider, &QSlider::sliderReleased, this, &CSurfaceDataDock::SlotTransparencySliderReleased);
+    connect(m_pTransparencySpinBox, qOverload<int>(&QSpinBox::valueChanged), m_pTransparencySlider, &QSlider::setValue);
+    connect(m_pMDirectionSlider, &CRangeSlider::MinValueChanged, this, &CSurfaceDataDock::SlotMMinChanged);
+    connect(m_pMDirectionSlider, &CRangeSlider::MaxValueChanged, this, &CSurfaceDataDock::SlotMMaxChanged);
+    connect(m_pNDirectionSlider, &CRangeSlider::MinValueChanged, this, &CSurfaceDataDock::SlotNMinChanged);
+    connect(m_pNDirectionSlider, &CRangeSlider::MaxValueChanged, this, &CSurfaceDataDock::SlotNMaxChanged);
+    connect(m_pConstValueSlider, &CSingleSlider::Changed, this, &CSurfaceDataDock::SlotConstValueChanged);
+    connect(SelectableManager(), &CSelectableManager::SignalSelectableDisplayOnNodes, this,
+            &CSurfaceDataDock::SlotSelectableDisplayOnNodes);
     clearData();
 }
 

@@ -16,8 +16,8 @@ CTerminalDockWidget::CTerminalDockWidget(QWidget* parent)
     resize(400, 300);
     setWindowTitle(QStringLiteral("Terminal Output"));
     setDockArea(Qt::BottomDockWidgetArea);
-    connect(SimulationManager(), SIGNAL(SignalSimulationProcessDataChanged(qint64)), this,
-            SLOT(SlotSimulationProcessDataChanged(qint64)));
+    connect(SimulationManager(), &CSimulationManager::SignalSimulationProcessDataChanged, this,
+            &CTerminalDockWidget::SlotSimulationProcessDataChanged);
     setupWidgets();
 }
 

@@ -50,15 +50,15 @@ CTimeDock::CTimeDock(QWidget* parent)
     createForm();
     m_pTimer = new QTimer(this);
     m_pTimer->setInterval(kTickMs);
-    connect(m_pTimeSlider, SIGNAL(CurValueChanged(double)), this, SLOT(SlotCurValueChanged(double)));
-    connect(m_pTimeSlider, SIGNAL(MinValueChanged(double)), this, SLOT(SlotMinValueChanged(double)));
-    connect(m_pTimeSlider, SIGNAL(MaxValueChanged(double)), this, SLOT(SlotMaxValueChanged(double)));
-    connect(m_pTimeSlider, SIGNAL(HandleReleased(qint64)), this, SLOT(SlotHandleReleased(qint64)));
-    connect(SimulationManager(), SIGNAL(SignalSimulationTransientChanged(qint64)), this,
-            SLOT(SlotSimulationTransientChanged(qint64)));
+    connect(m_pTimeSlider, &CRangeCurrentSlider::CurValueChanged, this, &CTimeDock::SlotCurValueChanged);
+    connect(m_pTimeSlider, &CRangeCurrentSlider::MinValueChanged, this, &CTimeDock::SlotMinValueChanged);
+    connect(m_pTimeSlider, &CRangeCurrentSlider::MaxValueChanged, this, &CTimeDock::SlotMaxValueChanged);
+    connect(m_pTimeSlider, &CRangeCurrentSlider::HandleReleased, this, &CTimeDock::SlotHandleReleased);
+    connect(SimulationManager(), &CSimulationManager::SignalSimulationTransientChanged, this,
+            &CTimeDock::SlotSimulationTransientChanged);
     connect(SimulationManager(), &CSimulationManager::SignalSimulationRemoved, this,
             [this](qint64 simulationId) { forgetSimulation(simulationId); });
-    connect(m_pTimer, SIGNAL(timeout()), this, SLOT(SlotTimerUpdate()));
+    connect(m_pTimer, &QTimer::timeout, this, &CTimeDock::SlotTimerUpdate);
 }
 
 CTimeDock::~CTimeDock()

@@ -26,8 +26,8 @@ CTransformDataDock::CTransformDataDock(QWidget* parent, long long stateKey)
     registerDocksResources();
     // The window connects no selectable notification to these docks; a
     // listed selectable that is deleted must still leave the list at once.
-    connect(SelectableManager(), SIGNAL(SignalSelectableDeleted(ISelectable*)), this,
-            SLOT(SlotSelectableDeleted(ISelectable*)));
+    connect(SelectableManager(), &CSelectableManager::SignalSelectableDeleted, this,
+            &CTransformDataDock::SlotSelectableDeleted);
 }
 
 bool CTransformDataDock::getIsSelectableReceiver() const
