@@ -87,9 +87,7 @@ void CAnalysisWindow::initializeData()
     addDockWidget(Qt::RightDockWidgetArea, m_pPropertyDock);
     m_pPropertyDock->hide();
     // Picks started from this dock's editors end through the main window.
-    if (QWidget* mainWindow = WidgetManager()->getWidget(WIDGET_MAIN_WINDOW))
-        connect(m_pPropertyDock, SIGNAL(SignalMouseClickReceiver(IMouseClickReceiver*)), mainWindow,
-                SLOT(SlotMouseClickReceiver(IMouseClickReceiver*)));
+    WidgetManager()->connectMouseClickReceiver(m_pPropertyDock, &CDockWidget::SignalMouseClickReceiver);
 
     m_lSubWindows.clear();
     m_lSubWindowItemIds.clear();
@@ -120,7 +118,7 @@ void CAnalysisWindow::initializeData()
                           ? categoryMenus[int(category)]
                           : m_pMenuCreate;
         QAction* action = menu->addAction(getAnalyzeItemIcon(kind), kinds[kind]);
-        connect(action, SIGNAL(triggered(bool)), this, SLOT(SlotCreateAnalyzeItem()));
+        connect(action, &QAction::triggered, this, &CAnalysisWindow::SlotCreateAnalyzeItem);
         m_lCreateActions.append(action);
     }
     connect(m_pMenuCreate, &QMenu::aboutToShow, this, &CAnalysisWindow::SlotUpdateTimeHistoryEnabled);

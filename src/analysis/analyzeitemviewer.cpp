@@ -177,7 +177,7 @@ QMenu* CAnalyzeItemViewer::buildSplitMenu(QAction* empty, QVector<QAction*>& kin
         const long long category = getAnalyzeItemCategory(kind);
         QMenu* target = category >= 0 && category < categoryMenus.size() ? categoryMenus[int(category)] : analyze;
         QAction* action = target->addAction(getAnalyzeItemIcon(kind), names.at(kind));
-        connect(action, SIGNAL(triggered(bool)), this, SLOT(SlotPlotterSplit()));
+        connect(action, &QAction::triggered, this, &CAnalyzeItemViewer::SlotPlotterSplit);
         kinds.append(action);
     }
     connect(menu, &QMenu::aboutToShow, this, &CAnalyzeItemViewer::SlotUpdateTimeHistoryEnabled);
