@@ -43,20 +43,20 @@ void CPlot3DModule::initializeData()
         const char* icon;
         const char* text;
         const char* toolTip;
-        const char* slot;
+        void (CPlot3DModule::*slot)();
     };
     const SActionRow rows[] = {
-        {&m_pSurfaceA, ":/Icons/surface_new.png", "Surface", "Create surface", SLOT(SlotCreateSurface())},
+        {&m_pSurfaceA, ":/Icons/surface_new.png", "Surface", "Create surface", &CPlot3DModule::SlotCreateSurface},
         {&m_pCoordinateSurfaceA, ":/Icons/coordinatesurface_new.png", "Coordinate Surface",
-         "Create coordinate surface", SLOT(SlotCreateCoordinateSurface())},
+         "Create coordinate surface", &CPlot3DModule::SlotCreateCoordinateSurface},
         {&m_pISOSurfaceA, ":/Icons/multiphase_new.png", "ISO Surface", "Create ISO surface",
-         SLOT(SlotCreateISOSurface())},
+         &CPlot3DModule::SlotCreateISOSurface},
         {&m_pExtremePointA, ":/Icons/extreme_new.png", "Extreme Point", "Create extreme point",
-         SLOT(SlotCreateExtremePoint())},
+         &CPlot3DModule::SlotCreateExtremePoint},
         {&m_pStreamlineA, ":/Icons/Streamlines_new.png", "Streamline", "Create streamline",
-         SLOT(SlotCreateStreamline())},
-        {&m_pModifyA, ":/Icons/edit.png", "Modify", "", SLOT(SlotModify())},
-        {&m_pUnifyA, ":/Icons/unify.png", "Unify item data", "", SLOT(SlotUnifyData())},
+         &CPlot3DModule::SlotCreateStreamline},
+        {&m_pModifyA, ":/Icons/edit.png", "Modify", "", &CPlot3DModule::SlotModify},
+        {&m_pUnifyA, ":/Icons/unify.png", "Unify item data", "", &CPlot3DModule::SlotUnifyData},
         {&m_pSurfacesMaskA, ":/Icons/surface.ico", "Surfaces", "", nullptr},
         {&m_pCoordinateSurfacesMaskA, ":/Icons/coordinatesurface.png", "Coordinate Surfaces", "", nullptr},
         {&m_pISOSurfacesMaskA, ":/Icons/multiphase.png", "ISO Surfaces", "", nullptr},
@@ -65,17 +65,17 @@ void CPlot3DModule::initializeData()
         {&m_pExtremePointMaskA, ":/Icons/extreme.png", "Extreme Point", "", nullptr},
         {&m_pStreamlinesMaskA, ":/Icons/Streamlines.png", "Streamlines", "", nullptr},
         {&m_pBoundarySurfacesMaskA, ":/Icons/boundary.ico", "Boundary Surfaces", "", nullptr},
-        {&m_pImportPlot3DA, "", "Plot3D...", "", SLOT(SlotImportPlot3D())},
-        {&m_pImportAnalyzeDispA, "", "Analyze Display...", "", SLOT(SlotImportAnalyzeDisp())},
-        {&m_pImportFieldViewA, "", "FieldView Restart...", "", SLOT(SlotImportFieldViewRestart())},
-        {&m_pExportPlot3DA, "", "Plot3D...", "", SLOT(SlotExportPlot3D())},
+        {&m_pImportPlot3DA, "", "Plot3D...", "", &CPlot3DModule::SlotImportPlot3D},
+        {&m_pImportAnalyzeDispA, "", "Analyze Display...", "", &CPlot3DModule::SlotImportAnalyzeDisp},
+        {&m_pImportFieldViewA, "", "FieldView Restart...", "", &CPlot3DModule::SlotImportFieldViewRestart},
+        {&m_pExportPlot3DA, "", "Plot3D...", "", &CPlot3DModule::SlotExportPlot3D},
     };
     for (const SActionRow& row : rows) {
         QAction* action = addAction(QString::fromLatin1(row.icon), QString::fromLatin1(row.text),
                                     QString::fromLatin1(row.toolTip));
         *row.field = action;
         if (row.slot)
-            connect(action, SIGNAL(triggered()), this, row.slot);
+            connect(action, &QAction::triggered, this, row.slot);
     }
     const QVector<QAction*> masks = {m_pSurfacesMaskA,      m_pCoordinateSurfacesMaskA, m_pISOSurfacesMaskA,
                                      m_pFacesMaskA,         m_pBlocksMaskA,             m_pExtremePointMaskA,
