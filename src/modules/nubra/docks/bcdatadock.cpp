@@ -148,20 +148,20 @@ void CBCDataDock::initializeData()
     }
     m_pUi->m_pSurfacePriorityCB->clear();
     m_pUi->m_pSurfacePriorityCB->addItems(getSurfacePriorityNameList());
-    connect(m_pUi->m_pTransparencySlider, SIGNAL(valueChanged(int)), this, SLOT(SlotTransparencyChanged(int)),
+    connect(m_pUi->m_pTransparencySlider, &QSlider::valueChanged, this, &CBCDataDock::SlotTransparencyChanged,
             Qt::UniqueConnection);
-    connect(m_pUi->m_pTransparencySlider, SIGNAL(sliderReleased()), this, SLOT(SlotTransparencySliderReleased()),
+    connect(m_pUi->m_pTransparencySlider, &QSlider::sliderReleased, this, &CBCDataDock::SlotTransparencySliderReleased,
             Qt::UniqueConnection);
-    connect(m_pUi->m_pTransparencySpinBox, SIGNAL(valueChanged(int)), m_pUi->m_pTransparencySlider,
-            SLOT(setValue(int)), Qt::UniqueConnection);
+    connect(m_pUi->m_pTransparencySpinBox, qOverload<int>(&QSpinBox::valueChanged), m_pUi->m_pTransparencySlider,
+            &QSlider::setValue, Qt::UniqueConnection);
     m_transparency.reset();
-    connect(m_pUi->m_pMDirectionSlider, SIGNAL(MinValueChanged(double)), this, SLOT(SlotMMinChanged(double)),
+    connect(m_pUi->m_pMDirectionSlider, &CRangeSlider::MinValueChanged, this, &CBCDataDock::SlotMMinChanged,
             Qt::UniqueConnection);
-    connect(m_pUi->m_pMDirectionSlider, SIGNAL(MaxValueChanged(double)), this, SLOT(SlotMMaxChanged(double)),
+    connect(m_pUi->m_pMDirectionSlider, &CRangeSlider::MaxValueChanged, this, &CBCDataDock::SlotMMaxChanged,
             Qt::UniqueConnection);
-    connect(m_pUi->m_pNDirectionSlider, SIGNAL(MinValueChanged(double)), this, SLOT(SlotNMinChanged(double)),
+    connect(m_pUi->m_pNDirectionSlider, &CRangeSlider::MinValueChanged, this, &CBCDataDock::SlotNMinChanged,
             Qt::UniqueConnection);
-    connect(m_pUi->m_pNDirectionSlider, SIGNAL(MaxValueChanged(double)), this, SLOT(SlotNMaxChanged(double)),
+    connect(m_pUi->m_pNDirectionSlider, &CRangeSlider::MaxValueChanged, this, &CBCDataDock::SlotNMaxChanged,
             Qt::UniqueConnection);
     clearData();
     m_bUpdating = false;

@@ -80,17 +80,17 @@ void CEnvelopeDataDock::initializeData()
     const struct
     {
         CRangeSlider* slider;
-        const char* min;
-        const char* max;
-    } sliders[] = {{ui->m_pISlider, SLOT(SlotIMinChanged(double)), SLOT(SlotIMaxChanged(double))},
-                   {ui->m_pJSlider, SLOT(SlotJMinChanged(double)), SLOT(SlotJMaxChanged(double))},
-                   {ui->m_pKSlider, SLOT(SlotKMinChanged(double)), SLOT(SlotKMaxChanged(double))}};
+        void (CEnvelopeDataDock::*min)(double);
+        void (CEnvelopeDataDock::*max)(double);
+    } sliders[] = {{ui->m_pISlider, &CEnvelopeDataDock::SlotIMinChanged, &CEnvelopeDataDock::SlotIMaxChanged},
+                   {ui->m_pJSlider, &CEnvelopeDataDock::SlotJMinChanged, &CEnvelopeDataDock::SlotJMaxChanged},
+                   {ui->m_pKSlider, &CEnvelopeDataDock::SlotKMinChanged, &CEnvelopeDataDock::SlotKMaxChanged}};
     for (const auto& s : sliders) {
         s.slider->m_bInteger = true;
         s.slider->m_bFixedRange = true;
         s.slider->setIsFlip(false);
-        connect(s.slider, SIGNAL(MinValueChanged(double)), this, s.min, Qt::UniqueConnection);
-        connect(s.slider, SIGNAL(MaxValueChanged(double)), this, s.max, Qt::UniqueConnection);
+        connect(s.slider, &CRangeSlider::MinValueChanged, this, s.min, Qt::UniqueConnection);
+        connect(s.slider, &CRangeSlider::MaxValueChanged, this, s.max, Qt::UniqueConnection);
     }
     CTableWidget* table = ui->m_pCutHolesTable;
     connect(table, &CTableWidget::SignalDeleteItem, this, &CEnvelopeDataDock::SlotDeleteCutItem,

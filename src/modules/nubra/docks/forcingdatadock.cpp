@@ -138,15 +138,16 @@ void CForcingDataDock::initializeData()
     const struct
     {
         CRangeSlider* slider;
-        const char* min;
-        const char* max;
-    } sliders[] = {{ui->m_pMDirection1Slider, SLOT(SlotMMin1Changed(double)), SLOT(SlotMMax1Changed(double))},
-                   {ui->m_pNDirection1Slider, SLOT(SlotNMin1Changed(double)), SLOT(SlotNMax1Changed(double))},
-                   {ui->m_pMDirection2Slider, SLOT(SlotMMin2Changed(double)), SLOT(SlotMMax2Changed(double))},
-                   {ui->m_pNDirection2Slider, SLOT(SlotNMin2Changed(double)), SLOT(SlotNMax2Changed(double))}};
+        void (CForcingDataDock::*min)(double);
+        void (CForcingDataDock::*max)(double);
+    } sliders[] = {
+        {ui->m_pMDirection1Slider, &CForcingDataDock::SlotMMin1Changed, &CForcingDataDock::SlotMMax1Changed},
+        {ui->m_pNDirection1Slider, &CForcingDataDock::SlotNMin1Changed, &CForcingDataDock::SlotNMax1Changed},
+        {ui->m_pMDirection2Slider, &CForcingDataDock::SlotMMin2Changed, &CForcingDataDock::SlotMMax2Changed},
+        {ui->m_pNDirection2Slider, &CForcingDataDock::SlotNMin2Changed, &CForcingDataDock::SlotNMax2Changed}};
     for (const auto& s : sliders) {
-        connect(s.slider, SIGNAL(MinValueChanged(double)), this, s.min, Qt::UniqueConnection);
-        connect(s.slider, SIGNAL(MaxValueChanged(double)), this, s.max, Qt::UniqueConnection);
+        connect(s.slider, &CRangeSlider::MinValueChanged, this, s.min, Qt::UniqueConnection);
+        connect(s.slider, &CRangeSlider::MaxValueChanged, this, s.max, Qt::UniqueConnection);
     }
     if (ui->m_pName1TB->actions().isEmpty())
         ui->m_pName1TB->addAction(ui->actionChoose1);

@@ -58,8 +58,8 @@ void CNubraModule::initializeData()
     initializeToolbars();
     initializeMasks();
     initializeDockWidgets();
-    connect(SimulationManager(), SIGNAL(SignalSimulationProcessStateChanged(qint64, QProcess::ProcessState)), this,
-            SLOT(SlotSimulationProcessStateChanged(qint64, QProcess::ProcessState)));
+    connect(SimulationManager(), &CSimulationManager::SignalSimulationProcessStateChanged, this,
+            &CNubraModule::SlotSimulationProcessStateChanged);
 }
 
 void CNubraModule::pruneOptionLists()

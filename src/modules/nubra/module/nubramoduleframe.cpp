@@ -76,64 +76,68 @@ void CNubraModule::initializeActions()
         const char* icon;
         const char* text;
         const char* toolTip;
-        const char* slot;
+        void (CNubraModule::*slot)();
     };
     const SActionRow rows[] = {
-        {&m_pSurfaceA, ":/Icons/surface_new.png", "Surface", "Create surface", SLOT(SlotCreateSurface())},
+        {&m_pSurfaceA, ":/Icons/surface_new.png", "Surface", "Create surface", &CNubraModule::SlotCreateSurface},
         {&m_pCoordinateSurfaceA, ":/Icons/coordinatesurface_new.png", "Coordinate Surface",
-         "Create coordinate surface", SLOT(SlotCreateCoordinateSurface())},
+         "Create coordinate surface", &CNubraModule::SlotCreateCoordinateSurface},
         {&m_pISOSurfaceA, ":/Icons/multiphase_new.png", "ISO Surface", "Create ISO surface",
-         SLOT(SlotCreateISOSurface())},
+         &CNubraModule::SlotCreateISOSurface},
         {&m_pStreamlineA, ":/Icons/Streamlines_new.png", "Streamlines", "Create Streamlines",
-         SLOT(SlotCreateStreamline())},
-        {&m_pVertexA, ":/Icons/vertex_new.png", "Vertex", "Create vertex", SLOT(SlotCreateVertex())},
+         &CNubraModule::SlotCreateStreamline},
+        {&m_pVertexA, ":/Icons/vertex_new.png", "Vertex", "Create vertex", &CNubraModule::SlotCreateVertex},
         {&m_pExtremePointA, ":/Icons/extreme_new.png", "Extreme Point", "Create extreme point",
-         SLOT(SlotCreateExtremePoint())},
-        {&m_pEnvelopeA, ":/Icons/envelope_new.png", "Envelope", "Create envelope", SLOT(SlotCreateEnvelope())},
-        {&m_pBodyA, ":/Icons/body_new.png", "Body", "Create body", SLOT(SlotCreateBody())},
-        {&m_pFormationA, ":/Icons/formation_new.png", "Formation", "Create formation", SLOT(SlotCreateFormation())},
+         &CNubraModule::SlotCreateExtremePoint},
+        {&m_pEnvelopeA, ":/Icons/envelope_new.png", "Envelope", "Create envelope", &CNubraModule::SlotCreateEnvelope},
+        {&m_pBodyA, ":/Icons/body_new.png", "Body", "Create body", &CNubraModule::SlotCreateBody},
+        {&m_pFormationA, ":/Icons/formation_new.png", "Formation", "Create formation",
+         &CNubraModule::SlotCreateFormation},
         {&m_pIntegratorA, ":/Icons/integrator_new.png", "Integrator", "Create integrator",
-         SLOT(SlotCreateIntegrator())},
+         &CNubraModule::SlotCreateIntegrator},
         {&m_pForceOverlapA, ":/Icons/forcing_new.png", "Force Overlap", "Create force overlap",
-         SLOT(SlotCreateForceOverlap())},
+         &CNubraModule::SlotCreateForceOverlap},
     };
     for (const SActionRow& row : rows) {
         *row.field = addAction(QString::fromLatin1(row.icon), QString::fromLatin1(row.text),
                                QString::fromLatin1(row.toolTip));
-        connect(*row.field, SIGNAL(triggered(bool)), this, row.slot);
+        connect(*row.field, &QAction::triggered, this, row.slot);
         m_commandActionList << *row.field;
     }
     for (const char* name : {"Region", "Ellipse", "Ellipsoid", "Cylinder", "Fan"}) {
         const QString text = QString::fromLatin1(name);
         QAction* action = addAction(QStringLiteral(":/Icons/%1.png").arg(text.toLower()), text, QString());
-        connect(action, SIGNAL(triggered(bool)), this, SLOT(SlotCreatePhantom()));
+        connect(action, &QAction::triggered, this, &CNubraModule::SlotCreatePhantom);
         m_phantomActionList << action;
         m_commandActionList << action;
     }
     for (const char* name :
          {"Wall", "Farfield", "Symmetry", "Axis", "Intake", "Periodic", "Emesh", "Omesh", "Pressure Inlet", "None"}) {
         QAction* action = addAction(QString::fromLatin1(name));
-        connect(action, SIGNAL(triggered(bool)), this, SLOT(SlotCreateBC()));
+        connect(action, &QAction::triggered, this, &CNubraModule::SlotCreateBC);
         m_bcActionList << action;
         m_commandActionList << action;
     }
     const SActionRow commands[] = {
-        {&m_pModifyA, ":/Icons/edit.png", "Modify", "", SLOT(SlotModify())},
+        {&m_pModifyA, ":/Icons/edit.png", "Modify", "", &CNubraModule::SlotModify},
         {&m_pPossibleForceOverlapA, ":/Icons/force.png", "Possible Force Overlap...", "",
-         SLOT(SlotPossibleForceOverlap())},
-        {&m_pUnifyA, ":/Icons/unify.png", "Unify item data", "", SLOT(SlotUnifyData())},
-        {&m_pSITA, ":/Icons/interpolation.png", "Solution Interpolation Tool...", "", SLOT(SlotSIT())},
-        {&m_pSweepA, ":/Icons/InputFile.png", "Create Sweep Simulations...", "", SLOT(SlotSweepSimulation())},
-        {&m_pSolverA, ":/Icons/solver.png", "Solver...", "", SLOT(SlotSolver())},
-        {&m_pStartRunA, ":/Icons/start.ico", "Start Run...", "", SLOT(SlotStartRun())},
-        {&m_pStopRunA, ":/Icons/stop.ico", "Stop Run", "", SLOT(SlotStopRun())},
-        {&m_pInstructRunA, ":/Icons/cmd.png", "Run Instructions...", "", SLOT(SlotInstructRun())},
+         &CNubraModule::SlotPossibleForceOverlap},
+        {&m_pUnifyA, ":/Icons/unify.png", "Unify item data", "", &CNubraModule::SlotUnifyData},
+        {&m_pSITA, ":/Icons/interpolation.png", "Solution Interpolation Tool...", "", &CNubraModule::SlotSIT},
+        {&m_pSweepA, ":/Icons/InputFile.png", "Create Sweep Simulations...", "", &CNubraModule::SlotSweepSimulation},
+        {&m_pSolverA, ":/Icons/solver.png", "Solver...", "", &CNubraModule::SlotSolver},
+        {&m_pStartRunA, ":/Icons/start.ico", "Start Run...", "", &CNubraModule::SlotStartRun},
+        {&m_pStopRunA, ":/Icons/stop.ico", "Stop Run", "", &CNubraModule::SlotStopRun},
+        {&m_pInstructRunA, ":/Icons/cmd.png", "Run Instructions...", "", nullptr},
     };
     for (const SActionRow& row : commands) {
         *row.field = addAction(QString::fromLatin1(row.icon), QString::fromLatin1(row.text), QString());
-        connect(*row.field, SIGNAL(triggered(bool)), this, row.slot);
+        if (row.slot)
+            connect(*row.field, &QAction::triggered, this, row.slot);
         m_commandActionList << *row.field;
     }
+    // Without instructions the slot asks for them.
+    connect(m_pInstructRunA, &QAction::triggered, this, [this] { SlotInstructRun(); });
     // The show actions, in mask order; the main window connects them.
     const char* const masks[][2] = {
         {":/Icons/surface.ico", "Surfaces"},
@@ -164,25 +168,25 @@ void CNubraModule::initializeActions()
         m_maskActionList << action;
     }
     const SActionRow imports[] = {
-        {&m_pImportPlot3DA, "", "Plot3D...", "", SLOT(SlotImportPlot3D())},
-        {&m_pImportSimulationA, "", "Simulation...", "", SLOT(SlotImportSimulation())},
-        {&m_pImportGlobalLogA, "", "Global.log...", "", SLOT(SlotImportGlobalLog())},
-        {&m_pImportAnalyzeDispA, "", "Analyze Display...", "", SLOT(SlotImportAnalyzeDisp())},
+        {&m_pImportPlot3DA, "", "Plot3D...", "", &CNubraModule::SlotImportPlot3D},
+        {&m_pImportSimulationA, "", "Simulation...", "", &CNubraModule::SlotImportSimulation},
+        {&m_pImportGlobalLogA, "", "Global.log...", "", &CNubraModule::SlotImportGlobalLog},
+        {&m_pImportAnalyzeDispA, "", "Analyze Display...", "", &CNubraModule::SlotImportAnalyzeDisp},
     };
     for (const SActionRow& row : imports) {
         *row.field = addAction(QString::fromLatin1(row.text));
-        connect(*row.field, SIGNAL(triggered(bool)), this, row.slot);
+        connect(*row.field, &QAction::triggered, this, row.slot);
         m_importActionList << *row.field;
     }
     const SActionRow exports[] = {
-        {&m_pExportPlot3DA, "", "Plot3D...", "", SLOT(SlotExportPlot3D())},
-        {&m_pExportInputFileA, "", "Input File...", "", SLOT(SlotExportInputFile())},
-        {&m_pExportPartialInputFileA, "", "Partial Input File...", "", SLOT(SlotExportPartialInputFile())},
-        {&m_pExportSimulationA, "", "Simulation...", "", SLOT(SlotExportSimulation())},
+        {&m_pExportPlot3DA, "", "Plot3D...", "", &CNubraModule::SlotExportPlot3D},
+        {&m_pExportInputFileA, "", "Input File...", "", &CNubraModule::SlotExportInputFile},
+        {&m_pExportPartialInputFileA, "", "Partial Input File...", "", &CNubraModule::SlotExportPartialInputFile},
+        {&m_pExportSimulationA, "", "Simulation...", "", &CNubraModule::SlotExportSimulation},
     };
     for (const SActionRow& row : exports) {
         *row.field = addAction(QString::fromLatin1(row.text));
-        connect(*row.field, SIGNAL(triggered(bool)), this, row.slot);
+        connect(*row.field, &QAction::triggered, this, row.slot);
         m_exportActionList << *row.field;
     }
     for (QAction* action : unavailableActions()) {
