@@ -30,11 +30,11 @@ void CUnstructuredBCDataDock::resetBinding(QSlider* transparencySlider, QSpinBox
     }
     m_pTransparencySlider = transparencySlider;
     m_pTransparencySpinBox = transparencySpinBox;
-    connect(transparencySlider, SIGNAL(valueChanged(int)), this, SLOT(SlotTransparencyChanged(int)),
+    connect(transparencySlider, &QSlider::valueChanged, this, &CUnstructuredBCDataDock::SlotTransparencyChanged,
             Qt::UniqueConnection);
-    connect(transparencySlider, SIGNAL(sliderReleased()), this, SLOT(SlotTransparencySliderReleased()),
-            Qt::UniqueConnection);
-    connect(transparencySpinBox, SIGNAL(valueChanged(int)), transparencySlider, SLOT(setValue(int)),
+    connect(transparencySlider, &QSlider::sliderReleased, this,
+            &CUnstructuredBCDataDock::SlotTransparencySliderReleased, Qt::UniqueConnection);
+    connect(transparencySpinBox, qOverload<int>(&QSpinBox::valueChanged), transparencySlider, &QSlider::setValue,
             Qt::UniqueConnection);
     m_transparency.reset();
 }
