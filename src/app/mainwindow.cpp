@@ -1105,20 +1105,20 @@ void CMainWindow::connectDockWidget(CDockWidget* dock, bool connect)
         QObject::connect(dock, &CDockWidget::SignalCloseExcept, this, &CMainWindow::SignalCloseExcept, unique);
         QObject::connect(dock, &CDockWidget::SignalMouseClickReceiver, this, &CMainWindow::SlotMouseClickReceiver,
                          unique);
-        // The dock's slots by name: a dock class declares its own slots of
-        // these names (CDockWidget's are not virtual), and the name reaches
-        // the most derived one, where a member pointer would reach the base's.
-        QObject::connect(this, SIGNAL(SignalCloseExcept(QWidget*)), dock, SLOT(SlotCloseExcept(QWidget*)), unique);
-        QObject::connect(this, SIGNAL(SignalRefreshDockWidgets()), dock, SLOT(SlotRefreshAll()), unique);
+        // The dock's slots are virtual: each reaches the dock's own.
+        QObject::connect(this, &CMainWindow::SignalCloseExcept, dock, &CDockWidget::SlotCloseExcept, unique);
+        QObject::connect(this, &CMainWindow::SignalRefreshDockWidgets, dock, &CDockWidget::SlotRefreshAll, unique);
         if (listens) {
-            QObject::connect(SelectableManager(), SIGNAL(SignalSelectableDeleted(ISelectable*)), dock,
-                             SLOT(SlotSelectableDeleted(ISelectable*)), unique);
-            QObject::connect(SelectableManager(), SIGNAL(SignalSelectableDoubleClicked(ISelectable*)), dock,
-                             SLOT(SlotSelectableDoubleClicked(ISelectable*)), unique);
-            QObject::connect(SelectableManager(), SIGNAL(SignalSelectableDoubleClicked(QVector<ISelectable*>)), dock,
-                             SLOT(SlotSelectableDoubleClicked(QVector<ISelectable*>)), unique);
-            QObject::connect(SelectableManager(), SIGNAL(SignalUpdateSelectable(ISelectable*)), dock,
-                             SLOT(SlotSelectableChanged(ISelectable*)), unique);
+            CSelectableManager* selectables = SelectableManager();
+            QObject::connect(selectables, &CSelectableManager::SignalSelectableDeleted, dock,
+                             &CDockWidget::SlotSelectableDeleted, unique);
+            QObject::connect(selectables, qOverload<ISelectable*>(&CSelectableManager::SignalSelectableDoubleClicked),
+                             dock, qOverload<ISelectable*>(&CDockWidget::SlotSelectableDoubleClicked), unique);
+            QObject::connect(selectables,
+                             qOverload<QVector<ISelectable*>>(&CSelectableManager::SignalSelectableDoubleClicked), dock,
+                             qOverload<QVector<ISelectable*>>(&CDockWidget::SlotSelectableDoubleClicked), unique);
+            QObject::connect(selectables, &CSelectableManager::SignalUpdateSelectable, dock,
+                             &CDockWidget::SlotSelectableChanged, unique);
         }
         return;
     }
@@ -1127,17 +1127,19 @@ void CMainWindow::connectDockWidget(CDockWidget* dock, bool connect)
     QObject::disconnect(dock, &CDockWidget::SignalVisibilitySet, this, &CMainWindow::restoreViewRegions);
     QObject::disconnect(dock, &CDockWidget::SignalCloseExcept, this, &CMainWindow::SignalCloseExcept);
     QObject::disconnect(dock, &CDockWidget::SignalMouseClickReceiver, this, &CMainWindow::SlotMouseClickReceiver);
-    QObject::disconnect(this, SIGNAL(SignalCloseExcept(QWidget*)), dock, SLOT(SlotCloseExcept(QWidget*)));
-    QObject::disconnect(this, SIGNAL(SignalRefreshDockWidgets()), dock, SLOT(SlotRefreshAll()));
+    QObject::disconnect(this, &CMainWindow::SignalCloseExcept, dock, &CDockWidget::SlotCloseExcept);
+    QObject::disconnect(this, &CMainWindow::SignalRefreshDockWidgets, dock, &CDockWidget::SlotRefreshAll);
     if (listens) {
-        QObject::disconnect(SelectableManager(), SIGNAL(SignalSelectableDeleted(ISelectable*)), dock,
-                            SLOT(SlotSelectableDeleted(ISelectable*)));
-        QObject::disconnect(SelectableManager(), SIGNAL(SignalSelectableDoubleClicked(ISelectable*)), dock,
-                            SLOT(SlotSelectableDoubleClicked(ISelectable*)));
-        QObject::disconnect(SelectableManager(), SIGNAL(SignalSelectableDoubleClicked(QVector<ISelectable*>)), dock,
-                            SLOT(SlotSelectableDoubleClicked(QVector<ISelectable*>)));
-        QObject::disconnect(SelectableManager(), SIGNAL(SignalUpdateSelectable(ISelectable*)), dock,
-                            SLOT(SlotSelectableChanged(ISelectable*)));
+        CSelectableManager* selectables = SelectableManager();
+        QObject::disconnect(selectables, &CSelectableManager::SignalSelectableDeleted, dock,
+                            &CDockWidget::SlotSelectableDeleted);
+        QObject::disconnect(selectables, qOverload<ISelectable*>(&CSelectableManager::SignalSelectableDoubleClicked),
+                            dock, qOverload<ISelectable*>(&CDockWidget::SlotSelectableDoubleClicked));
+        QObject::disconnect(selectables,
+                            qOverload<QVector<ISelectable*>>(&CSelectableManager::SignalSelectableDoubleClicked), dock,
+                            qOverload<QVector<ISelectable*>>(&CDockWidget::SlotSelectableDoubleClicked));
+        QObject::disconnect(selectables, &CSelectableManager::SignalUpdateSelectable, dock,
+                            &CDockWidget::SlotSelectableChanged);
     }
 }
 
