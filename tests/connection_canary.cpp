@@ -1,9 +1,21 @@
-// A window test whose one connection by name misses its slot: Qt only warns
-// ("QObject::connect: No such slot ..."), the test itself passes, and the
-// warning must fail it as it fails every test (tests/CMakeLists.txt). The
-// test is registered as expected to fail.
+// A window test whose connections by name miss their ends: Qt only warns
+// ("QObject::connect: No such slot ...", "QMetaObject::connectSlotsByName:
+// No matching signal ..."), the test itself passes, and each warning must
+// fail it as it fails every test (tests/CMakeLists.txt). Each function runs
+// as a test of its own, registered as expected to fail.
 #include <QPushButton>
 #include <QtTest>
+
+class CNamedSlots : public QObject
+{
+    Q_OBJECT
+
+public:
+    bool m_clicked = false;
+
+public slots:
+    void on_m_pOKB_clicked() { m_clicked = true; }
+};
 
 class TestConnectionCanary : public QObject
 {
@@ -15,6 +27,15 @@ private slots:
         QPushButton button;
         // What SIGNAL(clicked()) and SLOT(clsoe()) expand to: no connection.
         QVERIFY(!QObject::connect(&button, "2clicked()", &button, "1clsoe()"));
+    }
+
+    // A slot named for a child that does not exist, connected by object
+    // name: Qt warns that no signal matches it.
+    void slotsByObjectName()
+    {
+        CNamedSlots form;
+        QMetaObject::connectSlotsByName(&form);
+        QVERIFY(!form.m_clicked);
     }
 };
 
