@@ -219,6 +219,13 @@ bool SftpTargetFile::open(OpenMode mode)
         const int probe = ::open(m_writePath.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (probe < 0)
             return failOpen(systemReason(errno));
+        // The old contents are about to be replaced: their cached pages are
+        // let go now (a clean page is only dropped, its bytes stay on the
+        // disk), so that the new bytes take that memory rather than needing
+        // the file's size a second time (on a virtual machine whose host
+        // took back the memory freed earlier, each such page is the host's
+        // to provide first).
+        ::posix_fadvise(probe, 0, 0, POSIX_FADV_DONTNEED);
         ::close(probe);
     }
     const QByteArray folder = folderPart(m_writePath);
