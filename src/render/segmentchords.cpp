@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -17,15 +18,26 @@ constexpr int kLongestChord = 16;
 // at more than 120 degrees apart.
 constexpr double kLargestCosine = -0.5;
 
-double distanceSquared(const DVector3D& p, const DVector3D& a, const DVector3D& b)
+// Whether every point strictly between a and c of the run (coordinates in
+// xs, ys, zs) lies within limit (a squared distance) of the chord from a to
+// c: for each point, the squared distance to the nearest point of the chord.
+// Every point is measured (no early way out), so that the loop runs on
+// vector registers; the sums are those of a point-by-point check.
+bool chordWithin(const double* xs, const double* ys, const double* zs, int a, int c, double limit)
 {
-    const DVector3D ab = b - a;
-    const DVector3D ap = p - a;
-    const double length = ab.x * ab.x + ab.y * ab.y + ab.z * ab.z;
-    double t = length > 0.0 ? (ap.x * ab.x + ap.y * ab.y + ap.z * ab.z) / length : 0.0;
-    t = std::min(1.0, std::max(0.0, t));
-    const DVector3D d = ap - ab * t;
-    return d.x * d.x + d.y * d.y + d.z * d.z;
+    const double ax = xs[a], ay = ys[a], az = zs[a];
+    const double abx = xs[c] - ax, aby = ys[c] - ay, abz = zs[c] - az;
+    const double length = abx * abx + aby * aby + abz * abz;
+    int far = 0;
+    for (int i = a + 1; i < c; ++i) {
+        const double apx = xs[i] - ax, apy = ys[i] - ay, apz = zs[i] - az;
+        double t = length > 0.0 ? (apx * abx + apy * aby + apz * abz) / length : 0.0;
+        t = std::min(1.0, std::max(0.0, t));
+        const double mx = abx * t, my = aby * t, mz = abz * t;
+        const double dx = apx - mx, dy = apy - my, dz = apz - mz;
+        far |= int(dx * dx + dy * dy + dz * dz > limit);
+    }
+    return far == 0;
 }
 
 } // namespace
@@ -94,6 +106,10 @@ const std::vector<unsigned int>& CSegmentChords::simplifyNumbered(const unsigned
         const qint64 firstPoint = std::lower_bound(rowStart, rowStart + pointSlots, int(firstEnd)) - rowStart;
         const qint64 endPoint = std::lower_bound(rowStart, rowStart + pointSlots, int(endEnd)) - rowStart;
         DVector3D directions[8];
+        // The cosine between each two ends (none where both are of one
+        // segment), measured once; and which ends are paired already.
+        double cosines[8][8];
+        bool paired[8];
         for (qint64 p = firstPoint; p < endPoint; ++p) {
             const int first = m_rowStart[size_t(p)];
             const int degree = m_rowStart[size_t(p) + 1] - first;
@@ -103,21 +119,24 @@ const std::vector<unsigned int>& CSegmentChords::simplifyNumbered(const unsigned
             for (int a = 0; a < degree; ++a) {
                 const DVector3D& d = m_direction[size_t(at[a] / 2)];
                 directions[a] = at[a] % 2 == 0 ? d : -d;
+                paired[a] = false;
             }
+            for (int a = 0; a < degree; ++a)
+                for (int b = a + 1; b < degree; ++b) {
+                    const DVector3D& u = directions[a];
+                    const DVector3D& w = directions[b];
+                    cosines[a][b] = at[a] / 2 == at[b] / 2 ? std::numeric_limits<double>::infinity()
+                                                           : u.x * w.x + u.y * w.y + u.z * w.z;
+                }
             for (;;) {
                 int bestA = -1, bestB = -1;
                 double best = kLargestCosine;
                 for (int a = 0; a < degree; ++a) {
-                    if (m_partner[size_t(at[a])] >= 0)
+                    if (paired[a])
                         continue;
                     for (int b = a + 1; b < degree; ++b) {
-                        if (m_partner[size_t(at[b])] >= 0 || at[a] / 2 == at[b] / 2)
-                            continue;
-                        const DVector3D& u = directions[a];
-                        const DVector3D& w = directions[b];
-                        const double cosine = u.x * w.x + u.y * w.y + u.z * w.z;
-                        if (cosine < best) {
-                            best = cosine;
+                        if (!paired[b] && cosines[a][b] < best) {
+                            best = cosines[a][b];
                             bestA = a;
                             bestB = b;
                         }
@@ -125,6 +144,7 @@ const std::vector<unsigned int>& CSegmentChords::simplifyNumbered(const unsigned
                 }
                 if (bestA < 0)
                     break;
+                paired[bestA] = paired[bestB] = true;
                 m_partner[size_t(at[bestA])] = at[bestB];
                 m_partner[size_t(at[bestB])] = at[bestA];
             }
@@ -231,24 +251,26 @@ const std::vector<unsigned int>& CSegmentChords::simplifyNumbered(const unsigned
         // The runs that start among these vertices.
         const qint64 first = std::lower_bound(runStart, runStart + runs, int(firstVertex)) - runStart;
         const qint64 end = std::lower_bound(runStart, runStart + runs, int(endVertex)) - runStart;
-        std::vector<DVector3D> at;
+        // The run's coordinates, one array per axis.
+        std::vector<double> xs, ys, zs;
         for (qint64 r = first; r < end; ++r) {
             const int begin = m_runStart[size_t(r)];
             const int last = m_runStart[size_t(r) + 1] - begin - 1;
-            at.resize(size_t(last) + 1);
-            for (int i = 0; i <= last; ++i)
-                at[size_t(i)] = positions[m_run[size_t(begin + i)]];
-            auto within = [&](int a, int c) {
-                for (int i = a + 1; i < c; ++i)
-                    if (distanceSquared(at[size_t(i)], at[size_t(a)], at[size_t(c)]) > limit)
-                        return false;
-                return true;
-            };
+            xs.resize(size_t(last) + 1);
+            ys.resize(size_t(last) + 1);
+            zs.resize(size_t(last) + 1);
+            for (int i = 0; i <= last; ++i) {
+                const DVector3D& p = positions[m_run[size_t(begin + i)]];
+                xs[size_t(i)] = p.x;
+                ys[size_t(i)] = p.y;
+                zs[size_t(i)] = p.z;
+            }
             char* marks = &m_chordEnd[size_t(begin)];
             marks[0] = 1;
             for (int a = 0; a < last;) {
                 int b = a + 1;
-                while (b < last && b + 1 - a <= kLongestChord && within(a, b + 1))
+                while (b < last && b + 1 - a <= kLongestChord
+                       && chordWithin(xs.data(), ys.data(), zs.data(), a, b + 1, limit))
                     ++b;
                 marks[b] = 1;
                 a = b;
