@@ -143,6 +143,8 @@ bool CCloudSurfaceDrawable::isPrepareArrays() const
         return true;
     if (isDataRefresh())
         return true;
+    if (m_nArraysAwaitingDraw != 0 && useDisplayLists() && m_nArraysAwaitingDraw == self->shownGroup())
+        return false;
     if (self->isSurfaceShown())
         return !(m_bGeometryPrepared && m_bSolutionPrepared && m_bThresholdPrepared);
     if (self->isVectorsShown())
@@ -183,6 +185,46 @@ void CCloudSurfaceDrawable::prepareArrays()
         if (!m_bContoursPrepared)
             prepareContoursGeometry();
     }
+    m_nArraysAwaitingDraw = useDisplayLists() ? shownGroup() : 0;
+}
+
+int CCloudSurfaceDrawable::shownGroup()
+{
+    if (isSurfaceShown())
+        return 1;
+    if (isVectorsShown())
+        return 2;
+    return isContoursShown() ? 3 : 0;
+}
+
+void CCloudSurfaceDrawable::invalidateGeometry()
+{
+    m_nArraysAwaitingDraw = 0;
+    CDrawable::invalidateGeometry();
+}
+
+void CCloudSurfaceDrawable::invalidateSolution()
+{
+    m_nArraysAwaitingDraw = 0;
+    CDrawable::invalidateSolution();
+}
+
+void CCloudSurfaceDrawable::invalidateThreshold()
+{
+    m_nArraysAwaitingDraw = 0;
+    CDrawable::invalidateThreshold();
+}
+
+void CCloudSurfaceDrawable::invalidateVectors()
+{
+    m_nArraysAwaitingDraw = 0;
+    CDrawable::invalidateVectors();
+}
+
+void CCloudSurfaceDrawable::invalidateContours()
+{
+    m_nArraysAwaitingDraw = 0;
+    CDrawable::invalidateContours();
 }
 
 // ---- Solutions --------------------------------------------------------------
@@ -1302,6 +1344,7 @@ void CCloudSurfaceDrawable::Draw(bool secondPass)
                 for (bool& pending : m_bSurfaceListPending)
                     pending = true;
                 m_bGeometryPrepared = m_bSolutionPrepared = m_bThresholdPrepared = true;
+                m_nArraysAwaitingDraw = 0;
             }
             auto compiled = [this](int slot, DisplayList_e list, void (CCloudSurfaceDrawable::*compile)()) {
                 if (m_bSurfaceListPending[slot]) {
@@ -1329,6 +1372,7 @@ void CCloudSurfaceDrawable::Draw(bool secondPass)
                 forgetSurfaceLists();
                 updateVectorDisplayList();
                 m_bGeometryPrepared = m_bSolutionPrepared = m_bThresholdPrepared = m_bVectorsPrepared = true;
+                m_nArraysAwaitingDraw = 0;
             }
             linePass();
             callList(m_nDisplayList[LIST_VECTORS]);
@@ -1339,6 +1383,7 @@ void CCloudSurfaceDrawable::Draw(bool secondPass)
                 forgetSurfaceLists();
                 updateContourDisplayList();
                 m_bContoursPrepared = true;
+                m_nArraysAwaitingDraw = 0;
             }
             program->setConstColor(m_wireframeColor);
             program->clearThresholdMatrix();

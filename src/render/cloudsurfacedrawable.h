@@ -70,6 +70,12 @@ public:
     void clearDisplayLists() override;
     bool isPrepareArrays() const override;
     void prepareArrays() override;
+    // Each also forgets that the arrays were made for the next draw.
+    void invalidateGeometry() override;
+    void invalidateSolution() override;
+    void invalidateThreshold() override;
+    void invalidateVectors() override;
+    void invalidateContours() override;
     // The picking tree, with the surface's items made first when the last
     // geometry stage left them to be made.
     CGLNode* getGLNode() override;
@@ -290,6 +296,13 @@ private:
     // The surface's point, line and face lists still to be compiled from
     // the current arrays (display lists only).
     bool m_bSurfaceListPending[3] = {false, false, false};
+    // On the display-list path the stages' flags turn true only when a draw
+    // compiles the lists; until then this names the group (1 surface, 2
+    // vectors, 3 contours) whose arrays the last preparation made and that
+    // nothing has changed since, so that a paint after an earlier
+    // preparation (the view's measure, say) does not make them again. 0: none.
+    int m_nArraysAwaitingDraw = 0;
+    int shownGroup();
     // The shaded faces as a buffer, and whether it holds the current ones
     // (else they are the shaded list, if any).
     CFaceBuffer m_faceBuffer;

@@ -32,6 +32,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <set>
@@ -258,6 +259,54 @@ private slots:
         s.drawable->prepareArrays();
         QCOMPARE(m_subject->m_cuts, cuts + 2);
         QVERIFY(!s.drawable->m_bContoursPrepared && !s.drawable->m_bGeometryPrepared);
+    }
+
+    // On the display-list path a stage's flag turns on only when a draw
+    // compiles the lists from the arrays. Arrays prepared and not drawn yet
+    // are not made again (a paint after the view measured the surface), while
+    // a change made since asks for them again and gets what a fresh surface
+    // with the same change prepares.
+    void preparedArraysWaitForTheirDraw()
+    {
+        SPreferenceGuard guard;
+        Preferences()->m_bUseDisplayLists = true;
+        const struct
+        {
+            const char* name;
+            std::function<void(SSurface&)> change;
+        } changes[] = {
+            {"colour variable", [this](SSurface& s) { s.drawable->setScalarVariable(m_block.hole); }},
+            {"threshold variable", [this](SSurface& s) { s.drawable->setThresholdVariable(m_block.hole); }},
+            {"vectors shown", [this](SSurface& s) { s.drawable->setVectorVariable(m_block.g); }},
+            {"contours shown", [](SSurface& s) { s.drawable->setDisplayType(DISPLAY_CONTOURS); }},
+            {"contour count", [](SSurface& s) { s.drawable->setContourCount(4); }},
+            {"plane moved", [](SSurface& s) { s.intersector->setPlane(kNormal, kOffset + 0.1); }},
+        };
+        for (const auto& c : changes) {
+            const DisplayType_e type =
+                c.name == QLatin1String("contour count") ? DISPLAY_CONTOURS : DISPLAY_SHADED_WIREFRAME;
+            SSurface s = makeSurface(type, false);
+            s.drawable->prepareArrays();
+            const int cuts = m_subject->m_cuts;
+            QVERIFY2(!s.drawable->isPrepareArrays(), c.name);
+            c.change(s);
+            QVERIFY2(s.drawable->isPrepareArrays(), c.name);
+            s.drawable->prepareArrays();
+            QVERIFY2(!s.drawable->isPrepareArrays(), c.name);
+            QCOMPARE(m_subject->m_cuts, cuts + (c.name == QLatin1String("plane moved") ? 1 : 0));
+
+            SSurface fresh = makeSurface(type, false);
+            c.change(fresh);
+            fresh.drawable->prepareArrays();
+            QVERIFY2(s.drawable->m_eArrayContent == fresh.drawable->m_eArrayContent, c.name);
+            QVERIFY2(s.drawable->m_vertexList == fresh.drawable->m_vertexList, c.name);
+            QVERIFY2(s.drawable->m_valueList == fresh.drawable->m_valueList, c.name);
+            // Contour lines are drawn from their vertices alone.
+            if (fresh.drawable->m_eArrayContent != CCoordinateSurfaceDrawable::ARRAYS_CONTOURS) {
+                QVERIFY2(s.drawable->m_thresholdList == fresh.drawable->m_thresholdList, c.name);
+                QVERIFY2(s.drawable->m_lineIndexList == fresh.drawable->m_lineIndexList, c.name);
+            }
+        }
     }
 
     // Two subjects of 10 and 6 points: the second's vertices are 10..15,
