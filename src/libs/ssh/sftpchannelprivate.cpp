@@ -1755,11 +1755,11 @@ void SftpChannelPrivate::removeStaleLeftovers(const QSharedPointer<SftpUploadFil
     }
 }
 
-// The temporary file closed: put in place once the attributes' answers
-// and the folder's listing are in, or removed when the upload failed.
-// What follows is asked under the job's own id.
-void SftpChannelPrivate::handleReplaceClosed(quint32 id, const QSharedPointer<SftpUploadFile> &op,
-                                             const SftpStatusReply &reply)
+// A close of a replacing upload's file answered: what follows is asked
+// under the job's own id again, and a failed close of the file at path is
+// held as the upload's failure. Whether the upload (or its folder's) failed.
+bool SftpChannelPrivate::takeReplaceClose(quint32 id, const QSharedPointer<SftpUploadFile> &op,
+                                          const SftpStatusReply &reply, const QString &path)
 {
     if (!m_jobs.contains(op->jobId))
         insertJobEntry(op->jobId, op);
@@ -1769,9 +1769,18 @@ void SftpChannelPrivate::handleReplaceClosed(quint32 id, const QSharedPointer<Sf
     if (!op->failed && !(dir && dir->failed) && reply.status != SSH_FX_OK) {
         holdReplaceFailure(op, errorKindOf(reply.status),
                            tr("Cannot close remote file \"%1\": %2")
-                               .arg(shown(op->temporaryPath), replyText(reply, tr("Failed to close remote file."))));
+                               .arg(shown(path), replyText(reply, tr("Failed to close remote file."))));
     }
-    if (op->failed || (dir && dir->failed)) {
+    return op->failed || (dir && dir->failed);
+}
+
+// The temporary file closed: put in place once the attributes' answers
+// and the folder's listing are in, or removed when the upload failed.
+// What follows is asked under the job's own id.
+void SftpChannelPrivate::handleReplaceClosed(quint32 id, const QSharedPointer<SftpUploadFile> &op,
+                                             const SftpStatusReply &reply)
+{
+    if (takeReplaceClose(id, op, reply, op->temporaryPath)) {
         removeTemporaryFile(op);
         return;
     }
@@ -1822,17 +1831,7 @@ void SftpChannelPrivate::openTargetInPlace(const QSharedPointer<SftpUploadFile> 
 void SftpChannelPrivate::handleInPlaceClosed(quint32 id, const QSharedPointer<SftpUploadFile> &op,
                                              const SftpStatusReply &reply)
 {
-    if (!m_jobs.contains(op->jobId))
-        insertJobEntry(op->jobId, op);
-    if (id != op->jobId)
-        removeJobEntry(id);
-    const auto dir = op->parentDirJob;
-    if (!op->failed && !(dir && dir->failed) && reply.status != SSH_FX_OK) {
-        holdReplaceFailure(op, errorKindOf(reply.status),
-                           tr("Cannot close remote file \"%1\": %2")
-                               .arg(shown(op->finalPath), replyText(reply, tr("Failed to close remote file."))));
-    }
-    if (op->failed || (dir && dir->failed)) {
+    if (takeReplaceClose(id, op, reply, op->finalPath)) {
         if (op->temporaryPath.isEmpty()) {
             endReplacement(op);
         } else if (m_posixRename) {

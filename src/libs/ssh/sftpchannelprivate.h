@@ -127,6 +127,8 @@ private:
                              const SftpStatusReply &reply);
     void handleReplaceClosed(quint32 id, const QSharedPointer<SftpUploadFile> &op,
                              const SftpStatusReply &reply);
+    bool takeReplaceClose(quint32 id, const QSharedPointer<SftpUploadFile> &op, const SftpStatusReply &reply,
+                          const QString &path);
     void openTemporaryFile(const QSharedPointer<SftpUploadFile> &op);
     void sendKeptAttributes(const QSharedPointer<SftpUploadFile> &op);
     // A request of the job beside its main line: a table entry of its own,
