@@ -3,6 +3,7 @@
 
 #include <QFileDevice>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -16,6 +17,10 @@ namespace {
 // Buffers of written chunks kept for the next copies: a fresh quarter of a
 // MiB each time would be pages faulted in and cleared.
 const size_t MaxSpareBuffers = 40;
+// The disk is asked to take the written bytes every few MiB while the rest
+// still arrives: the sync before the download takes its place then waits
+// for the last of them only.
+const qint64 WritebackStep = 8 << 20;
 } // namespace
 
 SftpFileWriter::SftpFileWriter() = default;
@@ -194,6 +199,14 @@ void SftpFileWriter::run()
         const int descriptor = target.descriptor;
         lock.unlock();
         const int error = failed ? 0 : writeAll(descriptor, chunk.offset, chunk.data.constData(), chunk.data.size());
+        if (!failed && error == 0) {
+            target.writtenEnd = std::max(target.writtenEnd, chunk.offset + chunk.data.size());
+            if (target.writtenEnd - target.writebackStart >= WritebackStep) {
+                ::sync_file_range(descriptor, target.writebackStart, target.writtenEnd - target.writebackStart,
+                                  SYNC_FILE_RANGE_WRITE);
+                target.writebackStart = target.writtenEnd;
+            }
+        }
         lock.lock();
         if (error != 0 && target.error == 0)
             target.error = error;

@@ -70,6 +70,10 @@ private:
         int error = 0;
         int queued = 0; // chunks not written yet
         bool removed = false;
+        // The writer thread's own: how far the disk was asked to take the
+        // written bytes, and the end of what was written.
+        qint64 writebackStart = 0;
+        qint64 writtenEnd = 0;
     };
     struct Chunk
     {
