@@ -289,9 +289,11 @@ bool SftpTargetFile::commit()
         return false;
     const QByteArray temporary = m_temporaryPath;
     // The new bytes reach the disk before they take the old ones' place: a
-    // power cut after the swap finds them whole.
+    // power cut after the swap finds them whole. A new file takes nobody's
+    // place and is left to the system's own writing, as sftp and cp leave
+    // theirs: a sync a file would hold a folder of small files back.
     int failure = 0;
-    if (::fsync(handle()) != 0)
+    if (m_replaces && ::fsync(handle()) != 0)
         failure = errno;
     close();
     if (failure == 0 && error() != QFileDevice::NoError) {
@@ -319,7 +321,8 @@ bool SftpTargetFile::commit()
         if (m_replaces && swapIntoPlace(temporary)) {
             done = true;
         } else if (std::rename(temporary.constData(), m_writePath.constData()) == 0) {
-            syncFolder(folderPart(m_writePath));
+            if (m_replaces)
+                syncFolder(folderPart(m_writePath));
             done = true;
         } else {
             const QString reason = systemReason(errno);

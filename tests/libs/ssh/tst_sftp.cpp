@@ -2065,14 +2065,15 @@ void SftpTest::downloadSyncsBeforeTheSwap_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::newRow("an existing file: swapped") << "swap";
-    QTest::newRow("a new file: renamed") << "new";
+    QTest::newRow("a new file: renamed, unsynced") << "new";
     QTest::newRow("a file of two names: written over in place") << "links";
 }
 
 // The new bytes of a download are on the disk before they take the old
 // ones' place, and the swap or rename is synced with its folder before the
 // old file goes: a power cut soon after leaves the old file or the new one,
-// whole.
+// whole. A new file takes no file's place and is renamed unsynced, as sftp
+// writes its own.
 void SftpTest::downloadSyncsBeforeTheSwap()
 {
     QFETCH(QString, kind);
@@ -2100,6 +2101,12 @@ void SftpTest::downloadSyncsBeforeTheSwap()
     }
     QVERIFY2(f.error == NoError, qPrintable(f.text));
     QCOMPARE(readFile(target), readFile(remote("synced")));
+    if (kind == "new") {
+        const QRegularExpression renamed(QStringLiteral("^rename %1/\\.t\\.dat\\.orvel~[a-z0-9]{10}\\.part %2$")
+                                             .arg(QRegularExpression::escape(folder), QRegularExpression::escape(target)));
+        QVERIFY2(events.size() == 1 && renamed.match(events[0]).hasMatch(), qPrintable(events.join('\n')));
+        return;
+    }
     const QRegularExpression temporary(QStringLiteral("^fsync %1/\\.t\\.dat\\.orvel~[a-z0-9]{10}\\.part$")
                                            .arg(QRegularExpression::escape(folder)));
     QVERIFY2(events.size() >= 2 && temporary.match(events[0]).hasMatch(), qPrintable(events.join('\n')));
@@ -2108,8 +2115,7 @@ void SftpTest::downloadSyncsBeforeTheSwap()
         QCOMPARE(events.mid(1), QStringList{"fsync " + target});
         return;
     }
-    QCOMPARE(events.mid(1), (QStringList{(kind == "swap" ? "exchange " : "rename ") + written + ' ' + target,
-                                         "fsync " + folder}));
+    QCOMPARE(events.mid(1), (QStringList{"exchange " + written + ' ' + target, "fsync " + folder}));
 }
 
 } // namespace tst_sftp
