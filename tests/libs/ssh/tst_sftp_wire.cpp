@@ -524,17 +524,25 @@ void SftpWireTest::repliesOfOneMessageAnsweredTogether()
 void SftpWireTest::serverLimits_data()
 {
     QTest::addColumn<bool>("answered");
-    QTest::newRow("limits stated") << true;
-    QTest::newRow("limits refused") << false;
+    QTest::addColumn<quint64>("readLimit");
+    QTest::addColumn<quint64>("writeLimit");
+    QTest::addColumn<quint32>("write");
+    QTest::newRow("limits stated") << true << quint64(4096) << quint64(2048) << quint32(2048);
+    QTest::newRow("OpenSSH's limits: writes of 64 KiB") << true << quint64(261120) << quint64(261120)
+                                                        << quint32(65536);
+    QTest::newRow("limits refused") << false << quint64(0) << quint64(0) << quint32(32768);
 }
 
 // A server that offers limits@openssh.com is asked for its limits before
-// the channel reports itself initialized: reads and writes then take the
-// lengths it states, and a directory download keeps at most half its
-// handles open. Refused, the usual lengths stay.
+// the channel reports itself initialized: reads then take the length it
+// states, writes too up to 64 KiB, and a directory download keeps at most
+// half its handles open. Refused, the usual lengths stay.
 void SftpWireTest::serverLimits()
 {
     QFETCH(bool, answered);
+    QFETCH(quint64, readLimit);
+    QFETCH(quint64, writeLimit);
+    QFETCH(quint32, write);
     Sftp s(SftpWire::version(3, str("limits@openssh.com") + str("1")));
     QSignalSpy initialized(s.channel.data(), &SftpChannel::initialized);
     const QList<QByteArray> asked = s.requests();
@@ -543,22 +551,21 @@ void SftpWireTest::serverLimits()
     QCOMPARE(s.channel->state(), SftpChannel::Initializing);
     QCOMPARE(s.channel->statFile("/early"), SftpInvalidJob);
     if (answered) {
-        s.reply(SftpWire::packet(201, 0, SftpWire::u64(8192) + SftpWire::u64(4096) + SftpWire::u64(2048)
-                                             + SftpWire::u64(6)));
+        s.reply(SftpWire::packet(201, 0, SftpWire::u64(262144) + SftpWire::u64(readLimit)
+                                             + SftpWire::u64(writeLimit) + SftpWire::u64(6)));
     } else {
         s.reply(SftpWire::status(0, 8, "unsupported"));
     }
     QCOMPARE(initialized.size(), 1);
     QCOMPARE(s.channel->state(), SftpChannel::Initialized);
-    const quint32 read = answered ? 4096 : 32768;
-    const quint32 write = answered ? 2048 : 32768;
+    const quint32 read = answered ? quint32(readLimit) : 32768;
 
     QSharedPointer<QBuffer> target(new QBuffer);
     target->open(QIODevice::ReadWrite);
     const SftpJobId down = s.channel->downloadFile("/f", target);
     s.reply(SftpWire::attrs(down, SftpWire::modeAttrs(0100644)));
     s.reply(SftpWire::handle(down, "h"));
-    s.reply(SftpWire::attrs(down, SftpWire::sizeAttrs(1 << 20)));
+    s.reply(SftpWire::attrs(down, SftpWire::sizeAttrs(quint64(read) * 16)));
     QList<QByteArray> reads = s.requests().mid(3);
     QCOMPARE(reads.size(), AbstractSftpTransfer::InitialParallelRequests);
     for (int i = 0; i < reads.size(); ++i) {
