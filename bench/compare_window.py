@@ -4,7 +4,8 @@ fresh process a round, the two alternating:
 
 - the coordinate-surface sweep of the curved 192^3 block (orvel_window
   sweep): the median tick of the dock's timer to the swapped frame, split
-  into the tick, the cut, the array preparation, the upload and the draw;
+  into the tick, the cut, the array preparation, the new data's paint (the
+  mesh lines' passes and the buffer written) and the draw;
   next to VTK (vtk_window.py) sweeping a kept vtkPlaneCutter through the
   same planes in a render window of the same size, split into the cut, the
   render of the new output and the draw alone;
@@ -141,11 +142,11 @@ def main():
             layer.append(run([args.orvel_steps, 'sweep', str(args.size), '9']))
     print('sweep of the %d^3 block, ms (medians of %d fresh processes, %d ticks each)'
           % (args.size, args.rounds, args.ticks))
-    print('%-6s %8s %8s %8s %8s %8s %8s %8s %9s' % ('side', 'frame', 'tick', 'cut', 'prepare', 'upload', 'draw',
+    print('%-6s %8s %8s %8s %8s %8s %8s %8s %9s' % ('side', 'frame', 'tick', 'cut', 'prepare', 'new data', 'draw',
                                                     'compose', 'points'))
     print('%-6s %s %s %s %s %s %s %s %9d' % ('Orvel', ms(med(orvel, 'tick')), ms(med(orvel, 'parts', 'tick')),
                                               ms(med(orvel, 'parts', 'cut')), ms(med(orvel, 'parts', 'prepare')),
-                                              ms(med(orvel, 'parts', 'upload')), ms(med(orvel, 'parts', 'draw')),
+                                              ms(med(orvel, 'parts', 'new data')), ms(med(orvel, 'parts', 'draw')),
                                               ms(med(orvel, 'parts', 'compose')), orvel[-1]['points']))
     # VTK's render of a new output holds its preparation and upload; its
     # window has nothing else to compose.

@@ -9,9 +9,11 @@
 //                       of the dock's timer, each from the tick to the frame
 //                       swapped; then TICKS ticks split into the tick itself
 //                       (the plane moved, the dock refreshed), the cut, the
-//                       array preparation, the upload (the frame's paint
-//                       less the same frame's paint again), the draw (that
-//                       second paint) and the window's composition; the
+//                       array preparation, the new data's paint (the
+//                       frame's paint less the same frame's paint again:
+//                       the mesh lines' passes and the buffer written),
+//                       the draw (that second paint) and the window's
+//                       composition; the
 //                       plane of each tick, for VTK to cut the same
 //   orvel_window stream CASE SEEDS REPEATS   a saved case opened (the
 //                       bundled sample case, say) or a Plot3D block and its
@@ -202,12 +204,12 @@ int sweep(const QString& gridFile, const QString& qFile, int ticks)
         offsets.push_back(plane->m_dPlaneOffset);
     }
     // The same ticks, their parts in turn: the tick itself, the cut, the
-    // drawable's arrays prepared, then the frame: its paint (the arrays
-    // uploaded and drawn) and the window's composition of it; then the same
-    // frame again, drawn alone. Each tick's plane is then put back where the
-    // timed tick of the same number left it, so that the parts are those
-    // of the same cuts.
-    std::vector<double> tick, cut, prepare, upload, compose, draw;
+    // drawable's arrays prepared, then the frame: its paint (the mesh lines'
+    // passes, the buffer written and the draw) and the window's composition
+    // of it; then the same frame again, drawn alone. Each tick's plane is
+    // then put back where the timed tick of the same number left it, so that
+    // the parts are those of the same cuts.
+    std::vector<double> tick, cut, prepare, newData, compose, draw;
     QVector<IDrawable*> drawables{drawable};
     const DVector3D normal = plane->m_planeNormal;
     for (int t = 0; t < ticks; ++t) {
@@ -227,7 +229,7 @@ int sweep(const QString& gridFile, const QString& qFile, int ticks)
         SFrameTimes frame, again;
         if (!waitForFrame(shown, &frame) || !waitForFrame(shown, &again))
             return 1;
-        upload.push_back(std::max(0.0, frame.painted - again.painted));
+        newData.push_back(std::max(0.0, frame.painted - again.painted));
         draw.push_back(again.painted);
         compose.push_back(frame.swapped - frame.painted);
         offsets.push_back(plane->m_dPlaneOffset);
@@ -238,7 +240,7 @@ int sweep(const QString& gridFile, const QString& qFile, int ticks)
     printFigure("tick", tick);
     printFigure("cut", cut);
     printFigure("prepare", prepare);
-    printFigure("upload", upload);
+    printFigure("new data", newData);
     printFigure("draw", draw);
     printFigure("compose", compose, false);
     std::printf("}, \"points\": %lld, \"width\": %d, \"height\": %d, \"normal\": [%.17g, %.17g, %.17g], \"offsets\": [",
