@@ -5,6 +5,7 @@
 // name inside the remote folder REMOTE, getdir copies the remote folder's
 // contents into LOCAL. Exit code 0 when the transfer ended well.
 #include <libs/ssh/sftpchannel.h>
+#include <libs/ssh/sftpnamecodec.h>
 #include <libs/ssh/sshconnection.h>
 
 #include <QCoreApplication>
@@ -17,7 +18,11 @@ using namespace Ssh;
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
+    QStringList args = app.arguments();
+    // The paths as the bytes they are: a name that is not UTF-8 would come
+    // through the locale's decoding with its stray bytes replaced.
+    for (int i = 6; i < argc && i < args.size(); ++i)
+        args[i] = Ssh::Internal::SftpNameCodec::decode(QByteArray(argv[i]));
     const QStringList ops{"put", "get", "putdir", "getdir"};
     if (args.size() != 8 || !ops.contains(args[5])) {
         std::fprintf(stderr, "usage: orvel_sftp HOST PORT USER KEYFILE put|get|putdir|getdir LOCAL REMOTE\n");
