@@ -1071,7 +1071,12 @@ QSet<IDrawable*> COpenGLDrawer::prepareDrawableArraysSerially(const QVector<IDra
 void COpenGLDrawer::drawScene(bool moving)
 {
     makeTargetCurrent();
-    glClear(GL_DEPTH_BUFFER_BIT);
+    // Depth and stencil share one buffer: cleared together, a software
+    // rasteriser fills it at once instead of keeping each sample's stencil
+    // bits (0.6 ms of a multisampled sweep frame on llvmpipe). Nothing keeps
+    // stencil from one frame to the next, and the painter's overlays take it
+    // clean.
+    glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     // An image keeps its alpha premultiplied, for a transparent background.
     if (m_pImageTile)
