@@ -19,7 +19,6 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
-#include <QDir>
 
 #include <cstdint>
 
@@ -137,7 +136,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         manager.closeAllChannels(SshChannelManager::CloseAndReset);
         sftp.clear();
     }
-    QDir(root).removeRecursively();
+    FuzzScratch::removeTree(root);
     QCoreApplication::processEvents();
     return 0;
 }

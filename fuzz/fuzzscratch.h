@@ -7,12 +7,15 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QFile>
 #include <QString>
-#include <QTemporaryDir>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <ftw.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace FuzzScratch {
@@ -53,14 +56,48 @@ private:
     QString m_path;
 };
 
+// Removes a folder and all it holds by the names' bytes as the file system
+// has them. Qt's own removal decodes each name and cannot unlink one that
+// is not text in the locale's encoding, which a fuzzed server's listing
+// gives a download. Folders are opened up first, since a download keeps
+// the modes the server sent.
+inline void removeTree(const QString& path)
+{
+    const QByteArray bytes = QFile::encodeName(path);
+    nftw(
+        bytes.constData(),
+        [](const char* entry, const struct stat* info, int type, struct FTW*) {
+            if (type == FTW_D || type == FTW_DNR)
+                ::chmod(entry, (info->st_mode & 07777) | S_IRWXU);
+            return 0;
+        },
+        16, FTW_PHYS);
+    nftw(
+        bytes.constData(),
+        [](const char* entry, const struct stat*, int, struct FTW*) {
+            std::remove(entry);
+            return 0;
+        },
+        16, FTW_DEPTH | FTW_PHYS);
+}
+
 // The process's private folder under TMPDIR, removed at its normal end.
 inline const QString& folder()
 {
-    static QTemporaryDir dir(QDir::temp().filePath(QStringLiteral("orvel-fuzz-XXXXXX")));
-    if (!dir.isValid())
-        std::abort();
-    static const QString path = dir.path();
-    return path;
+    struct SFolder
+    {
+        QString path;
+        SFolder()
+        {
+            QByteArray name = QFile::encodeName(QDir::temp().filePath(QStringLiteral("orvel-fuzz-XXXXXX")));
+            if (!::mkdtemp(name.data()))
+                std::abort();
+            path = QFile::decodeName(name);
+        }
+        ~SFolder() { removeTree(path); }
+    };
+    static const SFolder made;
+    return made.path;
 }
 
 } // namespace FuzzScratch
