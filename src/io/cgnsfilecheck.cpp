@@ -172,9 +172,14 @@ bool hdf5DamagedSignature(const char* h, long long held)
     return kept >= int(sizeof(kHdf5Signature)) - 2;
 }
 
-QString cutShort(long long holds, long long needs, const char* described)
+// "the file is cut short: it holds 400000 bytes where its ADF header
+// describes a file of 1039486 bytes".
+QString cutShort(long long holds, long long needs, const char* describer)
 {
-    return CFileRefusal::sizeMismatch(holds, needs, QString::fromLatin1(described));
+    return QStringLiteral("the file is cut short: it holds %1 bytes where its %2 describes a file of %3 bytes")
+        .arg(holds)
+        .arg(QString::fromLatin1(describer))
+        .arg(needs);
 }
 
 QString adfHeaderFault(const CReader& file, long long fileSize)
@@ -199,7 +204,7 @@ QString adfHeaderFault(const CReader& file, long long fileSize)
     // fails, deep in the node tree).
     const long long last = adfPointer(h, 1);
     if (last >= 0 && last >= fileSize)
-        return cutShort(fileSize, last + 1, "the ADF file its header describes");
+        return cutShort(fileSize, last + 1, "ADF header");
     if (!taggedBlock(file, fileSize, adfPointer(h, 0), kAdfNodeHeaderSize, "NoDe", "TaiL"))
         return QStringLiteral("its ADF root node is damaged or lies outside the file");
     return QString();
@@ -255,7 +260,7 @@ QString hdf5Fault(const CReader& file, long long fileSize, long long at)
     // The end is recorded from the base address; a superblock found
     // elsewhere than its base moves it as HDF5 does.
     const long long needs = end - (base - at);
-    return needs > fileSize ? cutShort(fileSize, needs, "the HDF5 file its superblock describes") : QString();
+    return needs > fileSize ? cutShort(fileSize, needs, "HDF5 superblock") : QString();
 }
 
 bool hasCgnsSuffix(const QString& path)

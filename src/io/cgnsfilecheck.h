@@ -32,7 +32,7 @@ public:
     // its name ends in ".cgns", ".adf" or ".hdf". For an announced file,
     // *damage says what keeps it from the library ("its ADF header is
     // damaged (a tag is missing)", "the file is cut short: it holds 400000
-    // bytes where the ADF file its header describes needs 1039486"); empty
+    // bytes where its ADF header describes a file of 1039486 bytes"); empty
     // when its header is sound.
     static bool announcesCgns(const QString& path, QString* damage = nullptr);
 };

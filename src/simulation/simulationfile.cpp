@@ -94,10 +94,14 @@ std::function<bool(const QString&)>& commitSeam()
     return seam;
 }
 
-void reportSaveFailure(const QString& path, const QString& reason)
+// A file that opened and then could not take the bytes is told as a write
+// that failed, not as one that did not open.
+void reportSaveFailure(const QString& path, const QString& reason, bool opened)
 {
     reportFailure(QStringLiteral("Save Simulation"),
-                  CFileRefusal::describe(QStringLiteral("Failed to open the selected file"), path, reason));
+                  CFileRefusal::describe(opened ? QStringLiteral("Failed to write the selected file")
+                                                : QStringLiteral("Failed to open the selected file"),
+                                         path, reason));
 }
 
 // A refusal to open a case names what cut-short saves of it left beside it,
@@ -212,11 +216,14 @@ QString CSimulationFile::readModuleName(const QString& path)
     return readName(stream, name) ? name : QString();
 }
 
-bool CSimulationFile::writeFile(const QString& path, const SContents& contents, QString* reason)
+bool CSimulationFile::writeFile(const QString& path, const SContents& contents, QString* reason, bool* opened)
 {
     const QByteArray bytes = toByteArray(contents);
     CCheckedSave file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    const bool open = file.open(QIODevice::WriteOnly);
+    if (opened)
+        *opened = open;
+    if (!open) {
         if (reason)
             *reason = file.reason();
         return false;
@@ -322,9 +329,10 @@ bool CSimulationFile::save(const QString& path, qint64 simulationId, qint64 modu
         }
     }
     QString reason;
-    if (!writeFile(path, c, &reason)) {
+    bool opened = false;
+    if (!writeFile(path, c, &reason, &opened)) {
         simulation->setFilePath(oldPath);
-        reportSaveFailure(path, reason);
+        reportSaveFailure(path, reason, opened);
         return false;
     }
     simulation->setFilePath(path);

@@ -39,8 +39,10 @@ public:
     static QString readModuleName(const QString& path);
 
     // Writes through a save file: the old file survives a failed write, and
-    // the reason (the system's error text) goes to *reason.
-    static bool writeFile(const QString& path, const SContents& contents, QString* reason = nullptr);
+    // the reason (the system's error text) goes to *reason; *opened says
+    // whether the save file was open when it failed.
+    static bool writeFile(const QString& path, const SContents& contents, QString* reason = nullptr,
+                          bool* opened = nullptr);
     // False with the reason in *reason: the system's error text when the
     // file does not open, else the first check of the container that failed.
     static bool readFile(const QString& path, SContents& contents, QString* reason = nullptr);

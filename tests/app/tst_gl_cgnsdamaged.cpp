@@ -371,14 +371,14 @@ private slots:
         const QString adfEnd = QString::fromLatin1(adfBytes.mid(146, 12));
         const long long adfNeeds = adfEnd.left(8).toLongLong(nullptr, 16) * 4096 + adfEnd.mid(8).toLongLong(nullptr, 16) + 1;
         QVERIFY(adfNeeds > adfBytes.size() - 4096 && adfNeeds <= adfBytes.size());
-        m_reasons << QStringLiteral("the file is cut short: it holds 400000 bytes where the ADF file its header "
-                                    "describes needs %1")
+        m_reasons << QStringLiteral("the file is cut short: it holds 400000 bytes where its ADF header "
+                                    "describes a file of %1 bytes")
                          .arg(adfNeeds);
 
         m_files << folder + QStringLiteral("b-blocks-cut.hdf.cgns");
         QVERIFY(writeBytes(m_files.last(), hdf5Bytes.left(400000)));
-        m_reasons << QStringLiteral("the file is cut short: it holds 400000 bytes where the HDF5 file its superblock "
-                                    "describes needs %1")
+        m_reasons << QStringLiteral("the file is cut short: it holds 400000 bytes where its HDF5 superblock "
+                                    "describes a file of %1 bytes")
                          .arg(hdf5Bytes.size());
 
         m_files << folder + QStringLiteral("c-pointer.cgns");
@@ -716,6 +716,8 @@ private slots:
 
         QStringList boxes = plot3dDialog({"File", "Analyze...", "PLOT3D"}, picked);
         QVERIFY2(saysIt(boxes, QStringLiteral("Invalid file")), qPrintable(boxes.join(QLatin1Char('\n'))));
+        // The refusal's first line leads into the file's.
+        QCOMPARE(boxes.first(), QStringLiteral("Invalid file|The selected file could not be identified:") + line);
         boxes = plot3dDialog({"File", "Analyze...", "PLOT3D"}, path(QStringLiteral("grid.x")), picked);
         QVERIFY2(saysIt(boxes, QStringLiteral("Invalid file")), qPrintable(boxes.join(QLatin1Char('\n'))));
 

@@ -1,7 +1,7 @@
 // Saves that fail in the real main window under Xvfb, with the program's own
 // boxes and file dialog, read and answered as a user does (small tmpfs
 // mounts): File > Save of a Nubra case on a file system that fills up during
-// the write says "Failed to open the selected file" and then the system's
+// the write says "Failed to write the selected file" and then the system's
 // reason, and keeps the file; Ctrl+Q on a Plot3D case whose display changed
 // and whose display backup cannot be written (its folder read-only, its disk
 // full) says that the display could not be kept, where and why: Cancel keeps
@@ -251,7 +251,7 @@ private slots:
             CBoxCatcher boxes;
             save->trigger();
             QCOMPARE(boxes.m_titles, QStringList{"Save Simulation"});
-            QCOMPARE(boxes.text(), QStringLiteral("Failed to open the selected file\n%1: No space left on device").arg(path));
+            QCOMPARE(boxes.text(), QStringLiteral("Failed to write the selected file\n%1: No space left on device").arg(path));
         }
         QCOMPARE(readAll(path), saved);
         QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden),

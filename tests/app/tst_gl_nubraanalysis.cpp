@@ -125,7 +125,9 @@ private slots:
                                                                  << QStringList{cut} << 2;
         QTest::newRow("log cut short, alone")
             << 300 << false << "Analyze Simulation"
-            << QStringList{cut + QStringLiteral("; no grid files were found: the log declares no output files")} << 2;
+            << QStringList{cut + QStringLiteral("; no grid files were found: the log declares no output files, and "
+                                                "the zone section's grid file %1/out.xyz is missing")}
+            << 2;
         QTest::newRow("complete run") << -1 << true << QString() << QStringList() << 2;
     }
 

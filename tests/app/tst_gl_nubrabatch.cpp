@@ -397,9 +397,13 @@ private slots:
             const char* target = c.arguments.at(1) == QLatin1String("2") ? "%input" : "%case";
             add(c.name + ": read-only folder", "read-only", c.arguments, 1, target, readOnly);
             add(c.name + ": full file system", "full", c.arguments, 1, target, full);
-            // Full after the first bytes (an empty case needs fewer).
+            // Full after the first bytes (an empty case needs fewer): a case
+            // whose file opened is told as a write that failed.
             if (c.arguments.at(1) != QLatin1String("3"))
-                add(c.name + ": file system filling up", "filling", c.arguments, 1, target, full);
+                add(c.name + ": file system filling up", "filling", c.arguments, 1, target,
+                    c.arguments.at(1) != QLatin1String("2")
+                        ? QStringLiteral("Save Simulation: Failed to write the selected file: %case: ") + full
+                        : full);
         }
         const QStringList join{"Nubra", "9", "%target", "%list"};
         add("3 writes an empty case: missing folder", "missing", {"Nubra", "3", "%case"}, 1, "%case", missing);
@@ -408,7 +412,12 @@ private slots:
         add("5 analyses a run: empty global log", "empty log", {"Nubra", "5", "%run", "run"}, 1, "%run/global.log",
             QStringLiteral("is empty"));
         add("5 analyses a run: global log cut short", "log cut short", {"Nubra", "5", "%run", "run"}, 1,
-            "%run/global.log", QStringLiteral("ends early"));
+            "%run/global.log", QStringLiteral("so the case holds only what they give, 1 zone and 0 boundary conditions"));
+        // Without the grid file the log's zone names: the file is named.
+        add("5 analyses a run: global log cut short, its grid file missing", "log cut short, no grid",
+            {"Nubra", "5", "%run", "run"}, 1, "%run/global.log",
+            QStringLiteral("1 zone and 0 boundary conditions; no grid files were found: the log declares no output "
+                           "files, and the zone section's grid file %run/wing.x is missing"));
         add("9 joins cases: missing list", "missing", join, 1, "%list", missing);
         add("9 joins cases: entry cut short", "cut", join, 0, "%case", cut);
         add("9 joins cases: entry with a bit flipped", "flipped", join, 0, "%case", flipped);
@@ -466,9 +475,11 @@ private slots:
             QVERIFY(at > 0);
             bytes[at] = char(bytes.at(at) ^ 0x40);
         }
+        const bool cutLog = condition.startsWith(QLatin1String("log cut short"));
         if (condition != QLatin1String("missing")) {
             QVERIFY(writeAll(caseFile, bytes));
-            QVERIFY(copyGrid(folder));
+            if (condition != QLatin1String("log cut short, no grid"))
+                QVERIFY(copyGrid(folder));
         }
         const QString input = QDir(folder).filePath(QStringLiteral("input"));
         if (condition == QLatin1String("read-only"))
@@ -479,7 +490,7 @@ private slots:
         if (condition == QLatin1String("one part") || condition == QLatin1String("filling"))
             QVERIFY(mount->fillLeaving(4096));
         // A run folder whose global log is empty or stops inside its header.
-        if (condition == QLatin1String("empty log") || condition == QLatin1String("log cut short"))
+        if (condition == QLatin1String("empty log") || cutLog)
             QVERIFY(writeAll(QDir(folder).filePath(QStringLiteral("global.log")),
                              condition == QLatin1String("empty log")
                                  ? QByteArray()
@@ -510,6 +521,7 @@ private slots:
         for (QString& argument : arguments)
             argument = substitute(argument);
         file = substitute(file);
+        reason = substitute(reason);
 
         const QStringList before = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
         const QVector<SRun> runs = runUnattended(arguments, m_config.path());

@@ -335,7 +335,7 @@ private slots:
         analyze.first()->trigger();
         QVERIFY(import.m_answered);
         QVERIFY(limited && typed && told);
-        QCOMPARE(boxText, QStringLiteral("Invalid file: The selected file could not be identified\n%1 (taken for a "
+        QCOMPARE(boxText, QStringLiteral("Invalid file: The selected file could not be identified:\n%1 (taken for a "
                                          "Plot3D Q file): %2")
                               .arg(path("zeros.q"), QStringLiteral("block 1 has a dimension of 0 (1 to 32000 allowed)")));
         QCOMPARE(restartText, QStringLiteral("FieldView Import: This file is not a valid FieldView restart .dat file:\n"

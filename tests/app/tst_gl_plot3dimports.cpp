@@ -412,7 +412,7 @@ private slots:
         QCOMPARE(tabs->count(), 1);
         QCOMPARE(tabs->tabText(0), QStringLiteral("No Simulation"));
         QCOMPARE(m_boxTitle, QStringLiteral("Invalid file"));
-        QCOMPARE(m_boxText, QStringLiteral("The selected file could not be identified\n%1%2").arg(path(file), reason));
+        QCOMPARE(m_boxText, QStringLiteral("The selected file could not be identified:\n%1%2").arg(path(file), reason));
     }
 };
 

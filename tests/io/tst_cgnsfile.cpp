@@ -166,8 +166,8 @@ void TestCgnsFile::refusedWithoutTheLibrary_data()
                                   << "not a CGNS file: it cannot be read: No such file or directory";
     QTest::newRow("ADF header cut short") << "adf-cut" << "adf-cut" << true << "it is shorter than an ADF header";
     QTest::newRow("ADF file cut short") << "adf-short" << "adf-short" << true
-                                        << "the file is cut short: it holds %1 bytes where the ADF file its header "
-                                           "describes needs %2";
+                                        << "the file is cut short: it holds %1 bytes where its ADF header "
+                                           "describes a file of %2 bytes";
     QTest::newRow("ADF header without its AdF3 tag")
         << "adf-tag" << "adf-tag" << true << "its ADF header is damaged (a tag is missing)";
     QTest::newRow("ADF header with bytes put into its what string")
@@ -179,8 +179,8 @@ void TestCgnsFile::refusedWithoutTheLibrary_data()
     QTest::newRow("ADF root pointer past the end")
         << "adf-root" << "adf-root" << true << "its ADF root node is damaged or lies outside the file";
     QTest::newRow("HDF5 file cut short") << "hdf5-short" << "hdf5-short" << true
-                                         << "the file is cut short: it holds %1 bytes where the HDF5 file its "
-                                            "superblock describes needs %2";
+                                         << "the file is cut short: it holds %1 bytes where its HDF5 superblock "
+                                            "describes a file of %2 bytes";
     QTest::newRow("HDF5 signature damaged") << "hdf5-signature" << "hdf5-signature" << true
                                             << "its HDF5 signature is damaged";
     QTest::newRow("HDF5 signature before garbage")
@@ -258,8 +258,8 @@ void TestCgnsFile::refusedWithoutTheLibrary()
     if (kind == QLatin1String("adf-short")) {
         // Where the header puts the end: past the cut, within the writer's
         // last block.
-        const QRegularExpression said(QStringLiteral("^the file is cut short: it holds %1 bytes where the ADF file "
-                                                     "its header describes needs (\\d+)$")
+        const QRegularExpression said(QStringLiteral("^the file is cut short: it holds %1 bytes where its ADF header "
+                                                     "describes a file of (\\d+) bytes$")
                                           .arg(bytes.size()));
         const QRegularExpressionMatch match = said.match(handle.error());
         QVERIFY2(match.hasMatch(), qPrintable(handle.error()));

@@ -147,7 +147,7 @@ namespace
 const QString kGridCaption = QStringLiteral("Select Grid File");
 const QString kGridFilter = QStringLiteral("Grid Files (*.x *.xyz *.xyzb);; All Files (*)");
 const QString kInvalidTitle = QStringLiteral("Invalid file");
-const QString kInvalidText = QStringLiteral("The selected file could not be identified");
+const QString kInvalidText = QStringLiteral("The selected file could not be identified:");
 }   // namespace
 
 void CPlot3DDialog::refuseChoice(const CDataPack& pack, const QString& kind, const QVector<IVector3D>& gridBlocks)

@@ -408,7 +408,7 @@ private slots:
         CMessageBoxRecorder refused;
         press(dialog, kAddPair, 0);
         QCOMPARE(refused.m_title, QStringLiteral("Invalid file"));
-        QCOMPARE(refused.m_text, "The selected file could not be identified\n" + path("wing.q")
+        QCOMPARE(refused.m_text, "The selected file could not be identified:\n" + path("wing.q")
                                      + " (taken for a Plot3D grid file): it is a Plot3D Q file, not a grid file");
         QCOMPARE(m_chooser.captions, QStringList{"Select Grid File"});
         QCOMPARE(m_chooser.filters, QStringList{"Grid Files (*.x *.xyz *.xyzb);; All Files (*)"});

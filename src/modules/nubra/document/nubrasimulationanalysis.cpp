@@ -45,13 +45,14 @@ QString CNubraSimulation::cutShortLogText(const QString& logPath, const QVector<
     for (CItem* item : zones)
         if (auto* zone = dynamic_cast<CZone*>(item))
             conditions += zone->getBCIdList().size();
+    const QString zoneCount = zones.size() == 1 ? analysisText("1 zone") : analysisText("%1 zones").arg(zones.size());
+    const QString conditionCount = conditions == 1 ? analysisText("1 boundary condition")
+                                                   : analysisText("%1 boundary conditions").arg(conditions);
     return analysisText("The global log %1 ends early: its %2 bytes stop before the end of its header (the \"##### "
-                        "Execution #####\" line), so the case holds only what they give, %3 zones and %4 boundary "
-                        "conditions")
+                        "Execution #####\" line), so the case holds only what they give, %3 and %4")
         .arg(logPath)
         .arg(QFileInfo(logPath).size())
-        .arg(zones.size())
-        .arg(conditions);
+        .arg(zoneCount, conditionCount);
 }
 
 QString CNubraSimulation::missingRunParts(const QString& logPath) const
@@ -62,13 +63,34 @@ QString CNubraSimulation::missingRunParts(const QString& logPath) const
         parts << cutShortLogText(logPath, zones);
     const CSimulationGrid* grids = GridManager()->getSimulationGrid(getId());
     QStringList without;
-    for (CItem* zone : zones)
-        if (!grids || grids->getDimDataList(zone->getItemId()).isEmpty())
-            without << zone->getName(0);
+    // The grid files the zone section names for those zones: missing, or
+    // holding no block of their sizes.
+    QStringList missing;
+    QStringList unfit;
+    for (CItem* zone : zones) {
+        if (grids && !grids->getDimDataList(zone->getItemId()).isEmpty())
+            continue;
+        without << zone->getName(0);
+        const auto* named = dynamic_cast<CZone*>(zone);
+        const QString file = named ? named->getGridAbsoluteFileName() : QString();
+        if (file.isEmpty() || missing.contains(file) || unfit.contains(file))
+            continue;
+        (QFileInfo(file).isFile() ? unfit : missing) << file;
+    }
     if (!without.isEmpty()) {
-        const QString where = extractOutputFileData().isEmpty()
-                                  ? analysisText("the log declares no output files")
-                                  : analysisText("none of the log's output files in %1 holds them").arg(getDirectory());
+        QString where = extractOutputFileData().isEmpty()
+                            ? analysisText("the log declares no output files")
+                            : analysisText("none of the log's output files in %1 holds them").arg(getDirectory());
+        if (!missing.isEmpty())
+            where += (missing.size() == 1 ? analysisText(", and the zone section's grid file %1 is missing")
+                                          : analysisText(", and the zone section's grid files %1 are missing"))
+                         .arg(missing.join(QStringLiteral(", ")));
+        if (!unfit.isEmpty())
+            where += (unfit.size() == 1 ? analysisText(", and the zone section's grid file %1 holds no block of "
+                                                       "the zones' sizes")
+                                        : analysisText(", and the zone section's grid files %1 hold no block of "
+                                                       "the zones' sizes"))
+                         .arg(unfit.join(QStringLiteral(", ")));
         const QString text = without.size() == zones.size()
                                  ? analysisText("no grid files were found: %1").arg(where)
                                  : analysisText("no grid file was found for the zones %1: %2")

@@ -83,8 +83,7 @@ bool CNubraSimulation::startRun()
     if (!CInstructionFile::removeLocal(instructions, &reason)) {
         const QString title = QStringLiteral("Instruction File");
         const QString text = CFileRefusal::describe(
-            QStringLiteral("Failed to remove the instruction file %1 of the previous run").arg(instructions),
-            instructions, reason);
+            QStringLiteral("Failed to remove the instruction file of the previous run"), instructions, reason);
         if (IDocumentGui* gui = DocumentGui())
             gui->showCriticalMessage(title, text);
         return false;

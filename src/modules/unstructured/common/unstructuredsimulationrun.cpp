@@ -47,10 +47,13 @@ bool CUnstructuredSimulation::prepareRun()
     if (remote && closed())
         return false;
     if (!cleared) {
+        // The path once: in the text, or on the line of the reason.
         const QString text =
-            QStringLiteral("Failed to remove the instruction file %1 of the previous run").arg(instructions);
-        CUnstructuredModule::showCritical(QStringLiteral("Instruction File"),
-                                          reason.isEmpty() ? text : CFileRefusal::describe(text, instructions, reason));
+            reason.isEmpty()
+                ? QStringLiteral("Failed to remove the instruction file %1 of the previous run").arg(instructions)
+                : CFileRefusal::describe(QStringLiteral("Failed to remove the instruction file of the previous run"),
+                                         instructions, reason);
+        CUnstructuredModule::showCritical(QStringLiteral("Instruction File"), text);
         return false;
     }
     for (const QString& name : {QStringLiteral("save"), QStringLiteral("plot"), QStringLiteral("log")}) {

@@ -641,7 +641,7 @@ private slots:
             CBoxAnswers boxes;
             startThroughDialog(QStringLiteral("Continue Simulation"));
             QCOMPARE(boxes.texts, QStringList{QStringLiteral("Instruction File|Failed to remove the instruction "
-                                                             "file %1 of the previous run\n%1: Is a directory")
+                                                             "file of the previous run\n%1: Is a directory")
                                                   .arg(instructions)});
         }
         QVERIFY(!simulation->getIsRunning());

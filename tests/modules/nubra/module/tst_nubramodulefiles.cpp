@@ -417,7 +417,7 @@ private slots:
         QCOMPARE(readAll(file), old);
         QCOMPARE(simulation->getSavedSimulationBytes(), saved);
         QCOMPARE(m_gui.m_messages,
-                 QStringList{"Save Simulation: Failed to open the selected file\n" + file
+                 QStringList{"Save Simulation: Failed to write the selected file\n" + file
                              + ": the file was not replaced"});
     }
 

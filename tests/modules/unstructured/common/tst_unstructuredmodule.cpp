@@ -687,7 +687,7 @@ private slots:
         m_gui.m_messages.clear();
         QVERIFY(!m.startSaveSimulation(target, id));
         QCOMPARE(m_gui.m_messages,
-                 QStringList{"Save Simulation: Failed to open the selected file\n" + target
+                 QStringList{"Save Simulation: Failed to write the selected file\n" + target
                              + ": No space left on device"});
         QCOMPARE(readAll(target), old);
         QCOMPARE(document(id)->getSavedSimulationBytes(), saved);
