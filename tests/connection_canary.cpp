@@ -1,8 +1,9 @@
-// A window test whose connections by name miss their ends: Qt only warns
-// ("QObject::connect: No such slot ...", "QMetaObject::connectSlotsByName:
-// No matching signal ..."), the test itself passes, and each warning must
-// fail it as it fails every test (tests/CMakeLists.txt). Each function runs
-// as a test of its own, registered as expected to fail.
+// A window test whose connections and calls by name miss their ends: Qt only
+// warns ("QObject::connect: No such slot ...", "QMetaObject::connectSlotsByName:
+// No matching signal ...", "QMetaObject::invokeMethod: No such method ..."),
+// the test itself passes, and each warning must fail it as it fails every
+// test (tests/CMakeLists.txt). Each function runs as a test of its own,
+// registered as expected to fail.
 #include <QPushButton>
 #include <QtTest>
 
@@ -35,6 +36,15 @@ private slots:
     {
         CNamedSlots form;
         QMetaObject::connectSlotsByName(&form);
+        QVERIFY(!form.m_clicked);
+    }
+
+    // A slot called by the name it had before it was renamed, the result
+    // unchecked: nothing is called, and Qt warns that no method has that name.
+    void callByAnOldName()
+    {
+        CNamedSlots form;
+        QMetaObject::invokeMethod(&form, "on_m_pOKButton_clicked", Qt::DirectConnection);
         QVERIFY(!form.m_clicked);
     }
 };

@@ -308,10 +308,9 @@ void CAnalysisWindow::SlotAnalyzeItemDeleted(qint64 nItemId)
 
 void CAnalysisWindow::closeEvent(QCloseEvent* event)
 {
-    QWidget* mainWindow = WidgetManager()->getWidget(WIDGET_MAIN_WINDOW);
-    if (mainWindow) {
+    if (IMainWindowBridge* mainWindow = WidgetManager()->getMainWindow()) {
         event->ignore();
-        QMetaObject::invokeMethod(mainWindow, "SlotShowAnalyzeWindow", Qt::DirectConnection, Q_ARG(bool, false));
+        mainWindow->SlotShowAnalyzeWindow(false);
         return;
     }
     QMainWindow::closeEvent(event);

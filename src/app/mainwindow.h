@@ -308,7 +308,7 @@ signals:
     void SignalRefreshDockWidgets();
 
 public slots:
-    void SlotActiveSimulationChanged();
+    void SlotActiveSimulationChanged() override;
     void SlotSimulationNameChanged(qint64 nSimulationId);
     // A case left the registry other than by the tabs' close command: the
     // tabs and the rest of the window follow.
@@ -324,11 +324,11 @@ public slots:
     void SlotPointSelected(DVector3D dXYZ, IVector3D nIJK);
     void SlotMouseClickReceiver(IMouseClickReceiver* pMouseClickReceiver) override;
     void SlotPopupMenu();
-    void SlotUpdatePreferences();
+    void SlotUpdatePreferences() override;
     void SlotNewSimulation();
     void SlotSaveSimulation();
     void SlotSaveAsSimulation();
-    void SlotOpenSimulation(QString sFileName = QString());
+    void SlotOpenSimulation(QString sFileName = QString()) override;
     // File > Open...: SlotOpenSimulation with the file the user chooses.
     void SlotOpenAskedSimulation();
     void SlotOpenRecentFiles();
@@ -435,7 +435,7 @@ public slots:
     void SlotSelectionChangedForUnify(qint64 nViewId, qint64 nSimulationId);
     void SlotGlobalTransparency();
     // Shows or hides the analysis window; the action's check mark follows.
-    void SlotShowAnalyzeWindow(bool bShow);
+    void SlotShowAnalyzeWindow(bool bShow) override;
     // Runs the release notes modally.
     void SlotWhatsNew();
     void SlotAbout();

@@ -635,8 +635,8 @@ bool CPreferencesDialog::apply()
     // store took are not handed to it again by the next Apply, those it
     // refused are.
     m_preferences = *Preferences();
-    if (QWidget* window = WidgetManager()->getWidget(WIDGET_MAIN_WINDOW))
-        QMetaObject::invokeMethod(window, "SlotUpdatePreferences", Qt::DirectConnection);
+    if (IMainWindowBridge* window = WidgetManager()->getMainWindow())
+        window->SlotUpdatePreferences();
     if (!notStored.isEmpty())
         warnPasswordsNotStored(notStored);
     return true;

@@ -46,6 +46,15 @@ public:
     virtual void refreshDockWidgets() = 0;
     // Shows the terminal dock for the active simulation, if any.
     virtual void SlotTerminalRun() = 0;
+    // Opens the case file in a tab of its own (an empty name asks for one).
+    virtual void SlotOpenSimulation(QString fileName) = 0;
+    // The window follows a change of the active simulation or of its time
+    // levels: tabs, docks, time controls and actions.
+    virtual void SlotActiveSimulationChanged() = 0;
+    // The window takes up the preferences now in force.
+    virtual void SlotUpdatePreferences() = 0;
+    // Shows or hides the analysis window, its action's check mark following.
+    virtual void SlotShowAnalyzeWindow(bool show) = 0;
     // Shows the text in the status bar until replaced.
     virtual void setStatusbarText(QString text) = 0;
     // The same for a text about the simulation of that id, which goes when

@@ -174,6 +174,13 @@ void CWidgetManager::refreshDockTitle()
     }
 }
 
+void CWidgetManager::activeSimulationChanged()
+{
+    if (IMainWindowBridge* mainWindow = getMainWindow()) {
+        mainWindow->SlotActiveSimulationChanged();
+    }
+}
+
 void CWidgetManager::showTerminal() const
 {
     if (IMainWindowBridge* mainWindow = getMainWindow()) {

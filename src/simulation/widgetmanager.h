@@ -84,6 +84,9 @@ public:
     void zoomSimulationViewsToFitIfNoDisplayLoaded(qint64 simulationId);
     void zoomSimulationViewsToMaskIfNoDisplayLoaded(qint64 simulationId, qint64 mask);
     void refreshDockTitle();
+    // The main window follows a change of the active simulation or of its
+    // time levels.
+    void activeSimulationChanged();
     void showTerminal() const;
     // A text about a simulation (its id, -1 for none) goes from the status
     // bar when the simulation closes.

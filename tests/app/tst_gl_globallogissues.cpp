@@ -333,7 +333,7 @@ private slots:
         QVERIFY(panel);
         // The window puts the active case's panel into its items dock, as
         // when a module opens a case.
-        QMetaObject::invokeMethod(m_pWindow.get(), "SlotActiveSimulationChanged", Qt::DirectConnection);
+        m_pWindow->SlotActiveSimulationChanged();
         QTRY_VERIFY(panel->isVisible());
         panel->m_pCategoryTreeList->expandAll();
         QCoreApplication::processEvents();

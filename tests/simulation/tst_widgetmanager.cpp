@@ -53,6 +53,10 @@ public:
     }
     void refreshDockWidgets() override { m_log << "docks"; }
     void SlotTerminalRun() override { m_log << "terminal"; }
+    void SlotOpenSimulation(QString) override {}
+    void SlotActiveSimulationChanged() override { m_log << "active"; }
+    void SlotUpdatePreferences() override {}
+    void SlotShowAnalyzeWindow(bool) override {}
     void setStatusbarText(QString text) override { m_log << "status " + text; }
     void setActivePaneMouseMode(OglMouseMode_e mode) override
     {
@@ -174,6 +178,7 @@ void TestWidgetManager::withoutMainWindowNothingIsForwarded()
     registry->zoomSimulationViewsToMaskIfNoDisplayLoaded(m_mainWindow.m_activeSimulationId, 4);
     registry->refreshDockTitle();
     registry->showTerminal();
+    registry->activeSimulationChanged();
     registry->setStatusBar("text");
     registry->setOGLMouseMode(TEST_MODE_ZOOM_BOX);
 
@@ -204,6 +209,7 @@ void TestWidgetManager::requestsReachMainWindow_data()
     QTest::newRow("display loaded: no mask fit") << "mask loaded" << QStringList();
     QTest::newRow("dock titles") << "docks" << QStringList{"docks"};
     QTest::newRow("terminal") << "terminal" << QStringList{"terminal"};
+    QTest::newRow("active simulation") << "active" << QStringList{"active"};
     QTest::newRow("status bar") << "status" << QStringList{"status Reading grid"};
     QTest::newRow("mouse mode") << "mode" << QStringList{"mode 4"};
 }
@@ -241,6 +247,8 @@ void TestWidgetManager::requestsReachMainWindow()
         registry->refreshDockTitle();
     } else if (request == "terminal") {
         registry->showTerminal();
+    } else if (request == "active") {
+        registry->activeSimulationChanged();
     } else if (request == "status") {
         registry->setStatusBar("Reading grid");
     } else if (request == "mode") {

@@ -140,7 +140,7 @@ SshConnectionManager::HandOver SshConnectionManager::handOver(SshConnection *con
     }
     {
         QtEventQueueAccess queueAccess;
-        QMetaObject::invokeMethod(this, "serveHandOvers", Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &SshConnectionManager::serveHandOvers, Qt::QueuedConnection);
     }
     std::unique_lock<std::mutex> lock(m_handOverMutex);
     m_handOverDone.wait(lock, [&request] { return request.done; });
@@ -172,7 +172,7 @@ void SshConnectionManager::deleteLaterLocked(SshConnection *connection)
 {
     m_toDelete.append(connection);
     QtEventQueueAccess queueAccess;
-    QMetaObject::invokeMethod(this, "deleteConnections", Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &SshConnectionManager::deleteConnections, Qt::QueuedConnection);
 }
 
 void SshConnectionManager::deleteConnections()

@@ -377,8 +377,7 @@ bool CPlot3DModule::startRefreshSimulation(qint64 simulationId) const
     simulation->refreshComputationalDomain();
     if (simulation->getTimeCodeCount() > 1) {
         // The window's time controls follow the new time levels.
-        if (QWidget* window = WidgetManager()->getWidget(WIDGET_MAIN_WINDOW))
-            QMetaObject::invokeMethod(window, "SlotActiveSimulationChanged", Qt::DirectConnection);
+        WidgetManager()->activeSimulationChanged();
     }
     simulation->refreshViews();
     return true;

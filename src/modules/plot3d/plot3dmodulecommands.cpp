@@ -170,17 +170,14 @@ void CPlot3DModule::SlotImportFieldViewRestart()
     auto* simulation = new CPlot3DSimulation(getModuleType());
     const qint64 id = SimulationManager()->addSimulation(simulation, view);
     SimulationManager()->setActiveSimulationId(view, id);
-    QWidget* window = WidgetManager()->getWidget(WIDGET_MAIN_WINDOW);
-    if (window)
-        QMetaObject::invokeMethod(window, "SlotActiveSimulationChanged", Qt::DirectConnection);
+    WidgetManager()->activeSimulationChanged();
     bool imported = false;
     bracketed(simulation, [&] { imported = simulation->importPlot3D(view); });
     // A cancelled import leaves no empty case behind.
     if (imported || !simulation->getIsImportCancelled() || simulation->hasGridData())
         return;
     SimulationManager()->removeSimulation(id, view);
-    if (window)
-        QMetaObject::invokeMethod(window, "SlotActiveSimulationChanged", Qt::DirectConnection);
+    WidgetManager()->activeSimulationChanged();
 }
 
 void CPlot3DModule::SlotExportPlot3D()

@@ -73,10 +73,8 @@ public:
     {
         return SimulationManager()->getActiveSimulationId(viewId);
     }
+    void SlotActiveSimulationChanged() override { ++m_activeChanges; }
     int m_activeChanges = 0;
-
-public slots:
-    void SlotActiveSimulationChanged() { ++m_activeChanges; }
 };
 
 // Runs the answer on the next modal dialog of the type once it shows; the

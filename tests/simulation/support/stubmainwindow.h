@@ -19,6 +19,10 @@ public:
     qint64 getActiveSimulationId(qint64) const override { return -1; }
     void refreshDockWidgets() override {}
     void SlotTerminalRun() override {}
+    void SlotOpenSimulation(QString) override {}
+    void SlotActiveSimulationChanged() override {}
+    void SlotUpdatePreferences() override {}
+    void SlotShowAnalyzeWindow(bool) override {}
     void setStatusbarText(QString) override {}
     void setActivePaneMouseMode(OglMouseMode_e) override {}
     bool getViewCamera(qint64, SCamera&, DVector3D&) const override { return false; }

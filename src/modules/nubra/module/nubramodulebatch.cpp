@@ -184,6 +184,8 @@ public:
     CBatchWindow(const CBatchWindow&) = delete;
     CBatchWindow& operator=(const CBatchWindow&) = delete;
     QWidget* get() const { return m_window.data(); }
+    // The window as the main window; null without one.
+    IMainWindowBridge* bridge() const { return dynamic_cast<IMainWindowBridge*>(m_window.data()); }
     // Shows the window unless it is shown already (it waits hidden while
     // no one can see it).
     void show() const
@@ -242,10 +244,9 @@ int CNubraModule::startWithArguments(QApplication& application, int argc, char**
         if (!counted(5, 0, {3}))
             return 1;
         CBatchWindow window;
-        if (!window.get())
+        if (!window.bridge())
             return 1;
-        QMetaObject::invokeMethod(window.get(), "SlotOpenSimulation", Qt::DirectConnection,
-                                  Q_ARG(QString, arg(3)));
+        window.bridge()->SlotOpenSimulation(arg(3));
         // A window that no one can see would wait for ever: the refusal of
         // a case that did not open, already said, or that the window needs
         // a display ends the command.
@@ -351,7 +352,7 @@ int CNubraModule::startWithArguments(QApplication& application, int argc, char**
         if (!counted(5, 5, {3}))
             return 1;
         CBatchWindow window;
-        if (!window.get())
+        if (!window.bridge())
             return 1;
         const qint64 id = startAnalyzeSimulation(arg(3), -1);
         // A run that gave only part of itself, already said, ends the
@@ -374,7 +375,8 @@ int CNubraModule::startWithArguments(QApplication& application, int argc, char**
         if (ISimulation* simulation = SimulationManager()->getSimulation(id))
             simulation->setName(arg(4));
         SimulationManager()->setActiveSimulationId(getActiveViewId(), id);
-        QMetaObject::invokeMethod(window.get(), "SlotActiveSimulationChanged", Qt::DirectConnection);
+        if (IMainWindowBridge* shown = window.bridge())
+            shown->SlotActiveSimulationChanged();
         window.show();
         return application.exec();
     }

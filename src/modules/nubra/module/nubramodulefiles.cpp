@@ -58,8 +58,7 @@ QVector<CItem*> itemsAbove(const ISimulation& simulation, qint64 base)
 
 void tellActiveSimulationChanged()
 {
-    if (QWidget* window = WidgetManager()->getWidget(WIDGET_MAIN_WINDOW))
-        QMetaObject::invokeMethod(window, "SlotActiveSimulationChanged", Qt::DirectConnection);
+    WidgetManager()->activeSimulationChanged();
 }
 
 } // namespace

@@ -240,10 +240,8 @@ qint64 CCgnsModule::finishAnalysis(ISimulation* simulation, bool structured) con
     if (!SimulationManager()->getSimulation(id))
         return id;
     simulation->setName(QStringLiteral("CGNS"));
-    if (simulation->getTimeCodeCount() >= 2) {
-        if (QWidget* window = WidgetManager()->getWidget(WIDGET_MAIN_WINDOW))
-            QMetaObject::invokeMethod(window, "SlotActiveSimulationChanged", Qt::DirectConnection);
-    }
+    if (simulation->getTimeCodeCount() >= 2)
+        WidgetManager()->activeSimulationChanged();
     if (structured)
         for (qint64 view : SimulationManager()->getSimulationViewIdList(id))
             simulation->restoreDisplayFromFile(view);

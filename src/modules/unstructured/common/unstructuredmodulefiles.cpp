@@ -137,8 +137,7 @@ bool CUnstructuredModule::startRefreshSimulation(qint64 simulationId) const
             simRefreshAnalyze(simulation);
         WidgetManager()->blockSimulationViewDrawing(simulationId, false);
         if (simulation->getTimeCodeCount() > 1)
-            if (QWidget* window = WidgetManager()->getWidget(WIDGET_MAIN_WINDOW))
-                QMetaObject::invokeMethod(window, "SlotActiveSimulationChanged", Qt::DirectConnection);
+            WidgetManager()->activeSimulationChanged();
         simulation->refreshViews();
     }
     return true;
