@@ -1137,11 +1137,25 @@ void SftpChannelPrivate::handleReadData()
     }
     if (channelState() != Open)
         return; // a receiver closed the channel
-    if (got > 0 && got < asked && (op->fileSize == 0 || chunkOffset + got < op->fileSize)) {
-        // A short reply: the rest of its chunk under the same request id.
+    if (got < asked && (op->fileSize == 0 || chunkOffset + got < op->fileSize)) {
+        // A short reply, or one without data, before the end of the file:
+        // the rest of its chunk under the same request id. A server that
+        // keeps sending nothing would be asked for ever.
+        if (got > 0) {
+            op->emptyReplies.remove(id);
+        } else if (++op->emptyReplies[id] > SftpDownload::MaxEmptyReplies) {
+            reportRequestError(op, BadMessage,
+                               tr("Cannot read remote file \"%1\": the server sends no data for the read "
+                                  "at byte %2, before the end of the file.")
+                                   .arg(shown(op->remotePath))
+                                   .arg(chunkOffset));
+            finishTransferRequest(op, id);
+            return;
+        }
         sendReadRequest(op, id, chunkOffset + got, asked - got);
         return;
     }
+    op->emptyReplies.remove(id);
     if (got == op->chunkSize && op->fileSize != 0 && op->offset < op->fileSize && mayAddRequest(op)) {
         const quint32 requestId = nextJobId();
         insertJobEntry(requestId, op);

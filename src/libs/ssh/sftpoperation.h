@@ -284,6 +284,14 @@ public:
     const QSharedPointer<SftpDownloadDir> parentDirJob;
     // Where an appending download's remote byte 0 goes in the local file.
     quint64 localBase = 0;
+    // Data replies in a row of a request that brought no byte before the
+    // end of the file, by request id; each is asked again, up to
+    // MaxEmptyReplies.
+    QHash<quint32, int> emptyReplies;
+    static const int MaxEmptyReplies = 64;
+    // The mode of the remote file (its permission bits), once known.
+    bool hasRemoteMode = false;
+    quint32 remoteMode = 0;
 };
 
 class SftpUploadFile : public AbstractSftpTransfer

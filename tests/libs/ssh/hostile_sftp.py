@@ -11,6 +11,11 @@ command line:
                 replies of at most 1000 bytes
   longread      serves /short (as above) in whole replies, but answers the
                 read at offset 32768 with 100 bytes more than it asked for
+  emptyread     serves /short (as above), answering the first read at each
+                offset past 0 with a data reply without bytes (the protocol
+                lets a server send fewer bytes than asked), the next whole
+  nodata        serves /short (as above), but answers every read at offset
+                32768 with a data reply without bytes
   names_X       lists /tree as ".", "..", "ok" and one unsafe name X:
                 dotdot (".." as a file), slash ("a/b"), empty (""), nul ("a\\0b")
   exitmid       opens a file of 1000000 bytes and exits with status 3 at the
@@ -61,6 +66,7 @@ def main():
     assert ptype == 1
     send(bytes([2]) + struct.pack(">I", 4 if case == "version4" else 3))
     reads = 0
+    answered = set()
     while True:
         ptype, payload = read_packet()
         (rid,) = struct.unpack(">I", payload[:4])
@@ -90,6 +96,11 @@ def main():
                 continue
             if offset >= len(SHORT):
                 status(rid, 1)
+            elif case == "emptyread" or case == "nodata":
+                empty = offset == 32768 if case == "nodata" else offset > 0 and offset not in answered
+                answered.add(offset)
+                n = 0 if empty else min(length, len(SHORT) - offset)
+                send(bytes([103]) + struct.pack(">I", rid) + s(SHORT[offset:offset + n]))
             elif case == "longread":
                 n = min(length, len(SHORT) - offset) + (100 if offset == 32768 else 0)
                 send(bytes([103]) + struct.pack(">I", rid) + s(SHORT[offset:offset + n]))

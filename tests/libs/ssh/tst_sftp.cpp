@@ -1248,6 +1248,10 @@ void SftpTest::hostileServer_data()
                                         << "SSH Protocol error: Invalid request id in SFTP packet."
                                         << "SFTP channel closed unexpectedly.";
     QTest::newRow("short reads arrive whole") << "shortread" << QString() << QString() << QString();
+    QTest::newRow("reads answered without data arrive whole") << "emptyread" << QString() << QString() << QString();
+    QTest::newRow("a server that sends no data") << "nodata" << QString() << QString()
+                                                 << "Cannot read remote file \"/short\": the server sends no data "
+                                                    "for the read at byte 32768, before the end of the file.";
     QTest::newRow("name \"..\" as a file") << "names_dotdot" << QString() << QString()
                                            << "Invalid file name \"..\" in remote directory \"/tree\".";
     QTest::newRow("name with a slash") << "names_slash" << QString() << QString()
@@ -1297,8 +1301,10 @@ void SftpTest::hostileServer()
     SftpJobId job = SftpInvalidJob;
     if (play.startsWith("names_"))
         job = c.channel->downloadDir(QStringLiteral("/tree"), target + "/tree", SftpOverwriteExisting);
-    else if (play == "shortread")
+    else if (play == "shortread" || play == "emptyread")
         job = c.channel->downloadFile(QStringLiteral("/short"), target + "/short", SftpOverwriteExisting);
+    else if (play == "nodata")
+        job = c.channel->downloadFile(QStringLiteral("/short"), target + "/keep.dat", SftpOverwriteExisting);
     else if (play == "exitmid")
         job = c.channel->downloadFile(QStringLiteral("/big"), target + "/keep.dat", SftpOverwriteExisting);
     else
@@ -1307,8 +1313,8 @@ void SftpTest::hostileServer()
     QTest::qWait(200);
     QCOMPARE(c.finishedIds.count(job), 1);
     const Finished f = c.results[job];
-    if (play == "shortread") {
-        QCOMPARE(f.error, NoError);
+    if (play == "shortread" || play == "emptyread") {
+        QVERIFY2(f.error == NoError, qPrintable(f.text));
         QByteArray expected(100000, 0);
         for (int i = 0; i < expected.size(); ++i)
             expected[i] = char((i * 7) % 251);
@@ -1316,7 +1322,7 @@ void SftpTest::hostileServer()
         return;
     }
     QCOMPARE(f.text, jobText);
-    QCOMPARE(f.error, play.startsWith("names_") ? Failure : EndOfFile);
+    QCOMPARE(f.error, play.startsWith("names_") ? Failure : play == "nodata" ? BadMessage : EndOfFile);
     if (!connectionError.isEmpty())
         QCOMPARE(c.connection.errorString(), connectionError);
     if (!channelError.isEmpty())
