@@ -281,17 +281,25 @@ function(orvel_library name folder)
   endif()
 endfunction()
 
-# orvel_check_without_widgets(<libraries...>)
+# orvel_check_without_widgets(<libraries...> [DRAWING <libraries...>])
 # The libraries that show nothing (data, files, models, variables, remote
 # runs): neither they nor any library they link, however far down, may link
-# Qt's widgets, charts or OpenGL. One that does stops the configuration and
+# Qt's widgets, charts or OpenGL. The DRAWING ones (the drawing layers) may
+# link OpenGL itself, but none of Qt's widgets, charts or its OpenGL module
+# (whose widget is the views'). One that does stops the configuration and
 # names the way it comes in; the windows reach such code only through the
 # interfaces it declares.
 function(orvel_check_without_widgets)
-  set(forbidden Qt5::Widgets Qt5::Charts Qt5::OpenGL OpenGL::GL)
-  foreach(lib IN LISTS ARGN)
+  cmake_parse_arguments(ARG "" "" "DRAWING" ${ARGN})
+  foreach(lib IN LISTS ARG_UNPARSED_ARGUMENTS ARG_DRAWING)
     if(NOT TARGET ${lib})
       continue()
+    endif()
+    set(forbidden Qt5::Widgets Qt5::Charts Qt5::OpenGL)
+    set(what "widgets, charts and Qt's OpenGL module")
+    if(NOT lib IN_LIST ARG_DRAWING)
+      list(APPEND forbidden OpenGL::GL)
+      set(what "widgets, charts and OpenGL")
     endif()
     set(queue ${lib})
     set(seen "")
@@ -313,7 +321,7 @@ function(orvel_check_without_widgets)
       endif()
       foreach(l IN LISTS links)
         if(l IN_LIST forbidden)
-          message(FATAL_ERROR "${lib} must build without widgets, charts and OpenGL, but links ${l} "
+          message(FATAL_ERROR "${lib} must build without ${what}, but links ${l} "
                               "through ${via_${current}}")
         endif()
         if(TARGET ${l} AND l MATCHES "^orvel_" AND NOT l IN_LIST seen)

@@ -7,26 +7,26 @@
 #include "simulation/simulationmanager.h"
 #include "simulation/widgetmanager.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QCursor>
 
 namespace SelectionDeletion {
 
 void removeItems(qint64 simulationId, const QVector<qint64>& itemIds)
 {
-    QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     QCoreApplication::processEvents();
     if (ISimulation* simulation = SimulationManager()->getSimulation(simulationId)) {
         for (qint64 id : itemIds)
             simulation->removeItem(id, -1);
         simulation->refreshViews();
     }
-    QApplication::restoreOverrideCursor();
+    QGuiApplication::restoreOverrideCursor();
 }
 
 void removeSelected(qint64 viewId, qint64 simulationId)
 {
-    QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     QCoreApplication::processEvents();
     WidgetManager()->blockViewDrawing(viewId, true);
     CSelectableManager* manager = SelectableManager();
@@ -37,7 +37,7 @@ void removeSelected(qint64 viewId, qint64 simulationId)
             manager->removeSelectable(s, true);
     WidgetManager()->blockViewDrawing(viewId, false);
     WidgetManager()->refreshView(viewId, false, true);
-    QApplication::restoreOverrideCursor();
+    QGuiApplication::restoreOverrideCursor();
 }
 
 } // namespace SelectionDeletion
