@@ -1635,7 +1635,7 @@ void CMainWindow::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    SimulationManager()->backupDisplay();
+    SimulationManager()->backupDisplay(getActiveViewId());
     SimulationManager()->processPendingSaveAs();
     // A display no backup could keep is given up only when the user says so.
     if (!SimulationManager()->settleLostBackups()) {

@@ -22,6 +22,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QHash>
+#include <QSet>
 #include <mutex>
 #include <QTextStream>
 #include <QTimer>
@@ -277,27 +279,47 @@ void CSimulationManager::discardAllSimulations()
     }
 }
 
-void CSimulationManager::backupDisplay()
+void CSimulationManager::backupDisplay(qint64 lastViewId)
 {
     m_closingBackupIdList.clear();
+    // Each view's display of a simulation gets a backup of its own; the view
+    // the user last worked in is written last, so that its backup is the
+    // newest and the one offered first when the case opens again.
+    QVector<qint64> views = m_viewIdList;
+    if (views.removeOne(lastViewId))
+        views.append(lastViewId);
     QVector<qint64> handled;
-    const QVector<qint64> views = m_viewIdList;
-    for (qint64 viewId : views) {
+    QHash<qint64, ISimulation::SLostBackup> lost;
+    QSet<qint64> failed;
+    for (qint64 viewId : qAsConst(views)) {
         const int v = viewRow(viewId);
         if (v < 0)
             continue;
         const QVector<qint64> simulations = m_viewSimulationIdList[v];
         for (qint64 simulationId : simulations) {
             ISimulation* simulation = getSimulation(simulationId);
-            if (!simulation || handled.contains(simulationId))
+            if (!simulation)
                 continue;
-            if (simulation->backupDisplayToFile(viewId))
-                simulation->keepDisplayState();
-            handled.append(simulationId);
-            if (!m_backedUpIdList.contains(simulationId)) {
-                m_backedUpIdList.append(simulationId);
-                m_closingBackupIdList.append(simulationId);
-            }
+            const bool written = simulation->backupDisplayToFile(viewId);
+            if (!written && !lost.contains(simulationId) && !simulation->getLostBackup().bytes.isEmpty())
+                lost.insert(simulationId, simulation->getLostBackup());
+            if (!written)
+                failed.insert(simulationId);
+            if (!handled.contains(simulationId))
+                handled.append(simulationId);
+        }
+    }
+    for (qint64 simulationId : qAsConst(handled)) {
+        ISimulation* simulation = getSimulation(simulationId);
+        // A view whose backup could not be written is told, whatever the
+        // other views' backups did.
+        if (lost.contains(simulationId))
+            simulation->setLostBackup(lost.value(simulationId));
+        else if (!failed.contains(simulationId))
+            simulation->keepDisplayState();
+        if (!m_backedUpIdList.contains(simulationId)) {
+            m_backedUpIdList.append(simulationId);
+            m_closingBackupIdList.append(simulationId);
         }
     }
 }
@@ -433,8 +455,15 @@ bool CSimulationManager::keepDisplaysBeforeLeaving(const QVector<qint64>& simula
     for (qint64 id : simulationIds) {
         const int i = simulationRow(id);
         ISimulation* simulation = i >= 0 ? m_simulationList[i] : nullptr;
-        if (!simulation || m_viewCountList[i] > 1 || m_backedUpIdList.contains(id))
+        if (!simulation || m_backedUpIdList.contains(id))
             continue;
+        // Still shown in another view: this view's display is kept in a
+        // backup of its own, and the simulation's last view writes its own
+        // when it goes.
+        if (m_viewCountList[i] > 1) {
+            simulation->backupDisplayToFile(viewId);
+            continue;
+        }
         if (simulation->backupDisplayToFile(viewId))
             simulation->keepDisplayState();
         m_backedUpIdList.append(id);

@@ -60,11 +60,12 @@ public:
     // chosen there that is not a display file is refused, named, and the
     // dialog asks again. False as soon as the user cancels; nothing closes then.
     bool startClosingSimulation(qint64 simulationId);
-    // Has every shown simulation write its display backup once, for the
-    // first view (in row order) that shows it. A simulation backed up here
-    // writes no second backup when it then leaves its last view (the
-    // teardown that follows the window's close): one backup per close.
-    void backupDisplay();
+    // Has every shown simulation write a display backup for each view that
+    // shows it, in row order with `lastViewId` (the active view) last; no
+    // view's backup replaces another's. A simulation backed up here writes
+    // no second backup when it then leaves its last view (the teardown that
+    // follows the window's close): one backup per view and close.
+    void backupDisplay(qint64 lastViewId = -1);
     // Copies each display file recorded by startClosingSimulation: the backup
     // the simulation wrote last, else the newest display file of its folder,
     // onto the chosen file (replacing it as a whole, and only when it is a
@@ -82,8 +83,9 @@ public:
     // close. With ids, only those simulations are settled, and the choice
     // is to close them anyway rather than to quit.
     bool settleLostBackups(const QVector<qint64>& simulationIds = QVector<qint64>());
-    // Before simulations leave a view with a tab or a pane closed: each for
-    // which it is its last view writes its display backup now, the copy its
+    // Before simulations leave a view with a tab or a pane closed: each
+    // writes this view's display backup now (one still shown in another
+    // view writes its last view's when that goes), the copy its
     // closing question recorded is made, and a backup that could not be
     // written is settled as settleLostBackups does. False when the user
     // cancels there: nothing may close. A backup written here is not written

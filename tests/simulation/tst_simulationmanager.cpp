@@ -140,7 +140,7 @@ private slots:
     void activeSimulation();
     void timeCodesAndTransient();
     void itemPanels();
-    void backupDisplayOncePerSimulation();
+    void backupDisplayOncePerView();
     void teardownAfterLastView_data();
     void teardownAfterLastView();
     void relaysSolverOutput_data();
@@ -358,7 +358,7 @@ void TestSimulationManager::teardownAfterLastView_data()
     QTest::newRow("no save on close: not saved") << false << "/cases/a.orvel" << false;
 }
 
-void TestSimulationManager::backupDisplayOncePerSimulation()
+void TestSimulationManager::backupDisplayOncePerView()
 {
     CSimulationManager registry;
     auto first = std::make_shared<Calls>();
@@ -368,10 +368,10 @@ void TestSimulationManager::backupDisplayOncePerSimulation()
     const qint64 b = registry.addSimulation(newSimulation(second), 5);
     registry.addSimulation(a, 5, -1);
     registry.addSimulation(b, 2, -1);
-    registry.backupDisplay();
-    // View 5 was registered first: it is the first row for both.
-    QCOMPARE(first->backups, (QList<qint64>{5}));
-    QCOMPARE(second->backups, (QList<qint64>{5}));
+    registry.backupDisplay(5);
+    // Each view of each simulation, view 5 (the active one) last.
+    QCOMPARE(first->backups, (QList<qint64>{2, 5}));
+    QCOMPARE(second->backups, (QList<qint64>{2, 5}));
 
     // The teardown after the close (every view removed) backs neither up
     // again; a simulation shown later is backed up when it leaves its view.
@@ -379,8 +379,8 @@ void TestSimulationManager::backupDisplayOncePerSimulation()
     registry.addSimulation(newSimulation(later), 2);
     registry.removeView(5);
     registry.removeView(2);
-    QCOMPARE(first->backups, (QList<qint64>{5}));
-    QCOMPARE(second->backups, (QList<qint64>{5}));
+    QCOMPARE(first->backups, (QList<qint64>{2, 5}));
+    QCOMPARE(second->backups, (QList<qint64>{2, 5}));
     QCOMPARE(later->backups, (QList<qint64>{2}));
     QVERIFY(first->deleted && second->deleted && later->deleted);
 }

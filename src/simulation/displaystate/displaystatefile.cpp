@@ -413,9 +413,10 @@ bool CDisplayStateFile::backupSimulationInFolder(ISimulation* simulation, qint64
         return false;
     const QJsonObject display = simulation->saveDispToJson(viewId);
     const QByteArray bytes = buildForSimulation(simulation, viewId, display, true, extraOverrides);
-    // A backup of this second replaces one of the same case: one this
-    // process wrote for it, or, written by another run, one of the same data.
-    const QString key = caseKey(simulation);
+    // A backup of this second replaces one of the same case and view: one
+    // this process wrote for them, or, written by another run, one of the
+    // same data. Another view's display of the case is kept beside it.
+    const QString key = caseKey(simulation) + QStringLiteral("\nview:%1").arg(viewId);
     const QStringList blocks = blockNamesOf(display);
     const QStringList dataFiles = simulation->getDataFileList();
     const QString path = backupFileName(folder, time, [&](const QString& taken) {

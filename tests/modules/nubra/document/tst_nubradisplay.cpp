@@ -522,7 +522,7 @@ private slots:
 
     // ---- Display files -----------------------------------------------------
 
-    // Closing shows each case's first view to the backup; a second backup in
+    // Closing backs each view of a case up; a second backup of a view in
     // the same second takes the place of the first; a batch load level writes nothing; a
     // case without "Directory" writes beside its case file, or its grid.
     void backups()
@@ -534,12 +534,16 @@ private slots:
         SShownWindow shown({m_view, other});
         shown.window.m_views[m_view].pivot = DVector3D(1, 2, 3);
         shown.window.m_views[other].pivot = DVector3D(4, 5, 6);
-        SimulationManager()->backupDisplay();
+        SimulationManager()->backupDisplay(m_view);
         QStringList files = displayFiles(folder.path());
-        QCOMPARE(files.size(), 1);
-        const QString path = files.first();
-        QCOMPARE(m_case->getBackupFilePath(), path);
-        QVERIFY2(QRegularExpression(R"(^\d{4}-\d\d-\d\d~\d\d:\d\d:\d\d~analyze\.disp$)")
+        // One backup a view, the view named last written last.
+        QCOMPARE(files.size(), 2);
+        const QString path = m_case->getBackupFilePath();
+        QVERIFY(files.contains(path));
+        const QString otherPath = files.value(1 - files.indexOf(path));
+        QCOMPARE(peers::jq(".viewer.rotationPoint", otherPath), QStringLiteral("[4,5,6]"));
+        QVERIFY(QFile::remove(otherPath));
+        QVERIFY2(QRegularExpression(R"(^\d{4}-\d\d-\d\d~\d\d:\d\d:\d\d~analyze(~\d{3})?\.disp$)")
                      .match(QFileInfo(path).fileName())
                      .hasMatch(),
                  qPrintable(path));
@@ -556,7 +560,8 @@ private slots:
         QVERIFY(m_case->backupDisplayToFile(m_view));
         files = displayFiles(folder.path());
         for (const QString& file : qAsConst(files))
-            QVERIFY2(!file.contains(QStringLiteral("~analyze~")), qPrintable(file));
+            QVERIFY2(file == path || !file.contains(QStringLiteral("~analyze~")), qPrintable(file));
+        QVERIFY(files.size() <= 2);
 
         m_case->setLoadLevel(NUBRA_LOAD_DATA_ONLY);
         QVERIFY(!m_case->backupDisplayToFile(m_view));

@@ -1,0 +1,284 @@
+// Split views of the bundled sample case in the real main window under
+// Xvfb, with the program's own boxes and dialogs answered as a user does.
+// Ctrl+Q with the case shown in a pane and in its headline's Split > Copy,
+// the copy given an ISO surface: each view's display is backed up beside
+// the case in a file of its own, and at the reopen the chooser offers the
+// backup of the view last worked in first, whose OK brings the ISO surface
+// back. Closing the copy's pane with its headline's close button asks about
+// the display file and backs the copy's display up.
+#include "app/mainwindow.h"
+#include "app/startup.h"
+#include "modules/plot3d/plot3dsimulation.h"
+#include "selectables/isosurfaceselectable.h"
+#include "selectables/selectablemanager.h"
+#include "simulation/simulationmanager.h"
+#include "support/menuaction.h"
+#include "support/modalsteps.h"
+#include "support/widgetimage.h"
+#include "views/oglviewer.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace tst_gl_viewskept {
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The number of ISO surfaces a display file's JSON lists, wherever it keeps them.
+int isoSurfaceCount(const QJsonValue& value)
+{
+    int count = 0;
+    if (value.isObject()) {
+        const QJsonObject object = value.toObject();
+        for (auto it = object.begin(); it != object.end(); ++it)
+            count += it.key() == QLatin1String("isoSurfaces") ? it.value().toArray().size()
+                                                                : isoSurfaceCount(it.value());
+    } else if (value.isArray()) {
+        for (const QJsonValue& item : value.toArray())
+            count += isoSurfaceCount(item);
+    }
+    return count;
+}
+
+int isoSurfaceCount(const QString& displayFile)
+{
+    return isoSurfaceCount(QJsonDocument::fromJson(readAll(displayFile)).object());
+}
+
+// What the "Select Display File" chooser showed: its rows and the row it
+// had selected when it came up.
+struct SChooser
+{
+    QStringList rows;
+    QString selected;
+};
+
+// A step that answers the display file chooser with the button, keeping
+// what it showed.
+std::function<bool(QWidget*)> chooser(const QString& button, SChooser* shown)
+{
+    return [button, shown](QWidget* window) {
+        if (window->windowTitle() != QLatin1String("Select Display File"))
+            return false;
+        auto* table = window->findChild<QTableWidget*>(QStringLiteral("m_pTable"));
+        for (int row = 0; table && row < table->rowCount(); ++row)
+            for (int column = 0; column < table->columnCount(); ++column)
+                if (QTableWidgetItem* item = table->item(row, column)) {
+                    shown->rows << item->text();
+                    if (item->isSelected())
+                        shown->selected = item->text();
+                }
+        auto* pressed = window->findChild<QPushButton*>(button == QLatin1String("OK") ? QStringLiteral("m_pOKB")
+                                                                                       : QStringLiteral("m_pCancelB"));
+        if (!pressed)
+            return false;
+        QMetaObject::invokeMethod(pressed, "click", Qt::QueuedConnection);
+        return true;
+    };
+}
+
+} // namespace
+
+class TestGlViewsKept : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_config;
+    QTemporaryDir m_case;
+    std::unique_ptr<CMainWindow> m_window;
+
+    QString folder() const { return m_case.filePath(QStringLiteral("sample")); }
+    QString samplePath() const { return folder() + QStringLiteral("/sample.orvel"); }
+    QStringList displayFiles() const
+    {
+        return QDir(folder()).entryList({QStringLiteral("*.disp")}, QDir::Files, QDir::Name);
+    }
+    CPlot3DSimulation* active() const { return dynamic_cast<CPlot3DSimulation*>(m_window->getActiveSimulation(-1)); }
+    COglViewer* pane(qint64 viewIndex) const { return m_window->getOglViewer(viewIndex); }
+
+    // What the quit left, as a program started again finds it: no case
+    // shown, one pane, the window up.
+    void restart()
+    {
+        SimulationManager()->discardAllSimulations();
+        while (m_window->getNextViewIndex() > 2)
+            m_window->SlotViewerClose(m_window->getNextViewIndex() - 1);
+        if (!m_window->isVisible()) {
+            m_window->show();
+            QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        }
+    }
+
+    // File > Open of the sample case, the display file chooser (when it
+    // comes) answered with the button.
+    CPlot3DSimulation* openSample(const QString& button = QStringLiteral("Skip"), SChooser* shown = nullptr)
+    {
+        SChooser ignored;
+        CModalSteps steps({chooser(button, shown ? shown : &ignored)}, CModalSteps::OWN_WINDOWS);
+        m_window->SlotOpenSimulation(samplePath());
+        QTest::qWait(300);
+        return active();
+    }
+
+    // The headline's Split > Copy of the pane, side by side.
+    bool splitCopy(qint64 viewIndex)
+    {
+        COglViewer* viewer = pane(viewIndex);
+        auto* copy = viewer ? viewer->findChild<QAction*>(QStringLiteral("actionHCopy")) : nullptr;
+        if (!copy)
+            return false;
+        copy->trigger();
+        QTest::qWait(200);
+        return m_window->getActiveViewIndex() == m_window->getNextViewIndex() - 1;
+    }
+
+    // Create > ISO Surface in the active pane.
+    int createISOSurface()
+    {
+        QAction* create = visibleMenuAction(m_window.get(), {"Create", "ISO Surface"});
+        if (!create)
+            return -1;
+        create->trigger();
+        QTest::qWait(200);
+        return isoSurfacesShown(m_window->getActiveViewId());
+    }
+
+    int isoSurfacesShown(qint64 view) const
+    {
+        int count = 0;
+        if (CPlot3DSimulation* simulation = active())
+            for (ISelectable* selectable : SelectableManager()->getAllSimulationSelectableList(view, simulation->getId()))
+                count += dynamic_cast<CISOSurfaceSelectable*>(selectable) ? 1 : 0;
+        return count;
+    }
+
+    void pressCtrlQ()
+    {
+        m_window->activateWindow();
+        if (QTest::qWaitForWindowActive(m_window.get()))
+            QTest::keyClick(m_window.get(), Qt::Key_Q, Qt::ControlModifier);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_config.isValid() && m_case.isValid());
+        qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
+        QProcess script;
+        script.setProcessChannelMode(QProcess::MergedChannels);
+        script.start(QStringLiteral("/usr/bin/python3"),
+                     {QStringLiteral(ORVEL_SOURCE_DIR "/tools/samplecase/make_sample_case.py"), folder()});
+        QVERIFY2(script.waitForFinished(60000) && script.exitCode() == 0, script.readAll().constData());
+        QProcess tool;
+        tool.setProcessChannelMode(QProcess::MergedChannels);
+        tool.start(QStringLiteral(ORVEL_BINARY_DIR "/src/orvel_samplecase"), {folder()});
+        QVERIFY2(tool.waitForFinished(120000) && tool.exitCode() == 0, tool.readAll().constData());
+        QVERIFY(QFileInfo::exists(samplePath()));
+        CStartup::installServices();
+        QApplication::setQuitOnLastWindowClosed(false);
+        m_window = std::make_unique<CMainWindow>();
+        m_window->showInitial();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    }
+
+    void cleanupTestCase()
+    {
+        m_window->startExit();
+        m_window.reset();
+    }
+
+    void cleanup() { restart(); }
+
+    // Ctrl+Q with the case in a pane and in its copy, the copy given an ISO
+    // surface and the case saved: two backups, one a view; the reopen
+    // offers the copy's (the view last worked in) first, and OK shows its
+    // ISO surface.
+    void everyViewBackedUpAtTheQuit()
+    {
+        QVERIFY(openSample());
+        QVERIFY(splitCopy(1));
+        QCOMPARE(createISOSurface(), 1);
+        QCOMPARE(isoSurfacesShown(SimulationManager()->getViewIdList().first()), 0);
+        QAction* save = visibleMenuAction(m_window.get(), {"File", "Save"});
+        QVERIFY(save);
+        save->trigger();
+        const QStringList before = displayFiles();
+
+        QStringList texts;
+        CModalSteps steps({pressBoxButton(QStringLiteral("Close"), &texts)}, CModalSteps::OWN_WINDOWS);
+        pressCtrlQ();
+        QVERIFY(!m_window->isVisible());
+        QStringList written;
+        for (const QString& name : displayFiles())
+            if (!before.contains(name))
+                written << name;
+        QCOMPARE(written.size(), 2);
+        QList<int> isos;
+        for (const QString& name : qAsConst(written))
+            isos << isoSurfaceCount(QDir(folder()).filePath(name));
+        std::sort(isos.begin(), isos.end());
+        QCOMPARE(isos, (QList<int>{0, 1}));
+
+        restart();
+        SChooser shown;
+        CPlot3DSimulation* reopened = openSample(QStringLiteral("OK"), &shown);
+        QVERIFY(reopened);
+        QVERIFY2(shown.rows.size() >= 2, qPrintable(shown.rows.join(QLatin1Char(' '))));
+        QCOMPARE(isoSurfaceCount(QDir(folder()).filePath(shown.selected)), 1);
+        QCOMPARE(isoSurfacesShown(m_window->getActiveViewId()), 1);
+    }
+
+    // The copy's pane closed with its headline's close button, its display
+    // changed: the closing question comes, and the copy's display is backed
+    // up; the case stays in the first pane with its display.
+    void copyPaneCloseBacksItsDisplayUp()
+    {
+        QVERIFY(openSample());
+        const int kept = isoSurfacesShown(m_window->getActiveViewId());
+        QVERIFY(splitCopy(1));
+        QCOMPARE(createISOSurface(), kept + 1);
+        const QStringList before = displayFiles();
+        auto* close = pane(2)->findChild<QAbstractButton*>(QStringLiteral("m_pCloseViewB"));
+        QVERIFY(close);
+        QStringList texts;
+        {
+            CModalSteps steps({pressBoxButton(QStringLiteral("Close"), &texts)}, CModalSteps::OWN_WINDOWS);
+            close->click();
+            QTest::qWait(200);
+        }
+        QCOMPARE(texts, QStringList(QStringLiteral("Close Simulation: Would you like to save 'sample-Plot3D' display file "
+                                                   "with a different name?")));
+        QVERIFY(!pane(2));
+        QStringList written;
+        for (const QString& name : displayFiles())
+            if (!before.contains(name))
+                written << name;
+        QCOMPARE(written.size(), 1);
+        QCOMPARE(isoSurfaceCount(QDir(folder()).filePath(written.first())), kept + 1);
+        QVERIFY(active());
+        QCOMPARE(isoSurfacesShown(m_window->getActiveViewId()), kept);
+    }
+};
+
+} // namespace tst_gl_viewskept
+
+using tst_gl_viewskept::TestGlViewsKept;
+
+QTEST_MAIN(TestGlViewsKept)
+#include "tst_gl_viewskept.moc"
