@@ -84,7 +84,11 @@ void CMainWindow::saveActiveSimulation(bool alwaysAsk)
     const qint64 simulationId = simulation->getId();
     QString path = alwaysAsk ? QString() : simulation->getFilePath();
     if (path.isEmpty()) {
-        path = CFileBrowser::getSaveFileName(nullptr, QStringLiteral("Save Simulation"), QString(),
+        // The chooser opens where the case is: at its file, else in its folder.
+        QString start = simulation->getFilePath();
+        if (start.isEmpty())
+            start = simulation->getDisplayFolder();
+        path = CFileBrowser::getSaveFileName(nullptr, QStringLiteral("Save Simulation"), start,
                                              QStringLiteral("Simulation File (*.orvel)"), nullptr,
                                              QFileDialog::Options());
         if (path.isEmpty())

@@ -118,6 +118,66 @@ void showColor(QPushButton* b, const QColor& color)
     b->setStyleSheet(QStringLiteral("background-color: %1").arg(color.name(QColor::HexRgb)));
 }
 
+// The memory limit's box in whole gigabytes, which also takes a fraction
+// typed into it: "0.5" is the nearest limit the box holds, 1 GB, where the
+// plain box dropped the point and read 5 GB. A fraction above 0 never
+// becomes 0, which is no limit at all.
+class CGigabyteSpinBox : public QSpinBox
+{
+public:
+    using QSpinBox::QSpinBox;
+
+protected:
+    QValidator::State validate(QString& input, int& pos) const override
+    {
+        bool fraction = false;
+        fractionValue(input, &fraction);
+        return fraction ? QValidator::Acceptable : QSpinBox::validate(input, pos);
+    }
+
+    int valueFromText(const QString& text) const override
+    {
+        bool fraction = false;
+        const int value = fractionValue(text, &fraction);
+        return fraction ? value : QSpinBox::valueFromText(text);
+    }
+
+    void fixup(QString& input) const override
+    {
+        bool fraction = false;
+        const int value = fractionValue(input, &fraction);
+        if (fraction)
+            input = textFromValue(value);
+        else
+            QSpinBox::fixup(input);
+    }
+
+private:
+    // The whole gigabytes of a text with a decimal point ("0.5 GB", "2,5");
+    // *fraction false for any other text.
+    int fractionValue(QString text, bool* fraction) const
+    {
+        *fraction = false;
+        if (text.endsWith(suffix()))
+            text.chop(suffix().size());
+        text = text.trimmed();
+        if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char(',')))
+            return 0;
+        text.replace(QLatin1Char(','), QLatin1Char('.'));
+        for (const QChar c : text)
+            if (!c.isDigit() && c != QLatin1Char('.'))
+                return 0;
+        bool ok = false;
+        const double typed = text == QLatin1String(".") ? 0.0 : text.toDouble(&ok);
+        if (!ok && text != QLatin1String("."))
+            return 0;
+        *fraction = true;
+        if (typed <= 0.0)
+            return 0;
+        return int(std::clamp<double>(std::round(typed), 1.0, double(maximum())));
+    }
+};
+
 QSpinBox* spinBox(const char* name, int minimum, int maximum, QWidget* parent)
 {
     auto* spin = named(new QSpinBox(parent), name);
@@ -360,7 +420,8 @@ void CPreferencesDialog::buildMemoryPage()
     layout->addWidget(heading(QStringLiteral("Memory"), page));
 
     auto* limit = new QFormLayout;
-    m_pMemoryLimitE = spinBox("m_pMemoryLimitE", 0, kMemoryLimitMaximum, page);
+    m_pMemoryLimitE = named(new CGigabyteSpinBox(page), "m_pMemoryLimitE");
+    m_pMemoryLimitE->setRange(0, kMemoryLimitMaximum);
     m_pMemoryLimitE->setSuffix(QStringLiteral(" GB"));
     m_pMemoryLimitE->setSpecialValueText(QStringLiteral("Unlimited"));
     m_pMemoryLimitE->setMaximumWidth(200);

@@ -143,6 +143,8 @@ private slots:
 
     void saveSuffix_data();
     void saveSuffix();
+    void saveAsStartsAtTheCase_data();
+    void saveAsStartsAtTheCase();
     void recentFiles_data();
     void recentFiles();
     void openChoosesModule_data();
@@ -261,6 +263,58 @@ void TestFileCommands::saveSuffix()
     const QStringList recent = result && !saved.isEmpty() ? QStringList{path(saved)} : QStringList();
     QCOMPARE(Preferences()->getRecentFiles(), recent);
     QCOMPARE(storedRecentFiles(), recent);
+}
+
+void TestFileCommands::saveAsStartsAtTheCase_data()
+{
+    QTest::addColumn<QString>("file");      // the case's own file; empty: none
+    QTest::addColumn<QString>("directory"); // its "Directory" parameter
+    QTest::addColumn<QString>("opened");    // the folder the dialog shows
+    QTest::newRow("saved case: its file's folder") << "saved/case.orvel" << "results" << "saved";
+    QTest::newRow("unsaved case: its folder") << "" << "results" << "results";
+    QTest::newRow("unsaved case read from one file: that file's folder") << "" << "results/grid.cgns" << "results";
+}
+
+// File > Save As... opens where the case is, not in the folder a file was
+// last chosen in.
+void TestFileCommands::saveAsStartsAtTheCase()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, directory);
+    QFETCH(QString, opened);
+    for (const char* folder : {"saved", "results", "elsewhere"})
+        QVERIFY(QDir().mkpath(path(QString::fromLatin1(folder))));
+    QFile grid(path(QStringLiteral("results/grid.cgns")));
+    QVERIFY(grid.open(QIODevice::WriteOnly));
+    grid.close();
+
+    auto window = makeWindow();
+    auto* simulation = new CTestSimulation;
+    simulation->setModuleType(MODULE_PLOT3D);
+    if (!file.isEmpty())
+        simulation->setFilePath(path(file));
+    simulation->setParameter(QStringLiteral("Directory"), path(directory), QString());
+    const qint64 id = SimulationManager()->addSimulation(simulation, window->getActiveViewId());
+    SimulationManager()->setActiveSimulationId(window->getActiveViewId(), id);
+    // The last file chosen lay elsewhere.
+    Preferences()->setRecentDirectory(path(QStringLiteral("elsewhere")));
+
+    QString shown;
+    QString named;
+    CModalAnswer dialog([&shown, &named](QWidget* window) {
+        if (auto* chooser = qobject_cast<QFileDialog*>(window)) {
+            shown = chooser->directory().absolutePath();
+            const QStringList selected = chooser->selectedFiles();
+            named = selected.isEmpty() ? QString() : QFileInfo(selected.first()).fileName();
+        }
+        window->close();
+    });
+    window->SlotSaveAsSimulation();
+    QVERIFY(dialog.m_answered);
+    QCOMPARE(shown, QDir(path(opened)).absolutePath());
+    if (!file.isEmpty())
+        QCOMPARE(named, QFileInfo(file).fileName());
+    QVERIFY(module(MODULE_PLOT3D)->m_calls.isEmpty());
 }
 
 void TestFileCommands::recentFiles_data()

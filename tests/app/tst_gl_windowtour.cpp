@@ -498,15 +498,21 @@ private slots:
                                   auto* warning = preferences->findChild<QLabel*>(QStringLiteral("m_pMemoryWarn"));
                                   if (!limit || !warning)
                                       return;
-                                  for (const char* typed : {"300", "1"}) {
+                                  // A fraction is the nearest whole limit, never
+                                  // its digits without the point.
+                                  for (const char* typed : {"300", "0.5", "1"}) {
                                       limit->setFocus();
                                       limit->selectAll();
                                       QTest::keyClicks(limit, QString::fromLatin1(typed));
-                                      shown << limit->text() + (warning->isVisible() ? " warned" : "");
+                                      QTest::keyClick(limit, Qt::Key_Tab);
+                                      shown << QStringLiteral("%1 (%2)%3")
+                                                   .arg(limit->text())
+                                                   .arg(limit->value())
+                                                   .arg(warning->isVisible() ? " warned" : "");
                                   }
                                   look(preferences, QStringLiteral("Preferences, Memory"));
                               }));
-        QCOMPARE(shown, (QStringList{"300 GB", "1 GB"}));
+        QCOMPARE(shown, (QStringList{"300 GB (300)", "1 GB (1)", "1 GB (1)"}));
     }
 
     // The analysis window opens on the screen, over the main window, even
