@@ -2,7 +2,10 @@
 #include "app/application.h"
 
 #include "core/documentgui.h"
+#include "io/memorymanager.h"
 #include "simulation/loadcommand.h"
+
+#include <QEvent>
 
 #include <QWidget>
 
@@ -33,6 +36,24 @@ public:
     ~CTelling() { g_telling = false; }
 };
 
+// Events by which the user starts a command: each begins a step of its own.
+bool startsStep(const QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Shortcut:
+    case QEvent::Wheel:
+    case QEvent::Close:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 CApplication::CApplication(int& argc, char** argv) : QApplication(argc, argv)
@@ -41,14 +62,23 @@ CApplication::CApplication(int& argc, char** argv) : QApplication(argc, argv)
 
 bool CApplication::notify(QObject* receiver, QEvent* event)
 {
+    const bool step = startsStep(event);
+    if (step)
+        MemoryManager()->beginStep();
     try {
-        return QApplication::notify(receiver, event);
+        const bool handled = QApplication::notify(receiver, event);
+        // Data the step needed did not fit: it went on without them (their
+        // loads answered at once) and is told once, as a failed step is.
+        if (step && MemoryManager()->takeStepShortage())
+            tellShortage();
+        return handled;
     } catch (const std::bad_alloc& failure) {
         if (g_telling) {
             std::fputs("Not enough memory to finish the last step.\n", stderr);
             return false;
         }
         const CTelling telling;
+        MemoryManager()->takeStepShortage();
         CLoadCommand::reportStep(stepTitle(), failure);
     } catch (const std::exception& error) {
         tell(QStringLiteral("The last step was stopped by an internal error: %1").arg(QString::fromLocal8Bit(error.what())));
@@ -56,6 +86,16 @@ bool CApplication::notify(QObject* receiver, QEvent* event)
         tell(QStringLiteral("The last step was stopped by an internal error."));
     }
     return false;
+}
+
+void CApplication::tellShortage()
+{
+    if (g_telling) {
+        std::fputs("Not enough memory to finish the last step.\n", stderr);
+        return;
+    }
+    const CTelling telling;
+    CLoadCommand::tell(stepTitle(), QStringLiteral("Not enough memory to finish the last step."));
 }
 
 void CApplication::tell(const QString& text)

@@ -13,6 +13,9 @@
 //  5. the first attempt that gets this far is announced by MemoryItemLoaded;
 //  6. a result of 3 marks the item as failed for good;
 //  7. the account takes the bytes that the item's usage changed by.
+// A load that still runs out of memory is not tried again within the same
+// step (see beginStep): a reader asking for every value of an item that
+// does not fit gets 2 at once instead of a file read per value.
 // Load runs without the manager's lock, so an item's Load may use the
 // manager (other items, use counts) without deadlocking. FreeMemory of an
 // evicted item runs under the lock and must not call the manager; an item
@@ -201,6 +204,13 @@ int CMemoryManager::LoadMemoryItem(IMemoryItem* pItem)
         return TASK_FAILED;
     if (pItem->MemoryRequired() == 0)
         return TASK_SUCCESS;
+    const long long step = m_step.load(std::memory_order_acquire);
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const SRecord* record = findLocked(pItem->getMemoryItemId());
+        if (record && record->shortStep == step && pItem->MemoryUsage() == 0)
+            return TASK_OUT_OF_MEMORY;
+    }
 
     // Loads run on any thread: the limit comes from the preferences' thread-safe copy.
     const long long limit = Preferences()->getMemoryLimitByte();
@@ -251,11 +261,30 @@ int CMemoryManager::LoadMemoryItem(IMemoryItem* pItem)
 
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (SRecord* record = findLocked(pItem->getMemoryItemId()))
+        if (SRecord* record = findLocked(pItem->getMemoryItemId())) {
             if (!record->item->ReportsOwnUsage())
                 settleLocked(*record, record->counted);
+            if (result == TASK_OUT_OF_MEMORY)
+                record->shortStep = step;
+        }
+    }
+    if (result == TASK_OUT_OF_MEMORY) {
+        const QCoreApplication* app = QCoreApplication::instance();
+        if (app && QThread::currentThread() == app->thread())
+            m_stepShortage.store(true, std::memory_order_release);
     }
     return result;
+}
+
+void CMemoryManager::beginStep()
+{
+    m_step.fetch_add(1, std::memory_order_acq_rel);
+    m_stepShortage.store(false, std::memory_order_release);
+}
+
+bool CMemoryManager::takeStepShortage()
+{
+    return m_stepShortage.exchange(false, std::memory_order_acq_rel);
 }
 
 bool CMemoryManager::FreeMemory(long long bytes, bool takeLock)

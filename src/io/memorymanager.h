@@ -47,6 +47,16 @@ public:
     // Frees every item without users and empties the file classification caches.
     void FreeAllMemory();
 
+    // Steps: a command the user started (a click, a key) begins a step. An
+    // item whose load ran out of memory, with nothing left to free, answers
+    // TASK_OUT_OF_MEMORY at once to every further load within the same step
+    // instead of reading its file again for each value asked of it; the next
+    // step tries again. beginStep also forgets an untold shortage.
+    void beginStep();
+    // Whether a load on the GUI thread ran out of memory since the step
+    // began; the answer is given once.
+    bool takeStepShortage();
+
     // (0, free bytes of the machine, bytes held by memory items); (0, 0, 0)
     // when the free memory cannot be measured.
     IVector3D getMemoryInfo() const;
@@ -74,6 +84,7 @@ private:
     {
         IMemoryItem* item = nullptr;
         long long counted = 0;  // bytes of the item in the account
+        long long shortStep = 0;  // the step in which its load ran out of memory
     };
     struct SEviction
     {
@@ -93,6 +104,8 @@ private:
     std::atomic<long long> m_usageCounter{1};
     std::map<long long, SRecord> m_items;
     long long m_usageTotal = 0;
+    std::atomic<long long> m_step{1};
+    std::atomic<bool> m_stepShortage{false};
 #ifdef Q_OS_MACOS
     mutable std::atomic<long long> m_lastVmStatFree{-1};
     mutable std::atomic<bool> m_vmStatRunning{false};

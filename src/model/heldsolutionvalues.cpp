@@ -10,11 +10,16 @@
 
 namespace
 {
+// True when the solution is of the storage kind; held tells whether its
+// values are pinned.
 template <class Storage>
-bool holdStorage(ISolution* solution, CHeldSolutionValues::SLayout& layout)
+bool holdStorage(ISolution* solution, CHeldSolutionValues::SLayout& layout, bool& held)
 {
     auto* storage = dynamic_cast<Storage*>(solution);
-    return storage && storage->holdValues(layout);
+    if (!storage)
+        return false;
+    held = storage->holdValues(layout);
+    return true;
 }
 
 template <class Storage>
@@ -35,9 +40,16 @@ CHeldSolutionValues::CHeldSolutionValues(ISolution* solution, bool hold)
     if (!actual)
         return;
     SLayout layout;
-    if (holdStorage<CSolutionDoublePrecision>(actual, layout) || holdStorage<CSolutionSinglePrecision>(actual, layout)) {
-        m_holder = actual;
-        m_layout = layout;
+    bool held = false;
+    if (holdStorage<CSolutionDoublePrecision>(actual, layout, held)
+        || holdStorage<CSolutionSinglePrecision>(actual, layout, held)) {
+        if (held) {
+            m_holder = actual;
+            m_layout = layout;
+        } else {
+            // Each read would try the load again.
+            m_unavailable = true;
+        }
         return;
     }
     // A computed solution's values, kept by it for as long as it lives.
@@ -64,7 +76,7 @@ CHeldSolutionValues::~CHeldSolutionValues() { release(); }
 CHeldSolutionValues::CHeldSolutionValues(CHeldSolutionValues&& other) noexcept
     : m_solution(std::exchange(other.m_solution, nullptr)),
       m_structured(std::exchange(other.m_structured, nullptr)), m_holder(std::exchange(other.m_holder, nullptr)),
-      m_layout(std::exchange(other.m_layout, SLayout()))
+      m_layout(std::exchange(other.m_layout, SLayout())), m_unavailable(std::exchange(other.m_unavailable, false))
 {
 }
 
@@ -76,6 +88,7 @@ CHeldSolutionValues& CHeldSolutionValues::operator=(CHeldSolutionValues&& other)
         m_structured = std::exchange(other.m_structured, nullptr);
         m_holder = std::exchange(other.m_holder, nullptr);
         m_layout = std::exchange(other.m_layout, SLayout());
+        m_unavailable = std::exchange(other.m_unavailable, false);
     }
     return *this;
 }
@@ -94,6 +107,8 @@ void CHeldSolutionValues::release()
 // clamps it (never read through the solution: that would pin it again).
 double CHeldSolutionValues::atSlow(long long n) const
 {
+    if (m_unavailable)
+        return 0.0;
     if (m_layout.count <= 0)
         return m_solution ? m_solution->getScalar(n) : 0.0;
     const IVector3D& d = m_layout.dimension;
@@ -105,6 +120,8 @@ double CHeldSolutionValues::atSlow(long long n) const
 
 double CHeldSolutionValues::atSlow(long long i, long long j, long long k) const
 {
+    if (m_unavailable)
+        return 0.0;
     if (m_layout.count <= 0) {
         if (m_structured)
             return m_structured->getScalar(i, j, k);

@@ -61,6 +61,10 @@ public:
 
     // Whether the values are read straight from a pinned array.
     bool isHeld() const { return m_layout.count > 0; }
+    // Whether the solution stores its values but they could not be loaded
+    // (not enough memory, an unreadable file): every read answers 0 without
+    // trying again.
+    bool isUnavailable() const { return m_unavailable; }
     ISolution* solution() const { return m_solution; }
     long long count() const { return m_layout.count; }
     // Whether every value held is the same one (then uniformValue()).
@@ -126,4 +130,5 @@ private:
     // The storage that pinned its values (released at the end), or null.
     ISolution* m_holder = nullptr;
     SLayout m_layout;
+    bool m_unavailable = false;
 };

@@ -39,8 +39,10 @@ public:
     // the last step.", under the title.
     static void reportStep(const QString& title, const std::bad_alloc& failure);
 
+    // Shows the text as an error under the title (the log without a window).
+    static void tell(const QString& title, const QString& text);
+
 private:
     static void begin();
     static void report(const QString& title, const std::bad_alloc& failure, const QString& file);
-    static void tell(const QString& title, const QString& text);
 };

@@ -279,8 +279,9 @@ QPointF IVariable::readRange(long long simulationId, long long itemId, double ti
             }
             const CHeldSolutionValues values(structured);
             const CHeldSolutionValues holes(structuredHole);
-            // I fastest, as the values lie.
-            for (long long k = 1; k <= dimension.z; ++k)
+            // I fastest, as the values lie; values that could not be
+            // loaded have no range.
+            for (long long k = 1; k <= dimension.z && !values.isUnavailable(); ++k)
                 for (long long j = 1; j <= dimension.y; ++j)
                     for (long long i = 1; i <= dimension.x; ++i) {
                         if (structuredHole && holes.at(i, j, k) == 0.0)

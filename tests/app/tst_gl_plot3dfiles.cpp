@@ -17,6 +17,7 @@
 #include "simulation/drawablemanager.h"
 #include "simulation/simulationmanager.h"
 #include "simulation/support/recordingdocumentgui.h"
+#include "support/addressspacelimit.h"
 #include "support/commandlineview.h"
 #include "support/kindanswer.h"
 #include "support/peers.h"
@@ -35,8 +36,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
-
-#include <sys/resource.h>
 
 #include <cstdio>
 #include <cstring>
@@ -60,32 +59,6 @@ QString checkCaseImage(const QImage& image, const QString& name)
     image.save(folder + "/" + name + ".png");
     return checkWidgetImage(image, "app", "plot3d-bluntfin", kTolerance, kAllowedPixels);
 }
-
-// Holds the process, while it lives, to 'headroom' bytes of address space
-// beyond what it maps when made.
-class CAddressSpaceLimit
-{
-public:
-    explicit CAddressSpaceLimit(long long headroom)
-    {
-        getrlimit(RLIMIT_AS, &m_before);
-        QFile status(QStringLiteral("/proc/self/status"));
-        long long mappedKb = -1;
-        if (status.open(QIODevice::ReadOnly))
-            for (const QByteArray& line : status.readAll().split('\n'))
-                if (line.startsWith("VmSize:"))
-                    mappedKb = line.mid(7).trimmed().split(' ').value(0).toLongLong();
-        rlimit limit = m_before;
-        limit.rlim_cur = rlim_t(mappedKb * 1024 + headroom);
-        m_set = mappedKb > 0 && setrlimit(RLIMIT_AS, &limit) == 0;
-    }
-    ~CAddressSpaceLimit() { setrlimit(RLIMIT_AS, &m_before); }
-    bool isSet() const { return m_set; }
-
-private:
-    rlimit m_before = {};
-    bool m_set = false;
-};
 
 QAction* actionNamed(CMainWindow* window, const QString& text)
 {

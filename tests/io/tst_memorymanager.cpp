@@ -270,6 +270,37 @@ private slots:
             MemoryManager()->RemoveUsage(items[i]->getMemoryItemId());
     }
 
+    void outOfMemoryEndsTheStep()
+    {
+        // A reader asks the item that does not fit for each of its values:
+        // its Load runs once in the step, the next step tries again.
+        CTestHeap heap(100);
+        CTestMemoryItem fits(100, &heap, 0);
+        CTestMemoryItem tooBig(200, &heap, 1);
+        MemoryManager()->beginStep();
+        QCOMPARE(useItem(&fits), int(TASK_SUCCESS));
+        MemoryManager()->AddUsage(fits.getMemoryItemId());
+        QVERIFY(!MemoryManager()->takeStepShortage());
+        for (int value = 0; value < 1000; ++value)
+            QCOMPARE(MemoryManager()->LoadMemoryItem(&tooBig), int(TASK_OUT_OF_MEMORY));
+        QCOMPARE(tooBig.loads(), 1);
+        QCOMPARE(tooBig.getLoadState(), int(TASK_PENDING));
+        // Told once: the GUI thread's load ran short.
+        QVERIFY(MemoryManager()->takeStepShortage());
+        QVERIFY(!MemoryManager()->takeStepShortage());
+
+        MemoryManager()->RemoveUsage(fits.getMemoryItemId());
+        MemoryManager()->beginStep();
+        QCOMPARE(MemoryManager()->LoadMemoryItem(&tooBig), int(TASK_OUT_OF_MEMORY));
+        QCOMPARE(tooBig.loads(), 3);  // tried again after freeing the other
+        QVERIFY(!fits.isLoaded());
+        // A shortage off the GUI thread is the computation's to tell.
+        MemoryManager()->beginStep();
+        std::thread([&] { MemoryManager()->LoadMemoryItem(&tooBig); }).join();
+        QVERIFY(!MemoryManager()->takeStepShortage());
+        MemoryManager()->beginStep();
+    }
+
     void loadInsideLoadDoesNotDeadlock()
     {
         // An item's Load that uses the manager (another item, use counts)
