@@ -13,7 +13,7 @@
 // commands that show a window, and the main window itself, end with 1
 // and one line (the case's refusal, or that they need a display); a
 // command line a command cannot take is answered with one line that ends
-// in the command's use as README.md gives it. What
+// in the command's use as docs/batch-commands.md gives it. What
 // a save cut short left beside a case (also one killed while it wrote over
 // a hard-linked case in place, under strace) stays, named, until the case
 // reads whole; a join that joined nothing writes nothing; the input file's
@@ -262,16 +262,17 @@ bool hasLineWith(const QByteArray& text, const QString& file, const QString& rea
 
 const char* const kModes[] = {"offscreen", "no display"};
 
-// The use of each batch command as README.md's table gives it, by number:
+// The use of each batch command as the table of docs/batch-commands.md gives
+// it, by number:
 // "orvel Nubra 2 CASE MODE [GROUP]: writes ...".
-QMap<QString, QString> readmeUses()
+QMap<QString, QString> documentedUses()
 {
     QMap<QString, QString> uses;
-    QFile readme(QStringLiteral(ORVEL_SOURCE_DIR "/README.md"));
-    if (!readme.open(QIODevice::ReadOnly))
+    QFile page(QStringLiteral(ORVEL_SOURCE_DIR "/docs/batch-commands.md"));
+    if (!page.open(QIODevice::ReadOnly))
         return uses;
     static const QRegularExpression row(QStringLiteral("^\\| `(Nubra (\\d+)[^`]*)` \\| (.*) \\|$"));
-    for (const QString& line : QString::fromUtf8(readme.readAll()).split(QLatin1Char('\n'))) {
+    for (const QString& line : QString::fromUtf8(page.readAll()).split(QLatin1Char('\n'))) {
         const QRegularExpressionMatch match = row.match(line);
         if (match.hasMatch())
             uses.insert(match.captured(2), QStringLiteral("orvel %1: %2").arg(match.captured(1), match.captured(3)));
@@ -668,7 +669,7 @@ private slots:
 
     // A command line a command cannot take ends at once with 1 and one line
     // on the standard error: what was wrong, then the command's use as the
-    // README's table gives it (for a number that names no command, how
+    // table of the batch commands' page gives it (for a number that names no command, how
     // commands are given); no file is written.
     void usageLines_data()
     {
@@ -694,7 +695,7 @@ private slots:
     {
         QFETCH(QStringList, arguments);
         QFETCH(QString, why);
-        const QMap<QString, QString> uses = readmeUses();
+        const QMap<QString, QString> uses = documentedUses();
         QCOMPARE(uses.keys(), (QStringList{"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}));
         QTemporaryDir row;
         QVERIFY(row.isValid());
@@ -703,8 +704,8 @@ private slots:
         const QString command = arguments.at(1);
         const QString use = uses.contains(command)
                                 ? uses.value(command)
-                                : QStringLiteral("orvel Nubra COMMAND ARGUMENTS, COMMAND one of %1 (see the batch "
-                                                 "commands in README.md)")
+                                : QStringLiteral("orvel Nubra COMMAND ARGUMENTS, COMMAND one of %1 (see "
+                                                 "docs/batch-commands.md)")
                                       .arg(QStringList(uses.keys()).join(QStringLiteral(", ")));
         const QByteArray line = QStringLiteral("Nubra %1: %2; usage: %3\n").arg(command, why, use).toUtf8();
         const QVector<SRun> runs = runUnattended(arguments, m_config.path());

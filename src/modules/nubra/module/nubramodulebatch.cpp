@@ -86,7 +86,7 @@ SNumber readNumber(const QString& text)
     return {SNumber::NO_NUMBER, 0.0};
 }
 
-// How each command is used, as README.md's table of batch commands gives it.
+// How each command is used, as the table of docs/batch-commands.md gives it.
 struct SUse
 {
     int command;
@@ -133,8 +133,8 @@ int refuseUse(const QString& command, const QString& why)
     QStringList commands;
     for (const SUse& use : kUses)
         commands << QString::number(use.command);
-    return refuse(QStringLiteral("Nubra%1: %2; usage: orvel Nubra COMMAND ARGUMENTS, COMMAND one of %3 (see the "
-                                 "batch commands in README.md)")
+    return refuse(QStringLiteral("Nubra%1: %2; usage: orvel Nubra COMMAND ARGUMENTS, COMMAND one of %3 (see "
+                                 "docs/batch-commands.md)")
                       .arg(command.isEmpty() ? QString() : QLatin1Char(' ') + command, why,
                            commands.join(QStringLiteral(", "))));
 }
