@@ -1323,6 +1323,10 @@ void CMainWindow::SlotSimulationRemoved()
 
 void CMainWindow::SlotActiveSimulationChanged()
 {
+    // What the status bar says of one case goes when another case's tab
+    // becomes the active one.
+    if (m_nStatusSimulationId != -1 && m_nStatusSimulationId != getActiveSimulationId(-1))
+        setStatusbarText(QString());
     updateSimulationWidgets();
     updatePossibleActions();
     updateItemPanel();

@@ -31,6 +31,7 @@
 #include "simulation/camera.h"
 #include "simulation/selectable.h"
 #include "simulation/simulationmanager.h"
+#include "simulation/widgetmanager.h"
 #include "support/boxcatcher.h"
 #include "support/kindanswer.h"
 #include "support/menuaction.h"
@@ -49,6 +50,7 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -697,8 +699,12 @@ private slots:
         QCOMPARE(importCgns(file), QStringList());
         const qint64 view = m_window->getActiveViewId();
         QVERIFY(SelectableManager()->getVisibleSelectableList(view, simulation->getId(), 3).isEmpty());
+        // The block is hidden as well, which the text says.
+        const QVector<ISelectable*> blocks = SelectableManager()->getSelectableList(view, simulation->getId(), 1, false);
+        QCOMPARE(blocks.size(), 1);
+        QVERIFY(!blocks.first()->getVisible(false));
         QCOMPARE(m_window->statusBar()->currentMessage(),
-                 QStringLiteral("2 boundary conditions are hidden: select them under the block in the items panel "
+                 QStringLiteral("The block and its 2 boundary conditions are hidden: select them in the items panel "
                                 "and choose Display > Show to draw them."));
         // The lattice spans 0..1 in x and y: the view looks at its middle,
         // the lattice inside it and filling most of it.
@@ -725,6 +731,16 @@ private slots:
         QVERIFY(show);
         show->trigger();
         QCOMPARE(SelectableManager()->getVisibleSelectableList(view, simulation->getId(), 2).size(), 2);
+
+        // Said of this case, the text goes when another case's tab is the
+        // active one.
+        WidgetManager()->setStatusBar(QStringLiteral("of the first case"), simulation->getId());
+        auto* tabs = m_window->findChild<QTabWidget*>(QStringLiteral("m_pSimulationTabList"));
+        QVERIFY(tabs);
+        const int first = tabs->currentIndex();
+        QVERIFY(newSelkaCase());
+        QVERIFY(tabs->currentIndex() != first);
+        QCOMPARE(m_window->statusBar()->currentMessage(), QString());
     }
 };
 

@@ -232,21 +232,41 @@ void CUnstructuredSimulation::presentImportedGrid()
         if (window && getDisplayFilePath().isEmpty())
             window->zoomViewToFit(view);
     }
-    // The boundary conditions hidden in the active view (or the first).
+    // The blocks and boundary conditions hidden in the active view (or the
+    // first): all that keeps the view empty.
     if (!anyShown) {
-        qint64 count = 0;
         const qint64 active = window ? window->getActiveViewId() : -1;
-        for (ISelectable* face : SelectableManager()->getSelectableList(active, id, kFaceMask, false))
-            count += face->getVisible(false) ? 0 : 1;
-        if (count > 0)
-            WidgetManager()->setStatusBar(
-                QStringLiteral("%1 boundary condition%2 hidden: select %3 under the block in the items panel and "
-                               "choose Display > Show to draw %4.")
-                    .arg(count)
-                    .arg(count == 1 ? QStringLiteral(" is") : QStringLiteral("s are"))
-                    .arg(count == 1 ? QStringLiteral("it") : QStringLiteral("them"))
-                    .arg(count == 1 ? QStringLiteral("it") : QStringLiteral("them")),
-                id);
+        const auto hidden = [active, id](qint64 mask) {
+            qint64 count = 0;
+            for (ISelectable* s : SelectableManager()->getSelectableList(active, id, mask, false))
+                count += s->getVisible(false) ? 0 : 1;
+            return count;
+        };
+        const qint64 blocks = hidden(kBlockMask);
+        const qint64 count = hidden(kFaceMask);
+        QString text;
+        if (blocks > 0 && count > 0)
+            text = QStringLiteral("%1 and %2 %3 are hidden: select them in the items panel and choose Display > "
+                                  "Show to draw them.")
+                       .arg(blocks == 1 ? QStringLiteral("The block") : QStringLiteral("%1 blocks").arg(blocks),
+                            blocks == 1 ? QStringLiteral("its") : QStringLiteral("their"),
+                            count == 1 ? QStringLiteral("boundary condition")
+                                       : QStringLiteral("%1 boundary conditions").arg(count));
+        else if (blocks > 0)
+            text = blocks == 1 ? QStringLiteral("The block is hidden: select it in the items panel and choose "
+                                                "Display > Show to draw it.")
+                               : QStringLiteral("%1 blocks are hidden: select them in the items panel and choose "
+                                                "Display > Show to draw them.")
+                                     .arg(blocks);
+        else if (count > 0)
+            text = QStringLiteral("%1 boundary condition%2 hidden: select %3 under the block in the items panel and "
+                                  "choose Display > Show to draw %4.")
+                       .arg(count)
+                       .arg(count == 1 ? QStringLiteral(" is") : QStringLiteral("s are"))
+                       .arg(count == 1 ? QStringLiteral("it") : QStringLiteral("them"))
+                       .arg(count == 1 ? QStringLiteral("it") : QStringLiteral("them"));
+        if (!text.isEmpty())
+            WidgetManager()->setStatusBar(text, id);
     }
 }
 
