@@ -3,9 +3,11 @@
 #include "core/checkedsave.h"
 
 #include "core/temporaryname.h"
+#include "core/writeover.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 #include <QTextStream>
 
 #include <algorithm>
@@ -212,6 +214,10 @@ bool CCheckedSave::prepare(QTextStream* stream)
         if (ok && m_way == WAY_RENAME && ::fchmod(m_fd, mode_t(m_mode)) != 0)
             ok = fail(errno);
     }
+    // The whole copy kept beside a file written over in place has the
+    // file's mode (never more than its owner may give).
+    if (ok && m_existed && m_way == WAY_IN_PLACE)
+        ::fchmod(m_fd, mode_t(m_mode & 0777));
     // A device may not sync; a file must.
     if (ok && ::fsync(m_fd) != 0 && !(m_way == WAY_DIRECT && (errno == EINVAL || errno == EROFS)))
         ok = fail(errno);
@@ -305,62 +311,46 @@ bool CCheckedSave::replaceByRename()
     return syncFolder();
 }
 
+bool CCheckedSave::reserveInPlace()
+{
+    if (m_targetFd >= 0)
+        return true;
+    m_targetFd = ::open(encoded(m_target).constData(), O_WRONLY | O_CLOEXEC);
+    if (m_targetFd < 0)
+        return fail(errno);
+    const int error = CWriteOver::reserve(m_targetFd, m_size);
+    return error == 0 || fail(error);
+}
+
+void CCheckedSave::closeTarget()
+{
+    if (m_targetFd >= 0)
+        ::close(m_targetFd);
+    m_targetFd = -1;
+}
+
 bool CCheckedSave::replaceInPlace()
 {
     // The new bytes stay by a name beside the file while it is written
-    // over: a power cut then leaves them there.
-    if ((m_anonymous && !linkTemporary()) || !syncFolder())
-        return false;
-    const int out = ::open(encoded(m_target).constData(), O_WRONLY | O_CLOEXEC);
-    if (out < 0)
-        return fail(errno);
-    // Room for every byte is taken before the first old one goes; a file
-    // system that cannot reserve it is written over all the same.
-    const auto reserve = [this, out]() {
-        return m_size == 0 || ::fallocate(out, FALLOC_FL_KEEP_SIZE, 0, m_size) == 0 || errno == EOPNOTSUPP
-               || errno == ENOSYS || fail(errno);
-    };
-    if (!reserve() || (::ftruncate(out, 0) != 0 && fail(errno))) {
-        ::close(out);
+    // over: a kill or a power cut then leaves them there, whole.
+    if ((m_anonymous && !linkTemporary()) || !syncFolder() || !reserveInPlace()) {
+        closeTarget();
         return false;
     }
-    // The old bytes go (above) before the new ones come, and the room is
-    // taken again, as cutting a file gives back what lay past its end: a
-    // write cut short leaves the first of the new bytes alone, a file that
-    // ends early, never new bytes with old ones after them that could pass
-    // for a whole file.
-    bool ok = reserve();
-    std::vector<char> chunk(size_t(1) << 20);
-    for (qint64 at = 0; ok && at < m_size;) {
-        const ssize_t got = ::pread(m_fd, chunk.data(), std::min<qint64>(qint64(chunk.size()), m_size - at), at);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0) {
-            ok = fail(got < 0 ? errno : EIO);
-            break;
-        }
-        for (ssize_t done = 0; ok && done < got;) {
-            const ssize_t put = ::pwrite(out, chunk.data() + done, size_t(got - done), at + done);
-            if (put < 0 && errno == EINTR)
-                continue;
-            if (put <= 0)
-                ok = fail(put < 0 ? errno : ENOSPC);
-            else
-                done += put;
-        }
-        at += got;
-    }
-    if (ok && ::fsync(out) != 0)
-        ok = fail(errno);
-    if (::close(out) != 0 && ok)
-        ok = fail(errno);
+    int error = CWriteOver::write(m_fd, m_size, m_targetFd);
+    const int out = m_targetFd;
+    m_targetFd = -1;
+    if (::close(out) != 0 && error == 0)
+        error = errno;
     ::close(m_fd);
     m_fd = -1;
-    if (!ok) {
-        // The old bytes are gone: the whole new file takes the file's
-        // place rather than leave it half written.
-        if (::rename(encoded(m_tempName).constData(), encoded(m_target).constData()) == 0)
-            m_tempName.clear();
+    if (error != 0) {
+        // The file may hold only the first of the new bytes: the whole new
+        // file stays beside it, and the reason says where.
+        fail(error);
+        m_reason = CWriteOver::keptText(m_reason, m_tempName);
+        setErrorString(m_reason);
+        m_tempName.clear();
         syncFolder();
         return false;
     }
@@ -382,6 +372,7 @@ bool CCheckedSave::syncFolder()
 
 void CCheckedSave::dropTemporary()
 {
+    closeTarget();
     if (m_fd >= 0) {
         ::close(m_fd);
         m_fd = -1;
@@ -424,12 +415,29 @@ bool CCheckedSave::commitAll(const QVector<CCheckedSave*>& files, const QVector<
     for (int k = 0; k < files.size(); ++k)
         if (!files.at(k)->nameTemporary())
             return fail(k);
-    // The files written over in place first: they may still meet a full
-    // disk when they take their room, which leaves them whole, while a
-    // rename of a named file within its folder does not fail for want of it.
-    for (const bool inPlace : {true, false})
-        for (int k = 0; k < files.size(); ++k)
-            if ((files.at(k)->m_way == WAY_IN_PLACE) == inPlace && !files.at(k)->commit())
+    // The files written over in place first, and all of their room taken
+    // before the first of them is: a disk that fills up then stops them
+    // while every old file is as it was, and a rename of a named file
+    // within its folder does not fail for want of room.
+    for (int k = 0; k < files.size(); ++k)
+        if (files.at(k)->m_way == WAY_IN_PLACE && !files.at(k)->reserveInPlace())
+            return fail(k);
+    QStringList replaced;
+    for (const bool inPlace : {true, false}) {
+        for (int k = 0; k < files.size(); ++k) {
+            if ((files.at(k)->m_way == WAY_IN_PLACE) != inPlace)
+                continue;
+            if (!files.at(k)->commit()) {
+                if (!replaced.isEmpty() && reason) {
+                    fail(k);
+                    *reason = QStringLiteral("%1 (already replaced: %2)")
+                                  .arg(files.at(k)->reason(), replaced.join(QStringLiteral(", ")));
+                    return false;
+                }
                 return fail(k);
+            }
+            replaced << files.at(k)->fileName();
+        }
+    }
     return true;
 }

@@ -5,11 +5,13 @@
 // replaces the link's target (the link stays); a file with other hard links,
 // or whose owner a new file could not get, is written over in place once its
 // new content is safe on the disk beside it, so that every link sees the new
-// bytes (cleared first: a write over it cut short leaves a file that ends
-// early, with the whole new one beside it). Every failure keeps the system's
-// own reason ("No space left on device", "Read-only file system"), whether a
-// write, the sync or the close met it, and leaves the old file as it was. Every writer of the program's
-// files (cases, display states, restart and input files, grids) ends here.
+// bytes (CWriteOver: emptied first, so that a write over it cut short leaves
+// a file that ends early; the whole new one then stays beside it and the
+// reason names it). Every failure keeps the system's own reason ("No space
+// left on device", "Read-only file system"), whether a write, the sync or
+// the close met it, and leaves the old file as it was, but for a write over
+// it in place cut short. Every writer of the program's files (cases,
+// display states, restart and input files, grids) ends here.
 #pragma once
 
 #include <QByteArray>
@@ -59,10 +61,12 @@ public:
     static bool write(const QString& path, const QByteArray& bytes, QString* reason = nullptr);
     // Commits files that belong together (each with its stream, or null):
     // every one is prepared and has its temporary name before any is put in
-    // place, and those written over in place go before those renamed, so
-    // that a disk that fills up leaves all the old files as they were. False
-    // with the reason and, in *failed, the index of the file it concerns;
-    // the files not yet put in place are then dropped.
+    // place, and those written over in place go before those renamed, with
+    // the room of all of them taken before the first, so that a disk that
+    // fills up leaves all the old files as they were. False with the reason
+    // (naming the files already replaced, should a later one still fail)
+    // and, in *failed, the index of the file it concerns; the files not yet
+    // put in place are then dropped.
     static bool commitAll(const QVector<CCheckedSave*>& files, const QVector<QTextStream*>& streams,
                           QString* reason = nullptr, int* failed = nullptr);
 
@@ -99,6 +103,10 @@ private:
     bool nameTemporary();
     bool replaceByRename();
     bool replaceInPlace();
+    // Opens the old file for writing over it and takes the room of the new
+    // bytes in it, its contents unchanged; false with reason().
+    bool reserveInPlace();
+    void closeTarget();
     bool syncFolder();
     void dropTemporary();
 
@@ -111,6 +119,7 @@ private:
     Stage_e m_stage = STAGE_CLOSED;
     Way_e m_way = WAY_RENAME;
     int m_fd = -1;
+    int m_targetFd = -1; // the old file while it is written over in place
     bool m_anonymous = false; // the new file has no name yet (O_TMPFILE)
     bool m_existed = false;
     bool m_failed = false;

@@ -7,6 +7,7 @@
 // a user who may write the file but does not own it saves it.
 #include "core/checkedsave.h"
 #include "core/temporaryname.h"
+#include "core/writeover.h"
 #include "support/fulldisk.h"
 #include "support/peers.h"
 
@@ -22,6 +23,8 @@
 #include <functional>
 
 #include <grp.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -213,6 +216,122 @@ private slots:
         QCOMPARE(readAll(solver), oldSolver);
         QCOMPARE(readAll(geometry), oldGeometry);
         QCOMPARE(namesIn(mount.path()), before);
+    }
+
+    // Two files with second hard links committed together: the first has
+    // room to be written over, the second not. The room of both is taken
+    // before either is written over, so both stay as they were.
+    void filesTogetherWrittenOverInPlace()
+    {
+        CFullDisk mount(QByteArrayLiteral("4m"));
+        REQUIRE_PEER(mount.isMounted(), QStringLiteral("a small tmpfs mount, which needs root (%1)").arg(mount.error()));
+        const QString first = mount.filePath(QStringLiteral("input_solver"));
+        const QString second = mount.filePath(QStringLiteral("input_geometry"));
+        const QByteArray oldFirst = newBytes(1 << 20);
+        const QByteArray oldSecond("the geometry as it was\n");
+        QVERIFY(writeAll(first, oldFirst));
+        QVERIFY(writeAll(second, oldSecond));
+        for (const QString& path : {first, second})
+            QVERIFY(::link(QFile::encodeName(path).constData(), QFile::encodeName(path + ".link").constData()) == 0);
+        // Room for both new copies, and for the first to be written over
+        // (no larger than it was), not for the second to grow after that.
+        QVERIFY(mount.fill((1 << 20) + 1200 * 1024 + 100 * 1024));
+        CCheckedSave one(first);
+        CCheckedSave two(second);
+        QVERIFY(one.open() && two.open());
+        const QByteArray newFirst = QByteArray(1 << 20, 'N');
+        QCOMPARE(one.write(newFirst), qint64(newFirst.size()));
+        QCOMPARE(two.write(QByteArray(1200 * 1024, 'M')), qint64(1200 * 1024));
+        const QStringList before = namesIn(mount.path());
+        QString reason;
+        int failed = -1;
+        QVERIFY(!CCheckedSave::commitAll({&one, &two}, {nullptr, nullptr}, &reason, &failed));
+        QCOMPARE(reason, systemText(ENOSPC));
+        QCOMPARE(failed, 1);
+        QVERIFY(readAll(first) == oldFirst);
+        QCOMPARE(readAll(second), oldSecond);
+        QCOMPARE(namesIn(mount.path()), before);
+    }
+
+    // A save killed while it writes over a file with a second hard link
+    // (stopped at a piece's start, then killed): the file holds only the
+    // first of the new bytes, never its old size with old bytes after the
+    // new, and the whole new file stays beside it with the file's mode.
+    void killedWhileWritingOver()
+    {
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        const QString path = root.filePath(QStringLiteral("case.orvel"));
+        const QString other = root.filePath(QStringLiteral("other.orvel"));
+        const QByteArray old(3 << 20, 'o');
+        const QByteArray fresh = newBytes(3 << 20);
+        QVERIFY(writeAll(path, old));
+        QVERIFY(::chmod(QFile::encodeName(path).constData(), 0644) == 0);
+        QVERIFY(::link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()) == 0);
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            CWriteOver::setProgressSeam([](qint64 written, qint64) {
+                if (written >= (1 << 20))
+                    ::raise(SIGSTOP);
+            });
+            QString reason;
+            ::_exit(CCheckedSave::write(path, fresh, &reason) ? 0 : 1);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, WUNTRACED), child);
+        QVERIFY(WIFSTOPPED(status));
+        QCOMPARE(::kill(child, SIGKILL), 0);
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        const QByteArray left = readAll(path);
+        QCOMPARE(left.size(), 1 << 20);
+        QVERIFY(fresh.startsWith(left));
+        QCOMPARE(readAll(other), left);
+        QStringList copies;
+        for (const QString& name : namesIn(root.path()))
+            if (CTemporaryName::isFor(name, QStringLiteral("case.orvel")))
+                copies << root.filePath(name);
+        QCOMPARE(copies.size(), 1);
+        QVERIFY(readAll(copies[0]) == fresh);
+        QCOMPARE(statOf(copies[0]).st_mode & 07777, mode_t(0644));
+    }
+
+    // A write over a file in place that fails once the file is emptied (a
+    // limit of the file size met half way): the whole new file stays beside
+    // it and the reason names it.
+    void failedWriteOverKeepsTheCopy()
+    {
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        const QString path = root.filePath(QStringLiteral("grid.x"));
+        QVERIFY(writeAll(path, QByteArray(3 << 20, 'o')));
+        QVERIFY(::link(QFile::encodeName(path).constData(),
+                       QFile::encodeName(root.filePath(QStringLiteral("link.x"))).constData()) == 0);
+        const QByteArray fresh = newBytes(3 << 20);
+        CCheckedSave file(path);
+        QVERIFY(file.open());
+        QCOMPARE(file.write(fresh), qint64(fresh.size()));
+        QVERIFY(file.prepare());
+        struct rlimit limit = {};
+        QCOMPARE(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+        const struct rlimit small = {rlim_t(1) << 20, limit.rlim_max};
+        const sighandler_t handler = ::signal(SIGXFSZ, SIG_IGN);
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        QString reason;
+        const bool committed = file.commit(&reason);
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        ::signal(SIGXFSZ, handler);
+        QVERIFY(!committed);
+        QStringList copies;
+        for (const QString& name : namesIn(root.path()))
+            if (CTemporaryName::isFor(name, QStringLiteral("grid.x")))
+                copies << root.filePath(name);
+        QCOMPARE(copies.size(), 1);
+        QVERIFY(readAll(copies[0]) == fresh);
+        QCOMPARE(reason, CWriteOver::keptText(systemText(EFBIG), copies[0]));
+        const QByteArray left = readAll(path);
+        QCOMPARE(left.size(), 1 << 20);
+        QVERIFY(fresh.startsWith(left));
     }
 
     void keepsLinksModeAndOwner()

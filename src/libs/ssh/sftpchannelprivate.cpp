@@ -10,6 +10,7 @@
 #include "sshsendfacility.h"
 
 #include "core/temporaryname.h"
+#include "core/writeover.h"
 
 #include <QDir>
 #include <QFile>
@@ -479,7 +480,10 @@ void SftpChannelPrivate::closedHook()
     // A transfer has an entry per request in flight and a tree an entry per
     // child: the ids are gathered in a set, once each.
     QSet<SftpJobId> idSet;
-    const auto gather = [&idSet](const AbstractSftpOperation::Ptr &job) {
+    // An upload cut off while it wrote over a file in place names the
+    // whole copy it keeps.
+    QHash<SftpJobId, QString> texts;
+    const auto gather = [&idSet, &texts](const AbstractSftpOperation::Ptr &job) {
         // The channel's own listings for uploads have no caller.
         if (job->kind() == KindListDir && as<SftpListDir>(job)->scan)
             return;
@@ -490,6 +494,18 @@ void SftpChannelPrivate::closedHook()
             : hasHandle(job->kind()) && as<AbstractSftpOperationWithHandle>(job)->failed;
         if (!reported)
             idSet.insert(id);
+        if (!reported && job->kind() == KindUploadFile) {
+            const auto upload = as<SftpUploadFile>(job);
+            const auto step = upload->replaceStep;
+            if (!upload->temporaryPath.isEmpty()
+                && (step == SftpUploadFile::ReplaceOpenInPlace || step == SftpUploadFile::ReplaceCopyData
+                    || step == SftpUploadFile::ReplaceInPlace)) {
+                texts.insert(id, CWriteOver::keptText(tr("SFTP channel closed unexpectedly while \"%1\" was written "
+                                                         "over in place")
+                                                          .arg(shown(upload->finalPath)),
+                                                      shown(upload->temporaryPath)));
+            }
+        }
     };
     for (const AbstractSftpOperation::Ptr &job : qAsConst(m_jobs))
         gather(job);
@@ -505,7 +521,7 @@ void SftpChannelPrivate::closedHook()
     m_treeBytesInFlight = 0;
     m_incomingPacket.clear();
     for (const SftpJobId id : qAsConst(ids))
-        emit finished(id, EndOfFile, tr("SFTP channel closed unexpectedly."));
+        emit finished(id, EndOfFile, texts.value(id, tr("SFTP channel closed unexpectedly.")));
     emit closed();
 }
 
@@ -600,6 +616,8 @@ void SftpChannelPrivate::handleServerVersion()
     for (const auto &extension : reply.extensions) {
         if (extension.first == SftpPosixRenameExtension && extension.second == "1")
             m_posixRename = true;
+        if (extension.first == SftpCopyDataExtension && extension.second == "1")
+            m_copyData = true;
     }
     for (const auto &extension : reply.extensions) {
         if (extension.first == SftpLimitsExtension) {
@@ -921,13 +939,6 @@ void SftpChannelPrivate::handleLsStatus(quint32 id, const AbstractSftpOperation:
 void SftpChannelPrivate::sendTransferCloseHandle(const QSharedPointer<AbstractSftpTransfer> &op,
                                                  quint32 requestId)
 {
-    if (op->kind() == KindUploadFile && !op->failed) {
-        // A file written over in place ends where the new bytes end.
-        const auto upload = op.staticCast<SftpUploadFile>();
-        if (upload->replaceStep == SftpUploadFile::ReplaceInPlace)
-            sendRequest(m_outgoingPacket.generateTruncate(op->handle, op->offset,
-                                                          addSideRequest(upload, SftpUploadFile::SideTruncate)));
-    }
     sendRequest(m_outgoingPacket.generateClose(op->handle, requestId));
     op->handleState = SftpHandleCloseRequested;
     if (op->kind() == KindUploadFile)
@@ -1297,18 +1308,46 @@ void SftpChannelPrivate::handlePutHandle(const QSharedPointer<SftpUploadFile> &o
         // leftovers' ages are told.
         sendRequest(m_outgoingPacket.generateFstat(op->handle, addSideRequest(op, SftpUploadFile::SideTemporaryTime)));
         sendKeptAttributes(op);
+    } else if (op->replaceStep == SftpUploadFile::ReplaceOpenCopy) {
+        // The copy's handle is kept aside; the old file is opened next.
+        op->copyHandle = op->handle;
+        op->handle.clear();
+        op->handleState = SftpHandleInactive;
+        openTargetInPlace(op);
+        return;
     } else if (op->replaceStep == SftpUploadFile::ReplaceOpenInPlace) {
-        op->replaceStep = SftpUploadFile::ReplaceInPlace;
-        op->offset = 0;
-        if (!op->localDevice->seek(0)) {
-            reportRequestError(op, Failure,
-                               tr("Cannot read the local file again for \"%1\": %2")
-                                   .arg(shown(op->finalPath), op->localDevice->errorString()));
-            sendTransferCloseHandle(op, op->jobId);
+        if (!op->copyHandle.isEmpty()) {
+            // Emptied on its open: the server copies the whole copy into it.
+            op->replaceStep = SftpUploadFile::ReplaceCopyData;
+            sendRequest(m_outgoingPacket.generateCopyData(op->copyHandle, 0, 0, op->handle, 0, op->jobId));
             return;
         }
+        sendBytesInPlace(op);
+        return;
     }
     spawnWriteRequests(op);
+}
+
+void SftpChannelPrivate::sendBytesInPlace(const QSharedPointer<SftpUploadFile> &op)
+{
+    op->replaceStep = SftpUploadFile::ReplaceInPlace;
+    op->offset = 0;
+    if (!op->localDevice->seek(0)) {
+        reportRequestError(op, Failure,
+                           tr("Cannot read the local file again for \"%1\": %2")
+                               .arg(shown(op->finalPath), op->localDevice->errorString()));
+        sendTransferCloseHandle(op, op->jobId);
+        return;
+    }
+    spawnWriteRequests(op);
+}
+
+void SftpChannelPrivate::closeCopyHandle(const QSharedPointer<SftpUploadFile> &op)
+{
+    if (op->copyHandle.isEmpty())
+        return;
+    sendRequest(m_outgoingPacket.generateClose(op->copyHandle, addSideRequest(op, SftpUploadFile::SideCloseCopy)));
+    op->copyHandle.clear();
 }
 
 void SftpChannelPrivate::handlePutAttrs(const QSharedPointer<SftpUploadFile> &op,
@@ -1529,7 +1568,7 @@ void SftpChannelPrivate::handleReplaceAttrs(const QSharedPointer<SftpUploadFile>
     scanFolderOf(op);
     op->replaceStep = SftpUploadFile::ReplaceProbeTarget;
     op->handleState = SftpHandleOpenRequested;
-    sendRequest(m_outgoingPacket.generateOpenExisting(op->finalPath, op->jobId));
+    sendRequest(m_outgoingPacket.generateOpenExisting(op->finalPath, false, op->jobId));
 }
 
 void SftpChannelPrivate::handleReplaceName(const QSharedPointer<SftpUploadFile> &op,
@@ -1600,16 +1639,10 @@ void SftpChannelPrivate::handleSideStatus(quint32 id, const QSharedPointer<SftpU
         if (reply.status != SSH_FX_OK)
             qCDebugSsh("Mode of the replaced file not kept: status %u", reply.status);
         break;
-    case SftpUploadFile::SideTruncate:
-        if (reply.status != SSH_FX_OK && !op->failed) {
-            reportRequestError(op, errorKindOf(reply.status),
-                               tr("Cannot cut remote file \"%1\" to its new size: %2")
-                                   .arg(shown(op->finalPath), replyText(reply, tr("Failure"))));
-        }
-        break;
     case SftpUploadFile::SideTemporaryTime: // no time: no leftover is taken for old
     case SftpUploadFile::SideCloseProbe:
     case SftpUploadFile::SideRemoveLeftover:
+    case SftpUploadFile::SideCloseCopy:
         break;
     }
     sideAnswered(op);
@@ -1753,7 +1786,9 @@ void SftpChannelPrivate::waitForScan(const QSharedPointer<SftpUploadFile> &op)
 // time, and this channel's own are known by name).
 void SftpChannelPrivate::removeStaleLeftovers(const QSharedPointer<SftpUploadFile> &op)
 {
-    if (op->leftoversRemoved || op->failed || !op->scan || !op->serverTimeKnown)
+    // Only once the target is whole: a copy a failed or killed write over
+    // it kept may be among them.
+    if (op->leftoversRemoved || op->failed || !op->targetWhole || !op->scan || !op->serverTimeKnown)
         return;
     if (!op->scan->done) {
         waitForScan(op);
@@ -1842,28 +1877,31 @@ void SftpChannelPrivate::openTargetInPlace(const QSharedPointer<SftpUploadFile> 
 {
     // Not to be removed with the channel's close while the old bytes go.
     m_liveTemporaryPaths.remove(op->temporaryPath);
-    op->replaceStep = SftpUploadFile::ReplaceOpenInPlace;
     op->handleState = SftpHandleOpenRequested;
-    sendRequest(m_outgoingPacket.generateOpenExisting(op->finalPath, op->jobId));
+    if (m_copyData && op->copyOnServer && !op->temporaryPath.isEmpty() && op->copyHandle.isEmpty()) {
+        op->replaceStep = SftpUploadFile::ReplaceOpenCopy;
+        sendRequest(m_outgoingPacket.generateOpenForRead(op->temporaryPath, op->jobId));
+        return;
+    }
+    op->replaceStep = SftpUploadFile::ReplaceOpenInPlace;
+    sendRequest(m_outgoingPacket.generateOpenExisting(op->finalPath, true, op->jobId));
 }
 
 void SftpChannelPrivate::handleInPlaceClosed(quint32 id, const QSharedPointer<SftpUploadFile> &op,
                                              const SftpStatusReply &reply)
 {
+    closeCopyHandle(op);
     if (takeReplaceClose(id, op, reply, op->finalPath)) {
-        if (op->temporaryPath.isEmpty()) {
-            endReplacement(op);
-        } else if (m_posixRename) {
-            // The old bytes are partly gone: the whole copy takes the
-            // file's place rather than leave it half written.
-            op->replaceStep = SftpUploadFile::ReplaceRescue;
-            sendRequest(m_outgoingPacket.generatePosixRename(op->temporaryPath, op->finalPath, op->jobId));
-        } else {
-            keepCopy(op);
-        }
+        // The file may hold only the first of the new bytes: the whole copy
+        // stays beside it, and the failure says where (a later upload of
+        // the file removes it once the file is whole).
+        if (!op->temporaryPath.isEmpty())
+            op->heldText = CWriteOver::keptText(op->heldText, shown(op->temporaryPath));
+        endReplacement(op);
         return;
     }
     if (op->temporaryPath.isEmpty()) {
+        targetIsWhole(op);
         endReplacement(op);
         return;
     }
@@ -1881,6 +1919,12 @@ void SftpChannelPrivate::keepCopy(const QSharedPointer<SftpUploadFile> &op)
                                          + CTemporaryName::keptName(temporary.mid(slash + 1)));
     op->replaceStep = SftpUploadFile::ReplaceKeepCopy;
     sendRequest(m_outgoingPacket.generateRename(op->temporaryPath, op->keptPath, op->jobId));
+}
+
+void SftpChannelPrivate::targetIsWhole(const QSharedPointer<SftpUploadFile> &op)
+{
+    op->targetWhole = true;
+    removeStaleLeftovers(op);
 }
 
 void SftpChannelPrivate::renameIntoPlace(const QSharedPointer<SftpUploadFile> &op)
@@ -1943,7 +1987,35 @@ void SftpChannelPrivate::handleReplaceStatus(quint32 id, const QSharedPointer<Sf
                         tr("Cannot open remote file \"%1\" for writing: %2")
                             .arg(target, replyText(reply, tr("Failed to open remote file for writing."))));
         break;
+    case SftpUploadFile::ReplaceOpenCopy:
+        if (dir && dir->failed) {
+            op->failed = true;
+            removeTemporaryFile(op);
+            break;
+        }
+        // The copy cannot be read back on the server: its bytes go again.
+        op->copyOnServer = false;
+        openTargetInPlace(op);
+        break;
+    case SftpUploadFile::ReplaceCopyData:
+        if (reply.status == SSH_FX_OK) {
+            closeCopyHandle(op);
+            op->replaceStep = SftpUploadFile::ReplaceInPlace;
+            sendTransferCloseHandle(op, op->jobId);
+        } else if (reply.status == SSH_FX_OP_UNSUPPORTED) {
+            // Offered but refused: the bytes go again.
+            closeCopyHandle(op);
+            sendBytesInPlace(op);
+        } else {
+            holdReplaceFailure(op, kind,
+                               tr("Cannot write remote file \"%1\": %2")
+                                   .arg(target, replyText(reply, tr("Failed to write remote file."))));
+            op->replaceStep = SftpUploadFile::ReplaceInPlace;
+            sendTransferCloseHandle(op, op->jobId);
+        }
+        break;
     case SftpUploadFile::ReplaceOpenInPlace: {
+        closeCopyHandle(op);
         const QString text = tr("Cannot open remote file \"%1\" for writing: %2")
                                  .arg(target, replyText(reply, tr("Failed to open remote file for writing.")));
         if (op->temporaryPath.isEmpty()) {
@@ -1957,6 +2029,7 @@ void SftpChannelPrivate::handleReplaceStatus(quint32 id, const QSharedPointer<Sf
     }
     case SftpUploadFile::ReplaceRename:
         if (reply.status == SSH_FX_OK) {
+            targetIsWhole(op);
             endReplacement(op);
         } else if (reply.status == SSH_FX_OP_UNSUPPORTED || reply.status == SSH_FX_PERMISSION_DENIED) {
             // Offered but refused (a server may deny it by name): the way
@@ -1996,23 +2069,17 @@ void SftpChannelPrivate::handleReplaceStatus(quint32 id, const QSharedPointer<Sf
             keepCopy(op);
             break;
         }
+        targetIsWhole(op);
         endReplacement(op);
         break;
     case SftpUploadFile::ReplaceRemoveCopy:
         // A copy that stays is a leftover a later upload removes.
+        targetIsWhole(op);
         endReplacement(op);
         break;
-    case SftpUploadFile::ReplaceRescue:
-        if (reply.status == SSH_FX_OK) {
-            op->heldText = tr("%1; the uploaded file took its place as a new file").arg(op->heldText);
-            endReplacement(op);
-        } else {
-            keepCopy(op);
-        }
-        break;
     case SftpUploadFile::ReplaceKeepCopy:
-        op->heldText = tr("%1; the uploaded file is \"%2\"")
-                           .arg(op->heldText, shown(reply.status == SSH_FX_OK ? op->keptPath : op->temporaryPath));
+        op->heldText = CWriteOver::keptText(op->heldText,
+                                            shown(reply.status == SSH_FX_OK ? op->keptPath : op->temporaryPath));
         endReplacement(op);
         break;
     case SftpUploadFile::ReplaceRemoveTemporary:

@@ -150,7 +150,12 @@ private:
     void handleInPlaceClosed(quint32 id, const QSharedPointer<SftpUploadFile> &op,
                              const SftpStatusReply &reply);
     void keepCopy(const QSharedPointer<SftpUploadFile> &op);
+    // The in-place pass from the local bytes again.
+    void sendBytesInPlace(const QSharedPointer<SftpUploadFile> &op);
+    void closeCopyHandle(const QSharedPointer<SftpUploadFile> &op);
     void renameIntoPlace(const QSharedPointer<SftpUploadFile> &op);
+    // The target holds the whole new file: earlier uploads' leftovers go.
+    void targetIsWhole(const QSharedPointer<SftpUploadFile> &op);
     void removeTemporaryFile(const QSharedPointer<SftpUploadFile> &op);
     // A failure before the temporary file exists, told at once.
     void failReplacement(const QSharedPointer<SftpUploadFile> &op, SftpError kind, const QString &text);
@@ -210,6 +215,8 @@ private:
     QSet<quint32> m_closingRemovals;
     // Whether the server offers SftpPosixRenameExtension.
     bool m_posixRename = false;
+    // Whether it offers SftpCopyDataExtension.
+    bool m_copyData = false;
     bool m_handlingReplies = false;
     bool m_flushPosted = false;
     SftpChannel *m_sftp;

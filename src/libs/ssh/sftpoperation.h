@@ -311,7 +311,9 @@ public:
     // ever sees it half written and a failed upload leaves the old file. A
     // file a rename would not keep as it is (one with other names, one
     // whose owner the new file cannot get) is written over in place once
-    // the whole copy is beside it; one in a folder that takes no new file
+    // the whole copy is beside it, as CWriteOver writes a local one: emptied
+    // on its open, the bytes copied on the server where it offers
+    // "copy-data", and the copy kept and named should that fail; one in a folder that takes no new file
     // is written over straight away, as OpenSSH's sftp does. A file the
     // user may not write is refused, as sftp is refused. The steps around
     // the transfer, in their order:
@@ -322,13 +324,14 @@ public:
         ReplaceStatResolved,    // SSH_FXP_LSTAT of the file the link leads to
         ReplaceProbeTarget,     // the old file opened for writing, and closed
         ReplaceWriting,         // the temporary file opened, written, closed
-        ReplaceOpenInPlace,     // the old file opened for writing over it,
-        ReplaceInPlace,         // written, cut to the new size and closed
+        ReplaceOpenCopy,        // the whole copy opened for reading (copy-data)
+        ReplaceOpenInPlace,     // the old file opened for writing over it, emptied,
+        ReplaceCopyData,        // the copy's bytes copied into it on the server,
+        ReplaceInPlace,         // or written again from the local file, and closed
         ReplaceRename,          // posix-rename@openssh.com over the file
         ReplaceRemoveTarget,    // where that is missing: the old file removed,
         ReplaceRenameAfterRemove, // then SSH_FXP_RENAME
         ReplaceRemoveCopy,      // the whole copy removed after the write in place
-        ReplaceRescue,          // the whole copy renamed over a file half written over
         ReplaceKeepCopy,        // or, where it cannot be, given a name of its own
         ReplaceRemoveTemporary  // the temporary file removed after a failure
     };
@@ -338,7 +341,7 @@ public:
         SideTemporaryTime, // SSH_FXP_FSTAT of the new temporary file: the server's time
         SideOwner,
         SideMode,
-        SideTruncate,
+        SideCloseCopy,
         SideRemoveLeftover
     };
     // A temporary file written last this long before the server's time is
@@ -354,6 +357,10 @@ public:
     // The file replaced: the target, or the file its links lead to.
     QString finalPath;
     QString temporaryPath;
+    // The whole copy open for reading while the server copies it over the
+    // old file.
+    QByteArray copyHandle;
+    bool copyOnServer = true;
     // The name the whole copy keeps after a failure that leaves it there.
     QString keptPath;
     // The replaced file's owner and mode, given to the new one; none of
@@ -369,6 +376,9 @@ public:
     QSharedPointer<SftpRemoteFolderScan> scan;
     bool waitingForScan = false;
     bool leftoversRemoved = false;
+    // The target holds the whole new file: what earlier uploads of it left
+    // may go.
+    bool targetWhole = false;
     // The temporary file is whole and closed: it goes in place once the
     // scan and the side requests have answered.
     bool commitWaiting = false;

@@ -85,6 +85,8 @@ const quint32 SftpLimitsRequestId = 0;
 // OpenSSH's rename that replaces an existing target in one step (the
 // protocol's own rename refuses one).
 const char SftpPosixRenameExtension[] = "posix-rename@openssh.com";
+// A copy from one open file into another on the server, in one request.
+const char SftpCopyDataExtension[] = "copy-data";
 
 struct SftpAttributes
 {

@@ -106,9 +106,19 @@ SftpRequestPacket &SftpRequestPacket::generateOpen(const QString &path, OpenType
     return finalize();
 }
 
-SftpRequestPacket &SftpRequestPacket::generateOpenExisting(const QString &path, quint32 requestId)
+SftpRequestPacket &SftpRequestPacket::generateOpenExisting(const QString &path, bool empty, quint32 requestId)
 {
-    return init(SSH_FXP_OPEN, requestId).appendString(path).appendInt(SSH_FXF_WRITE).appendInt(0).finalize();
+    return init(SSH_FXP_OPEN, requestId).appendString(path)
+        .appendInt(empty ? SSH_FXF_WRITE | SSH_FXF_TRUNC : SSH_FXF_WRITE).appendInt(0).finalize();
+}
+
+SftpRequestPacket &SftpRequestPacket::generateCopyData(const QByteArray &readHandle, quint64 readOffset,
+                                                       quint64 length, const QByteArray &writeHandle,
+                                                       quint64 writeOffset, quint32 requestId)
+{
+    return init(SSH_FXP_EXTENDED, requestId).appendString(QByteArray(SftpCopyDataExtension))
+        .appendString(readHandle).appendInt64(readOffset).appendInt64(length)
+        .appendString(writeHandle).appendInt64(writeOffset).finalize();
 }
 
 SftpRequestPacket &SftpRequestPacket::generateClose(const QByteArray &handle, quint32 requestId)

@@ -24,7 +24,13 @@ public:
     SftpRequestPacket &generateOpenForWrite(const QString &path, SftpOverwriteMode mode,
                                             int permissions, quint32 requestId);
     // An existing file opened for writing, neither created nor truncated.
-    SftpRequestPacket &generateOpenExisting(const QString &path, quint32 requestId);
+    // An existing file opened for writing, emptied on its open when asked.
+    SftpRequestPacket &generateOpenExisting(const QString &path, bool empty, quint32 requestId);
+    // "copy-data": length bytes (0: up to the end) from readOffset of the
+    // file open for reading at readHandle, to writeOffset of the one open
+    // for writing at writeHandle, copied on the server.
+    SftpRequestPacket &generateCopyData(const QByteArray &readHandle, quint64 readOffset, quint64 length,
+                                        const QByteArray &writeHandle, quint64 writeOffset, quint32 requestId);
     SftpRequestPacket &generateClose(const QByteArray &handle, quint32 requestId);
     SftpRequestPacket &generateRead(const QByteArray &handle, quint64 offset, quint32 length,
                                     quint32 requestId);

@@ -4,6 +4,7 @@
 #include "sftpnamecodec.h"
 
 #include "core/temporaryname.h"
+#include "core/writeover.h"
 
 #include <cerrno>
 #include <climits>
@@ -230,10 +231,12 @@ bool SftpTargetFile::open(OpenMode mode)
     }
     const QByteArray folder = folderPart(m_writePath);
     const QByteArray name = namePart(m_writePath);
-    if (m_scan && realFolder(folder) == m_scan->folder)
-        removeLeftoversAmong(folder, name, m_scan->leftovers.value(CTemporaryName::stem(name)));
-    else
-        removeLeftovers(SftpNameCodec::decode(m_writePath));
+    // What killed or failed downloads of the target left stays until this
+    // one has put whole bytes in it: a whole copy kept beside a file cut
+    // short may be among them.
+    m_leftovers = m_scan && realFolder(folder) == m_scan->folder
+        ? m_scan->leftovers.value(CTemporaryName::stem(name))
+        : temporaryNamesIn(folder).value(CTemporaryName::stem(name));
     // A temporary name beside the file written, created anew (never an
     // existing file); one that replaces a file is kept from other users
     // until it has the old one's mode.
@@ -245,6 +248,8 @@ bool SftpTargetFile::open(OpenMode mode)
             m_temporaryPath = temporary;
         } else if (errno != EEXIST) {
             const int error = errno;
+            if ((error == EACCES || error == EPERM) && m_replaces)
+                return openInPlace(mode, target);
             if (error == EACCES || error == EPERM) {
                 return failOpen(tr("%1 (the folder \"%2\" takes no new file, and a download writes its new bytes "
                                    "there before they replace the old ones)")
@@ -287,6 +292,8 @@ bool SftpTargetFile::commit()
 {
     if (!isOpen())
         return false;
+    if (m_direct)
+        return commitInPlace();
     const QByteArray temporary = m_temporaryPath;
     // The new bytes reach the disk before they take the old ones' place: a
     // power cut after the swap finds them whole. A new file takes nobody's
@@ -333,7 +340,48 @@ bool SftpTargetFile::commit()
     }
     m_temporaryPath.clear();
     releaseLock();
+    if (done)
+        removeLeftoversAmong(folderPart(m_writePath), namePart(m_writePath), m_leftovers);
     return done;
+}
+
+// A folder that takes no new file, a target that may be written: the
+// download goes straight into it, as OpenSSH's sftp writes it there, the
+// target emptied first (a download cut short leaves a file that ends
+// early, never the old bytes behind new ones).
+bool SftpTargetFile::openInPlace(OpenMode mode, const struct stat &target)
+{
+    const int fd = ::open(m_writePath.constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    struct stat opened;
+    if (fd < 0)
+        return failOpen(systemReason(errno));
+    if (::fstat(fd, &opened) != 0 || opened.st_dev != target.st_dev || opened.st_ino != target.st_ino) {
+        ::close(fd);
+        return failOpen(systemReason(ESTALE));
+    }
+    const int error = CWriteOver::empty(fd, 0);
+    if (error != 0 || !QFile::open(fd, mode | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        const QString reason = error != 0 ? systemReason(error) : errorString();
+        ::close(fd);
+        return failOpen(reason);
+    }
+    m_direct = true;
+    m_inPlace = true;
+    return true;
+}
+
+bool SftpTargetFile::commitInPlace()
+{
+    int failure = ::fsync(handle()) != 0 ? errno : 0;
+    const bool written = error() == QFileDevice::NoError;
+    const QString reason = written ? systemReason(failure) : errorString();
+    close();
+    if (!written || failure != 0) {
+        setErrorString(tr("Cannot write \"%1\": %2").arg(shown(m_writePath), reason));
+        return false;
+    }
+    removeLeftoversAmong(folderPart(m_writePath), namePart(m_writePath), m_leftovers);
+    return true;
 }
 
 // An existing regular file and the new one trade places in one step; once
@@ -358,8 +406,9 @@ bool SftpTargetFile::swapIntoPlace(const QByteArray &temporary)
 }
 
 // The new contents written over the old file's, which keeps its inode (and
-// so its other names, owner and mode), and synced. Room for them is taken
-// first, so that a full disk fails before the old contents change.
+// so its other names, owner and mode), by CWriteOver: room taken first, so
+// that a full disk fails before the old contents change, the file emptied
+// before the first new byte, synced.
 // NotCopied when the old file cannot be opened for writing (it is then
 // replaced instead); CopyFailed with the reason in errorString().
 SftpTargetFile::Copy SftpTargetFile::copyIntoPlace(const QByteArray &temporary)
@@ -383,71 +432,19 @@ SftpTargetFile::Copy SftpTargetFile::copyIntoPlace(const QByteArray &temporary)
         setErrorString(tr("Cannot read \"%1\": %2").arg(shown(temporary), reason));
         return CopyFailed;
     }
-    const off_t size = fresh.st_size;
-    if (size > 0 && ::fallocate(out, 0, 0, size) != 0 && errno != EOPNOTSUPP && errno != ENOSYS) {
-        const QString reason = systemReason(errno);
-        ::close(in);
-        ::close(out);
-        ::unlink(temporary.constData());
-        setErrorString(tr("Cannot write \"%1\": %2").arg(shown(m_writePath), reason));
-        return CopyFailed;
-    }
-    QByteArray buffer(1 << 20, Qt::Uninitialized);
-    off_t offset = 0;
-    int failure = 0;
-    while (offset < size && failure == 0) {
-        const ssize_t got = ::pread(in, buffer.data(), size_t(buffer.size()), offset);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0) {
-            failure = got < 0 ? errno : EIO;
-            break;
-        }
-        for (ssize_t written = 0; written < got;) {
-            const ssize_t n = ::pwrite(out, buffer.constData() + written, size_t(got - written), offset + written);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0) {
-                failure = n < 0 ? errno : ENOSPC;
-                break;
-            }
-            written += n;
-        }
-        offset += got;
-    }
-    if (failure == 0 && ::ftruncate(out, size) != 0)
-        failure = errno;
-    if (failure == 0 && ::fsync(out) != 0)
-        failure = errno;
+    int failure = CWriteOver::write(in, qint64(fresh.st_size), out);
     if (::close(out) != 0 && failure == 0)
         failure = errno;
     ::close(in);
     if (failure != 0) {
-        setErrorString(tr("Cannot write \"%1\": %2; %3")
-                           .arg(shown(m_writePath), systemReason(failure), keepNewBytes(temporary)));
+        // The target may hold only the first of the new bytes: the whole
+        // copy stays, and the message says where.
+        setErrorString(tr("Cannot write \"%1\": %2")
+                           .arg(shown(m_writePath), CWriteOver::keptText(systemReason(failure), shown(temporary))));
         return CopyFailed;
     }
     ::unlink(temporary.constData());
     return Copied;
-}
-
-// The old bytes are partly overwritten: rather than leave the file half
-// written, the whole new file takes its place (as the program's saves do),
-// its other names keeping the old bytes. Where even that is refused, the
-// new bytes keep a name of their own that no later download takes for a
-// leftover, and the message gives it.
-QString SftpTargetFile::keepNewBytes(const QByteArray &temporary)
-{
-    if (std::rename(temporary.constData(), m_writePath.constData()) == 0) {
-        syncFolder(folderPart(m_writePath));
-        return tr("the downloaded file took its place as a new file");
-    }
-#if defined(Q_OS_LINUX) && defined(RENAME_NOREPLACE)
-    const QByteArray kept = joined(folderPart(temporary), CTemporaryName::keptName(namePart(temporary)));
-    if (::renameat2(AT_FDCWD, temporary.constData(), AT_FDCWD, kept.constData(), RENAME_NOREPLACE) == 0)
-        return tr("the downloaded file is \"%1\"").arg(shown(kept));
-#endif
-    return tr("the downloaded file is \"%1\"").arg(shown(temporary));
 }
 
 void SftpTargetFile::releaseLock()

@@ -10,8 +10,12 @@
 // a new file, gets them copied into it once the transfer is over. The new
 // bytes are on the disk before they take the old ones' place (synced, as
 // the program's saves are), and the swap itself is synced before the old
-// file goes. What downloads of the same target left when they were killed
-// is removed at the next one. Paths carry their bytes (SftpNameCodec):
+// file goes. A file written over in place goes through CWriteOver: emptied
+// first, its whole copy kept and named should the write fail. What
+// downloads of the same target left when they were killed or failed stays
+// until the next one has put whole bytes in the target. In a folder that
+// takes no new file, a target that may be written is written straight
+// into, as OpenSSH's sftp writes it. Paths carry their bytes (SftpNameCodec):
 // a name that is not UTF-8 is written as it is.
 #pragma once
 
@@ -20,6 +24,8 @@
 #include <QHash>
 #include <QList>
 #include <QSharedPointer>
+
+struct stat;
 
 namespace Ssh {
 namespace Internal {
@@ -68,9 +74,8 @@ private:
     bool swapIntoPlace(const QByteArray &temporary);
     enum Copy { Copied, NotCopied, CopyFailed };
     Copy copyIntoPlace(const QByteArray &temporary);
-    // After a failed copy over the old bytes: the whole new file takes the
-    // target's place, or keeps a name the message gives.
-    QString keepNewBytes(const QByteArray &temporary);
+    bool openInPlace(OpenMode mode, const struct stat &target);
+    bool commitInPlace();
 
     static void removeLeftoversAmong(const QByteArray &folder, const QByteArray &targetName,
                                      const QList<QByteArray> &names);
@@ -82,6 +87,11 @@ private:
     QByteArray m_temporaryPath;
     bool m_replaces = false;
     bool m_inPlace = false;
+    // Written straight into the target (a folder that takes no new file).
+    bool m_direct = false;
+    // What earlier downloads of the target left, removed once this one has
+    // put whole bytes in it.
+    QList<QByteArray> m_leftovers;
     // The old file's identity, checked again before its contents change.
     quint64 m_device = 0;
     quint64 m_inode = 0;

@@ -13,6 +13,8 @@
 #include <libs/ssh/sftpoperation.h>
 #include <libs/ssh/sshconnection.h>
 
+#include <core/writeover.h>
+
 #include <QBuffer>
 #include <QCryptographicHash>
 #include <QDirIterator>
@@ -438,6 +440,11 @@ private slots:
     void failuresSayWhatAndWhere();
     void downloadSyncsBeforeTheSwap_data();
     void downloadSyncsBeforeTheSwap();
+    void uploadOverLinksCutShort_data();
+    void uploadOverLinksCutShort();
+    void uploadOverLinksCopiedOnTheServer();
+    void linkedInstructionFileReadWhole();
+    void downloadOverLinksCutShort();
 
 private:
     bool startHostile();
@@ -2045,8 +2052,8 @@ void SftpTest::failuresSayWhatAndWhere()
     }
 
     // The remote disk full while a file of two names is written over in
-    // place: the whole copy takes its place rather than leave it half
-    // written, and the text says so.
+    // place: the file, emptied first, holds only the first of the new
+    // bytes, and the whole copy stays beside it, named.
     {
         CFullDisk disk;
         QVERIFY2(disk.isMounted(), qPrintable(disk.error()));
@@ -2059,11 +2066,16 @@ void SftpTest::failuresSayWhatAndWhere()
         QVERIFY(writeFile(source, fresh));
         f = c.wait(c.channel->uploadFile(source, target, SftpOverwriteExisting));
         QCOMPARE(f.error, Failure);
+        const QStringList copies = temporariesIn(disk.path());
+        QCOMPARE(copies.size(), 1);
+        const QString copy = disk.filePath(copies[0]);
         QVERIFY2(f.text.startsWith(QStringLiteral("Cannot write remote file \"%1\": ").arg(target))
-                     && f.text.endsWith("; the uploaded file took its place as a new file"),
+                     && f.text.endsWith(QStringLiteral("; the whole new file is kept in \"%1\"").arg(copy)),
                  qPrintable(f.text));
-        QCOMPARE(readFile(target), fresh);
-        QCOMPARE(temporariesIn(disk.path()), QStringList());
+        QCOMPARE(readFile(copy), fresh);
+        const QByteArray left = readFile(target);
+        QVERIFY(left.size() < fresh.size() && fresh.startsWith(left));
+        QCOMPARE(readFile(disk.filePath("u.dat")), left);
     }
 }
 
@@ -2122,6 +2134,283 @@ void SftpTest::downloadSyncsBeforeTheSwap()
         return;
     }
     QCOMPARE(events.mid(1), (QStringList{"exchange " + written + ' ' + target, "fsync " + folder}));
+}
+
+// Restarts the fixture's sshd with its SFTP server told to refuse
+// extensions, and back with none refused when it goes.
+class RefusedExtensions
+{
+public:
+    RefusedExtensions(SshdFixture &sshd, const QString &names) : m_sshd(sshd)
+    {
+        m_sshd.sftpSubsystem = QStringLiteral("/usr/lib/openssh/sftp-server -P ") + names;
+        QString error;
+        m_ok = m_sshd.start(SshdSession::serverOptions(), &error);
+    }
+    ~RefusedExtensions()
+    {
+        m_sshd.sftpSubsystem = QStringLiteral("/usr/lib/openssh/sftp-server");
+        QString error;
+        m_sshd.start(SshdSession::serverOptions(), &error);
+    }
+    bool ok() const { return m_ok; }
+
+private:
+    SshdFixture &m_sshd;
+    bool m_ok = false;
+};
+
+void SftpTest::uploadOverLinksCutShort_data()
+{
+    QTest::addColumn<bool>("killServer");
+    QTest::newRow("the client's connection cut mid-pass") << false;
+    QTest::newRow("the server's sftp-server killed mid-pass") << true;
+}
+
+// An upload over a file of two names, whose bytes go again over the old
+// ones (the server without copy-data), stopped half way through that pass:
+// the connection cut at a byte, or held there and the server's sftp-server
+// killed. The file, emptied first, holds only the first of the new bytes
+// (never its old size with old bytes after the new), the whole copy stays
+// beside it and the failure names it; the next upload of the file, once
+// whole, removes it.
+void SftpTest::uploadOverLinksCutShort()
+{
+    QFETCH(bool, killServer);
+    RefusedExtensions refused(*m_sshd, QStringLiteral("copy-data"));
+    QVERIFY(refused.ok());
+    const QString dir = remote(killServer ? "cut-killed" : "cut-client");
+    QDir(dir).removeRecursively();
+    QVERIFY(QDir().mkpath(dir));
+    chownToTestUser(dir);
+    const QString target = dir + "/t.dat";
+    const QByteArray old(6 << 20, 'o');
+    QVERIFY(writeFile(target, old));
+    chownToTestUser(target);
+    QCOMPARE(::link(QFile::encodeName(target).constData(), QFile::encodeName(dir + "/u.dat").constData()), 0);
+    const QByteArray fresh = randomBytes(4 << 20, 121);
+    const QString source = m_local.filePath("cut-source");
+    QVERIFY(writeFile(source, fresh));
+
+    // Half way through the second pass: the first carries the file and a
+    // little more.
+    FaultRelay relay(m_sshd->port());
+    relay.mode = killServer ? FaultRelay::StallClientAt : FaultRelay::CutClientAt;
+    relay.offset = fresh.size() + fresh.size() / 2;
+    {
+        Client c(viaRelay(relay));
+        QVERIFY(c.ok());
+        const SftpJobId job = c.channel->uploadFile(source, target, SftpOverwriteExisting);
+        if (killServer) {
+            QVERIFY(waitFor([&] { return relay.clientBytes >= relay.offset; }, 60000));
+            // What came through is written: the file stops growing.
+            qint64 size = -1;
+            QVERIFY(waitFor([&] {
+                QTest::qWait(100);
+                const qint64 now = statOf(target).st_size;
+                const bool still = now == size;
+                size = now;
+                return still;
+            }, 20000));
+            const QList<int> servers = sftpServersOf(*m_sshd);
+            QCOMPARE(servers.size(), 1);
+            QCOMPARE(::kill(servers[0], SIGKILL), 0);
+        }
+        const Finished f = c.wait(job, 60000);
+        QVERIFY(f.error != NoError);
+        const QStringList copies = temporariesIn(dir);
+        QCOMPARE(copies.size(), 1);
+        const QString copy = dir + '/' + copies[0];
+        QCOMPARE(f.text, CWriteOver::keptText(QStringLiteral("SFTP channel closed unexpectedly while \"%1\" was "
+                                                             "written over in place").arg(target),
+                                              copy));
+        QVERIFY(waitFor([&] { return sftpServersOf(*m_sshd).isEmpty(); }, 20000));
+        QVERIFY(readFile(copy) == fresh);
+        const QByteArray left = readFile(target);
+        QVERIFY2(left.size() < fresh.size() && fresh.startsWith(left), qPrintable(QString::number(left.size())));
+        QVERIFY(readFile(dir + "/u.dat") == left);
+        age(copy, 120);
+    }
+    // The next upload puts whole bytes in the file; then the copy goes.
+    Client c(SshdSession::parameters(*m_sshd));
+    QVERIFY(c.ok());
+    const Finished f = c.wait(c.channel->uploadFile(source, target, SftpOverwriteExisting));
+    QVERIFY2(f.error == NoError, qPrintable(f.text));
+    QVERIFY(readFile(target) == fresh);
+    QVERIFY(readFile(dir + "/u.dat") == fresh);
+    QCOMPARE(temporariesIn(dir), QStringList());
+}
+
+// Where the server offers copy-data, the pass over a file of two names
+// copies the whole copy on the server: the bytes go over the connection
+// once.
+void SftpTest::uploadOverLinksCopiedOnTheServer()
+{
+    const QString dir = remote("copied");
+    QDir(dir).removeRecursively();
+    QVERIFY(QDir().mkpath(dir));
+    chownToTestUser(dir);
+    const QString target = dir + "/t.dat";
+    QVERIFY(writeFile(target, QByteArray(6 << 20, 'o')));
+    chownToTestUser(target);
+    QCOMPARE(::link(QFile::encodeName(target).constData(), QFile::encodeName(dir + "/u.dat").constData()), 0);
+    const ino_t inode = statOf(target).st_ino;
+    const QByteArray fresh = randomBytes(4 << 20, 122);
+    const QString source = m_local.filePath("copied-source");
+    QVERIFY(writeFile(source, fresh));
+    FaultRelay relay(m_sshd->port());
+    Client c(viaRelay(relay));
+    QVERIFY(c.ok());
+    const Finished f = c.wait(c.channel->uploadFile(source, target, SftpOverwriteExisting));
+    QVERIFY2(f.error == NoError, qPrintable(f.text));
+    QVERIFY(readFile(target) == fresh);
+    QVERIFY(readFile(dir + "/u.dat") == fresh);
+    QCOMPARE(statOf(target).st_ino, inode);
+    QCOMPARE(temporariesIn(dir), QStringList());
+    QVERIFY2(relay.clientBytes < fresh.size() + fresh.size() / 4, qPrintable(QString::number(relay.clientBytes)));
+}
+
+// A solver's instruction file with a second name, rewritten while the
+// solver polls it, through a connection with some latency (as a remote run
+// meets): every read finds the old bytes, none or the new ones, never the
+// new with the old ones' tail.
+void SftpTest::linkedInstructionFileReadWhole()
+{
+    const QString dir = remote("instructions");
+    QDir(dir).removeRecursively();
+    QVERIFY(QDir().mkpath(dir));
+    chownToTestUser(dir);
+    const QString target = dir + "/dravo.ins";
+    const QList<QByteArray> versions{"pause 1234567890\n", "stop\n", "pause 42\n",
+                                     "run 100 steps then write the restart file\n"};
+    QVERIFY(writeFile(target, versions[0]));
+    chownToTestUser(target);
+    QCOMPARE(::link(QFile::encodeName(target).constData(), QFile::encodeName(dir + "/run.ins").constData()), 0);
+    FaultRelay relay(m_sshd->port());
+    relay.delayMs = 10;
+    Client c(viaRelay(relay));
+    QVERIFY(c.ok());
+    CWholeReads reader(target, [&versions](const QByteArray &bytes) {
+        return bytes.isEmpty() || versions.contains(bytes);
+    });
+    bool written = true;
+    for (int n = 1; n <= 12 && written; ++n) {
+        QSharedPointer<QBuffer> source(new QBuffer);
+        source->setData(versions[n % versions.size()]);
+        written = c.wait(c.channel->uploadFile(source, target, SftpOverwriteExisting)).error == NoError;
+    }
+    reader.stop();
+    QVERIFY(written);
+    QVERIFY2(reader.firstPartial().isEmpty(), reader.firstPartial().constData());
+    QVERIFY(reader.reads() > 0);
+    QCOMPARE(readFile(dir + "/run.ins"), versions[0]);
+    QCOMPARE(temporariesIn(dir), QStringList());
+}
+
+namespace {
+
+// What the pass over a local file left when it stood at its second piece
+// (what a kill there leaves), and a limit of the file size set at its
+// start, which stops it half way.
+QString g_passTarget;
+QByteArray g_passSeen;
+bool g_passLimited = false;
+
+void watchPass(qint64 written, qint64)
+{
+    if (written == 0 && g_passLimited) {
+        struct rlimit limit = {};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = rlim_t(1) << 20;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    if (written == (1 << 20) && g_passSeen.isNull())
+        g_passSeen = readFile(g_passTarget);
+}
+
+} // namespace
+
+// A download over a local file of two names: at its second piece the file
+// holds only the first of the new bytes (what a kill there leaves); a pass
+// that fails half way keeps the whole copy, which the failure names and
+// which stays until a later download has put whole bytes in the file. In a
+// folder that takes no new file, a file that may be written is written
+// straight into, as sftp writes it.
+void SftpTest::downloadOverLinksCutShort()
+{
+    const QByteArray fresh = randomBytes(4 << 20, 123);
+    QVERIFY(writeFile(remote("linked-down"), fresh));
+    chownToTestUser(remote("linked-down"));
+    const QString folder = m_local.filePath("linked-down");
+    QVERIFY(QDir().mkpath(folder));
+    const QString target = folder + "/t.dat";
+    const QByteArray old(6 << 20, 'o');
+    QVERIFY(writeFile(target, old));
+    QCOMPARE(::link(QFile::encodeName(target).constData(), QFile::encodeName(folder + "/u.dat").constData()), 0);
+    Client c(SshdSession::parameters(*m_sshd));
+    QVERIFY(c.ok());
+    const auto download = [&] { return c.wait(c.channel->downloadFile(remote("linked-down"), target, SftpOverwriteExisting)); };
+    const auto restore = qScopeGuard([] { CWriteOver::setProgressSeam(nullptr); });
+    CWriteOver::setProgressSeam(watchPass);
+    g_passTarget = target;
+    g_passSeen = QByteArray();
+    Finished f = download();
+    QVERIFY2(f.error == NoError, qPrintable(f.text));
+    QCOMPARE(g_passSeen.size(), 1 << 20);
+    QVERIFY(fresh.startsWith(g_passSeen));
+    QVERIFY(readFile(folder + "/u.dat") == fresh);
+
+    // Stopped half way by the limit of the file size.
+    QVERIFY(writeFile(target, old));
+    struct rlimit limit = {};
+    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const sighandler_t handler = ::signal(SIGXFSZ, SIG_IGN);
+    g_passLimited = true;
+    f = download();
+    g_passLimited = false;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    ::signal(SIGXFSZ, handler);
+    QCOMPARE(f.error, Failure);
+    const QStringList copies = temporariesIn(folder);
+    QCOMPARE(copies.size(), 1);
+    const QString copy = folder + '/' + copies[0];
+    QCOMPARE(f.text, QStringLiteral("Cannot write \"%1\": %2")
+                         .arg(target, CWriteOver::keptText(QString::fromLocal8Bit(std::strerror(EFBIG)), copy)));
+    QVERIFY(readFile(copy) == fresh);
+    const QByteArray left = readFile(target);
+    QCOMPARE(left.size(), 1 << 20);
+    QVERIFY(fresh.startsWith(left));
+    QVERIFY(readFile(folder + "/u.dat") == left);
+    CWriteOver::setProgressSeam(nullptr);
+    // A download that fails before the file is whole leaves the copy.
+    const Finished missing = c.wait(c.channel->downloadFile(remote("no-such-file"), target, SftpOverwriteExisting));
+    QVERIFY(missing.error != NoError);
+    QCOMPARE(temporariesIn(folder), copies);
+    f = download();
+    QVERIFY2(f.error == NoError, qPrintable(f.text));
+    QVERIFY(readFile(target) == fresh);
+    QCOMPARE(temporariesIn(folder), QStringList());
+
+    // A folder that takes no new file: written straight into the file.
+    QTemporaryDir root;
+    QVERIFY(QFile::setPermissions(root.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                                    | QFileDevice::ReadOther | QFileDevice::ExeOther));
+    const QString closed = root.filePath("closed-down");
+    QVERIFY(QDir().mkpath(closed));
+    chownToTestUser(closed);
+    QVERIFY(writeFile(closed + "/t.dat", old));
+    chownToTestUser(closed + "/t.dat");
+    QCOMPARE(::chmod(QFile::encodeName(closed).constData(), 0555), 0);
+    const ino_t inode = statOf(closed + "/t.dat").st_ino;
+    {
+        AsTestUser user;
+        QVERIFY(user.ok());
+        f = c.wait(c.channel->downloadFile(remote("linked-down"), closed + "/t.dat", SftpOverwriteExisting));
+    }
+    QVERIFY2(f.error == NoError, qPrintable(f.text));
+    QVERIFY(readFile(closed + "/t.dat") == fresh);
+    QCOMPARE(statOf(closed + "/t.dat").st_ino, inode);
+    QCOMPARE(QDir(closed).entryList(QDir::Files | QDir::Hidden), QStringList{"t.dat"});
 }
 
 } // namespace tst_sftp

@@ -14,6 +14,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <algorithm>
+
 class FaultRelay : public QObject
 {
 public:
@@ -26,6 +28,7 @@ public:
         Prefix,           // 'prefix' first, then the server's bytes
         Replace,          // 'prefix' instead of the server's bytes
         CutClientAt,      // close both sides once 'offset' client bytes went through
+        StallClientAt,    // forward 'offset' client bytes, then hold the rest
         FlipServerAt,     // flip byte 'offset' of the server's stream
         FlipClientAt      // flip byte 'offset' of the client's stream
     };
@@ -178,6 +181,11 @@ private:
                 return;
             }
         }
+        if (mode == StallClientAt) {
+            if (start < offset)
+                send(m_toServer, data.left(int(std::min<qint64>(data.size(), offset - start))));
+            return;
+        }
         if (!cut)
             send(m_toServer, data);
     }
@@ -190,6 +198,7 @@ private:
         case Pass:
         case Prefix:
         case CutClientAt:
+        case StallClientAt:
         case FlipClientAt:
             if (!cut)
                 send(m_toClient, data);
