@@ -621,15 +621,20 @@ void SftpWireTest::replacingUpload_data()
     QTest::addColumn<bool>("writeFails");
     QTest::addColumn<bool>("ownerRefused");
     QTest::addColumn<int>("links");
+    QTest::addColumn<bool>("copyData");
     QTest::newRow("server without posix-rename: the old file removed, then the rename")
-        << false << false << false << false << 1;
-    QTest::newRow("posix-rename@openssh.com over the old file") << true << false << false << false << 1;
-    QTest::newRow("posix-rename offered and refused: removed, then renamed") << true << true << false << false << 1;
+        << false << false << false << false << 1 << false;
+    QTest::newRow("posix-rename@openssh.com over the old file") << true << false << false << false << 1 << false;
+    QTest::newRow("posix-rename offered and refused: removed, then renamed")
+        << true << true << false << false << 1 << false;
     QTest::newRow("a write refused: the temporary file removed, then the failure told")
-        << true << false << true << false << 1;
+        << true << false << true << false << 1 << false;
     QTest::newRow("an owner the new file cannot get: written over in place once whole")
-        << true << false << false << true << 1;
-    QTest::newRow("a file of two names: written over in place once whole") << true << false << false << false << 2;
+        << true << false << false << true << 1 << false;
+    QTest::newRow("a file of two names: written over in place once whole")
+        << true << false << false << false << 2 << false;
+    QTest::newRow("a file of two names, copy-data offered: the copy copied over it on the server")
+        << true << false << false << false << 2 << true;
 }
 
 // An overwriting upload onto a link to a file with its own owner and mode:
@@ -638,7 +643,8 @@ void SftpWireTest::replacingUpload_data()
 // temporary name beside it (opened exclusively, with that file's mode),
 // given its owner and mode, and renamed over it; where that cannot keep the
 // owner or the other names, the whole copy is written over the old file
-// and removed. What a killed upload of the file left long ago goes; a live
+// and removed (copied on the server where it offers copy-data). What a
+// killed upload of the file left long ago goes once the file is whole; a live
 // one's and another file's stay. A failure removes the temporary file
 // before it is told.
 void SftpWireTest::replacingUpload()
@@ -648,7 +654,10 @@ void SftpWireTest::replacingUpload()
     QFETCH(bool, writeFails);
     QFETCH(bool, ownerRefused);
     QFETCH(int, links);
-    Sftp s(posixRename ? SftpWire::version(3, str("posix-rename@openssh.com") + str("1")) : SftpWire::version(3));
+    QFETCH(bool, copyData);
+    Sftp s(posixRename ? SftpWire::version(3, str("posix-rename@openssh.com") + str("1")
+                                                  + (copyData ? str("copy-data") + str("1") : QByteArray()))
+                       : SftpWire::version(3));
     QSignalSpy finished(s.channel.data(), &SftpChannel::finished);
     QSharedPointer<QBuffer> source(new QBuffer);
     source->setData(QByteArray(40000, 'n'));
@@ -714,11 +723,9 @@ void SftpWireTest::replacingUpload()
     QCOMPARE(r[2].mid(5 + 4).toHex(), (str("t") + u32(4) + u32(0664)).toHex());
     QCOMPARE(SftpWire::typeOf(r[3]), 6);
     QCOMPARE(SftpWire::typeOf(r[4]), 6);
+    // What killed uploads left waits until the file is whole.
     s.reply(SftpWire::attrs(SftpWire::idOf(r[0]), u32(8) + u32(2000) + u32(2000)));
-    const QList<QByteArray> removal = s.requests();
-    QCOMPARE(removal.size(), 1);
-    QCOMPARE(removal[0].toHex(), SftpWire::packet(13, SftpWire::idOf(removal[0]), str("/real/" + killed)).toHex());
-    s.reply(SftpWire::status(SftpWire::idOf(removal[0]), 0));
+    QVERIFY(s.requests().isEmpty());
     s.reply(SftpWire::status(SftpWire::idOf(r[1]), ownerRefused ? 3 : 0, ownerRefused ? "Permission denied" : ""));
     s.reply(SftpWire::status(SftpWire::idOf(r[2]), 0));
     s.reply(SftpWire::status(SftpWire::idOf(r[3]), writeFails ? 4 : 0, writeFails ? "No space left" : ""));
@@ -739,9 +746,33 @@ void SftpWireTest::replacingUpload()
         QCOMPARE(finished[0][2].toString(), QStringLiteral("Cannot write remote file \"/real/solver.ins\": No space left"));
         return;
     }
-    if (ownerRefused || links > 1) {
-        // The old file itself takes the bytes, and ends where they end.
-        QCOMPARE(r[0].toHex(), SftpWire::packet(3, up, str("/real/solver.ins") + u32(2) + u32(0)).toHex());
+    if ((ownerRefused || links > 1) && copyData) {
+        // The whole copy opened for reading, the old file for writing and
+        // emptied, the one copied into the other on the server.
+        QCOMPARE(r[0].toHex(), SftpWire::packet(3, up, str(temporary) + u32(1) + u32(0)).toHex());
+        s.reply(SftpWire::handle(up, "c"));
+        r = s.requests();
+        QCOMPARE(r.size(), 1);
+        QCOMPARE(r[0].toHex(), SftpWire::packet(3, up, str("/real/solver.ins") + u32(0x12) + u32(0)).toHex());
+        s.reply(SftpWire::handle(up, "o"));
+        r = s.requests();
+        QCOMPARE(r.size(), 1);
+        QCOMPARE(r[0].toHex(), SftpWire::packet(200, up, str("copy-data") + str("c") + SftpWire::u64(0)
+                                                             + SftpWire::u64(0) + str("o") + SftpWire::u64(0))
+                                   .toHex());
+        s.reply(SftpWire::status(up, 0));
+        r = s.requests();
+        QCOMPARE(r.size(), 2);
+        QCOMPARE(r[0].mid(9).toHex(), str("c").toHex());
+        QCOMPARE(r[1].mid(9).toHex(), str("o").toHex());
+        s.reply(SftpWire::status(SftpWire::idOf(r[0]), 0));
+        s.reply(SftpWire::status(SftpWire::idOf(r[1]), 0));
+        r = s.requests();
+        QCOMPARE(r.size(), 1);
+        QCOMPARE(r[0].toHex(), SftpWire::packet(13, up, str(temporary)).toHex()); // the whole copy goes
+    } else if (ownerRefused || links > 1) {
+        // The old file itself, emptied on its open, takes the bytes again.
+        QCOMPARE(r[0].toHex(), SftpWire::packet(3, up, str("/real/solver.ins") + u32(0x12) + u32(0)).toHex());
         s.reply(SftpWire::handle(up, "o"));
         r = s.requests();
         QCOMPARE(r.size(), 2);
@@ -750,11 +781,9 @@ void SftpWireTest::replacingUpload()
         s.reply(SftpWire::status(SftpWire::idOf(r[0]), 0));
         s.reply(SftpWire::status(SftpWire::idOf(r[1]), 0));
         r = s.requests();
-        QCOMPARE(r.size(), 2);
-        QCOMPARE(r[0].mid(9).toHex(), (str("o") + u32(1) + SftpWire::u64(40000)).toHex());
-        QCOMPARE(SftpWire::typeOf(r[1]), 4);
+        QCOMPARE(r.size(), 1);
+        QCOMPARE(SftpWire::typeOf(r[0]), 4);
         s.reply(SftpWire::status(SftpWire::idOf(r[0]), 0));
-        s.reply(SftpWire::status(SftpWire::idOf(r[1]), 0));
         r = s.requests();
         QCOMPARE(r.size(), 1);
         QCOMPARE(r[0].toHex(), SftpWire::packet(13, up, str(temporary)).toHex()); // the whole copy goes
@@ -778,6 +807,12 @@ void SftpWireTest::replacingUpload()
     }
     QVERIFY(finished.isEmpty());
     s.reply(SftpWire::status(up, 0));
+    // The file is whole: the killed upload's copy goes, before the end.
+    const QList<QByteArray> removal = s.requests();
+    QCOMPARE(removal.size(), 1);
+    QCOMPARE(removal[0].toHex(), SftpWire::packet(13, SftpWire::idOf(removal[0]), str("/real/" + killed)).toHex());
+    QVERIFY(finished.isEmpty());
+    s.reply(SftpWire::status(SftpWire::idOf(removal[0]), 0));
     QCOMPARE(finished.size(), 1);
     QCOMPARE(finished[0][0].toUInt(), up);
     QCOMPARE(finished[0][1].value<SftpError>(), NoError);
