@@ -473,9 +473,9 @@ QByteArray ISimulation::saveStateByteArray()
     QByteArray bytes;
     bytes.reserve(m_keptSnapshot.size());
     CStoredStream stream(&bytes, QIODevice::WriteOnly);
-    if (getIsStateIncludingData()) {
-        stream << saveToByteArray();
-    }
+    // Without the data, the items' placements: a transform is an editing
+    // step as much as a colour.
+    stream << (getIsStateIncludingData() ? saveToByteArray() : saveItemPlacements());
     const QVector<qint64> views = viewIds();
     stream << static_cast<qint32>(views.size());
     for (qint64 view : views) {
@@ -500,14 +500,16 @@ bool ISimulation::getIsSameStateByteArray(QByteArray bytes)
 bool ISimulation::walkState(const QByteArray& bytes, bool load)
 {
     CStoredStream stream(bytes);
+    QByteArray data;
+    if (!readBytes(stream, data)) {
+        return false;
+    }
     if (getIsStateIncludingData()) {
-        QByteArray data;
-        if (!readBytes(stream, data)) {
-            return false;
-        }
         if (load ? !loadFromByteArray(data, -1.0) : !sameBytes(saveToByteArray(), data)) {
             return false;
         }
+    } else if (!sameBytes(saveItemPlacements(), data) && (!load || !loadItemPlacements(data))) {
+        return false;
     }
     const QVector<qint64> current = viewIds();
     QVector<qint64> savedViews;
@@ -523,6 +525,58 @@ bool ISimulation::walkState(const QByteArray& bytes, bool load)
         }
         if (!load || !loadDispFromByteArray(savedDisplays.at(i), view, -1.0)) {
             return false;
+        }
+    }
+    return true;
+}
+
+QByteArray ISimulation::saveItemPlacements() const
+{
+    QByteArray bytes;
+    CStoredStream stream(&bytes, QIODevice::WriteOnly);
+    stream << static_cast<qint32>(m_itemList.size());
+    for (CItem* item : m_itemList) {
+        const DMatrix4x4 matrix = item->getGridTransform();
+        stream << item->getItemId();
+        for (int n = 0; n < 16; ++n) {
+            stream << matrix.m[n];
+        }
+    }
+    return bytes;
+}
+
+bool ISimulation::loadItemPlacements(const QByteArray& bytes)
+{
+    CStoredStream stream(bytes);
+    qint32 count = 0;
+    stream >> count;
+    if (count < 0 || stream.status() != QDataStream::Ok) {
+        return false;
+    }
+    QVector<QPair<qint64, DMatrix4x4>> placements;
+    for (qint32 i = 0; i < count; ++i) {
+        qint64 id = -1;
+        DMatrix4x4 matrix;
+        stream >> id;
+        for (int n = 0; n < 16; ++n) {
+            stream >> matrix.m[n];
+        }
+        if (stream.status() != QDataStream::Ok) {
+            return false;
+        }
+        placements.append({id, matrix});
+    }
+    // An item moves its children with it: a child placed before its parent
+    // is placed again once the parent has moved.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const auto& placement : qAsConst(placements)) {
+            CItem* item = getItem(placement.first, -1);
+            if (!item || item->getGridTransform() == placement.second) {
+                continue;
+            }
+            CTransform transform;
+            transform.setMatrix(placement.second);
+            item->transformItem(transform, false);
         }
     }
     return true;

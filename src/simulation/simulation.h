@@ -434,6 +434,10 @@ private:
     QVector<double> timeStepsAsDouble() const;
     // Restores a snapshot (load) or tells whether it equals the current state.
     bool walkState(const QByteArray& bytes, bool load);
+    // Every item's id and grid transform, for the snapshots that hold no data.
+    QByteArray saveItemPlacements() const;
+    // Moves each item whose grid transform differs back to the one the bytes hold.
+    bool loadItemPlacements(const QByteArray& bytes);
     qint64 duplicateItemTree(qint64 id, bool keepParent, QVector<qint64>& visited);
     // Every occurrence of the item's entity, linked or not, the item among
     // them; empty when the item has no identification or no other occurrence.

@@ -5,17 +5,23 @@
 // the case in a file of its own, and at the reopen the chooser offers the
 // backup of the view last worked in first, whose OK brings the ISO surface
 // back. Closing the copy's pane with its headline's close button asks about
-// the display file and backs the copy's display up.
+// the display file and backs the copy's display up. Edit > Transform >
+// Translate... of a block, OK, then Ctrl+Z: the translate alone is undone,
+// and the view shows what it showed before (pictures compared).
 #include "app/mainwindow.h"
 #include "app/startup.h"
+#include "docks/translatedatadock.h"
+#include "modules/plot3d/block.h"
 #include "modules/plot3d/plot3dsimulation.h"
 #include "selectables/isosurfaceselectable.h"
 #include "selectables/selectablemanager.h"
 #include "simulation/simulationmanager.h"
 #include "support/menuaction.h"
+#include "support/caseviewfixture.h"
 #include "support/modalsteps.h"
 #include "support/widgetimage.h"
 #include "views/oglviewer.h"
+#include "views/opengldrawer.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -168,6 +174,47 @@ class TestGlViewsKept : public QObject
         return count;
     }
 
+    QImage picture() const
+    {
+        return settledImage(qobject_cast<COpenGLDrawer*>(m_window->getViewDrawingWidget(m_window->getActiveViewId())));
+    }
+
+    CBlock* firstBlock() const
+    {
+        CPlot3DSimulation* simulation = active();
+        return simulation ? dynamic_cast<CBlock*>(simulation->getItemList(0).value(0)) : nullptr;
+    }
+
+    // Edit > Transform > Translate... of the block, the offset typed in
+    // the dock, OK.
+    bool translate(CBlock* block, const QString& offset)
+    {
+        const qint64 view = m_window->getActiveViewId();
+        ISelectable* selectable = block->getMainSelectable(view);
+        QAction* action = visibleMenuAction(m_window.get(), {"Edit", "Transform", "Translate..."});
+        auto* dock = m_window->findChild<CTranslateDataDock*>();
+        if (!selectable || !action || !dock)
+            return false;
+        SelectableManager()->selectOnly(view, active()->getId(), selectable);
+        action->trigger();
+        if (!dock->isVisible())
+            return false;
+        dock->m_pOffsetE->clear();
+        QTest::keyClicks(dock->m_pOffsetE, offset);
+        QTest::keyClick(dock->m_pOffsetE, Qt::Key_Return);
+        QTest::mouseClick(dock->m_pApplyB, Qt::LeftButton);
+        QTest::qWait(200);
+        return !dock->isVisible();
+    }
+
+    void pressCtrlZ()
+    {
+        m_window->activateWindow();
+        if (QTest::qWaitForWindowActive(m_window.get()))
+            QTest::keyClick(m_window.get(), Qt::Key_Z, Qt::ControlModifier);
+        QTest::qWait(200);
+    }
+
     void pressCtrlQ()
     {
         m_window->activateWindow();
@@ -190,6 +237,7 @@ private slots:
         tool.start(QStringLiteral(ORVEL_BINARY_DIR "/src/orvel_samplecase"), {folder()});
         QVERIFY2(tool.waitForFinished(120000) && tool.exitCode() == 0, tool.readAll().constData());
         QVERIFY(QFileInfo::exists(samplePath()));
+        QVERIFY(QFile::copy(samplePath(), m_case.filePath(QStringLiteral("sample.orvel.kept"))));
         CStartup::installServices();
         QApplication::setQuitOnLastWindowClosed(false);
         m_window = std::make_unique<CMainWindow>();
@@ -201,6 +249,15 @@ private slots:
     {
         m_window->startExit();
         m_window.reset();
+    }
+
+    // Each test starts from the case as written, with no display file.
+    void init()
+    {
+        for (const QString& name : displayFiles())
+            QVERIFY(QFile::remove(QDir(folder()).filePath(name)));
+        QFile::remove(samplePath());
+        QVERIFY(QFile::copy(m_case.filePath(QStringLiteral("sample.orvel.kept")), samplePath()));
     }
 
     void cleanup() { restart(); }
@@ -273,6 +330,44 @@ private slots:
         QCOMPARE(isoSurfaceCount(QDir(folder()).filePath(written.first())), kept + 1);
         QVERIFY(active());
         QCOMPARE(isoSurfacesShown(m_window->getActiveViewId()), kept);
+    }
+
+    // A face hidden, the first block translated by (0, 0, 2), Ctrl+Z: the
+    // block is back where it was, the hidden face stays hidden, and the
+    // picture is the one before the translate; a second Ctrl+Z shows the
+    // face again.
+    void translateUndoneInOneStep()
+    {
+        CPlot3DSimulation* simulation = openSample();
+        QVERIFY(simulation);
+        const qint64 view = m_window->getActiveViewId();
+        CBlock* block = firstBlock();
+        QVERIFY(block);
+        const QVector<ISelectable*> faces = SelectableManager()->getSelectableList(view, simulation->getId(), 8, false);
+        QVERIFY(!faces.isEmpty());
+        simulation->startAction();
+        faces.first()->setVisible(false, true);
+        simulation->endAction(false);
+        const QImage before = picture();
+
+        QVERIFY(translate(block, QStringLiteral("0 0 2")));
+        QVERIFY(block->getGridTransform() != DMatrix4x4());
+        const QImage moved = picture();
+        moved.save(QStringLiteral(ORVEL_BINARY_DIR "/widget-images/translate_moved.png"));
+        before.save(QStringLiteral(ORVEL_BINARY_DIR "/widget-images/translate_before.png"));
+        QVERIFY(differingPixels(before, moved) > 1000);
+
+        pressCtrlZ();
+        QVERIFY(block->getGridTransform() == DMatrix4x4());
+        QVERIFY(!faces.first()->getVisible(false));
+        const QImage undone = picture();
+        const QString failure = checkWidgetImage(undone, QStringLiteral("app"), QStringLiteral("translate_undone"), 2, 0);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QVERIFY(differingPixels(before, undone) == 0);
+
+        pressCtrlZ();
+        QVERIFY(faces.first()->getVisible(false));
+        QVERIFY(block->getGridTransform() == DMatrix4x4());
     }
 };
 

@@ -635,10 +635,19 @@ private slots:
         const qint64 id = addItem(*m_simulation, kBlock, "b");
         block(*m_simulation, id)->m_display = {{4, "four"}, {9, "nine"}};
         m_simulation->m_bStateIncludingData = false;
+        // First the items' placements (id, then the 16 numbers of the grid
+        // transform), then the views and their displays.
+        QByteArray placements;
+        {
+            QDataStream stream(&placements, QIODevice::WriteOnly);
+            stream << qint32(1) << id;
+            for (int n = 0; n < 16; ++n)
+                stream << (n % 5 == 0 ? 1.0 : 0.0);
+        }
         QByteArray expected;
         {
             QDataStream stream(&expected, QIODevice::WriteOnly);
-            stream << qint32(3) << qint64(1) << qint64(4) << qint64(9);
+            stream << placements << qint32(3) << qint64(1) << qint64(4) << qint64(9);
             for (qint64 view : {1, 4, 9}) {
                 stream << m_simulation->saveDispToByteArray(view);
             }
