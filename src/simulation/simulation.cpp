@@ -393,6 +393,14 @@ void ISimulation::locateStoredFolders()
         const QString file = m_caseFileLocator.locateFile(directory);
         setParameter(kDirectory, file.isEmpty() ? m_caseFileLocator.locateFolder(directory) : file, QString());
     }
+    // The tip names the data folder or file the case was made from: it
+    // follows the case as that does, so that the tab and the next save of a
+    // copy name the copy's place, not the original's.
+    const QString tip = getParameterString(kToolTip, QString());
+    if (QDir::isAbsolutePath(tip)) {
+        const QString file = m_caseFileLocator.locateFile(tip);
+        setParameter(kToolTip, file.isEmpty() ? m_caseFileLocator.locateFolder(tip) : file, QString());
+    }
     const QString working = getWorkingDirectory();
     if (!working.isEmpty())
         setWorkingDirectory(m_caseFileLocator.locateFolder(working));

@@ -38,6 +38,8 @@
 #include "support/unscase.h"
 #include "support/widgetimage.h"
 #include "views/oglviewer.h"
+
+#include <QDataStream>
 #include "views/opengldrawer.h"
 
 #include <QCommandLinkButton>
@@ -412,6 +414,26 @@ private slots:
             QVERIFY2(under(file, folder), qPrintable(file));
         for (const QString& file : registeredGridFiles(simulation))
             QVERIFY2(under(file, folder), qPrintable(file));
+        // The tab's tip names the new place too, and so does the next save:
+        // none of the case's fields keeps the old folder.
+        const QString tip = simulation->getToolTip();
+        if (QDir::isAbsolutePath(tip))
+            QVERIFY2(QDir::cleanPath(tip) == QDir::cleanPath(folder) || under(tip, folder), qPrintable(tip));
+        if (kind != CGNS_FOLDER) {
+            const QString saved = folder + QStringLiteral("/resaved.orvel");
+            CModuleInterface* module = ModuleManager()->getModule(simulation->getModuleType());
+            QVERIFY(module && module->startSaveSimulation(saved, simulation->getId()));
+            CSimulationFile::SContents contents;
+            QVERIFY(CSimulationFile::readFile(saved, contents));
+            QByteArray oldPlace;
+            {
+                QDataStream stream(&oldPlace, QIODevice::WriteOnly);
+                stream << QDir::cleanPath(original);
+            }
+            // The path's characters, without the stream's length in front.
+            QVERIFY2(!contents.simulationBytes.contains(oldPlace.mid(4)), qPrintable(original));
+            QVERIFY(QFile::remove(saved));
+        }
         const QString mismatch =
             checkWidgetImage(viewImage(), QStringLiteral("app"), QStringLiteral("case_folder_") + name, 16, 300);
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
