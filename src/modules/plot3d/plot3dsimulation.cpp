@@ -264,6 +264,7 @@ bool CPlot3DSimulation::allowHighlight() const { return allowSelection(); }
 double CPlot3DSimulation::getDispVersion() const { return 1.0; }
 bool CPlot3DSimulation::getIsStateIncludingData() const { return false; }
 QString CPlot3DSimulation::startClosingSimulation() { return QString(); }
+bool CPlot3DSimulation::getIsGradientAvailable() const { return true; }
 bool CPlot3DSimulation::supportsGradientFunctions() const { return true; }
 
 double CPlot3DSimulation::getFreeStreamMach() const

@@ -90,6 +90,7 @@ public:
 
     qint64 createExtremePoint(qint64 viewId, bool initialize) override;
     void initializeDataFilter(CDataFilter* filter) override;
+    bool getIsGradientAvailable() const override;
     bool supportsGradientFunctions() const override;
     double getFreeStreamMach() const override;
     bool getIsFreeStreamAssumed() const override;

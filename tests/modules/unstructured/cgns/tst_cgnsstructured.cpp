@@ -10,6 +10,7 @@
 #include "core/preferences.h"
 #include "dialogs/filebrowser.h"
 #include "io/dataservices.h"
+#include "model/grid.h"
 #include "model/gridmanager.h"
 #include "model/solution.h"
 #include "model/solutionmanager.h"
@@ -34,6 +35,7 @@
 #include "support/runfolders.h"
 #include "support/structuredcgnsfiles.h"
 #include "support/stubmainwindow.h"
+#include "variables/variable.h"
 #include "variables/variablemanager.h"
 
 #include <QAction>
@@ -408,6 +410,78 @@ private slots:
         }
         // The reference state's angle of attack, in radians.
         QCOMPARE(s->getParameterDouble(QStringLiteral("AngleOfAttack"), 999999.0), 5.0 * M_PI / 180.0);
+    }
+
+    // The velocity-gradient variables over the velocity the flow fields
+    // give (U[Q] = RU / R and so on): listed at the nodes, and the first
+    // zone's vorticity and Q-criterion at every node as numpy works them out
+    // from the grid's coordinates and the fields the document read.
+    void velocityGradientVariables()
+    {
+        CCgnsStructSimulation* s = document();
+        QVERIFY(s->importCgnsStructured(CCgnsStructSimulation::planImportCgnsStructured(m_multi), false));
+        for (const char* name : {"Q-criterion[Q]", "Lambda2[Q]", "Vorticity", "VorticityMag[Q]", "Helicity[Q]",
+                                 "HelicityNorm[Q]"}) {
+            const qint64 id = VariableManager()->searchVariable(s->getId(), QString::fromLatin1(name), POSITION_NODES);
+            const IVariable* variable = VariableManager()->getVariable(id);
+            QVERIFY2(variable && variable->getIsGradientScalar(), name);
+        }
+        const qint64 block = s->getBlockId(0);
+        const IVector3D d(5, 4, 3);
+        const qint64 nodes = d.x * d.y * d.z;
+        // The coordinates as the grid keeps them (single precision).
+        IGrid* grid = GridManager()->getGrid(s->getId(), block, -1, -1.0);
+        QVERIFY(grid);
+        QByteArray inputs;
+        for (int axis = 0; axis < 3; ++axis)
+            for (qint64 n = 0; n < nodes; ++n) {
+                double p[3];
+                grid->getP(n, p);
+                inputs.append(reinterpret_cast<const char*>(&p[axis]), sizeof(double));
+            }
+        grid->Dispose();
+        for (const char* name : {"R", "RU", "RV", "RW"})
+            for (qint64 n = 0; n < nodes; ++n) {
+                const double value = read(s, QString::fromLatin1(name), block, n);
+                inputs.append(reinterpret_cast<const char*>(&value), sizeof(value));
+            }
+        const QString in = path(QStringLiteral("gradient-inputs.bin")), out = path(QStringLiteral("gradients.bin"));
+        QFile file(in);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(inputs) == inputs.size());
+        file.close();
+        QProcess numpy;
+        numpy.start(QStringLiteral("/usr/bin/python3"),
+                    {QStringLiteral(ORVEL_SOURCE_DIR "/tests/support/numpy_gradients.py"), QStringLiteral("raw"),
+                     QString::number(d.x), QString::number(d.y), QString::number(d.z), in, out});
+        QVERIFY(numpy.waitForFinished(60000));
+        QVERIFY2(numpy.exitCode() == 0, numpy.readAllStandardError().constData());
+        QFile result(out);
+        QVERIFY(result.open(QIODevice::ReadOnly));
+        const QByteArray bytes = result.readAll();
+        QCOMPARE(bytes.size(), int(nodes * 8 * 8));
+        const auto* expected = reinterpret_cast<const double*>(bytes.constData());
+        const qint64 vorticity = VariableManager()->searchVariable(s->getId(), QStringLiteral("Vorticity"), POSITION_NODES);
+        const qint64 q = VariableManager()->searchVariable(s->getId(), QStringLiteral("Q-criterion[Q]"), POSITION_NODES);
+        const Solution w(SolutionManager()->getSolution(vorticity, s->getId(), block, -1.0, IVector3D(1, 1, 1), d));
+        const Solution qs(SolutionManager()->getSolution(q, s->getId(), block, -1.0, IVector3D(1, 1, 1), d));
+        QVERIFY(w && qs);
+        double scale = 0.0;
+        for (qint64 n = 0; n < nodes; ++n)
+            for (int c : {0, 1, 2, 4})
+                scale = std::max(scale, std::abs(expected[n * 8 + c]));
+        QVERIFY(scale > 1e-3);
+        for (qint64 n = 0; n < nodes; ++n) {
+            double got[4] = {0.0, 0.0, 0.0, qs->getScalar(n)};
+            w->getVec(n, got);
+            const double want[4] = {expected[n * 8], expected[n * 8 + 1], expected[n * 8 + 2], expected[n * 8 + 4]};
+            for (int c = 0; c < 4; ++c)
+                if (!(std::abs(got[c] - want[c]) <= 1e-9 * scale))
+                    QFAIL(qPrintable(QStringLiteral("node %1 entry %2: %3, numpy %4")
+                                         .arg(n)
+                                         .arg(c)
+                                         .arg(got[c], 0, 'g', 17)
+                                         .arg(want[c], 0, 'g', 17)));
+        }
     }
 
     // Patches: faces, labels and wall flags, the skipped point sets with
