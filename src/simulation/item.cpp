@@ -383,6 +383,8 @@ void CItem::transformItem(const CTransform& transform, bool preview)
     if (ISelectableRegistry* registry = SelectableRegistry()) {
         for (ISelectable* selectable : registry->getItemSelectableList(-1, m_nSimulationId, m_nItemId, -1)) {
             selectable->refresh();
+            // What is cut from or found on the item is looked for again.
+            registry->updateSelectable(selectable);
         }
     }
 }

@@ -7,9 +7,12 @@
 // back. Closing the copy's pane with its headline's close button asks about
 // the display file and backs the copy's display up. Edit > Transform >
 // Translate... of a block, OK, then Ctrl+Z: the translate alone is undone,
-// and the view shows what it showed before (pictures compared).
+// and the view shows what it showed before (pictures compared). A
+// coordinate surface across a translated block is cut again at once: the
+// picture is the one its distance typed again gives (reference image).
 #include "app/mainwindow.h"
 #include "app/startup.h"
+#include "docks/coordinatesurfacedatadock.h"
 #include "docks/translatedatadock.h"
 #include "modules/plot3d/block.h"
 #include "modules/plot3d/plot3dsimulation.h"
@@ -187,15 +190,18 @@ class TestGlViewsKept : public QObject
 
     // Edit > Transform > Translate... of the block, the offset typed in
     // the dock, OK.
-    bool translate(CBlock* block, const QString& offset)
+    bool translate(const QVector<CItem*>& blocks, const QString& offset)
     {
         const qint64 view = m_window->getActiveViewId();
-        ISelectable* selectable = block->getMainSelectable(view);
+        QVector<ISelectable*> selectables;
+        for (CItem* block : blocks)
+            if (ISelectable* selectable = block ? block->getMainSelectable(view) : nullptr)
+                selectables << selectable;
         QAction* action = visibleMenuAction(m_window.get(), {"Edit", "Transform", "Translate..."});
         auto* dock = m_window->findChild<CTranslateDataDock*>();
-        if (!selectable || !action || !dock)
+        if (selectables.isEmpty() || selectables.size() != blocks.size() || !action || !dock)
             return false;
-        SelectableManager()->selectOnly(view, active()->getId(), selectable);
+        SelectableManager()->selectOnly(view, active()->getId(), selectables);
         action->trigger();
         if (!dock->isVisible())
             return false;
@@ -350,7 +356,7 @@ private slots:
         simulation->endAction(false);
         const QImage before = picture();
 
-        QVERIFY(translate(block, QStringLiteral("0 0 2")));
+        QVERIFY(translate({block}, QStringLiteral("0 0 2")));
         QVERIFY(block->getGridTransform() != DMatrix4x4());
         const QImage moved = picture();
         moved.save(QStringLiteral(ORVEL_BINARY_DIR "/widget-images/translate_moved.png"));
@@ -368,6 +374,48 @@ private slots:
         pressCtrlZ();
         QVERIFY(faces.first()->getVisible(false));
         QVERIFY(block->getGridTransform() == DMatrix4x4());
+    }
+
+    // Create > Coordinate Surface across the sample, a block translated by
+    // (0, 0, 2): the cut follows at once, as its distance typed again in
+    // the dock gives it.
+    void coordinateSurfaceCutAgainAfterATranslate()
+    {
+        CPlot3DSimulation* simulation = openSample();
+        QVERIFY(simulation);
+        const qint64 view = m_window->getActiveViewId();
+        QAction* create = visibleMenuAction(m_window.get(), {"Create", "Coordinate Surface"});
+        QVERIFY(create);
+        create->trigger();
+        const QVector<ISelectable*> planes = SelectableManager()->getSelectableList(view, simulation->getId(), 2, false);
+        QCOMPARE(planes.size(), 1);
+        auto* dock = m_window->findChild<CCoordinateSurfaceDataDock*>();
+        QVERIFY(dock);
+        dock->close();
+        const QImage before = picture();
+
+        // Every block, so that the blocks the plane crosses move too.
+        QVERIFY(translate(simulation->getItemList(0), QStringLiteral("0 0 2")));
+        const QImage moved = picture();
+        before.save(QStringLiteral(ORVEL_BINARY_DIR "/widget-images/coordinate_cut_before.png"));
+        moved.save(QStringLiteral(ORVEL_BINARY_DIR "/widget-images/coordinate_cut_moved.png"));
+        QVERIFY(differingPixels(before, moved) > 1000);
+
+        planes.first()->doubleClicked();
+        QVERIFY(dock->isVisible());
+        const QString distance = dock->m_pPlaneCurE->text();
+        dock->m_pPlaneCurE->setFocus();
+        dock->m_pPlaneCurE->selectAll();
+        QTest::keyClicks(dock->m_pPlaneCurE, distance);
+        QTest::keyClick(dock->m_pPlaneCurE, Qt::Key_Return);
+        // The dock closed again, so that the view has its former size.
+        dock->close();
+        const QImage typed = picture();
+        typed.save(QStringLiteral(ORVEL_BINARY_DIR "/widget-images/coordinate_cut_typed.png"));
+        const QString failure =
+            checkWidgetImage(moved, QStringLiteral("app"), QStringLiteral("coordinate_cut_translated"), 2, 0);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QCOMPARE(differingPixels(moved, typed), 0);
     }
 };
 
