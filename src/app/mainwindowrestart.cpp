@@ -290,15 +290,17 @@ void CMainWindow::SlotExportDisplayState()
     const QString proposed =
         CDisplayStateFile::exportFileName(simulation->getDisplayFolder(), QDateTime::currentDateTime());
     const QString title = QStringLiteral("Export Display State");
-    const QString chosen =
-        CFileBrowser::getSaveFileName(this, title, proposed, QStringLiteral("Display Files (*.disp);; All Files (*)"));
-    if (chosen.isEmpty())
+    // The question about a file already there is asked of the file written,
+    // with its suffix.
+    const QString path = CFileBrowser::getSaveFilePath(
+        this, title, proposed, QStringLiteral("Display Files (*.disp);; All Files (*)"),
+        [](const QString& chosen, const QString&) { return CDisplayStateFile::exportPathWithSuffix(chosen); });
+    if (path.isEmpty())
         return;
     // The chooser's event loop may have let the case go.
     simulation = SimulationManager()->getSimulation(simulationId);
     if (!simulation)
         return;
-    const QString path = CDisplayStateFile::exportPathWithSuffix(chosen);
     const QByteArray text = CDisplayStateFile::buildForSimulation(simulation, viewId, false);
     QString reason;
     if (!CDisplayStateFile::writeFile(path, text, &reason)) {

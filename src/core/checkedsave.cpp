@@ -159,10 +159,11 @@ qint64 CCheckedSave::writeData(const char* data, qint64 size)
     return size;
 }
 
-bool CCheckedSave::writeAll(int fd, const char* data, qint64 size)
+bool CCheckedSave::writeAll(int fd, const char* data, qint64 size, qint64 offset)
 {
     while (size > 0) {
-        const ssize_t written = ::write(fd, data, size_t(std::min<qint64>(size, qint64(1) << 30)));
+        const size_t part = size_t(std::min<qint64>(size, qint64(1) << 30));
+        const ssize_t written = offset < 0 ? ::write(fd, data, part) : ::pwrite(fd, data, part, offset);
         if (written < 0) {
             if (errno == EINTR)
                 continue;
@@ -172,7 +173,21 @@ bool CCheckedSave::writeAll(int fd, const char* data, qint64 size)
             return fail(ENOSPC);
         data += written;
         size -= written;
+        if (offset >= 0)
+            offset += written;
     }
+    return true;
+}
+
+bool CCheckedSave::writeAt(qint64 offset, const char* data, qint64 size)
+{
+    if (m_failed)
+        return false;
+    if (m_stage != STAGE_WRITING || offset < 0 || size < 0)
+        return fail(EINVAL);
+    if (!writeAll(m_fd, data, size, offset))
+        return false;
+    m_size = std::max(m_size, offset + size);
     return true;
 }
 

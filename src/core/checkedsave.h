@@ -38,6 +38,11 @@ public:
     // reason() when the file or its folder may not be written.
     bool open(OpenMode mode = QIODevice::WriteOnly) override;
 
+    // Writes the bytes at the offset of the new file, over or past what is
+    // there, for a writer that goes back to fill in what it left open (a
+    // film's index); not mixed with write(). False with reason().
+    bool writeAt(qint64 offset, const char* data, qint64 size);
+
     // Everything that is still to go after the writes, short of putting the
     // new file in place: the stream (when given) and the buffer flushed, the
     // file synced and given the old one's mode, owner and group. False with
@@ -96,7 +101,8 @@ private:
     // it is its rights that refuse it.
     bool failInFolder(int error);
     bool flushBuffer();
-    bool writeAll(int fd, const char* data, qint64 size);
+    // At the offset when it is not negative, else where the file is.
+    bool writeAll(int fd, const char* data, qint64 size, qint64 offset = -1);
     bool linkTemporary();
     // Gives a prepared file without a name its temporary name beside the
     // old one; false with reason(), the file then dropped.

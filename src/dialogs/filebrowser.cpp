@@ -4,6 +4,8 @@
 #include "core/datapack.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
 
 bool CFileBrowser::getIsFirst()
 {
@@ -55,6 +57,60 @@ QString CFileBrowser::getSaveFileName(QWidget* parent, const QString& caption, c
     if (answerer())
         return answerer()(caption, startDirectory(directory));
     return QFileDialog::getSaveFileName(parent, caption, startDirectory(directory), filter, selectedFilter, options);
+}
+
+bool CFileBrowser::mayReplace(QWidget* parent, const QString& caption, const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return true;
+    return QMessageBox::warning(parent, caption,
+                                QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(info.fileName()),
+                                QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+           == QMessageBox::Yes;
+}
+
+QString CFileBrowser::execSaveDialog(QFileDialog& dialog, const Completion& completion)
+{
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // The dialog would ask about the name as typed, before the suffix that
+    // makes the file's name is added.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    for (;;) {
+        if (dialog.exec() != QDialog::Accepted)
+            return QString();
+        const QStringList files = dialog.selectedFiles();
+        if (files.isEmpty() || files.first().isEmpty())
+            return QString();
+        const QString path = completion(files.first(), dialog.selectedNameFilter());
+        if (QFileInfo(path).isDir()) {
+            dialog.setDirectory(path);
+            continue;
+        }
+        if (mayReplace(dialog.parentWidget(), dialog.windowTitle(), path))
+            return path;
+        dialog.selectFile(path);
+    }
+}
+
+QString CFileBrowser::getSaveFilePath(QWidget* parent, const QString& caption, const QString& directory,
+                                      const QString& filter, const Completion& completion, QString* selectedFilter)
+{
+    if (answerer()) {
+        const QString chosen = answerer()(caption, startDirectory(directory));
+        if (chosen.isEmpty())
+            return QString();
+        const QString path =
+            completion(chosen, selectedFilter && !selectedFilter->isEmpty() ? *selectedFilter : filter.section(QStringLiteral(";;"), 0, 0));
+        return mayReplace(parent, caption, path) ? path : QString();
+    }
+    QFileDialog dialog(parent, caption, startDirectory(directory), filter);
+    if (selectedFilter && !selectedFilter->isEmpty())
+        dialog.selectNameFilter(*selectedFilter);
+    const QString path = execSaveDialog(dialog, completion);
+    if (!path.isEmpty() && selectedFilter)
+        *selectedFilter = dialog.selectedNameFilter();
+    return path;
 }
 
 QString CFileBrowser::getExistingDirectory(QWidget* parent, const QString& caption, const QString& directory,

@@ -30,6 +30,20 @@ public:
                                         const QString& directory = QString(), const QString& filter = QString(),
                                         QString* selectedFilter = nullptr,
                                         QFileDialog::Options options = QFileDialog::Options());
+    // The path a save writes, made from the name the user chose and the
+    // name filter selected (a suffix added to it).
+    using Completion = std::function<QString(const QString& chosen, const QString& selectedFilter)>;
+    // A save dialog (as getSaveFileName) whose answer is completed into the
+    // path that will be written before a file already there is asked about,
+    // so that the question is asked of that file; No shows the dialog again
+    // at that name. Empty when the user cancels.
+    static QString getSaveFilePath(QWidget* parent, const QString& caption, const QString& directory,
+                                   const QString& filter, const Completion& completion,
+                                   QString* selectedFilter = nullptr);
+    // The same for a save dialog set up by the caller (filters, start
+    // folder); its own question about the name typed is turned off.
+    static QString execSaveDialog(QFileDialog& dialog, const Completion& completion);
+
     // Whether no chooser has been opened yet; every call uses the answer up.
     static bool getIsFirst();
 
@@ -44,6 +58,9 @@ public:
 
 private:
     static QString startDirectory(const QString& directory);
+    // Asks whether the file at the path may be replaced; true for a path
+    // where no file is.
+    static bool mayReplace(QWidget* parent, const QString& caption, const QString& path);
     static Answerer& answerer();
     static FilesAnswerer& filesAnswerer();
 };

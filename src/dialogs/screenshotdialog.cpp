@@ -5,6 +5,7 @@
 #include "core/checkedsave.h"
 #include "core/filerefusal.h"
 #include "core/preferences.h"
+#include "dialogs/filebrowser.h"
 #include "dialogs/internal/dialogresources.h"
 #include "media/screenshotgeometry.h"
 #include "simulation/mainwindowbridge.h"
@@ -331,19 +332,19 @@ void CScreenshotDialog::on_m_pSaveImageB_clicked()
     QFileDialog dialog(nullptr, QStringLiteral("Choose file name"), QString());
     dialog.setNameFilters(m_lFilterList);
     dialog.setViewMode(QFileDialog::Detail);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setModal(true);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    const QStringList files = dialog.selectedFiles();
-    m_sFileName = files.isEmpty() ? QString() : files.first();
-    m_nFilterIndex = m_lFilterList.indexOf(dialog.selectedNameFilter());
-    const QString suffix =
-        m_nFilterIndex >= 0 && m_nFilterIndex < m_lSuffixList.size() ? m_lSuffixList.at(int(m_nFilterIndex)) : QString();
+    // The format's suffix is added to the name before a file already there
+    // is asked about: the question is about the file written.
+    m_sFileName = CFileBrowser::execSaveDialog(dialog, [this](const QString& chosen, const QString& filter) {
+        const int index = m_lFilterList.indexOf(filter);
+        const QString suffix = index >= 0 && index < m_lSuffixList.size() ? m_lSuffixList.at(index) : QString();
+        if (!suffix.isEmpty() && !chosen.endsWith(QStringLiteral(".%1").arg(suffix)))
+            return QStringLiteral("%1.%2").arg(chosen, suffix);
+        return chosen;
+    });
     if (m_sFileName.isEmpty())
         return;
-    if (!suffix.isEmpty() && !m_sFileName.endsWith(QStringLiteral(".%1").arg(suffix)))
-        m_sFileName = QStringLiteral("%1.%2").arg(m_sFileName, suffix);
+    m_nFilterIndex = m_lFilterList.indexOf(dialog.selectedNameFilter());
 
     m_imageSize = QSize(m_pImageWidthE->value(), m_pImageHeightE->value());
     m_dPlaybackSpeed = m_pPlaybackSpeedE->value();

@@ -2,12 +2,14 @@
 // the frame copy and the frame limit.
 #include "docks/movieframes.h"
 
+#include "core/filerefusal.h"
 #include "core/imageconverter.h"
 #include "dialogs/screenshotdialog.h"
 #include "media/videoencoding.h"
 #include "simulation/mainwindowbridge.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProgressDialog>
 
 #include <cstring>
@@ -121,6 +123,16 @@ QString tooManyFramesText(double count)
 QByteArray encoderFileName(const QString& fileName)
 {
     return QFile::encodeName(fileName);
+}
+
+QString fileFailureText(const VideoEncoding& encoder, const QString& fileName)
+{
+    if (encoder.reason().isEmpty())
+        return QString();
+    QString text = CFileRefusal::describe(QStringLiteral("The movie could not be saved."), fileName, encoder.reason());
+    if (QFileInfo::exists(fileName))
+        text += QStringLiteral("\nThe file already there is kept as it was.");
+    return text;
 }
 
 } // namespace MovieFrames

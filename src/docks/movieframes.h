@@ -14,6 +14,7 @@
 
 class CScreenshotDialog;
 class IMainWindowBridge;
+class VideoEncoding;
 class QProgressDialog;
 class QWidget;
 
@@ -57,5 +58,10 @@ QString tooManyFramesText(double count);
 
 // The movie file's name as the encoder opens it: the file system's 8-bit form.
 QByteArray encoderFileName(const QString& fileName);
+
+// The warning for a movie whose file could not be made, written or put in
+// place: the file, the system's reason, and that a file already at the name
+// is kept as it was. Empty when the encoder's file met no failure.
+QString fileFailureText(const VideoEncoding& encoder, const QString& fileName);
 
 } // namespace MovieFrames

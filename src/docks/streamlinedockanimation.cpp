@@ -550,7 +550,8 @@ void CStreamlineDataDock::on_m_pAnimRecordB_clicked()
                                                   int(qBound<qint64>(0, dialog.m_nBitRate, 2147483647)));
     if (!encoder || encoder->m_nNotReady != 0) {
         restore();
-        CMessageBoxes::warning(this, QStringLiteral("Recording"), encoderFailureText());
+        const QString failure = encoder ? MovieFrames::fileFailureText(*encoder, dialog.m_sFileName) : QString();
+        CMessageBoxes::warning(this, QStringLiteral("Recording"), failure.isEmpty() ? encoderFailureText() : failure);
         return;
     }
 
@@ -586,6 +587,9 @@ void CStreamlineDataDock::on_m_pAnimRecordB_clicked()
     QApplication::restoreOverrideCursor();
     restore();
     progress->close();
-    if (!started)
+    const QString failure = MovieFrames::fileFailureText(*encoder, dialog.m_sFileName);
+    if (!failure.isEmpty())
+        CMessageBoxes::warning(this, QStringLiteral("Recording"), failure);
+    else if (!started)
         CMessageBoxes::warning(this, QStringLiteral("Recording"), encoderFailureText());
 }

@@ -264,7 +264,11 @@ void runSweepRecording(const SSweepRecordRequest& request, const std::function<S
     VideoEncoding encoder(MovieFrames::encoderFileName(fileName).constData(), int(codec), width, height,
                           dialog.m_dPlaybackSpeed, int(qBound<qint64>(0, dialog.m_nBitRate, 2147483647)));
     if (encoder.m_nNotReady != 0) {
-        report(request.parent, OUTCOME_ENCODER, 0, total, fileName);
+        const QString failure = MovieFrames::fileFailureText(encoder, fileName);
+        if (!failure.isEmpty())
+            CMessageBoxes::warning(request.parent, QStringLiteral("Recording Failed"), failure);
+        else
+            report(request.parent, OUTCOME_ENCODER, 0, total, fileName);
         return;
     }
     // Each frame is encoded on the queue's thread while the next is drawn.
@@ -336,5 +340,11 @@ void runSweepRecording(const SSweepRecordRequest& request, const std::function<S
     }
     const qint64 written = queue->encodedFrames();
     paused.reset();
+    // A movie whose file failed is not kept, whatever else ended it.
+    const QString failure = MovieFrames::fileFailureText(encoder, fileName);
+    if (!failure.isEmpty()) {
+        CMessageBoxes::warning(request.parent, QStringLiteral("Recording Failed"), failure);
+        return;
+    }
     report(request.parent, outcome, written, total, fileName);
 }

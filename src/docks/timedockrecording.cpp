@@ -80,8 +80,12 @@ void CTimeDock::on_m_pRecordB_clicked()
         VideoEncoding encoder(MovieFrames::encoderFileName(dialog.m_sFileName).constData(), int(codec), width,
                               height, dialog.m_dPlaybackSpeed,
                               int(qBound<qint64>(0, dialog.m_nBitRate, MovieFrames::nMaxFrames)));
-        if (encoder.m_nNotReady != 0)
-            throw SRecordingFailure{QStringLiteral("Could not initialize the video encoder for the chosen format.")};
+        if (encoder.m_nNotReady != 0) {
+            const QString failure = MovieFrames::fileFailureText(encoder, dialog.m_sFileName);
+            throw SRecordingFailure{failure.isEmpty()
+                                        ? QStringLiteral("Could not initialize the video encoder for the chosen format.")
+                                        : failure};
+        }
 
         progress = MovieFrames::openProgress(QStringLiteral("Recording movie frames"), total, this);
         QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -113,6 +117,9 @@ void CTimeDock::on_m_pRecordB_clicked()
         progress.reset();
         QApplication::restoreOverrideCursor();
         cursor = false;
+        const QString failure = MovieFrames::fileFailureText(encoder, dialog.m_sFileName);
+        if (!failure.isEmpty())
+            CMessageBoxes::warning(this, QStringLiteral("Recording"), failure);
     } catch (...) {
         QString text = QStringLiteral("An unexpected error occurred while recording the movie.");
         try {

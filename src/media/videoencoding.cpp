@@ -1,6 +1,10 @@
 // Writes a film through FFmpeg, one RGB24 picture at a time.
 #include "media/videoencoding.h"
 
+#include "core/checkedsave.h"
+
+#include <QFile>
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -14,6 +18,7 @@ extern "C" {
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -36,8 +41,9 @@ namespace {
     X(avformat, avformat_free_context)\
     X(avformat, avformat_new_stream)\
     X(avformat, avformat_write_header)\
-    X(avformat, avio_closep)\
-    X(avformat, avio_open)\
+    X(avformat, avio_alloc_context)\
+    X(avformat, avio_context_free)\
+    X(avformat, avio_flush)\
     X(avcodec, av_packet_alloc)\
     X(avcodec, av_packet_free)\
     X(avcodec, av_packet_rescale_ts)\
@@ -49,6 +55,9 @@ namespace {
     X(avcodec, avcodec_parameters_from_context)\
     X(avcodec, avcodec_receive_packet)\
     X(avcodec, avcodec_send_frame)\
+    X(avutil, av_free)\
+    X(avutil, av_freep)\
+    X(avutil, av_malloc)\
     X(avutil, av_frame_alloc)\
     X(avutil, av_frame_free)\
     X(avutil, av_frame_get_buffer)\
@@ -190,18 +199,31 @@ VideoEncoding::VideoEncoding(const char* fileName, int codec, int width, int hei
 
     ffmpeg().av_dump_format(m_pFormatContext, 0, fileName, 1);
 
-    // The name is a path in the file system: FFmpeg's file protocol opens
-    // it, so that a name such as "pipe:1.mp4" never selects another one.
+    // The name is a path in the file system, never one of FFmpeg's
+    // protocols ("pipe:1.mp4"): the film goes into a checked save of that
+    // path, which FFmpeg writes through callbacks, the format already chosen.
     m_fileName = fileName;
-    const std::string url = "file:" + m_fileName;
-    if (ffmpeg().avio_open(&m_pFormatContext->pb, url.c_str(), AVIO_FLAG_WRITE) < 0) {
-        std::fprintf(stderr, "Could not open '%s'\n", fileName);
+    m_pFile = std::make_unique<CCheckedSave>(QFile::decodeName(fileName));
+    if (!m_pFile->open(QIODevice::WriteOnly)) {
+        noteFileFailure();
+        m_pFile.reset();
         return;
     }
+    constexpr int bufferSize = 1 << 16;
+    auto* buffer = static_cast<unsigned char*>(ffmpeg().av_malloc(bufferSize));
+    m_pOutput = buffer ? ffmpeg().avio_alloc_context(buffer, bufferSize, 1, this, nullptr, &VideoEncoding::writeOutput,
+                                                     &VideoEncoding::seekOutput)
+                       : nullptr;
+    if (!m_pOutput) {
+        ffmpeg().av_free(buffer);
+        m_pFile.reset();
+        return;
+    }
+    m_pFormatContext->pb = m_pOutput;
+    m_pFormatContext->flags |= AVFMT_FLAG_CUSTOM_IO;
     const int header = ffmpeg().avformat_write_header(m_pFormatContext, nullptr);
     if (header < 0) {
-        ffmpeg().avio_closep(&m_pFormatContext->pb);
-        std::remove(fileName);
+        closeOutput(false);
         return;
     }
     m_bOutputOpen = true;
@@ -438,6 +460,49 @@ bool VideoEncoding::writePacket()
     return true;
 }
 
+int VideoEncoding::writeOutput(void* opaque, uint8_t* data, int size)
+{
+    auto* self = static_cast<VideoEncoding*>(opaque);
+    if (!self->m_pFile || !self->m_pFile->writeAt(self->m_nOutputAt, reinterpret_cast<const char*>(data), size)) {
+        self->noteFileFailure();
+        return AVERROR(EIO);
+    }
+    self->m_nOutputAt += size;
+    self->m_nOutputEnd = std::max(self->m_nOutputEnd, self->m_nOutputAt);
+    return size;
+}
+
+int64_t VideoEncoding::seekOutput(void* opaque, int64_t offset, int whence)
+{
+    auto* self = static_cast<VideoEncoding*>(opaque);
+    if (whence & AVSEEK_SIZE)
+        return self->m_nOutputEnd;
+    qint64 at = -1;
+    switch (whence & ~AVSEEK_FORCE) {
+    case SEEK_SET:
+        at = offset;
+        break;
+    case SEEK_CUR:
+        at = self->m_nOutputAt + offset;
+        break;
+    case SEEK_END:
+        at = self->m_nOutputEnd + offset;
+        break;
+    default:
+        break;
+    }
+    if (at < 0)
+        return AVERROR(EINVAL);
+    self->m_nOutputAt = at;
+    return at;
+}
+
+void VideoEncoding::noteFileFailure()
+{
+    if (m_sReason.isEmpty() && m_pFile)
+        m_sReason = m_pFile->reason();
+}
+
 bool VideoEncoding::finish()
 {
     if (!m_pFormatContext)
@@ -450,7 +515,6 @@ bool VideoEncoding::finish()
         // Nothing to play: no empty film is left behind.
         close_stream();
         closeOutput(false);
-        std::remove(m_fileName.c_str());
         return false;
     }
     bool ok = !m_bFailed;
@@ -489,11 +553,31 @@ bool VideoEncoding::closeOutput(bool writeTrailer)
         // when that fails is it closed without one.
         if (writeTrailer && m_bOutputOpen && ffmpeg().av_write_trailer(m_pFormatContext) < 0)
             ok = false;
-        if (!(m_pFormatContext->oformat->flags & AVFMT_NOFILE))
-            ffmpeg().avio_closep(&m_pFormatContext->pb);
+        if (m_pOutput) {
+            ffmpeg().avio_flush(m_pOutput);
+            if (m_pOutput->error < 0)
+                ok = false;
+            ffmpeg().av_freep(&m_pOutput->buffer);
+            ffmpeg().avio_context_free(&m_pOutput);
+            m_pFormatContext->pb = nullptr;
+        }
         ffmpeg().avformat_free_context(m_pFormatContext);
         m_pFormatContext = nullptr;
         m_pStream = nullptr;
+    }
+    // The film takes the old file's place only whole; anything less leaves
+    // the old file alone.
+    if (m_pFile) {
+        if (writeTrailer && ok && m_sReason.isEmpty()) {
+            if (!m_pFile->commit()) {
+                noteFileFailure();
+                ok = false;
+            }
+        } else {
+            m_pFile->cancel();
+            ok = ok && !writeTrailer;
+        }
+        m_pFile.reset();
     }
     m_bOutputOpen = false;
     return ok;

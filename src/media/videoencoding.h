@@ -1,16 +1,25 @@
 // Writes a film through FFmpeg: built for one output file, codec, frame
 // size, speed and bit rate, fed one RGB24 picture at a time with addFrame,
-// closed with finish. An idle instance only carries the codec table that
-// the recorders' file dialogs are built from.
+// closed with finish. The film is written through a checked save: it takes
+// the place of a file already there only once finish has it whole on the
+// disk, so that a full disk or a failed recording leaves the old film as it
+// was. An idle instance only carries the codec table that the recorders'
+// file dialogs are built from.
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 
+#include <cstdint>
+#include <memory>
 #include <string>
+
+class CCheckedSave;
 
 struct AVCodecContext;
 struct AVFormatContext;
 struct AVFrame;
+struct AVIOContext;
 struct AVOutputFormat;
 struct AVPacket;
 struct AVStream;
@@ -53,10 +62,15 @@ public:
     // Converts rgbFrame into targetFrame with the scaler (made on first use):
     // 0 on success, 1 when the scaler cannot be made.
     int VErgb2yuv(const AVFrame* rgbFrame, AVFrame* targetFrame);
-    // Drains the encoder, writes the trailer and closes the file. False when
-    // there was no file or an encoding or write error; a film without a
-    // single frame is not kept.
+    // Drains the encoder, writes the trailer and puts the film in place of
+    // the file at the name. False when there was no file or an encoding or
+    // write error; a film without a single frame, or one whose file could
+    // not be written, is not kept (a file there before stays as it was).
     bool finish();
+    // The system's reason when the film's file could not be made, written
+    // or put in place ("No space left on device", "Read-only file system");
+    // empty while the file met no failure.
+    QString reason() const { return m_sReason; }
     // Frees the encoder context, both frames and the scaler.
     void close_stream();
 
@@ -89,11 +103,22 @@ public:
 private:
     bool sendAndWrite(const AVFrame* frame);
     bool writePacket();
-    // Writes the trailer when asked and the file is open, closes the file
-    // and frees the container; false when the trailer failed.
+    // Writes the trailer when asked and the file is open, puts the film in
+    // place when that and every write went well (else drops it) and frees
+    // the container; false when the trailer or the file failed.
     bool closeOutput(bool writeTrailer);
+    // FFmpeg's output, written into the checked save.
+    static int writeOutput(void* opaque, uint8_t* data, int size);
+    static int64_t seekOutput(void* opaque, int64_t offset, int whence);
+    // Keeps the file's reason for its first failure.
+    void noteFileFailure();
 
     std::string m_fileName;
+    std::unique_ptr<CCheckedSave> m_pFile; // the film's new file until it is in place
+    AVIOContext* m_pOutput = nullptr;       // FFmpeg's writer into it
+    qint64 m_nOutputAt = 0;                 // where the next bytes go
+    qint64 m_nOutputEnd = 0;                // the bytes the film has so far
+    QString m_sReason;
     const AVOutputFormat* m_pOutputFormat = nullptr; // from the file name or the codec's extension
     bool m_bOutputOpen = false;  // the file is open and its header written
     bool m_bFramesReady = false; // both frames and the packet allocated

@@ -18,6 +18,7 @@
 #include "analysis/analyzeitemviewer.h"
 #include "dialogs/screenshotdialog.h"
 #include "dialogs/support/modalanswer.h"
+#include "support/boxcatcher.h"
 #include "io/dataservices.h"
 #include "model/gridmanager.h"
 #include "model/grid.h"
@@ -181,6 +182,7 @@ private slots:
     void threePaneCompleteRestart();
     void screenshotOfTheActiveView();
     void exportedDisplayFile();
+    void exportNamedLikeADataFile();
     void closingTabs_data();
     void closingTabs();
     void closeAnswers();
@@ -500,6 +502,38 @@ void TestRestartTabs::exportedDisplayFile()
     QVERIFY2(QRegularExpression(QStringLiteral("^/\\d{4}-[^/]*~display\\.disp$")).match(run.proposed).hasMatch(),
              qPrintable(run.proposed));
     QVERIFY(QFileInfo::exists(m_dir.filePath(QStringLiteral("x.DISP"))));
+}
+
+// The name of a data file typed in the export's real file dialog: the
+// display goes to that name with ".disp" added, and the question whether
+// to replace a file is asked of that file, not of the data file, which
+// stays as it was.
+void TestRestartTabs::exportNamedLikeADataFile()
+{
+    const QString data = m_dir.filePath(QStringLiteral("sample.x"));
+    {
+        QFile grid(data);
+        QVERIFY(grid.open(QIODevice::WriteOnly));
+        grid.write("the grid's bytes");
+    }
+    const QString written = data + QStringLiteral(".disp");
+    QFile::remove(written);
+    for (const bool again : {false, true}) {
+        CModalAnswer file(chooseFile(data));
+        CBoxCatcher boxes(QMessageBox::Yes);
+        action(*m_pWindow, QStringLiteral("Display State"))->trigger();
+        QCoreApplication::processEvents();
+        QVERIFY(file.m_answered);
+        QStringList expected;
+        if (again)
+            expected << QStringLiteral("sample.x.disp already exists.\nDo you want to replace it?");
+        expected << QStringLiteral("Display state exported successfully to %1").arg(written);
+        QCOMPARE(boxes.m_texts, expected);
+        QFile grid(data);
+        QVERIFY(grid.open(QIODevice::ReadOnly));
+        QCOMPARE(grid.readAll(), QByteArray("the grid's bytes"));
+        QCOMPARE(jq(QStringLiteral(".version"), written), QStringLiteral("1"));
+    }
 }
 
 void TestRestartTabs::screenshotOfTheActiveView()

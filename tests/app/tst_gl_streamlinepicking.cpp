@@ -1086,8 +1086,8 @@ private slots:
         ui()->m_pAnimRecLoopCB->setChecked(false);
         ui()->m_pAnimRecFramesSB->setValue(3);
         // The folder chosen in the dialog is gone when the encoder opens the
-        // file: the set-up fails before any frame, with the encoder's one
-        // line on the standard error and nothing on the standard output.
+        // file: the set-up fails before any frame, with the file and the
+        // system's reason in the box and nothing printed.
         QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("vanishing")));
         const QString nowhere = m_dir.filePath(QStringLiteral("vanishing/movie.mp4"));
         SMovieChoice unwritable{nowhere, 0, 320};
@@ -1105,11 +1105,11 @@ private slots:
             const QByteArray printed = output.text(), reported = errors.text();
             QVERIFY(unwritable.answered);
             QCOMPARE(boxes.m_titles, QStringList{QStringLiteral("Recording")});
-            QCOMPARE(boxes.text(), QStringLiteral("The video encoder could not be initialised for the selected format "
-                                                  "and frame size."));
+            QCOMPARE(boxes.text(),
+                     QStringLiteral("The movie could not be saved.\n%1: No such file or directory").arg(nowhere));
             QVERIFY(!progress.m_bShown);
             QCOMPARE(printed, QByteArray());
-            QCOMPARE(reported, "Could not open '" + QFile::encodeName(nowhere) + "'\n");
+            QCOMPARE(reported, QByteArray());
         }
         QVERIFY(!QFileInfo::exists(nowhere));
 

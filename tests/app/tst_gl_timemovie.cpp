@@ -6,7 +6,9 @@
 // frame in other colours than the one before, two levels against a
 // reference image, a frame pulled by ffmpeg against the view captured at its level, the
 // ten levels of the seven-digit steps each moved to exactly, cancelling, a file that
-// cannot be opened, and a frame count beyond what a movie holds.
+// cannot be opened, a movie over an old one on a disk that refuses it (the
+// old one kept whole), the question about a file asked of the name with its
+// suffix, and a frame count beyond what a movie holds.
 #include "core/imageconverter.h"
 #include "dialogs/lineedit.h"
 #include "docks/movieframes.h"
@@ -14,6 +16,7 @@
 #include "selectables/selectablemanager.h"
 #include "selectables/surfaceselectable.h"
 #include "support/boxcatcher.h"
+#include "support/fulldisk.h"
 #include "support/moviefiles.h"
 #include "support/outputcapture.h"
 #include "support/peers.h"
@@ -41,6 +44,12 @@ using namespace moviefiles;
 using namespace timeseries;
 
 namespace {
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 // Pixels whose colour differs by more than a rounding step in a channel.
 int colourChanges(const QImage& a, const QImage& b)
@@ -79,6 +88,9 @@ private slots:
     void sevenDigitStepsGiveTenLevels();
     void cancelKeepsAPlayableFile();
     void unopenableFile();
+    void movieOverAnOldOneNoDiskTakes_data();
+    void movieOverAnOldOneNoDiskTakes();
+    void nameWithoutSuffixAskedAsWritten();
     void oversizedCount();
 
 private:
@@ -323,8 +335,8 @@ void TestTimeMovie::cancelKeepsAPlayableFile()
 }
 
 // The folder chosen in the dialog is gone when the encoder opens the file:
-// the recording stops before its first frame with the one warning, the
-// encoder's one line on the standard error and nothing else printed.
+// the recording stops before its first frame with the one warning, which
+// names the file and the system's reason, and nothing printed.
 void TestTimeMovie::unopenableFile()
 {
     int captures = 0;
@@ -352,14 +364,83 @@ void TestTimeMovie::unopenableFile()
     }
     QVERIFY(choice.answered);
     QCOMPARE(boxes.m_titles, QStringList{QStringLiteral("Recording")});
-    QCOMPARE(boxes.text(), QStringLiteral("Could not initialize the video encoder for the chosen format."));
+    QCOMPARE(boxes.text(), QStringLiteral("The movie could not be saved.\n%1: No such file or directory").arg(path));
     QCOMPARE(captures, 1);
     QVERIFY(!progress.m_bShown);
     QCOMPARE(printed, QByteArray());
-    QCOMPARE(reported, "Could not open '" + QFile::encodeName(path) + "'\n");
+    QCOMPARE(reported, QByteArray());
     QVERIFY(!QFileInfo::exists(path));
     // The dock stays at the level it showed for the set-up.
     QCOMPARE(m_pDock->m_pIndexCurE->text(), QStringLiteral("1"));
+}
+
+// Save Movie over a movie the user has, with Yes to the question, on a disk
+// that refuses the new one (full, read-only): the box names the file and
+// the system's reason, and the old movie stays whole for ffprobe. The name
+// is typed without its suffix: the question is about the file written.
+void TestTimeMovie::movieOverAnOldOneNoDiskTakes_data()
+{
+    QTest::addColumn<QString>("disk");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("full disk") << "full" << "No space left on device";
+    QTest::newRow("read-only mount") << "read-only" << "Read-only file system";
+}
+
+void TestTimeMovie::movieOverAnOldOneNoDiskTakes()
+{
+    QFETCH(QString, disk);
+    QFETCH(QString, reason);
+    REQUIRE_PEER(haveFFmpegTools(), QStringLiteral("ffprobe and ffmpeg (Debian package ffmpeg)"));
+    CFullDisk mount(QByteArrayLiteral("1m"));
+    REQUIRE_PEER(mount.isMounted(), QStringLiteral("a small tmpfs mount, which needs root (%1)").arg(mount.error()));
+    const QString path = mount.filePath(QStringLiteral("movie.mp4"));
+    {
+        SMovieChoice choice{path, 0, 200};
+        CBoxCatcher boxes;
+        record(choice);
+        QVERIFY2(boxes.m_texts.isEmpty(), qPrintable(boxes.m_texts.join(QLatin1Char('\n'))));
+    }
+    const QString old = probe(path);
+    QVERIFY2(old.startsWith(QStringLiteral("h264 200x")) && old.endsWith(QStringLiteral(" 10")), qPrintable(old));
+    const QByteArray oldBytes = readFile(path);
+    QVERIFY(disk == QLatin1String("full") ? mount.fill() : mount.makeReadOnly());
+
+    SMovieChoice choice{mount.filePath(QStringLiteral("movie")), 0, 200};
+    CBoxCatcher boxes(QMessageBox::Yes);
+    record(choice);
+    QVERIFY(choice.answered && !choice.shownAgain);
+    QCOMPARE(boxes.m_texts,
+             (QStringList{QStringLiteral("movie.mp4 already exists.\nDo you want to replace it?"),
+                          QStringLiteral("The movie could not be saved.\n%1: %2\nThe file already there is kept as it "
+                                         "was.")
+                              .arg(path, reason)}));
+    QCOMPARE(readFile(path), oldBytes);
+    QCOMPARE(probe(path), old);
+    QCOMPARE(QDir(mount.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             disk == QLatin1String("full") ? (QStringList{QStringLiteral("filler"), QStringLiteral("movie.mp4")})
+                                           : QStringList{QStringLiteral("movie.mp4")});
+}
+
+// A movie's name typed without the format's suffix, where a movie of that
+// name with it is: the question names that movie, No brings the file
+// dialog back and nothing is recorded over it.
+void TestTimeMovie::nameWithoutSuffixAskedAsWritten()
+{
+    const QString path = m_dir.filePath(QStringLiteral("asked.mov"));
+    {
+        QFile kept(path);
+        QVERIFY(kept.open(QIODevice::WriteOnly));
+        kept.write("a movie of the user's");
+    }
+    SMovieChoice choice{m_dir.filePath(QStringLiteral("asked")), 4, 200};
+    CBoxCatcher boxes(QMessageBox::No);
+    CProgressWatch progress;
+    record(choice);
+    QVERIFY(choice.answered);
+    QCOMPARE(boxes.m_texts, QStringList{QStringLiteral("asked.mov already exists.\nDo you want to replace it?")});
+    QVERIFY(choice.shownAgain);
+    QVERIFY(!progress.m_bShown);
+    QCOMPARE(readFile(path), QByteArray("a movie of the user's"));
 }
 
 void TestTimeMovie::oversizedCount()

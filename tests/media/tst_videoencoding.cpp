@@ -7,6 +7,7 @@
 #include "media/screenshotgeometry.h"
 #include "media/videoencoding.h"
 #include "support/filmframes.h"
+#include "support/fulldisk.h"
 #include "support/peers.h"
 #include "support/outputcapture.h"
 
@@ -331,9 +332,11 @@ private slots:
         QCOMPARE(probe(twice).value(QStringLiteral("nb_read_frames")), QStringLiteral("3"));
     }
 
-    // An encoder left without finish closes its file when destroyed.
+    // An encoder left without finish keeps no file, and a film already at
+    // the name stays as it was.
     void destroyedUnfinished()
     {
+        REQUIRE_PEER(haveFFmpegTools(), QStringLiteral("ffprobe and ffmpeg (Debian package ffmpeg)"));
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString path = dir.filePath(QStringLiteral("unfinished.mp4"));
@@ -342,8 +345,68 @@ private slots:
             QCOMPARE(encoder.m_nNotReady, 0);
             QVERIFY(writeFilm(encoder, 5));
         }
-        QVERIFY(QFileInfo::exists(path));
-        QVERIFY(QFile::remove(path));
+        QVERIFY(!QFileInfo::exists(path));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+
+        {
+            VideoEncoding encoder(QFile::encodeName(path).constData(), ECF_MPEG4, 64, 48, 1.0, 400000);
+            QVERIFY(writeFilm(encoder, 3));
+            QVERIFY(encoder.finish());
+        }
+        {
+            VideoEncoding encoder(QFile::encodeName(path).constData(), ECF_MPEG4, 64, 48, 1.0, 400000);
+            QVERIFY(writeFilm(encoder, 5));
+        }
+        QCOMPARE(probe(path).value(QStringLiteral("nb_read_frames")), QStringLiteral("3"));
+    }
+
+    // A film that cannot be written (a full disk, a read-only folder) fails
+    // with the system's reason, leaves no file of its own and keeps the old
+    // film at the name whole.
+    void oldFilmKept_data()
+    {
+        QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("full disk") << false << QStringLiteral("No space left on device");
+        QTest::newRow("read-only folder") << true << QStringLiteral("Read-only file system");
+    }
+
+    void oldFilmKept()
+    {
+        QFETCH(bool, readOnly);
+        QFETCH(QString, reason);
+        REQUIRE_PEER(haveFFmpegTools(), QStringLiteral("ffprobe and ffmpeg (Debian package ffmpeg)"));
+        CFullDisk disk("1m");
+        if (!disk.isMounted())
+            QSKIP(qPrintable(QStringLiteral("no tmpfs: %1").arg(disk.error())));
+        const QString path = disk.filePath(QStringLiteral("film.mov"));
+        {
+            VideoEncoding encoder(QFile::encodeName(path).constData(), ECF_QTRLE, 64, 48, 1.0, 400000);
+            QCOMPARE(encoder.m_nNotReady, 0);
+            QVERIFY(writeFilm(encoder, 4));
+            QVERIFY(encoder.finish());
+        }
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        const QByteArray oldBytes = old.readAll();
+        old.close();
+        QVERIFY(readOnly ? disk.makeReadOnly() : disk.fill(8192));
+
+        bool failed = false;
+        {
+            VideoEncoding encoder(QFile::encodeName(path).constData(), ECF_QTRLE, 640, 480, 1.0, 400000);
+            if (encoder.m_nNotReady == 0)
+                failed = !writeFilm(encoder, kFrames);
+            failed = !encoder.finish() || failed;
+            QCOMPARE(encoder.reason(), reason);
+        }
+        QVERIFY(failed);
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), oldBytes);
+        QCOMPARE(probe(path).value(QStringLiteral("nb_read_frames")), QStringLiteral("4"));
+        QStringList left = QDir(disk.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        left.removeAll(QStringLiteral("filler"));
+        QCOMPARE(left, QStringList{QStringLiteral("film.mov")});
     }
 };
 

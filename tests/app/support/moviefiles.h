@@ -8,6 +8,7 @@
 #include "dialogs/support/modalanswer.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QFileDialog>
 #include <QImage>
 #include <QLabel>
@@ -22,6 +23,25 @@
 #include <memory>
 
 namespace moviefiles {
+
+// Runs the function each time the watched window is shown again.
+class CShownAgain : public QObject
+{
+public:
+    CShownAgain(QWidget* window, std::function<void()> shown) : QObject(window), m_shown(std::move(shown))
+    {
+        window->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            m_shown();
+        return false;
+    }
+
+private:
+    std::function<void()> m_shown;
+};
 
 inline bool haveFFmpegTools()
 {
@@ -105,6 +125,9 @@ struct SMovieChoice
     bool annotations = false;
     bool scaling = false;
     bool activeView = true;
+    // The file dialog came back after it was answered (a No to the question
+    // whether to replace a file); it is cancelled then.
+    bool shownAgain = false;
 };
 
 inline std::function<void(QWidget*)> answerMovieDialog(SMovieChoice* choice)
@@ -133,6 +156,10 @@ inline std::function<void(QWidget*)> answerMovieDialog(SMovieChoice* choice)
             }
             files->selectNameFilter(choice->filters.value(choice->filter));
             selectFileAsTyped(files, choice->path);
+            new CShownAgain(files, [choice, files] {
+                choice->shownAgain = true;
+                QMetaObject::invokeMethod(files, "reject", Qt::QueuedConnection);
+            });
             QMetaObject::invokeMethod(files, "accept", Qt::QueuedConnection);
         });
         file.ignore(dialog);
