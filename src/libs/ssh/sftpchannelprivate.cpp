@@ -97,12 +97,45 @@ bool openLocalFile(QFile *file, const QString &path, bool noLinks, QString *reas
     return true;
 }
 
-// A local folder of a tree download, by the bytes of its name; one that is
-// there already (or a link to one) is taken as it is.
-bool makeLocalFolder(const QString &path)
+// The mode a new local file or folder of a download is made with (the
+// umask then applies), from the remote one's, as OpenSSH's sftp makes
+// them: its permission bits, and always the owner's right to write a file,
+// to write and enter a folder while its files arrive (a folder made gets
+// its own bits when the tree is done).
+mode_t newLocalFileMode(const SftpAttributes &remote)
+{
+    return remote.hasPermissions ? mode_t((remote.permissions & 0777) | S_IWUSR) : mode_t(0666);
+}
+
+mode_t newLocalFolderMode(const SftpAttributes &remote)
+{
+    return remote.hasPermissions ? mode_t((remote.permissions & 0777) | S_IRWXU) : mode_t(0777);
+}
+
+// The process's umask, read without changing it (umask() would change it
+// for every thread while it is read).
+mode_t currentUmask()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("Umask:"))
+                return mode_t(line.mid(6).trimmed().toUInt(nullptr, 8) & 0777);
+        }
+    }
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return mask;
+}
+
+// A local folder of a tree download, by the bytes of its name, made with
+// the mode given; one that is there already (or a link to one) is taken as
+// it is.
+bool makeLocalFolder(const QString &path, mode_t mode, bool *made)
 {
     const QByteArray native = SftpNameCodec::encode(path);
-    if (::mkdir(native.constData(), 0777) == 0)
+    *made = ::mkdir(native.constData(), mode) == 0;
+    if (*made)
         return true;
     const int error = errno;
     struct stat st;
@@ -370,6 +403,10 @@ SftpJobId SftpChannelPrivate::createUploadDirJob(const QString &localDirPath,
     const QSharedPointer<SftpUploadDir> dir(new SftpUploadDir(nextJobId()));
     const QString remoteRoot = remoteParentDirPath + QLatin1Char('/') + dirInfo.fileName();
     const QSharedPointer<SftpMakeDir> mkdir(new SftpMakeDir(nextJobId(), remoteRoot, dir));
+    // The new remote folders get the local ones' modes, as sftp asks.
+    struct stat st;
+    if (::stat(SftpNameCodec::encode(localDirPath).constData(), &st) == 0)
+        mkdir->permissions = int(st.st_mode & 0777);
     dir->pendingMkdirs.insert(mkdir, SftpDirPair{localDirPath, remoteRoot});
     createJob(mkdir);
     return dir->jobId;
@@ -381,10 +418,23 @@ SftpJobId SftpChannelPrivate::createDownloadDirJob(const QString &remoteDirPath,
 {
     if (m_sftp->state() != SftpChannel::Initialized)
         return SftpInvalidJob;
-    if (!QDir().mkpath(localDirPath))
+    // The folders the job makes, known to remove them again.
+    QStringList missing;
+    for (QString path = QDir::cleanPath(QDir(localDirPath).absolutePath());
+         !QFileInfo::exists(path) && !QFileInfo(path).isSymLink(); path = QFileInfo(path).path()) {
+        missing << path;
+        if (QFileInfo(path).path() == path)
+            break;
+    }
+    if (!QDir().mkpath(localDirPath)) {
+        for (const QString &path : qAsConst(missing))
+            ::rmdir(SftpNameCodec::encode(path).constData());
         return SftpInvalidJob;
+    }
     const QSharedPointer<SftpDownloadDir> dir(new SftpDownloadDir(nextJobId(), mode));
+    dir->madeFolders = missing;
     const QSharedPointer<SftpListDir> list(new SftpListDir(nextJobId(), remoteDirPath, dir));
+    dir->rootListingId = list->jobId;
     dir->pendingListings.insert(list, SftpDirPair{localDirPath, remoteDirPath});
     queueTreeJob(list);
     startQueuedTreeJobs();
@@ -432,8 +482,9 @@ void SftpChannelPrivate::handleChannelFailure()
 
 // Without a connection the server's close never comes: the jobs end now,
 // as on a close.
-void SftpChannelPrivate::handleConnectionLost()
+void SftpChannelPrivate::handleConnectionLost(const QString &reason)
 {
+    m_lostReason = reason;
     if (channelState() != Closed)
         setChannelState(Closed);
 }
@@ -520,8 +571,10 @@ void SftpChannelPrivate::closedHook()
     m_activeTreeJobs = 0;
     m_treeBytesInFlight = 0;
     m_incomingPacket.clear();
+    const QString text = m_lostReason.isEmpty() ? tr("SFTP channel closed unexpectedly.")
+                                                : tr("SFTP channel closed unexpectedly: %1").arg(m_lostReason);
     for (const SftpJobId id : qAsConst(ids))
-        emit finished(id, EndOfFile, texts.value(id, tr("SFTP channel closed unexpectedly.")));
+        emit finished(id, EndOfFile, texts.value(id, text));
     emit closed();
 }
 
@@ -778,6 +831,10 @@ void SftpChannelPrivate::handleAttrs()
             return;
         }
     }
+    if (job->kind() == KindMakeDir && as<SftpMakeDir>(job)->statPending) {
+        handleMkdirAttrs(reply.requestId, as<SftpMakeDir>(job), reply.attributes);
+        return;
+    }
     if (job->kind() == KindDownload && as<SftpDownload>(job)->typePending) {
         handleDownloadType(as<SftpDownload>(job), reply.attributes);
         return;
@@ -902,6 +959,13 @@ void SftpChannelPrivate::handleLsStatus(quint32 id, const AbstractSftpOperation:
     switch (op->handleState) {
     case SftpHandleOpenRequested:
         removeJobEntry(id);
+        if (op->parentDirJob && op->jobId == op->parentDirJob->rootListingId) {
+            // Nothing to copy: the local folders made for it go again
+            // (those still empty).
+            for (const QString &folder : qAsConst(op->parentDirJob->madeFolders))
+                ::rmdir(SftpNameCodec::encode(folder).constData());
+            op->parentDirJob->madeFolders.clear();
+        }
         reportRequestError(op, errorKindOf(reply.status),
                            tr("Cannot open remote folder \"%1\": %2")
                                .arg(path, replyText(reply, tr("Remote directory could not be opened for reading."))));
@@ -1012,6 +1076,8 @@ void SftpChannelPrivate::handleGetAttrs(const QSharedPointer<SftpDownload> &op,
         op->fileSize = 0;
         op->lastRequestId = op->jobId;
     }
+    if (auto *target = qobject_cast<SftpTargetFile *>(op->localDevice.data()))
+        target->setNewFileMode(newLocalFileMode(attrs));
     op->statPending = false;
     emit transferProgress(op->jobId, op->offset, op->fileSize);
     spawnReadRequests(op);
@@ -2195,6 +2261,21 @@ void SftpChannelPrivate::uploadDirChildDone(const QSharedPointer<SftpUploadFile>
 // A directory upload that ended well names what it skipped.
 void SftpChannelPrivate::uploadDirCompleted(const QSharedPointer<SftpUploadDir> &dir)
 {
+    // The folders made get the local ones' modes now that their files are
+    // in, the server's umask no longer applied, as sftp gives them.
+    if (!dir->folderModes.isEmpty()) {
+        const QList<QPair<QString, int>> modes = dir->folderModes;
+        dir->folderModes.clear();
+        for (const auto &folder : modes) {
+            const QSharedPointer<SftpMakeDir> chmod(new SftpMakeDir(nextJobId(), folder.first, dir));
+            chmod->permissions = folder.second;
+            chmod->setsMode = true;
+            if (createJob(chmod) != SftpInvalidJob)
+                ++dir->pendingModes;
+        }
+        if (dir->pendingModes > 0)
+            return;
+    }
     const QString text = dir->skipped.isEmpty()
         ? QString()
         : tr("Skipped what is neither a file nor a folder: %1.").arg(dir->skipped.join(QLatin1String(", ")));
@@ -2215,25 +2296,84 @@ void SftpChannelPrivate::handleMkdirStatus(quint32 id, const AbstractSftpOperati
         removeJobEntry(id);
         return;
     }
+    if (op->setsMode) {
+        // A mode not set is no failure of the copy (sftp only warns).
+        if (reply.status != SSH_FX_OK)
+            qCDebugSsh("Mode of a remote folder not set: status %u", reply.status);
+        removeJobEntry(id);
+        if (--dir->pendingModes == 0)
+            uploadDirCompleted(dir);
+        return;
+    }
     const SftpDirPair pair = dir->pendingMkdirs.value(op);
-    QSharedPointer<SftpRemoteFolderScan> scan(new SftpRemoteFolderScan(pair.remoteDir));
+    if (op->statPending) {
+        // What has the name is not there to be asked (a link that leads
+        // nowhere): the refusal stands.
+        removeJobEntry(id);
+        dir->setFailed();
+        emit finished(dir->jobId, Failure,
+                      tr("Error creating directory \"%1\": %2").arg(shown(pair.remoteDir), op->refusal));
+        return;
+    }
     if (reply.status == SSH_FX_OK) {
-        // A new folder holds nothing to find.
-        scan->done = true;
         emit dataAvailable(dir->jobId, tr("Created remote directory \"%1\".").arg(shown(pair.remoteDir)));
+        if (dir->failed || !m_jobs.contains(id)) // a receiver closed the channel
+            return;
+        if (op->permissions != -1)
+            dir->folderModes << qMakePair(pair.remoteDir, op->permissions);
+        uploadDirFolderReady(id, op, true);
     } else if (reply.status == SSH_FX_FAILURE) {
-        emit dataAvailable(dir->jobId,
-                           tr("Remote directory \"%1\" already exists.").arg(shown(pair.remoteDir)));
+        // The server's general failure: most likely the folder is there;
+        // what has the name is asked (a link to a folder counts as one).
+        op->statPending = true;
+        op->refusal = reply.message;
+        sendRequest(m_outgoingPacket.generateStat(pair.remoteDir, id));
     } else {
         removeJobEntry(id);
         dir->setFailed();
         emit finished(dir->jobId, errorKindOf(reply.status),
                       tr("Error creating directory \"%1\": %2").arg(shown(pair.remoteDir), reply.message));
+    }
+}
+
+// A folder of a directory upload that the server refused to make: taken
+// when it is one (or a link to one), and the upload fails otherwise,
+// naming what is there.
+void SftpChannelPrivate::handleMkdirAttrs(quint32 id, const QSharedPointer<SftpMakeDir> &op,
+                                          const SftpAttributes &attrs)
+{
+    const auto dir = op->parentDirJob;
+    op->statPending = false;
+    if (dir->failed) {
+        removeJobEntry(id);
         return;
     }
+    const SftpDirPair pair = dir->pendingMkdirs.value(op);
+    if (!attrs.hasPermissions || (attrs.permissions & 0170000) != 0040000) {
+        QString kind = fileKindOf(attrs);
+        if (kind.isEmpty())
+            kind = tr("regular file");
+        removeJobEntry(id);
+        dir->setFailed();
+        emit finished(dir->jobId, Failure,
+                      tr("Error creating directory \"%1\": a %2 has that name.").arg(shown(pair.remoteDir), kind));
+        return;
+    }
+    emit dataAvailable(dir->jobId, tr("Remote directory \"%1\" already exists.").arg(shown(pair.remoteDir)));
     if (dir->failed || !m_jobs.contains(id)) // a receiver closed the channel
         return;
+    uploadDirFolderReady(id, op, false);
+}
 
+// The remote folder of a directory upload is there: its local folder's
+// subfolders are made and its files queued.
+void SftpChannelPrivate::uploadDirFolderReady(quint32 id, const QSharedPointer<SftpMakeDir> &op, bool made)
+{
+    const auto dir = op->parentDirJob;
+    const SftpDirPair pair = dir->pendingMkdirs.value(op);
+    QSharedPointer<SftpRemoteFolderScan> scan(new SftpRemoteFolderScan(pair.remoteDir));
+    // A new folder holds nothing to find.
+    scan->done = made;
     DIR *folder = ::opendir(SftpNameCodec::encode(pair.localDir).constData());
     if (!folder) {
         const QString reason = systemReason(errno);
@@ -2241,7 +2381,7 @@ void SftpChannelPrivate::handleMkdirStatus(quint32 id, const AbstractSftpOperati
         failUploadDir(dir, Failure, tr("Cannot read local folder \"%1\": %2").arg(shown(pair.localDir), reason));
         return;
     }
-    QList<QByteArray> subFolders;
+    QList<QPair<QByteArray, int>> subFolders;
     QList<QByteArray> files;
     while (const dirent *entry = ::readdir(folder)) {
         const QByteArray name(entry->d_name);
@@ -2251,7 +2391,7 @@ void SftpChannelPrivate::handleMkdirStatus(quint32 id, const AbstractSftpOperati
         if (::fstatat(::dirfd(folder), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
             continue; // gone since the listing
         if (S_ISDIR(st.st_mode))
-            subFolders << name;
+            subFolders << qMakePair(name, int(st.st_mode & 0777));
         else if (S_ISREG(st.st_mode))
             files << name;
         else
@@ -2262,10 +2402,11 @@ void SftpChannelPrivate::handleMkdirStatus(quint32 id, const AbstractSftpOperati
     // A folder that was there is listed once for the uploads into it.
     if (!scan->done)
         startFolderScan(scan);
-    for (const QByteArray &name : qAsConst(subFolders)) {
-        const QString entry = SftpNameCodec::decode(name);
+    for (const auto &subFolder : qAsConst(subFolders)) {
+        const QString entry = SftpNameCodec::decode(subFolder.first);
         const QString remotePath = joinedPath(pair.remoteDir, entry);
         const QSharedPointer<SftpMakeDir> mkdir(new SftpMakeDir(nextJobId(), remotePath, dir));
+        mkdir->permissions = subFolder.second;
         dir->pendingMkdirs.insert(mkdir, SftpDirPair{joinedPath(pair.localDir, entry), remotePath});
         createJob(mkdir);
     }
@@ -2321,8 +2462,15 @@ void SftpChannelPrivate::handleDownloadDirListing(const QSharedPointer<SftpListD
     // Names come from the server: each must stay one component below the
     // target folder, or nothing of the listing is written.
     for (const SftpNameEntry &entry : entries) {
-        if (isDot(entry))
+        if (isDot(entry)) {
+            // The folder the job made for the remote one gets its mode.
+            if (op->jobId == dir->rootListingId && !dir->madeFolders.isEmpty()
+                && entry.fileName == QLatin1String(".") && entry.attributes.hasPermissions) {
+                dir->folderModes << qMakePair(dir->madeFolders.first(), entry.attributes.permissions & 0777);
+                dir->madeFolders.clear();
+            }
             continue;
+        }
         if (!isSafeEntryName(entry.fileName)) {
             QString shown = entry.fileName;
             shown.replace(QChar(0), QLatin1String("\\0"));
@@ -2349,12 +2497,15 @@ void SftpChannelPrivate::handleDownloadDirListing(const QSharedPointer<SftpListD
         if (!skipped.isEmpty()) {
             dir->skipped << tr("\"%1\" (%2)").arg(remotePath, skipped);
         } else if (isFolder(entry)) {
-            if (!makeLocalFolder(localPath)) {
+            bool made = false;
+            if (!makeLocalFolder(localPath, newLocalFolderMode(entry.attributes), &made)) {
                 reportRequestError(op, Failure,
                                    tr("Cannot create directory ") + shown(localPath) + QLatin1String(": ")
                                        + systemReason(errno));
                 return;
             }
+            if (made && entry.attributes.hasPermissions)
+                dir->folderModes << qMakePair(localPath, entry.attributes.permissions & 0777);
             const QSharedPointer<SftpListDir> list(new SftpListDir(nextJobId(), remotePath, dir));
             dir->pendingListings.insert(list, SftpDirPair{localPath, remotePath});
             queueTreeJob(list);
@@ -2376,6 +2527,11 @@ void SftpChannelPrivate::handleDownloadDirListing(const QSharedPointer<SftpListD
 // A directory download that ended well names what it skipped.
 void SftpChannelPrivate::downloadDirCompleted(const QSharedPointer<SftpDownloadDir> &dir)
 {
+    // The folders made get the remote ones' modes, the umask applied.
+    const mode_t mask = dir->folderModes.isEmpty() ? 0 : currentUmask();
+    for (const auto &folder : qAsConst(dir->folderModes))
+        ::chmod(SftpNameCodec::encode(folder.first).constData(), mode_t(folder.second) & ~mask);
+    dir->folderModes.clear();
     const QString text = dir->skipped.isEmpty()
         ? QString()
         : tr("Skipped what is neither a file nor a folder: %1.").arg(dir->skipped.join(QLatin1String(", ")));

@@ -52,7 +52,7 @@ public:
 
     void handleChannelSuccess() override;
     void handleChannelFailure() override;
-    void handleConnectionLost() override;
+    void handleConnectionLost(const QString &reason) override;
 
 signals:
     void initialized();
@@ -96,6 +96,8 @@ private:
 
     void handleStatusGeneric(quint32 id, const AbstractSftpOperation::Ptr &job, const SftpStatusReply &reply);
     void handleMkdirStatus(quint32 id, const AbstractSftpOperation::Ptr &job, const SftpStatusReply &reply);
+    void handleMkdirAttrs(quint32 id, const QSharedPointer<SftpMakeDir> &op, const SftpAttributes &attrs);
+    void uploadDirFolderReady(quint32 id, const QSharedPointer<SftpMakeDir> &op, bool made);
     void handleLsStatus(quint32 id, const AbstractSftpOperation::Ptr &job, const SftpStatusReply &reply);
     void handleGetStatus(quint32 id, const AbstractSftpOperation::Ptr &job, const SftpStatusReply &reply);
     void handlePutStatus(quint32 id, const AbstractSftpOperation::Ptr &job, const SftpStatusReply &reply);
@@ -217,6 +219,8 @@ private:
     bool m_posixRename = false;
     // Whether it offers SftpCopyDataExtension.
     bool m_copyData = false;
+    // Why the connection under the channel ended, where the client ended it.
+    QString m_lostReason;
     bool m_handlingReplies = false;
     bool m_flushPosted = false;
     SftpChannel *m_sftp;

@@ -21,7 +21,10 @@ SftpRequestPacket &SftpStatFile::buildFirstRequest(SftpRequestPacket &packet)
 
 SftpRequestPacket &SftpMakeDir::buildFirstRequest(SftpRequestPacket &packet)
 {
-    return packet.generateMkdir(remoteDir, jobId);
+    if (setsMode)
+        return packet.generateSetPermissions(remoteDir, quint32(permissions), jobId);
+    // The owner may add the folder's files whatever its own mode.
+    return packet.generateMkdir(remoteDir, jobId, permissions == -1 ? -1 : permissions | 0700);
 }
 
 SftpRequestPacket &SftpRmDir::buildFirstRequest(SftpRequestPacket &packet)

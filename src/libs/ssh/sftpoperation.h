@@ -93,6 +93,10 @@ public:
     // The local entries not copied, neither files nor folders (a symbolic
     // link is never followed): each path with its kind.
     QStringList skipped;
+    // The remote folders the tree made, with the local folders' modes they
+    // get at its end; the answers still to come for those.
+    QList<QPair<QString, int>> folderModes;
+    int pendingModes = 0;
 };
 
 // A directory download: the id the caller holds for the whole tree.
@@ -115,6 +119,14 @@ public:
     // The entries not copied, neither files nor folders: each remote path
     // with its kind.
     QStringList skipped;
+    // The listing of the remote folder itself, and the local folders the
+    // job made for it (the deepest first): they go again should that
+    // folder not open, and the deepest takes the remote folder's mode.
+    SftpJobId rootListingId = SftpInvalidJob;
+    QStringList madeFolders;
+    // The local folders the job made with the modes they get once their
+    // files are in (a folder the owner may not write takes none before).
+    QList<QPair<QString, unsigned>> folderModes;
 };
 
 class AbstractSftpOperation
@@ -151,6 +163,15 @@ public:
     SftpRequestPacket &buildFirstRequest(SftpRequestPacket &packet) override;
     const QSharedPointer<SftpUploadDir> parentDirJob;
     const QString remoteDir;
+    // The mode asked for (a local folder's own, as sftp asks), or -1.
+    int permissions = -1;
+    // Not a folder to make: the mode of one the tree made, set once its
+    // files are in (the server's umask took bits from the mode asked).
+    bool setsMode = false;
+    // The server refused the folder: what has the name is being asked;
+    // the server's text of the refusal.
+    bool statPending = false;
+    QString refusal;
 };
 
 class SftpRmDir : public AbstractSftpOperation
@@ -289,9 +310,6 @@ public:
     // MaxEmptyReplies.
     QHash<quint32, int> emptyReplies;
     static const int MaxEmptyReplies = 64;
-    // The mode of the remote file (its permission bits), once known.
-    bool hasRemoteMode = false;
-    quint32 remoteMode = 0;
 };
 
 class SftpUploadFile : public AbstractSftpTransfer

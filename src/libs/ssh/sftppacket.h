@@ -21,6 +21,7 @@ enum SftpPacketType {
     SSH_FXP_WRITE = 6,
     SSH_FXP_LSTAT = 7,
     SSH_FXP_FSTAT = 8,
+    SSH_FXP_SETSTAT = 9,
     SSH_FXP_FSETSTAT = 10,
     SSH_FXP_OPENDIR = 11,
     SSH_FXP_READDIR = 12,

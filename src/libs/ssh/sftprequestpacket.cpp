@@ -200,6 +200,16 @@ SftpRequestPacket &SftpRequestPacket::generateFsetstat(const QByteArray &handle,
     return finalize();
 }
 
+SftpRequestPacket &SftpRequestPacket::generateSetPermissions(const QString &path, quint32 permissions,
+                                                             quint32 requestId)
+{
+    return init(SSH_FXP_SETSTAT, requestId)
+        .appendString(path)
+        .appendInt(SSH_FILEXFER_ATTR_PERMISSIONS)
+        .appendInt(permissions)
+        .finalize();
+}
+
 SftpRequestPacket &SftpRequestPacket::generateTruncate(const QByteArray &handle, quint64 size,
                                                        quint32 requestId)
 {
@@ -234,9 +244,14 @@ SftpRequestPacket &SftpRequestPacket::generateRemove(const QString &path, quint3
     return init(SSH_FXP_REMOVE, requestId).appendString(path).finalize();
 }
 
-SftpRequestPacket &SftpRequestPacket::generateMkdir(const QString &path, quint32 requestId)
+SftpRequestPacket &SftpRequestPacket::generateMkdir(const QString &path, quint32 requestId, int permissions)
 {
-    return init(SSH_FXP_MKDIR, requestId).appendString(path).appendInt(0).finalize();
+    init(SSH_FXP_MKDIR, requestId).appendString(path);
+    if (permissions == -1)
+        appendInt(0);
+    else
+        appendInt(SSH_FILEXFER_ATTR_PERMISSIONS).appendInt(quint32(permissions));
+    return finalize();
 }
 
 SftpRequestPacket &SftpRequestPacket::generateRmdir(const QString &path, quint32 requestId)

@@ -51,6 +51,8 @@ public:
     // protocol's order of the attributes.
     SftpRequestPacket &generateFsetstat(const QByteArray &handle, quint32 flags,
                                         const QList<quint32> &values, quint32 requestId);
+    // SSH_FXP_SETSTAT of the permission bits of a path.
+    SftpRequestPacket &generateSetPermissions(const QString &path, quint32 permissions, quint32 requestId);
     // SSH_FXP_FSETSTAT of the size alone: the file cut (or grown) to it.
     SftpRequestPacket &generateTruncate(const QByteArray &handle, quint64 size, quint32 requestId);
     SftpRequestPacket &generateRealPath(const QString &path, quint32 requestId);
@@ -59,7 +61,8 @@ public:
     SftpRequestPacket &generateOpenDir(const QString &path, quint32 requestId);
     SftpRequestPacket &generateReadDir(const QByteArray &handle, quint32 requestId);
     SftpRequestPacket &generateRemove(const QString &path, quint32 requestId);
-    SftpRequestPacket &generateMkdir(const QString &path, quint32 requestId);
+    // With permissions of -1 the server chooses the new folder's mode.
+    SftpRequestPacket &generateMkdir(const QString &path, quint32 requestId, int permissions = -1);
     SftpRequestPacket &generateRmdir(const QString &path, quint32 requestId);
     SftpRequestPacket &generateRename(const QString &oldPath, const QString &newPath,
                                       quint32 requestId);

@@ -243,7 +243,7 @@ bool SftpTargetFile::open(OpenMode mode)
     int fd = -1;
     for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
         const QByteArray temporary = joined(folder, CTemporaryName::make(name));
-        fd = ::open(temporary.constData(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, m_replaces ? 0600 : 0666);
+        fd = ::open(temporary.constData(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, m_replaces ? 0600 : mode_t(m_newFileMode));
         if (fd >= 0) {
             m_temporaryPath = temporary;
         } else if (errno != EEXIST) {

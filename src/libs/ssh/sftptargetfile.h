@@ -49,6 +49,9 @@ public:
     // the message names where the new bytes are).
     bool commit();
     const QString &targetPath() const { return m_targetPath; }
+    // The permission bits a new file (none is replaced) is created with,
+    // the umask applied: 0666 unless set before open().
+    void setNewFileMode(unsigned mode) { m_newFileMode = mode & 07777; }
 
     // Removes the temporary files killed downloads of the file at the path
     // left beside it (CTemporaryName's names), unless a live download still
@@ -86,6 +89,7 @@ private:
     QByteArray m_writePath;
     QByteArray m_temporaryPath;
     bool m_replaces = false;
+    unsigned m_newFileMode = 0666;
     bool m_inPlace = false;
     // Written straight into the target (a folder that takes no new file).
     bool m_direct = false;

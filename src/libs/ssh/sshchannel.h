@@ -72,8 +72,10 @@ public:
     virtual void handleChannelSuccess() = 0;
     virtual void handleChannelFailure() = 0;
     // The connection has ended and no answer will come; a kind whose
-    // callers wait for answers ends its work here.
-    virtual void handleConnectionLost() {}
+    // callers wait for answers ends its work here. 'reason' says why the
+    // client ended it, where that is more than the end itself (the
+    // server's silence), else it is empty.
+    virtual void handleConnectionLost(const QString &reason) { Q_UNUSED(reason) }
 
 signals:
     void timeout();

@@ -178,7 +178,7 @@ QSharedPointer<SftpChannel> SshChannelManager::createSftpChannel()
     return sftp;
 }
 
-int SshChannelManager::closeAllChannels(CloseAllMode mode)
+int SshChannelManager::closeAllChannels(CloseAllMode mode, const QString &reason)
 {
     int count = 0;
     const QList<AbstractSshChannel *> channels = m_channels.values();
@@ -196,7 +196,7 @@ int SshChannelManager::closeAllChannels(CloseAllMode mode)
         m_channels.clear();
         m_sessions.clear();
         for (AbstractSshChannel *channel : channels)
-            channel->handleConnectionLost();
+            channel->handleConnectionLost(reason);
     }
     return count;
 }

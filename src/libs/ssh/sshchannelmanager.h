@@ -46,7 +46,8 @@ public:
                                                               quint16 remotePort);
     QSharedPointer<SftpChannel> createSftpChannel();
 
-    int closeAllChannels(CloseAllMode mode);
+    // 'reason' is what CloseAndReset tells the channels of the end.
+    int closeAllChannels(CloseAllMode mode, const QString &reason = QString());
     // Sends what channels queued while the server's packets were handled.
     void flushQueuedData();
     // Some channel's queued data waits for the server's window while the

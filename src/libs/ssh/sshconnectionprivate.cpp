@@ -405,6 +405,10 @@ void SshConnectionPrivate::handleNewKeysPacket()
     m_incomingPacket.recreateKeys(m_keyExchange->outcome());
     m_keyExchange.reset();
     m_keyExchangeState = NoKeyExchange;
+    // The server answered: a reply timer the exchange held (no probe is
+    // out) stops. During the login it runs on.
+    if (m_state == ConnectionEstablished && m_lastInvalidMsgSeqNr == ~quint64(0))
+        m_timeoutTimer.stop();
     if (m_state == SocketConnected) {
         m_sendFacility.sendServiceRequestPacket();
         m_state = UserAuthServiceRequested;
@@ -625,6 +629,10 @@ void SshConnectionPrivate::handleDisconnect()
 void SshConnectionPrivate::sendKeepAlive()
 {
     if (m_keyExchangeState != NoKeyExchange) {
+        // No probe may go while keys are exchanged; the exchange itself
+        // waits for the server's answers, as long as a probe would.
+        if (!m_timeoutTimer.isActive())
+            m_timeoutTimer.start();
         m_keepAliveTimer.start();
         return;
     }
@@ -742,6 +750,11 @@ void SshConnectionPrivate::handleTimeout()
     const QString text = m_state == WaitingForAgentKeys
         ? tr("Timeout waiting for keys from ssh-agent.")
         : tr("Timeout waiting for reply from server.");
+    // The channels' work ends with the reason: the server left a probe of
+    // the connection unanswered for the whole time-out.
+    m_channelsLostReason = m_state == ConnectionEstablished
+        ? tr("the server sent no answer within %1 s.").arg(m_connParams.timeout)
+        : QString();
     closeConnection(SSH_DISCONNECT_BY_APPLICATION, SshErrorTimeout, QByteArray(), text);
 }
 
@@ -762,7 +775,7 @@ void SshConnectionPrivate::closeConnection(quint32 reason, SshError error,
     disconnect(&m_keepAliveTimer, nullptr, this, nullptr);
     disconnectFromAgent();
     try {
-        m_channelManager->closeAllChannels(SshChannelManager::CloseAndReset);
+        m_channelManager->closeAllChannels(SshChannelManager::CloseAndReset, m_channelsLostReason);
         if (m_sendFacility.encrypter().hasKeys())
             m_sendFacility.sendDisconnectPacket(reason, serverErrorString);
     } catch (...) {

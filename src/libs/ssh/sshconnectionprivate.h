@@ -144,6 +144,8 @@ private:
     QByteArray m_hostKey;
     QTimer m_timeoutTimer;
     QTimer m_keepAliveTimer;
+    // What the channels are told when the client ends the connection.
+    QString m_channelsLostReason;
     SshReadPause m_readPause{nullptr};
     bool m_ignoreNextPacket = false;
     SshConnection *m_conn;

@@ -413,6 +413,7 @@ private slots:
     void keyExchangesFollowTheServersLimit();
     void serverKilledMidTransfer_data();
     void serverKilledMidTransfer();
+    void serverStoppedMidTransfer();
     void uploadsReplaceWhole_data();
     void uploadsReplaceWhole();
     void fullDiskUploadKeepsOldFile();
@@ -438,6 +439,9 @@ private slots:
     void longNamesReplaced_data();
     void longNamesReplaced();
     void failuresSayWhatAndWhere();
+    void downloadsGiveTheRemoteModes();
+    void uploadedFoldersGetSftpsModes_data();
+    void uploadedFoldersGetSftpsModes();
     void downloadSyncsBeforeTheSwap_data();
     void downloadSyncsBeforeTheSwap();
     void uploadOverLinksCutShort_data();
@@ -1087,6 +1091,30 @@ void SftpTest::serverKilledMidTransfer()
         QFile::remove(leftover);
     c.reset();
     QCOMPARE(QDir(target).entryList(QDir::Files | QDir::Hidden), QStringList{"keep.dat"});
+}
+
+// The server stopped mid-download (SIGSTOP to the session's sshd and what
+// it runs) answers nothing more, not even the connection's probes: the
+// transfer ends once the time-out has passed, saying so, and the old file
+// stays.
+void SftpTest::serverStoppedMidTransfer()
+{
+    QVERIFY(writeFile(remote("stopped"), randomBytes(200 << 20, 6)));
+    const QString target = m_local.filePath("stopped.dat");
+    QVERIFY(writeFile(target, "old contents"));
+    SshConnectionParameters p = SshdSession::parameters(*m_sshd);
+    p.timeout = 2;
+    Client c(p);
+    QVERIFY(c.ok());
+    const SftpJobId job = c.channel->downloadFile(remote("stopped"), target, SftpOverwriteExisting);
+    QVERIFY(waitFor([&] { return c.progress.value(job) > (8 << 20); }, 60000));
+    QVERIFY(SshdSession::killSessionServers(*m_sshd, SIGSTOP) > 0);
+    const auto resume = qScopeGuard([this] { SshdSession::killSessionServers(*m_sshd, SIGCONT); });
+    QVERIFY(waitFor([&] { return c.results.contains(job); }, 30000));
+    QCOMPARE(c.results[job].error, EndOfFile);
+    QCOMPARE(c.results[job].text, QStringLiteral("SFTP channel closed unexpectedly: the server sent no answer within 2 s."));
+    QCOMPARE(c.connection.errorString(), QStringLiteral("Timeout waiting for reply from server."));
+    QCOMPARE(readFile(target), QByteArray("old contents"));
 }
 
 void SftpTest::uploadsReplaceWhole_data()
@@ -2030,6 +2058,25 @@ void SftpTest::failuresSayWhatAndWhere()
     QCOMPARE(f.error, NoSuchFile);
     QCOMPARE(f.text, QStringLiteral("Cannot create remote file \"%1\": No such file").arg(remote("no such folder/x")));
 
+    // A folder download of a remote folder that is not there leaves no
+    // local folder behind, nor the parents made for it.
+    const QString missingFolder = remote("no such folder");
+    f = c.wait(c.channel->downloadDir(missingFolder, local + "/made/below", SftpOverwriteExisting));
+    QCOMPARE(f.error, NoSuchFile);
+    QCOMPARE(f.text, QStringLiteral("Cannot open remote folder \"%1\": No such file").arg(missingFolder));
+    QCOMPARE(QDir(local).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).join(","), QString());
+
+    // A folder upload whose remote name a regular file holds: the text
+    // names it, and nothing is uploaded into it.
+    const QString taken = m_local.filePath("taken");
+    QVERIFY(QDir().mkpath(taken));
+    QVERIFY(writeFile(taken + "/inside.dat", "x"));
+    QVERIFY(writeFile(remote("taken"), "a file"));
+    f = c.wait(c.channel->uploadDir(taken, m_remote));
+    QCOMPARE(f.error, Failure);
+    QCOMPARE(f.text, QStringLiteral("Error creating directory \"%1\": a regular file has that name.").arg(remote("taken")));
+    QCOMPARE(readFile(remote("taken")), QByteArray("a file"));
+
     // The local disk full during a download, onto a new file and onto one
     // of two names: the old bytes stay, nothing is left beside them.
     QVERIFY(writeFile(remote("full-source"), randomBytes(1 << 20, 95)));
@@ -2076,6 +2123,125 @@ void SftpTest::failuresSayWhatAndWhere()
         const QByteArray left = readFile(target);
         QVERIFY(left.size() < fresh.size() && fresh.startsWith(left));
         QCOMPARE(readFile(disk.filePath("u.dat")), left);
+    }
+}
+
+// New local files and folders of a download get the remote ones' modes,
+// less the umask, as OpenSSH's sftp gives them; a file or folder there
+// already keeps its own. The same tree by both clients, file by file.
+void SftpTest::downloadsGiveTheRemoteModes()
+{
+    const QString tree = remote("modes");
+    QDir(tree).removeRecursively();
+    const QList<QPair<QString, int>> entries{{"", 0750},       {"private.dat", 0600}, {"run.sh", 0755},
+                                             {"read-only.dat", 0444}, {"secret", 0700}, {"secret/in.dat", 0600},
+                                             {"closed", 0555},  {"closed/in.dat", 0640}};
+    for (const auto &entry : entries) {
+        const QString path = entry.first.isEmpty() ? tree : tree + '/' + entry.first;
+        if (entry.first.isEmpty() || !entry.first.contains('.'))
+            QVERIFY(QDir().mkpath(path));
+        else
+            QVERIFY(writeFile(path, "bytes of " + entry.first.toUtf8()));
+        chownToTestUser(path);
+    }
+    for (int i = entries.size() - 1; i >= 0; --i) {
+        const QString path = entries[i].first.isEmpty() ? tree : tree + '/' + entries[i].first;
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(entries[i].second)), 0);
+    }
+    const QString local = m_local.filePath("modes");
+    QDir(local).removeRecursively();
+    QVERIFY(QDir().mkpath(local + "/sftp"));
+    QVERIFY(QDir().mkpath(local + "/ours-kept"));
+    QVERIFY(writeFile(local + "/ours-kept/private.dat", "old"));
+    QCOMPARE(::chmod(QFile::encodeName(local + "/ours-kept/private.dat").constData(), 0664), 0);
+    const mode_t mask = ::umask(027);
+    const auto restore = qScopeGuard([mask] { ::umask(mask); });
+    Client c(SshdSession::parameters(*m_sshd));
+    QVERIFY(c.ok());
+    Finished f = c.wait(c.channel->downloadDir(tree, local + "/ours/modes", SftpOverwriteExisting));
+    QVERIFY2(f.error == NoError, qPrintable(f.text));
+    f = c.wait(c.channel->downloadFile(tree + "/run.sh", local + "/ours-run.sh", SftpOverwriteExisting));
+    QVERIFY2(f.error == NoError, qPrintable(f.text));
+    f = c.wait(c.channel->downloadFile(tree + "/private.dat", local + "/ours-kept/private.dat", SftpOverwriteExisting));
+    QVERIFY2(f.error == NoError, qPrintable(f.text));
+    QByteArray out;
+    QVERIFY(referenceSftp("get -r " + tree.toUtf8() + ' ' + local.toUtf8() + "/sftp/\n"
+                          "get " + tree.toUtf8() + "/run.sh " + local.toUtf8() + "/sftp-run.sh\n",
+                          &out));
+    const auto modeOf = [](const QString &path) { return QString::number(statOf(path).st_mode & 07777, 8); };
+    // sftp gives a folder it made the remote bits as they are, the umask
+    // not applied (0555 stays 0555 under 027): here the umask applies.
+    for (const auto &entry : entries) {
+        const QString name = entry.first.isEmpty() ? QString() : '/' + entry.first;
+        const bool folder = !entry.first.contains('.');
+        QCOMPARE(modeOf(local + "/ours/modes" + name),
+                 folder ? QString::number(statOf(local + "/sftp/modes" + name).st_mode & 0750, 8)
+                        : modeOf(local + "/sftp/modes" + name));
+    }
+    QCOMPARE(modeOf(local + "/sftp/modes/closed"), QStringLiteral("555"));
+    QCOMPARE(modeOf(local + "/ours/modes/closed"), QStringLiteral("550"));
+    QCOMPARE(modeOf(local + "/ours/modes/closed/in.dat"), QStringLiteral("640"));
+    QCOMPARE(modeOf(local + "/ours/modes/read-only.dat"), QStringLiteral("640"));
+    QCOMPARE(modeOf(local + "/ours/modes/private.dat"), QStringLiteral("600"));
+    QCOMPARE(modeOf(local + "/ours/modes/run.sh"), QStringLiteral("750"));
+    QCOMPARE(modeOf(local + "/ours/modes/secret"), QStringLiteral("700"));
+    QCOMPARE(modeOf(local + "/ours/modes"), QStringLiteral("750"));
+    QCOMPARE(modeOf(local + "/ours-run.sh"), modeOf(local + "/sftp-run.sh"));
+    QCOMPARE(modeOf(local + "/ours-kept/private.dat"), QStringLiteral("664"));
+    QCOMPARE(readFile(local + "/ours-kept/private.dat"), QByteArray("bytes of private.dat"));
+    for (const QString &folder : {tree + "/closed", local + "/ours/modes/closed", local + "/sftp/modes/closed"})
+        QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
+}
+
+void SftpTest::uploadedFoldersGetSftpsModes_data()
+{
+    QTest::addColumn<QString>("umask");
+    QTest::newRow("server umask 022") << "022";
+    QTest::newRow("server umask 077") << "077";
+}
+
+// A folder upload gives the remote folders and files the modes OpenSSH's
+// sftp gives them (put -r), under the server's umask.
+void SftpTest::uploadedFoldersGetSftpsModes()
+{
+    QFETCH(QString, umask);
+    m_sshd->sftpSubsystem = "/usr/lib/openssh/sftp-server -u " + umask;
+    QVERIFY2(m_sshd->start(SshdSession::serverOptions(), &m_error), qPrintable(m_error));
+    const auto restore = qScopeGuard([this] {
+        m_sshd->sftpSubsystem = QStringLiteral("/usr/lib/openssh/sftp-server");
+        m_sshd->start(SshdSession::serverOptions(), &m_error);
+    });
+    const QString local = m_local.filePath("upmodes-" + umask + "/tree");
+    const QList<QPair<QString, int>> entries{{"", 0755},           {"plain.dat", 0644}, {"private.dat", 0600},
+                                             {"run.sh", 0755},     {"group", 0750},     {"group/in.dat", 0640},
+                                             {"secret", 0700},     {"secret/in.dat", 0600}};
+    for (const auto &entry : entries) {
+        const QString path = entry.first.isEmpty() ? local : local + '/' + entry.first;
+        if (entry.first.contains('.'))
+            QVERIFY(writeFile(path, "bytes of " + entry.first.toUtf8()));
+        else
+            QVERIFY(QDir().mkpath(path));
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(entry.second)), 0);
+    }
+    QStringList roots;
+    for (const QString side : {"ours", "sftp"}) {
+        const QString parent = remote("upmodes-" + umask + '-' + side);
+        QDir(parent).removeRecursively();
+        QVERIFY(QDir().mkpath(parent));
+        chownToTestUser(parent);
+        roots << parent + "/tree";
+    }
+    Client c(SshdSession::parameters(*m_sshd));
+    QVERIFY(c.ok());
+    const Finished f = c.wait(c.channel->uploadDir(local, QFileInfo(roots[0]).path()));
+    QVERIFY2(f.error == NoError, qPrintable(f.text));
+    QByteArray out;
+    QVERIFY(referenceSftp("put -r " + local.toUtf8() + ' ' + QFileInfo(roots[1]).path().toUtf8() + "/\n", &out));
+    const auto modeOf = [](const QString &path) { return QString::number(statOf(path).st_mode & 07777, 8); };
+    for (const auto &entry : entries) {
+        const QString name = entry.first.isEmpty() ? QString() : '/' + entry.first;
+        QCOMPARE(modeOf(roots[0] + name), modeOf(roots[1] + name));
+        QCOMPARE(readFile(roots[0] + name), readFile(roots[1] + name));
     }
 }
 

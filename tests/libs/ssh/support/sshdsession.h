@@ -79,7 +79,8 @@ inline int parentOf(int pid) { return statField(pid, 1); }
 // once: a session process forked between the scan of /proc and the kill of
 // its parent alone would go on serving the connection, adopted by init and out
 // of reach of any later scan.
-inline int killSessionServers(const SshdFixture &sshd)
+// Another signal than SIGKILL (SIGSTOP, SIGCONT) goes to the same processes.
+inline int killSessionServers(const SshdFixture &sshd, int signal = SIGKILL)
 {
     QFile pidFile(sshd.path(QStringLiteral("sshd.pid")));
     if (!pidFile.open(QIODevice::ReadOnly))
@@ -101,8 +102,8 @@ inline int killSessionServers(const SshdFixture &sshd)
     }
     for (const int pid : qAsConst(victims)) {
         if (parentOf(pid) == listener && statField(pid, 2) == pid)
-            ::kill(-pid, SIGKILL);
-        ::kill(pid, SIGKILL);
+            ::kill(-pid, signal);
+        ::kill(pid, signal);
     }
     return victims.size();
 }
