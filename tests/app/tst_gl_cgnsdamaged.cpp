@@ -17,7 +17,9 @@
 // the check passes and the reader cannot take (a zone without two of its
 // coordinate arrays) is refused by its imports with the reader's reason;
 // Refresh Simulation of a case whose file changed names the file and why,
-// and keeps the case; a time-out raised in Preferences checks a file again.
+// and keeps the case (a structured CGNS case, a Plot3D case whose Q file
+// was cut short, an unstructured CGNS case whose file was); a time-out
+// raised in Preferences checks a file again.
 #include "app/itempanel.h"
 #include "app/mainwindow.h"
 #include "app/modulefactories.h"
@@ -31,6 +33,10 @@
 #include "io/gridio.h"
 #include "modules/plot3d/plot3ddialog.h"
 #include "modules/plot3d/plot3dsimulation.h"
+#include "modules/plot3d/support/plot3dfiles.h"
+#include "selectables/selectablemanager.h"
+#include "simulation/selectable.h"
+#include "variables/variablemanager.h"
 #include "modules/unstructured/cgns/cgnsstructsimulation.h"
 #include "modules/unstructured/common/unstructuredsimulation.h"
 #include "simulation/simulationmanager.h"
@@ -596,6 +602,105 @@ private slots:
         QCOMPARE(refreshSimulation(), QStringList());
         QCOMPARE(simulation->getItemIdList(0).size(), 1);
         QVERIFY(differingPixels(before, viewImage(), 16) <= 50);
+    }
+
+    // Refresh Simulation of a Plot3D case after its Q file was cut short on
+    // disk: the box names the file and why, and the case keeps its
+    // variables and its faces coloured by the density, as drawn. The whole
+    // file back, the refresh goes through without a box.
+    void refreshAfterTheQFileWasCut()
+    {
+        const QString folder = path(QStringLiteral("cut-q"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString grid = folder + QStringLiteral("/wing.x");
+        const QString q = folder + QStringLiteral("/wing.q");
+        const QVector<IVector3D> dims{IVector3D(40, 32, 24)};
+        QVERIFY(plot3dfiles::writeGrid(grid, dims));
+        QVERIFY(plot3dfiles::writeFile(q, dims, false, 1, 5, true));
+        const QByteArray whole = readBytes(q);
+        QVERIFY(whole.size() > 120000);
+        QStringList boxes = plot3dDialog({"File", "Analyze...", "PLOT3D"}, grid, q, true);
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(QLatin1Char('\n'))));
+        auto* simulation = dynamic_cast<CPlot3DSimulation*>(m_window->getActiveSimulation(-1));
+        QVERIFY(simulation);
+        const qint64 id = simulation->getId();
+        const QStringList names{"R", "RU", "RV", "RW", "RE"};
+        const auto variables = [id, &names]() {
+            QVector<qint64> found;
+            for (const QString& name : names)
+                found << VariableManager()->searchVariable(id, name, POSITION_NODES);
+            return found;
+        };
+        const QVector<qint64> held = variables();
+        QVERIFY(!held.contains(-1));
+        const qint64 view = m_window->getActiveViewId();
+        const QVector<ISelectable*> faces = SelectableManager()->getSelectableList(view, id, 8, false);
+        QVERIFY(!faces.isEmpty());
+        for (ISelectable* face : faces) {
+            face->setDisplayType(DISPLAY_SHADED, false);
+            face->setScalarVariable(held.first(), false);
+        }
+        const QImage before = viewImage();
+
+        QVERIFY(writeBytes(q, whole.left(120000)));
+        boxes = refreshSimulation();
+        QCOMPARE(boxes.size(), 1);
+        const QString said = QStringLiteral("Refresh Simulation|The simulation was not refreshed and keeps what it "
+                                            "held.\nThe file %1 is not valid\n%1 (taken for a Plot3D Q file): the "
+                                            "file is cut short: it holds 120000 bytes where ")
+                                 .arg(q);
+        QVERIFY2(boxes.first().startsWith(said), qPrintable(boxes.first()));
+        QCOMPARE(variables(), held);
+        QCOMPARE(SelectableManager()->getSelectableList(view, id, 8, false), faces);
+        for (ISelectable* face : faces)
+            QCOMPARE(face->getScalarVariable(), held.first());
+        QVERIFY(differingPixels(before, viewImage(), 16) <= 50);
+
+        QVERIFY(writeBytes(q, whole));
+        QCOMPARE(refreshSimulation(), QStringList());
+        QVERIFY(!variables().contains(-1));
+    }
+
+    // The same for an unstructured CGNS case whose file was cut short: the
+    // box names the file and the reason its check gives, not a folder
+    // without results, and the case keeps its zone and its density.
+    void refreshAfterTheUnstructuredFileWasCut()
+    {
+        const QString folder = path(QStringLiteral("cut-unstructured"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString file = folder + QStringLiteral("/flow.cgns");
+        SMeshZone zone = cubeZone(6, 0.0, {QStringLiteral("wall")});
+        QVector<double> density;
+        for (int n = 0; n < zone.x.size(); ++n)
+            density << 1.0 + 0.01 * n;
+        zone.fields = {{QByteArrayLiteral("Density"), density}};
+        QVERIFY(writeMesh(file, {zone}));
+        const QByteArray whole = readBytes(file);
+        QStringList boxes = runCommand({"File", "Analyze...", "CGNS"}, folder);
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(QLatin1Char('\n'))));
+        auto* simulation = dynamic_cast<CUnstructuredSimulation*>(m_window->getActiveSimulation(-1));
+        QVERIFY(simulation);
+        const qint64 id = simulation->getId();
+        const QVector<qint64> blocks = simulation->getItemIdList(0);
+        QVERIFY(!blocks.isEmpty());
+        const qint64 density0 = VariableManager()->searchVariable(id, QStringLiteral("Density"), POSITION_NODES);
+        QVERIFY(density0 >= 0);
+
+        QVERIFY(writeBytes(file, whole.left(whole.size() / 2)));
+        boxes = refreshSimulation();
+        QCOMPARE(boxes.size(), 1);
+        const QString said = QStringLiteral("Refresh Simulation|The simulation was not refreshed and keeps what it "
+                                            "held.\n%1 (taken for a CGNS file): the file is cut short: it holds %2 "
+                                            "bytes")
+                                 .arg(file)
+                                 .arg(whole.size() / 2);
+        QVERIFY2(boxes.first().startsWith(said), qPrintable(boxes.first()));
+        QCOMPARE(simulation->getItemIdList(0), blocks);
+        QCOMPARE(VariableManager()->searchVariable(id, QStringLiteral("Density"), POSITION_NODES), density0);
+
+        QVERIFY(writeBytes(file, whole));
+        QCOMPARE(refreshSimulation(), QStringList());
+        QVERIFY(!simulation->getItemIdList(0).isEmpty());
     }
 
     // A check that outlasts CGNS Check Time-Out refuses the file and says

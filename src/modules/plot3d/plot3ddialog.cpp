@@ -99,10 +99,13 @@ void CPlot3DDialog::setData(QStringList gridFiles, QVector<qint64> blockIndices,
 
     m_functionInfoList.clear();
     m_functionRowIdList.clear();
+    m_refusedFunctionList.clear();
     for (int j = 0; j < functionFiles.size(); ++j) {
         CDataPack function = probe(functionFiles.at(j), kKindFunction);
-        if (!function.getParameterBool(kIsValid, true))
+        if (!function.getParameterBool(kIsValid, true)) {
+            m_refusedFunctionList.append(function);
             continue;
+        }
         const QStringList names = CMisc::getFunctionVariableNameList(function.getParameterString(kFileName, QString()),
                                                                      variableNames.value(j));
         if (names.isEmpty())
@@ -447,10 +450,40 @@ void CPlot3DDialog::on_m_pOKB_clicked()
         accept();
         return;
     }
-    const QString gridTitle = QStringLiteral("Grid File");
     if (m_gridInfoList.isEmpty() || !isValidPack(m_gridInfoList.first())) {
-        critical(gridTitle, QStringLiteral("Please select a valid grid file"));
+        critical(QStringLiteral("Grid File"), QStringLiteral("Please select a valid grid file"));
         return;
+    }
+    QString title;
+    const QString refusal = pairsRefusal(&title, true);
+    if (!refusal.isEmpty()) {
+        critical(title, refusal);
+        return;
+    }
+    // Hidden is asked rather than visible, so that the answer does not depend
+    // on whether the dialog itself is on screen.
+    m_isTransient = !m_pUi->m_pTransientCB->isHidden() && m_pUi->m_pTransientCB->isChecked();
+    accept();
+}
+
+QString CPlot3DDialog::storedFilesRefusal(QString* title) const
+{
+    // The blocks are the case's own, not a choice in the dialog.
+    const QString refusal = pairsRefusal(title, false);
+    if (!refusal.isEmpty() || m_refusedFunctionList.isEmpty())
+        return refusal;
+    const CDataPack& function = m_refusedFunctionList.first();
+    *title = QStringLiteral("Invalid File");
+    return refusalText(QStringLiteral("The file %1 is not valid").arg(function.getParameterString(kFileName, QString())),
+                       function, kKindFunction);
+}
+
+QString CPlot3DDialog::pairsRefusal(QString* title, bool chosenBlocks) const
+{
+    const QString gridTitle = QStringLiteral("Grid File");
+    if (m_gridInfoList.isEmpty() || m_gridInfoList.first().getParameterString(kFileName, QString()).isEmpty()) {
+        *title = gridTitle;
+        return QStringLiteral("Please select a valid grid file");
     }
     for (int i = 0; i < m_gridInfoList.size(); ++i) {
         const CDataPack& grid = m_gridInfoList.at(i);
@@ -458,41 +491,33 @@ void CPlot3DDialog::on_m_pOKB_clicked()
         if (gridFile.isEmpty())
             continue;
         if (!grid.getParameterBool(kIsValid, true)) {
-            critical(QStringLiteral("Invalid File"),
-                     refusalText(QStringLiteral("The file %1 is not valid").arg(gridFile), grid, kKindGrid));
-            return;
+            *title = QStringLiteral("Invalid File");
+            return refusalText(QStringLiteral("The file %1 is not valid").arg(gridFile), grid, kKindGrid);
         }
         const QVector<long long> blocks = grid.getParameterIntList(kFileIndexList, QVector<long long>());
-        if (blocks.isEmpty()) {
-            critical(gridTitle, QStringLiteral("Please select the blocks for %1").arg(gridFile));
-            return;
-        }
+        *title = gridTitle;
+        if (chosenBlocks && blocks.isEmpty())
+            return QStringLiteral("Please select the blocks for %1").arg(gridFile);
         const QVector<IVector3D> gridDims = grid.getParameterIVector3DList(kGridDimList, QVector<IVector3D>());
         for (long long block : blocks) {
-            if (block < 0 || block >= gridDims.size()) {
-                critical(gridTitle, QStringLiteral("Block index exceeds grid size in %1").arg(gridFile));
-                return;
-            }
+            if (block < 0 || block >= gridDims.size())
+                return QStringLiteral("Block index exceeds grid size in %1").arg(gridFile);
         }
         const CDataPack q = m_qInfoList.value(i);
         const QString qFile = q.getParameterString(kFileName, QString());
         if (qFile.isEmpty())
             continue;
         if (!q.getParameterBool(kIsValid, true)) {
-            critical(QStringLiteral("Invalid File"),
-                     refusalText(QStringLiteral("The file %1 is not valid").arg(qFile), q, kKindQ, gridDims));
-            return;
+            *title = QStringLiteral("Invalid File");
+            return refusalText(QStringLiteral("The file %1 is not valid").arg(qFile), q, kKindQ, gridDims);
         }
         if (q.getParameterIVector3DList(kGridDimList, QVector<IVector3D>()) != gridDims) {
-            critical(QStringLiteral("Dimensions Mismatch"),
-                     QStringLiteral("Q file %1 does not match its grid file").arg(qFile));
-            return;
+            *title = QStringLiteral("Dimensions Mismatch");
+            return QStringLiteral("Q file %1 does not match its grid file").arg(qFile);
         }
     }
-    // Hidden is asked rather than visible, so that the answer does not depend
-    // on whether the dialog itself is on screen.
-    m_isTransient = !m_pUi->m_pTransientCB->isHidden() && m_pUi->m_pTransientCB->isChecked();
-    accept();
+    title->clear();
+    return QString();
 }
 
 void CPlot3DDialog::on_m_pCancelB_clicked()

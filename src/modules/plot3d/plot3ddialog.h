@@ -71,6 +71,12 @@ public:
     QString getFieldViewFile() const { return m_fieldViewFile; }
     QString getDisplayFile() const { return m_displayFile; }
     bool getIsNoDataRead() const;
+    // The box a refresh of the files set with setData gives when one of them
+    // no longer reads as its kind or no longer fits its grid (a file cut
+    // short, replaced, gone), worded as OK words it: the title in *title
+    // and the text, which names the file and the reason; empty when every
+    // file reads.
+    QString storedFilesRefusal(QString* title) const;
 
     // How the actions ask for a file: (caption, start folder, filter) to the
     // chosen path, empty when cancelled. Unset, the program's file browser
@@ -130,12 +136,18 @@ private:
     void showNameRow(qint64 topIndex, const QString& path);
     void critical(const QString& title, const QString& text);
     void warning(const QString& title, const QString& text);
+    // The first refusal of the grid/Q pairs that OK gives (title and text);
+    // empty when the pairs may be read. Without chosenBlocks a grid file
+    // without blocks chosen in the dialog is no refusal.
+    QString pairsRefusal(QString* title, bool chosenBlocks) const;
 
     Ui::CPlot3DDialog* m_pUi = nullptr;
     QVector<CDataPack> m_gridInfoList;
     QVector<CDataPack> m_qInfoList;
     QVector<qint64> m_gridPairIdList;
     QVector<CDataPack> m_functionInfoList;
+    // The function files setData was given that no longer read as one.
+    QVector<CDataPack> m_refusedFunctionList;
     // Every function row's id with the index of the function file it shows.
     QVector<QPair<qint64, int>> m_functionRowIdList;
     bool m_isTransient = false;

@@ -374,7 +374,9 @@ bool CPlot3DModule::startRefreshSimulation(qint64 simulationId) const
     simulation = dynamic_cast<CPlot3DSimulation*>(ownSimulation(simulationId));
     if (!simulation)
         return false;
-    simulation->refreshComputationalDomain();
+    // A file that no longer reads leaves the case as it was, and says so.
+    if (!simulation->refreshFromFiles())
+        return true;
     if (simulation->getTimeCodeCount() > 1) {
         // The window's time controls follow the new time levels.
         WidgetManager()->activeSimulationChanged();

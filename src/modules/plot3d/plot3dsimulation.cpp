@@ -283,22 +283,47 @@ void CPlot3DSimulation::releaseMemory() { destroyItems(); }
 
 bool CPlot3DSimulation::refreshComputationalDomain()
 {
-    // The dialog, never shown, probes the stored files as an import would:
-    // the first pair with the function files, then every appended pair.
     const QVector<SAppendedPair> pairs = getAppendedPairList();
+    CPlot3DDialog dialog(nullptr);
+    probeStoredFiles(dialog, pairs);
+    rebuildFrom(dialog, pairs);
+    return true;
+}
+
+bool CPlot3DSimulation::refreshFromFiles()
+{
+    const QVector<SAppendedPair> pairs = getAppendedPairList();
+    CPlot3DDialog dialog(nullptr);
+    probeStoredFiles(dialog, pairs);
+    QString title;
+    const QString refusal = dialog.storedFilesRefusal(&title);
+    if (!refusal.isEmpty()) {
+        TellUser(IDocumentGui::ICON_CRITICAL, QStringLiteral("Refresh Simulation"),
+                 QStringLiteral("The simulation was not refreshed and keeps what it held.\n%1").arg(refusal));
+        return false;
+    }
+    rebuildFrom(dialog, pairs);
+    return true;
+}
+
+void CPlot3DSimulation::probeStoredFiles(CPlot3DDialog& dialog, const QVector<SAppendedPair>& pairs) const
+{
     QStringList grids = {getGridFile()};
     QStringList qs = {getQFile()};
     for (const SAppendedPair& pair : pairs) {
         grids << pair.gridFile;
         qs << pair.qFile;
     }
-    CPlot3DDialog dialog(nullptr);
     if (pairs.isEmpty())
         dialog.setData(getGridFile(), getGridFileIndexList(), getQFile(), getFunctionFileList(),
                        getFunctionVariableNameList(), getIsReadTransient());
     else
         dialog.setData(grids, getGridFileIndexList(), qs, getFunctionFileList(), getFunctionVariableNameList(),
                        getIsReadTransient());
+}
+
+void CPlot3DSimulation::rebuildFrom(const CPlot3DDialog& dialog, const QVector<SAppendedPair>& pairs)
+{
     const bool transient = dialog.getIsTransient();
     const QVector<CDataPack> gridPacks = dialog.getGridInfoList();
     const QVector<CDataPack> qPacks = dialog.getQInfoList();
@@ -320,7 +345,6 @@ bool CPlot3DSimulation::refreshComputationalDomain()
     }
     // Pairs whose grid file is gone are not registered, and stay recorded.
     setAppendedPairList(pairs);
-    return true;
 }
 
 bool CPlot3DSimulation::openDisplayFilesDialog(qint64 viewId)

@@ -102,6 +102,13 @@ public:
     // Rebuilds the registered grids, solutions and variables from the stored
     // file settings; false when that is not possible.
     virtual bool refreshComputationalDomain();
+    // Refresh Simulation: the stored files probed as an open probes them
+    // and, when every one still reads as its kind and fits its grid, the
+    // data rebuilt from them (refreshComputationalDomain). A file that no
+    // longer reads (cut short, replaced, gone) is named with its reason in a
+    // box, and the case keeps its data, variables and drawn items as they
+    // were: false then.
+    virtual bool refreshFromFiles();
     // The grid, Q and function files of the first pair and of the appended ones.
     QStringList getDataFileList() const override;
 
@@ -239,6 +246,12 @@ protected:
     mutable quint64 m_nNoPatchesAtRevision = ~quint64(0);
 
 private:
+    // A dialog, never shown, given the stored files to probe, as an import
+    // would: the first pair with the function files, then every appended pair.
+    void probeStoredFiles(CPlot3DDialog& dialog, const QVector<SAppendedPair>& pairs) const;
+    // Rebuilds the data from the packs of the dialog probeStoredFiles filled.
+    void rebuildFrom(const CPlot3DDialog& dialog, const QVector<SAppendedPair>& pairs);
+
     bool applyDisplayState(const CPlot3DDisplayRecord& state, qint64 viewId, double version);
     void writeIdentification(QDataStream& stream) const;
     // Ids of the items whose names (JSON) or identification bytes were stored.

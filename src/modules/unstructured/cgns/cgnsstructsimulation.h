@@ -64,6 +64,8 @@ public:
     // Plans and imports "GridFile" again (asking for a file when it is gone)
     // with the moving-grid choice of the first import.
     bool refreshComputationalDomain() override;
+    // Its own refresh checks its file and says why it refuses one.
+    bool refreshFromFiles() override { return refreshComputationalDomain(); }
     // The sizes of the case's blocks in the order of the file's zones; empty
     // when a block has no grid.
     QVector<IVector3D> blockDimensions() const;

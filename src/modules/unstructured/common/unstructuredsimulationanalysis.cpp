@@ -6,11 +6,14 @@
 #include "modules/unstructured/common/unstructuredsimulation.h"
 
 #include "analysis/analyzeitemmanager.h"
+#include "core/filerefusal.h"
+#include "io/cgnschecktask.h"
 #include "io/gridio.h"
 #include "io/readfilesutils.h"
 #include "modules/unstructured/common/unstructuredbcselectable.h"
 #include "modules/unstructured/common/unstructuredblock.h"
 #include "modules/unstructured/common/unstructuredcellsurfaceselectable.h"
+#include "modules/unstructured/cgns/cgnscommon.h"
 #include "selectables/selectablemanager.h"
 #include "simulation/drawable.h"
 #include "simulation/filters/datafiltermanager.h"
@@ -187,6 +190,26 @@ bool CUnstructuredSimulation::loadAnalyzeSimulation(bool initializeVariables, bo
 
 bool CUnstructuredSimulation::refreshAnalyzeSimulation()
 {
+    // The CGNS files of the folder are checked as the open checks them: one
+    // that no longer reads (cut short, damaged) is named with its reason,
+    // and the case keeps what it holds.
+    const QString folder = getResultFolder();
+    const QStringList cgns = folder.isEmpty() ? QStringList() : CgnsCommon::listCgnsFiles(folder);
+    if (!cgns.isEmpty() && !CCgnsCheckTask::checkFiles(cgns))
+        return false;
+    QStringList unread;
+    for (const QString& file : cgns) {
+        const QString why = CgnsCommon::openRefusal(file);
+        if (!why.isEmpty())
+            unread << CFileRefusal::fileLine(file, CFileRefusal::KIND_CGNS, why);
+    }
+    if (!unread.isEmpty()) {
+        TellUser(IDocumentGui::ICON_CRITICAL, QStringLiteral("Refresh Simulation"),
+                 QStringLiteral("The simulation was not refreshed and keeps what it held.\n")
+                     + unread.join(QLatin1Char('\n')));
+        return false;
+    }
+
     // Nothing is thrown away before the folder is known to hold results.
     SResultSet set;
     if (!findResultSet(getResultFolder(), set)) {
