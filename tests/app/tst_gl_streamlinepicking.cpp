@@ -927,43 +927,61 @@ private slots:
         CStreamlineSelectable* streamline = bindNew(2);
         QComboBox* colours = ui()->m_pColorVariableCB;
         QCOMPARE(colours->itemText(0), QStringLiteral("None"));
-        // This case offers no variable that needs gradients: one pass, no
-        // separator; the vectors are left out.
-        QStringList names;
+        // The variables read without gradients come first; those that
+        // differentiate the velocity (this Plot3D case offers its
+        // Q-criterion, Lambda2 and kin) follow behind one separator; the
+        // vectors (the velocity, the vorticity) are left out.
+        auto separators = [&] {
+            QList<int> rows;
+            for (int i = 1; i < colours->count(); ++i)
+                if (colours->itemData(i, Qt::AccessibleDescriptionRole).toString() == QStringLiteral("separator"))
+                    rows << i;
+            return rows;
+        };
+        QCOMPARE(separators().size(), 1);
+        const int separator = separators().first();
+        QStringList names, gradientNames;
         for (int i = 1; i < colours->count(); ++i) {
-            QVERIFY(colours->itemData(i, Qt::AccessibleDescriptionRole).toString() != QStringLiteral("separator"));
+            if (i == separator)
+                continue;
             const IVariable* variable = VariableManager()->getVariable(colours->itemData(i).toLongLong());
             QVERIFY(variable);
-            QVERIFY(variable->getIsValid() && !variable->getNeedsGradients());
-            names << variable->getName();
+            QVERIFY(variable->getIsValid());
+            QCOMPARE(variable->getNeedsGradients(), i > separator);
+            (i > separator ? gradientNames : names) << variable->getName();
         }
         QVERIFY2(names.contains(QStringLiteral("Cp[Q]")) && names.contains(QStringLiteral("R")), qPrintable(names.join(',')));
+        QVERIFY2(gradientNames.contains(QStringLiteral("Q-criterion[Q]")), qPrintable(gradientNames.join(',')));
         QVERIFY(!names.contains(QStringLiteral("Velocity")) && !names.contains(QStringLiteral("Momentum")));
         colours->setCurrentIndex(2);
         QCOMPARE(streamline->getScalarVariable(), colours->itemData(2).toLongLong());
 
-        // A derived variable that differentiates the velocity follows the
-        // others behind one separator.
+        // A new variable that differentiates the velocity joins the others
+        // behind the one separator.
         long long velocity = -1;
         for (long long id : VariableManager()->getVariableIdList(m_pCase->getId(), false))
             if (const IVariable* variable = VariableManager()->getVariable(id))
                 if (variable->getName() == QStringLiteral("Velocity"))
                     velocity = id;
         QVERIFY(velocity != -1);
+        const int listed = colours->count();
         auto* divergence = new CExpressionVariable(m_pCase->getId(), true);
         divergence->setName(QStringLiteral("DivV"));
         divergence->m_CandidateIdList = {velocity};
         QVERIFY(divergence->setFormula(QStringLiteral("div(<Velocity>)"), false, false));
         QVERIFY(divergence->getIsValid() && divergence->getNeedsGradients());
         m_pDock->refreshColorVariableCombo();
-        QCOMPARE(colours->count(), names.size() + 3);
-        QCOMPARE(colours->itemData(names.size() + 1, Qt::AccessibleDescriptionRole).toString(),
-                 QStringLiteral("separator"));
-        QCOMPARE(colours->itemText(names.size() + 2), QStringLiteral("DivV"));
-        QCOMPARE(colours->itemData(names.size() + 2).toLongLong(), qint64(divergence->getId()));
+        QCOMPARE(colours->count(), listed + 1);
+        QCOMPARE(separators(), QList<int>{separator});
+        int row = -1;
+        for (int i = separator + 1; i < colours->count(); ++i)
+            if (colours->itemData(i).toLongLong() == divergence->getId())
+                row = i;
+        QVERIFY(row > separator);
+        QCOMPARE(colours->itemText(row), QStringLiteral("DivV"));
         VariableManager()->removeVariable(divergence->getId());
         m_pDock->refreshColorVariableCombo();
-        QCOMPARE(colours->count(), names.size() + 1);
+        QCOMPARE(colours->count(), listed);
 
         CMultiLineDrawable* lines = streamline->m_pLineDrawable;
         ui()->m_pLineStyleStreamLinesCB->setCurrentIndex(1);
