@@ -8,7 +8,9 @@ with OpenSSH's sftp-server on loopback:
   - a file of --relay-mib MiB through a relay that holds every chunk for each
     delay of --delays (milliseconds each way) in both directions;
   - --files small files in --folders folders, and --folder-files small files
-    in one folder, uploaded and downloaded as a tree.
+    in one folder, uploaded and downloaded as a tree; the first tree also
+    downloaded over an existing copy of it (other bytes in every file, on
+    the disk before the clock starts), as a case fetched again is.
 
 Every measurement is a fresh process (bench/orvel_sftp, or sftp with its ssh);
 the two sides alternate; every cell gives the median of --runs runs with the
@@ -333,7 +335,7 @@ def main():
 
         return prepare, check
 
-    def tree_case(p, direction, side, name, files, folders, extra=()):
+    def tree_case(p, direction, side, name, files, folders, extra=(), replace=False):
         src = source_tree(name, files, folders)
         state = {}
 
@@ -351,12 +353,26 @@ def main():
             if not os.path.exists(rsrc):
                 shutil.copytree(src, rsrc)
                 chown_tree(rsrc, pw)
-            target = f"{work}/{name}-down"
+            # Over a folder that is there, sftp's get -r writes into the
+            # folder of the remote one's name below the target: the copy
+            # takes that name, and sftp is given its parent.
+            target = f"{work}/{name}-src" if replace else f"{work}/{name}-down"
             shutil.rmtree(target, ignore_errors=True)
+            if replace:
+                # The same names with other bytes (the first byte of each
+                # file changed), on the disk before the clock starts.
+                shutil.copytree(src, target)
+                for folder, _, names in os.walk(target):
+                    for n in names:
+                        with open(os.path.join(folder, n), "r+b") as f:
+                            first = f.read(1)
+                            f.seek(0)
+                            f.write(bytes([first[0] ^ 0xFF]) if first else b"x")
+                os.sync()
             state["out"] = target
             if side == "orvel":
                 return orvel(p, "getdir", target, rsrc)
-            return sftp(p, extra, f"get -r {rsrc} {target}\n")
+            return sftp(p, extra, f"get -r {rsrc} {work if replace else target}\n")
 
         def check():
             if subprocess.run(["diff", "-r", "-q", src, state["out"]], stdout=subprocess.DEVNULL).returncode != 0:
@@ -395,6 +411,10 @@ def main():
                      at_least(1.5, every_run=direction == "up"),
                      {"orvel": tree_case(port, direction, "orvel", "small", a.files, a.folders),
                       "sftp": tree_case(port, direction, "sftp", "small", a.files, a.folders, SAME_ALGORITHMS)}))
+    rows.append((f"{a.files} small files in {a.folders} folders, download over an existing copy", None,
+                 at_least(1.5),
+                 {"orvel": tree_case(port, "down", "orvel", "small", a.files, a.folders, replace=True),
+                  "sftp": tree_case(port, "down", "sftp", "small", a.files, a.folders, SAME_ALGORITHMS, True)}))
     for direction, word in (("up", "upload"), ("down", "download")):
         rows.append((f"{a.folder_files} small files in one folder, {word}", None,
                      at_least(1.5, every_run=direction == "up"),

@@ -525,6 +525,8 @@ void SftpChannelPrivate::handleExitSignal(const SshChannelExitSignal &signal)
 
 void SftpChannelPrivate::closedHook()
 {
+    // Files of trees that are whole take their places.
+    commitStagedDownloads();
     m_fileWriter.removeAll();
     // One report per id the caller holds: plain jobs, transfers under their
     // job id and directory jobs, unless their end was reported already.
@@ -924,9 +926,11 @@ void SftpChannelPrivate::reportRequestError(const QSharedPointer<AbstractSftpOpe
         }
     }
     if (downloadDir) {
-        // The text names the entry of the tree it befell.
+        // The text names the entry of the tree it befell. Its files that
+        // are whole take their places first.
         if (!downloadDir->failed) {
             downloadDir->setFailed();
+            commitStagedDownloads();
             emit finished(downloadDir->jobId, kind, text);
         }
         return;
@@ -1265,11 +1269,39 @@ bool SftpChannelPrivate::commitDownload(const QSharedPointer<SftpDownload> &op)
         reportRequestError(op, Failure, writeFailureText(op, error));
         return false;
     }
-    if (!saveFile->commit()) {
+    // A file of a tree that replaces an old one waits for the others.
+    if (op->parentDirJob ? !saveFile->stage() : !saveFile->commit()) {
         reportRequestError(op, Failure, saveFile->errorString());
         return false;
     }
+    if (saveFile->isStaged()) {
+        m_stagedDownloads << op;
+        if (m_stagedDownloads.size() >= MaxStagedDownloads)
+            commitStagedDownloads();
+    }
     return true;
+}
+
+// The files of tree downloads waiting to take their old files' places go
+// there, together; a failure ends the tree of its file.
+void SftpChannelPrivate::commitStagedDownloads()
+{
+    if (m_stagedDownloads.isEmpty())
+        return;
+    const QList<QSharedPointer<SftpDownload>> staged = m_stagedDownloads;
+    m_stagedDownloads.clear();
+    QList<SftpTargetFile *> files;
+    for (const QSharedPointer<SftpDownload> &op : staged)
+        files << static_cast<SftpTargetFile *>(op->localDevice.data());
+    QList<bool> done;
+    SftpTargetFile::commitStaged(files, &done);
+    for (int i = 0; i < staged.size(); ++i) {
+        const auto dir = staged[i]->parentDirJob;
+        if (!done[i] && dir && !dir->failed) {
+            dir->setFailed();
+            emit finished(dir->jobId, Failure, files[i]->errorString());
+        }
+    }
 }
 
 void SftpChannelPrivate::handleGetStatus(quint32 id, const AbstractSftpOperation::Ptr &job,
@@ -1338,6 +1370,8 @@ void SftpChannelPrivate::downloadCompleted(const QSharedPointer<SftpDownload> &o
         emit finished(op->jobId, NoError, QString());
         return;
     }
+    if (dir->failed)
+        return; // told already (a file put in place with others failed)
     dir->pendingDownloads.removeAll(op);
     if (dir->pendingDownloads.isEmpty() && dir->pendingListings.isEmpty())
         downloadDirCompleted(dir);
@@ -2476,6 +2510,7 @@ void SftpChannelPrivate::handleDownloadDirListing(const QSharedPointer<SftpListD
             shown.replace(QChar(0), QLatin1String("\\0"));
             op->failed = true;
             dir->setFailed();
+            commitStagedDownloads();
             emit finished(dir->jobId, Failure,
                           tr("Invalid file name \"%1\" in remote directory \"%2\".")
                               .arg(shown, pair.remoteDir));
@@ -2527,6 +2562,9 @@ void SftpChannelPrivate::handleDownloadDirListing(const QSharedPointer<SftpListD
 // A directory download that ended well names what it skipped.
 void SftpChannelPrivate::downloadDirCompleted(const QSharedPointer<SftpDownloadDir> &dir)
 {
+    commitStagedDownloads();
+    if (dir->failed)
+        return;
     // The folders made get the remote ones' modes, the umask applied.
     const mode_t mask = dir->folderModes.isEmpty() ? 0 : currentUmask();
     for (const auto &folder : qAsConst(dir->folderModes))
@@ -2544,6 +2582,7 @@ void SftpChannelPrivate::handleDownloadDirListingClose(const QSharedPointer<Sftp
     const auto dir = op->parentDirJob;
     if (!text.isEmpty()) {
         dir->setFailed();
+        commitStagedDownloads();
         emit finished(dir->jobId, kind, text);
         return;
     }

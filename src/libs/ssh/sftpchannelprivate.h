@@ -33,6 +33,9 @@ public:
     // limit; and the most bytes their reads and writes keep in flight.
     static constexpr int MaxTreeFiles = 32;
     static constexpr quint64 MaxTreeBytesInFlight = 8 << 20;
+    // The most files of tree downloads that wait, written, to take their
+    // old files' places together (each holds a descriptor meanwhile).
+    static constexpr int MaxStagedDownloads = 256;
 
     ~SftpChannelPrivate() override;
 
@@ -119,6 +122,7 @@ private:
     void sendTransferCloseHandle(const QSharedPointer<AbstractSftpTransfer> &op, quint32 requestId);
     bool openLocalFileOfDownload(const QSharedPointer<SftpDownload> &op);
     bool commitDownload(const QSharedPointer<SftpDownload> &op);
+    void commitStagedDownloads();
     static QString writeFailureText(const QSharedPointer<SftpDownload> &op, int error);
     void downloadCompleted(const QSharedPointer<SftpDownload> &op);
 
@@ -209,6 +213,7 @@ private:
     SftpRequestPacket m_outgoingPacket;
     SftpIncomingPacket m_incomingPacket;
     SftpFileWriter m_fileWriter; // the data of large downloads
+    QList<QSharedPointer<SftpDownload>> m_stagedDownloads;
     SftpJobId m_nextJobId = 0;
     SftpState m_sftpState = SftpInactive;
     // The temporary files of this channel's uploads that are being written.

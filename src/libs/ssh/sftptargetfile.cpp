@@ -447,6 +447,100 @@ SftpTargetFile::Copy SftpTargetFile::copyIntoPlace(const QByteArray &temporary)
     return Copied;
 }
 
+bool SftpTargetFile::stage()
+{
+    if (!isOpen())
+        return false;
+    if (!m_replaces || m_inPlace || m_direct)
+        return commit();
+    close();
+    if (error() != QFileDevice::NoError) {
+        const QString reason = errorString();
+        ::unlink(m_temporaryPath.constData());
+        m_temporaryPath.clear();
+        releaseLock();
+        setErrorString(tr("Cannot write \"%1\": %2").arg(shown(m_writePath), reason));
+        return false;
+    }
+    m_staged = true;
+    return true;
+}
+
+void SftpTargetFile::commitStaged(const QList<SftpTargetFile *> &files, QList<bool> *done)
+{
+    done->clear();
+    // The new bytes first, once per file system: a power cut after any
+    // swap below finds them whole. Where the system cannot sync a file
+    // system, each file is synced.
+    QHash<quint64, bool> synced;
+    for (SftpTargetFile *file : files) {
+        struct stat st;
+        const int fd = ::open(file->m_temporaryPath.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0 || ::fstat(fd, &st) != 0) {
+            done->append(false);
+            file->setErrorString(tr("Cannot write \"%1\": %2").arg(shown(file->m_writePath), systemReason(errno)));
+            if (fd >= 0)
+                ::close(fd);
+            continue;
+        }
+        const quint64 device = quint64(st.st_dev);
+        int failure = 0;
+        if (!synced.contains(device))
+            synced.insert(device, ::syncfs(fd) == 0);
+        if (!synced.value(device) && ::fsync(fd) != 0)
+            failure = errno;
+        ::close(fd);
+        if (failure != 0) {
+            done->append(false);
+            file->setErrorString(tr("Cannot write \"%1\": %2").arg(shown(file->m_writePath), systemReason(failure)));
+        } else {
+            done->append(true);
+        }
+    }
+    // The swaps, then each folder synced once, then the old copies go.
+    QList<QByteArray> folders;
+    QList<QByteArray> oldCopies;
+    for (int i = 0; i < files.size(); ++i) {
+        SftpTargetFile *file = files[i];
+        const QByteArray temporary = file->m_temporaryPath;
+        bool swapped = false;
+        if ((*done)[i]) {
+#if defined(Q_OS_LINUX) && defined(RENAME_EXCHANGE)
+            struct stat target;
+            swapped = ::lstat(file->m_writePath.constData(), &target) == 0 && S_ISREG(target.st_mode)
+                && ::renameat2(AT_FDCWD, temporary.constData(), AT_FDCWD, file->m_writePath.constData(),
+                               RENAME_EXCHANGE) == 0;
+#endif
+            if (swapped) {
+                oldCopies << temporary;
+            } else if (std::rename(temporary.constData(), file->m_writePath.constData()) != 0) {
+                const QString reason = systemReason(errno);
+                ::unlink(temporary.constData());
+                file->setErrorString(tr("Cannot rename \"%1\" to \"%2\": %3")
+                                         .arg(shown(temporary), shown(file->m_writePath), reason));
+                (*done)[i] = false;
+            }
+            const QByteArray folder = folderPart(file->m_writePath);
+            if ((*done)[i] && !folders.contains(folder))
+                folders << folder;
+        } else {
+            ::unlink(temporary.constData());
+        }
+    }
+    for (const QByteArray &folder : qAsConst(folders))
+        syncFolder(folder);
+    for (const QByteArray &old : qAsConst(oldCopies))
+        ::unlink(old.constData());
+    for (int i = 0; i < files.size(); ++i) {
+        SftpTargetFile *file = files[i];
+        file->m_temporaryPath.clear();
+        file->m_staged = false;
+        file->releaseLock();
+        if ((*done)[i])
+            removeLeftoversAmong(folderPart(file->m_writePath), namePart(file->m_writePath), file->m_leftovers);
+    }
+}
+
 void SftpTargetFile::releaseLock()
 {
     if (m_lockFd >= 0)
@@ -456,10 +550,11 @@ void SftpTargetFile::releaseLock()
 
 void SftpTargetFile::discard()
 {
-    if (isOpen()) {
+    if (isOpen() || m_staged) {
         close();
         ::unlink(m_temporaryPath.constData());
         m_temporaryPath.clear();
+        m_staged = false;
     }
     releaseLock();
 }

@@ -48,6 +48,18 @@ public:
     // then keeps its old contents and the temporary file is removed, unless
     // the message names where the new bytes are).
     bool commit();
+    // The files of a folder download that replace old ones are put in
+    // place together, so that the new bytes of all of them reach the disk
+    // in one sync of the file system rather than one sync each, and each
+    // folder's swaps in one sync of the folder. stage() closes the new copy
+    // unsynced (false with the reason when it was not written whole; a
+    // file that commits otherwise, in place or new, commits at once);
+    // commitStaged() syncs the file systems of the files staged, swaps
+    // each into its place, syncs their folders and removes the old copies;
+    // false for a file with the reason in its errorString().
+    bool stage();
+    bool isStaged() const { return m_staged; }
+    static void commitStaged(const QList<SftpTargetFile *> &files, QList<bool> *done);
     const QString &targetPath() const { return m_targetPath; }
     // The permission bits a new file (none is replaced) is created with,
     // the umask applied: 0666 unless set before open().
@@ -102,6 +114,8 @@ private:
     // A second descriptor of the temporary file holding its lock, so that
     // the lock outlives the file's close until the file has its name.
     int m_lockFd = -1;
+    // Written whole and closed, waiting for commitStaged().
+    bool m_staged = false;
 };
 
 } // namespace Internal

@@ -87,6 +87,13 @@ extern "C" int fsync(int fd)
     return real(fd);
 }
 
+extern "C" int syncfs(int fd) noexcept
+{
+    static const auto real = tst_sftp::realFunction<int (*)(int)>("syncfs");
+    tst_sftp::record(QStringLiteral("syncfs ") + tst_sftp::pathOfDescriptor(fd));
+    return real(fd);
+}
+
 extern "C" int rename(const char *from, const char *to) noexcept
 {
     static const auto real = tst_sftp::realFunction<int (*)(const char *, const char *)>("rename");
@@ -440,6 +447,7 @@ private slots:
     void longNamesReplaced();
     void failuresSayWhatAndWhere();
     void downloadsGiveTheRemoteModes();
+    void treeDownloadSyncsOnce();
     void uploadedFoldersGetSftpsModes_data();
     void uploadedFoldersGetSftpsModes();
     void downloadSyncsBeforeTheSwap_data();
@@ -2300,6 +2308,66 @@ void SftpTest::downloadSyncsBeforeTheSwap()
         return;
     }
     QCOMPARE(events.mid(1), (QStringList{"exchange " + written + ' ' + target, "fsync " + folder}));
+}
+
+// A folder download over an existing copy syncs the new bytes of all its
+// files at once (one sync of the file system), before the first of them
+// takes its old file's place, and each folder once after the swaps; the
+// old bytes stay in place until then. A file that is new is only renamed.
+void SftpTest::treeDownloadSyncsOnce()
+{
+    const QString tree = remote("synced-tree");
+    QDir(tree).removeRecursively();
+    const QString local = m_local.filePath("synced-tree");
+    QDir(local).removeRecursively();
+    QStringList names;
+    for (const QString folder : {"a", "b"}) {
+        QVERIFY(QDir().mkpath(tree + '/' + folder));
+        QVERIFY(QDir().mkpath(local + '/' + folder));
+        for (int i = 0; i < 3; ++i) {
+            const QString name = folder + '/' + QString::number(i) + ".dat";
+            QVERIFY(writeFile(tree + '/' + name, randomBytes(5000 + i, 98 + i)));
+            QVERIFY(writeFile(local + '/' + name, "old"));
+            names << name;
+        }
+    }
+    QVERIFY(writeFile(tree + "/a/new.dat", "new"));
+    Client c(SshdSession::parameters(*m_sshd));
+    QVERIFY(c.ok());
+    {
+        std::lock_guard<std::mutex> lock(g_eventsMutex);
+        g_events.clear();
+        g_recording = true;
+    }
+    const Finished f = c.wait(c.channel->downloadDir(tree, local, SftpOverwriteExisting));
+    QStringList events;
+    {
+        std::lock_guard<std::mutex> lock(g_eventsMutex);
+        g_recording = false;
+        events = g_events.filter(QRegularExpression("^(fsync|syncfs|exchange|rename) "));
+    }
+    QVERIFY2(f.error == NoError, qPrintable(f.text));
+    for (const QString &name : qAsConst(names) + QStringList{"a/new.dat"})
+        QCOMPARE(readFile(local + '/' + name), readFile(tree + '/' + name));
+    QCOMPARE(leftovers(local), QStringList());
+    const QString text = events.join('\n');
+    QCOMPARE(events.filter(QRegularExpression("^syncfs ")).size(), 1);
+    // The sync of the new bytes comes before any of them takes a place.
+    QVERIFY2(events.indexOf(QRegularExpression("syncfs " + QRegularExpression::escape(local) + ".*"))
+                 < events.indexOf(QRegularExpression("exchange .*")),
+             qPrintable(text));
+    QCOMPARE(events.filter(QRegularExpression("^exchange ")).size(), names.size());
+    QCOMPARE(events.filter(QRegularExpression("^rename .* " + QRegularExpression::escape(local + "/a/new.dat") + '$')).size(), 1);
+    QStringList folderSyncs = events.filter(QRegularExpression("^fsync "));
+    folderSyncs.sort();
+    QCOMPARE(folderSyncs, (QStringList{"fsync " + local + "/a", "fsync " + local + "/b"}));
+    // The folders are synced after the last swap.
+    int lastExchange = -1;
+    for (int i = 0; i < events.size(); ++i) {
+        if (events[i].startsWith("exchange "))
+            lastExchange = i;
+    }
+    QVERIFY2(events.indexOf(QRegularExpression("fsync .*")) > lastExchange, qPrintable(text));
 }
 
 // Restarts the fixture's sshd with its SFTP server told to refuse
