@@ -322,8 +322,9 @@ class TestGlCgnsDamaged : public QObject
         return answer.m_answered && set && Preferences()->getCgnsCheckTimeout() == seconds;
     }
 
-    // The item panel's Refresh Simulation button, clicked; the boxes shown.
-    QStringList refreshSimulation()
+    // The item panel's Refresh Simulation button, clicked; the boxes shown
+    // (and the first one's picture).
+    QStringList refreshSimulation(QImage* first = nullptr)
     {
         QPushButton* refresh = nullptr;
         for (QPushButton* button : m_window->findChildren<QPushButton*>(QStringLiteral("m_pRefreshSimulationB")))
@@ -334,6 +335,8 @@ class TestGlCgnsDamaged : public QObject
         CBoxes boxes(m_dir.path());
         QTest::mouseClick(refresh, Qt::LeftButton);
         QTest::qWait(50);
+        if (first)
+            *first = boxes.m_first;
         return boxes.m_said;
     }
 
@@ -643,8 +646,11 @@ private slots:
         const QImage before = viewImage();
 
         QVERIFY(writeBytes(q, whole.left(120000)));
-        boxes = refreshSimulation();
+        QImage picture;
+        boxes = refreshSimulation(&picture);
         QCOMPARE(boxes.size(), 1);
+        const QString mismatch = checkWidgetImage(picture, "app", "refresh-cut-q-box", 16, 300);
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
         const QString said = QStringLiteral("Refresh Simulation|The simulation was not refreshed and keeps what it "
                                             "held.\nThe file %1 is not valid\n%1 (taken for a Plot3D Q file): the "
                                             "file is cut short: it holds 120000 bytes where ")

@@ -3,13 +3,15 @@
 // counts, the five formats read back by ffprobe with the frame size rounded
 // to even numbers, cancelling, the failures through a capture filter and a
 // deleted surface, the "Record Scope" question, the surfaces put back after
-// every ending, a folder with letters outside Latin-1, and a frame count
-// beyond what a movie holds.
+// every ending, a folder with letters outside Latin-1, a movie over an old
+// one on a full disk (the old one kept), and a frame count beyond what a
+// movie holds.
 #include "docks/movieframes.h"
 #include "docks/surfacedatadock.h"
 #include "docks/sweeprecording.h"
 #include "selectables/selectablemanager.h"
 #include "support/boxcatcher.h"
+#include "support/fulldisk.h"
 #include "support/moviefiles.h"
 #include "support/peers.h"
 #include "support/recordingdocumentgui.h"
@@ -77,6 +79,7 @@ private slots:
     void recordScope();
     void animatingSurfacesComeBack();
     void seamlessIntoNonLatinFolder();
+    void fullDiskKeepsTheOldMovie();
     void oversizedCount();
 
 private:
@@ -311,6 +314,33 @@ void TestSweepRecording::endings()
     // The live animation was running and goes on.
     QVERIFY(m_pDock->getAnimTimer()->isActive());
     m_pOther->setAnimating(false);
+}
+
+// A sweep recorded over a movie of that name on a disk that fills up: the
+// box names the file and the system's reason, and the old movie is as it was.
+void TestSweepRecording::fullDiskKeepsTheOldMovie()
+{
+    CFullDisk mount(QByteArrayLiteral("256k"));
+    REQUIRE_PEER(mount.isMounted(), QStringLiteral("a small tmpfs mount, which needs root (%1)").arg(mount.error()));
+    const QString path = mount.filePath(QStringLiteral("sweep.mov"));
+    const QByteArray old(100000, 'm');
+    {
+        QFile movie(path);
+        QVERIFY(movie.open(QIODevice::WriteOnly) && movie.write(old) == old.size());
+    }
+    QVERIFY(mount.fill());
+    m_pDock->m_pAnimRecFramesSB->setValue(10);
+    SMovieChoice choice{path, 4, 240};
+    CBoxCatcher boxes(QMessageBox::Yes);
+    record(choice);
+    QCOMPARE(boxes.m_titles, (QStringList{QStringLiteral("Choose file name"), QStringLiteral("Recording Failed")}));
+    QCOMPARE(boxes.m_texts.value(1), QStringLiteral("The movie could not be saved.\n%1: No space left on device\nThe "
+                                                    "file already there is kept as it was.")
+                                         .arg(path));
+    QFile movie(path);
+    QVERIFY(movie.open(QIODevice::ReadOnly));
+    QCOMPARE(movie.readAll(), old);
+    QVERIFY(m_pDock->m_pAnimRecordB->isEnabled());
 }
 
 void TestSweepRecording::recordScope_data()

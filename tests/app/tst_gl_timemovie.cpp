@@ -414,6 +414,9 @@ void TestTimeMovie::movieOverAnOldOneNoDiskTakes()
                           QStringLiteral("The movie could not be saved.\n%1: %2\nThe file already there is kept as it "
                                          "was.")
                               .arg(path, reason)}));
+    // Looked at, not compared: the text holds the mount's random name.
+    QDir().mkpath(QStringLiteral(ORVEL_BINARY_DIR "/widget-images"));
+    boxes.m_pictures.value(1).save(QStringLiteral(ORVEL_BINARY_DIR "/widget-images/movie-refused-%1.png").arg(disk));
     QCOMPARE(readFile(path), oldBytes);
     QCOMPARE(probe(path), old);
     QCOMPARE(QDir(mount.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),

@@ -5,6 +5,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QImage>
+#include <QList>
 #include <QMessageBox>
 #include <QStringList>
 #include <QTimer>
@@ -24,6 +26,7 @@ public:
             m_titles << box->windowTitle();
             m_texts << box->text();
             m_infos << box->informativeText();
+            m_pictures << box->grab().toImage();
             if (QAbstractButton* button = box->button(m_answer))
                 button->click();
             else
@@ -38,6 +41,7 @@ public:
     QStringList m_titles;
     QStringList m_texts;
     QStringList m_infos;
+    QList<QImage> m_pictures;
 
 private:
     QMessageBox::StandardButton m_answer;
