@@ -22,6 +22,9 @@
 
 #include <cmath>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace tst_videoencoding {
 
 namespace {
@@ -358,6 +361,31 @@ private slots:
             QVERIFY(writeFilm(encoder, 5));
         }
         QCOMPARE(probe(path).value(QStringLiteral("nb_read_frames")), QStringLiteral("3"));
+    }
+
+    // A film over one with a second name: both names show the new film
+    // whole (its index written at the end, after the encoder went back to
+    // fill in sizes at its start).
+    void filmOverAHardLinkedOne()
+    {
+        REQUIRE_PEER(haveFFmpegTools(), QStringLiteral("ffprobe and ffmpeg (Debian package ffmpeg)"));
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("film.mp4"));
+        const QString other = dir.filePath(QStringLiteral("other.mp4"));
+        for (int frames : {2, 7}) {
+            VideoEncoding encoder(QFile::encodeName(path).constData(), ECF_H264, 64, 48, 1.0, 400000);
+            QVERIFY(writeFilm(encoder, frames));
+            QVERIFY(encoder.finish());
+            if (frames == 2)
+                QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()), 0);
+        }
+        struct stat one {}, two {};
+        QVERIFY(::stat(QFile::encodeName(path).constData(), &one) == 0
+                && ::stat(QFile::encodeName(other).constData(), &two) == 0);
+        QVERIFY(one.st_ino == two.st_ino && one.st_nlink == 2);
+        QCOMPARE(probe(other).value(QStringLiteral("nb_read_frames")), QStringLiteral("7"));
+        QCOMPARE(probe(path).value(QStringLiteral("nb_read_frames")), QStringLiteral("7"));
     }
 
     // A film that cannot be written (a full disk, a read-only folder) fails
