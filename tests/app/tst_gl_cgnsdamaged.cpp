@@ -41,6 +41,7 @@
 #include "modules/unstructured/common/unstructuredsimulation.h"
 #include "simulation/simulationmanager.h"
 #include "support/kindanswer.h"
+#include "support/popupanswers.h"
 #include "support/menuaction.h"
 #include "support/widgetimage.h"
 #include "views/oglviewer.h"
@@ -707,6 +708,54 @@ private slots:
         QVERIFY(writeBytes(file, whole));
         QCOMPARE(refreshSimulation(), QStringList());
         QVERIFY(!simulation->getItemIdList(0).isEmpty());
+    }
+
+    // "Load additional transient data" of an unstructured CGNS series whose
+    // new level's file is cut short: the box names it, and no level is
+    // added; whole, it is.
+    void additionalLevelCutShort()
+    {
+        const QString folder = path(QStringLiteral("cut-series"));
+        QVERIFY(QDir().mkpath(folder));
+        const auto level = [&folder](int step) {
+            return QDir(folder).filePath(QStringLiteral("flow.t%1.cgns").arg(step));
+        };
+        SMeshZone zone = cubeZone(4, 0.0, {QStringLiteral("wall")});
+        QVector<double> density;
+        for (int n = 0; n < zone.x.size(); ++n)
+            density << 1.0 + 0.01 * n;
+        zone.fields = {{QByteArrayLiteral("Density"), density}};
+        for (int step : {1, 2, 3})
+            QVERIFY(writeMesh(level(step), {zone}));
+        const QByteArray third = readBytes(level(3));
+        QVERIFY(QFile::remove(level(3)));
+        runCommand({"File", "Analyze...", "CGNS"}, folder);
+        auto* simulation = dynamic_cast<CUnstructuredSimulation*>(m_window->getActiveSimulation(-1));
+        QVERIFY(simulation);
+        QCOMPARE(simulation->getTimeCodeCount(), 2LL);
+
+        QVERIFY(writeBytes(level(3), third.left(third.size() / 2)));
+        QStringList boxes;
+        {
+            CPopupAnswers answers({QStringLiteral("Load additional transient data")});
+            boxes = refreshSimulation();
+            QCOMPARE(answers.m_seen, QStringList{"Load additional transient data|Reload all simulations' data"});
+        }
+        QCOMPARE(boxes.size(), 1);
+        const QString said = QStringLiteral("Refresh Simulation|The simulation was not refreshed and keeps what it "
+                                            "held.\n%1 (taken for a CGNS file): the file is cut short: it holds %2 "
+                                            "bytes")
+                                 .arg(level(3))
+                                 .arg(third.size() / 2);
+        QVERIFY2(boxes.first().startsWith(said), qPrintable(boxes.first()));
+        QCOMPARE(simulation->getTimeCodeCount(), 2LL);
+
+        QVERIFY(writeBytes(level(3), third));
+        {
+            CPopupAnswers answers({QStringLiteral("Load additional transient data")});
+            QCOMPARE(refreshSimulation(), QStringList());
+        }
+        QCOMPARE(simulation->getTimeCodeCount(), 3LL);
     }
 
     // A check that outlasts CGNS Check Time-Out refuses the file and says

@@ -85,7 +85,14 @@ public:
     // keeping each view's display, the data filters and the analysis items.
     // A folder without results changes nothing and says so ("Analyze
     // Error"); false then, or when a view's kept display cannot be applied.
+    // A CGNS file of the folder that no longer reads changes nothing either
+    // (readableResults).
     bool refreshAnalyzeSimulation();
+    // Checks the CGNS files among the paths as an open checks them; true
+    // when every one reads. A file that does not (cut short, damaged) is
+    // named with its reason in a box, and false: the refresh that asked
+    // leaves the case as it was. False too when the user cancels the check.
+    static bool readableResults(const QStringList& paths);
     // Blocks, time levels and solutions from the result folder: its layouts,
     // else a numbered CGNS series, else its newest CGNS result. False, with
     // nothing changed, when there is none.
@@ -263,7 +270,8 @@ public:
     bool loadTransientGridSimulation(const QMap<qint64, QString>& series, bool movingGrid,
                                      const QMap<QString, bool>& wallNames);
     // The levels of "Directory" written after the last known one; true when
-    // one was added.
+    // one was added. New CGNS files that do not read add nothing
+    // (readableResults).
     bool loadAdditionalTransientData();
     // Whether each level has a grid of its own (the answer of the import).
     bool getIsMovingGrid() const;

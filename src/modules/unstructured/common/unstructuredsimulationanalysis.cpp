@@ -188,27 +188,37 @@ bool CUnstructuredSimulation::loadAnalyzeSimulation(bool initializeVariables, bo
     return true;
 }
 
-bool CUnstructuredSimulation::refreshAnalyzeSimulation()
+bool CUnstructuredSimulation::readableResults(const QStringList& paths)
 {
-    // The CGNS files of the folder are checked as the open checks them: one
-    // that no longer reads (cut short, damaged) is named with its reason,
-    // and the case keeps what it holds.
-    const QString folder = getResultFolder();
-    const QStringList cgns = folder.isEmpty() ? QStringList() : CgnsCommon::listCgnsFiles(folder);
-    if (!cgns.isEmpty() && !CCgnsCheckTask::checkFiles(cgns))
+    QStringList cgns;
+    for (const QString& path : paths)
+        if (path.endsWith(QLatin1String(".cgns"), Qt::CaseInsensitive))
+            cgns << path;
+    if (cgns.isEmpty())
+        return true;
+    if (!CCgnsCheckTask::checkFiles(cgns))
         return false;
     QStringList unread;
-    for (const QString& file : cgns) {
+    for (const QString& file : qAsConst(cgns)) {
         const QString why = CgnsCommon::openRefusal(file);
         if (!why.isEmpty())
             unread << CFileRefusal::fileLine(file, CFileRefusal::KIND_CGNS, why);
     }
-    if (!unread.isEmpty()) {
-        TellUser(IDocumentGui::ICON_CRITICAL, QStringLiteral("Refresh Simulation"),
-                 QStringLiteral("The simulation was not refreshed and keeps what it held.\n")
-                     + unread.join(QLatin1Char('\n')));
+    if (unread.isEmpty())
+        return true;
+    TellUser(IDocumentGui::ICON_CRITICAL, QStringLiteral("Refresh Simulation"),
+             QStringLiteral("The simulation was not refreshed and keeps what it held.\n")
+                 + unread.join(QLatin1Char('\n')));
+    return false;
+}
+
+bool CUnstructuredSimulation::refreshAnalyzeSimulation()
+{
+    // The CGNS files of the folder are checked as the open checks them: one
+    // that no longer reads is named, and the case keeps what it holds.
+    const QString folder = getResultFolder();
+    if (!folder.isEmpty() && !readableResults(CgnsCommon::listCgnsFiles(folder)))
         return false;
-    }
 
     // Nothing is thrown away before the folder is known to hold results.
     SResultSet set;

@@ -285,6 +285,13 @@ bool CUnstructuredSimulation::loadAdditionalTransientData()
     const QStringList layouts = layoutFilesIn(folder);
     if (layouts.isEmpty()) {
         const QMap<qint64, QString> series = detectTransientGridFiles(folder);
+        // The new levels' files are checked before any is added.
+        QStringList fresh;
+        for (auto level = series.constBegin(); level != series.constEnd(); ++level)
+            if (level.key() > last)
+                fresh << level.value();
+        if (!readableResults(fresh))
+            return false;
         for (auto level = series.constBegin(); level != series.constEnd(); ++level) {
             if (level.key() <= last)
                 continue;
@@ -296,6 +303,12 @@ bool CUnstructuredSimulation::loadAdditionalTransientData()
         }
         return added;
     }
+    QStringList fresh;
+    for (const QString& layout : layouts)
+        if (layoutTimeIndex(QFileInfo(layout).fileName()) > last)
+            fresh += ReadFilesUtils::readFvlayout(layout);
+    if (!readableResults(fresh))
+        return false;
     for (const QString& layout : layouts) {
         const QString name = QFileInfo(layout).fileName();
         const qint64 index = layoutTimeIndex(name);
