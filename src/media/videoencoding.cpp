@@ -22,7 +22,6 @@ extern "C" {
 #include <cstdio>
 #include <cstring>
 #include <limits>
-#include <string>
 
 static_assert(AV_CODEC_ID_H264 == 27 && AV_CODEC_ID_MPEG4 == 12 && AV_CODEC_ID_WMV2 == 18 &&
                   AV_CODEC_ID_MSMPEG4V3 == 16 && AV_CODEC_ID_QTRLE == 55,
@@ -202,7 +201,6 @@ VideoEncoding::VideoEncoding(const char* fileName, int codec, int width, int hei
     // The name is a path in the file system, never one of FFmpeg's
     // protocols ("pipe:1.mp4"): the film goes into a checked save of that
     // path, which FFmpeg writes through callbacks, the format already chosen.
-    m_fileName = fileName;
     m_pFile = std::make_unique<CCheckedSave>(QFile::decodeName(fileName));
     if (!m_pFile->open(QIODevice::WriteOnly)) {
         noteFileFailure();

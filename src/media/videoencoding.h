@@ -12,7 +12,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <string>
 
 class CCheckedSave;
 
@@ -42,9 +41,10 @@ public:
     // Idle: the tables filled, no FFmpeg object, codec 0, codec status 3,
     // not-ready flag 1, frame status 1.
     VideoEncoding();
-    // Sets up the encoder and opens fileName (the file system's 8-bit form)
-    // with its header written. The caller tests m_nNotReady right after:
-    // it is 0 only when frames can be taken.
+    // Sets up the encoder and starts the film for fileName (the file
+    // system's 8-bit form) with its header written, in a new file beside
+    // the one at the name. The caller tests m_nNotReady right after: it is
+    // 0 only when frames can be taken (reason() says why a file failed).
     VideoEncoding(const char* fileName, int codec, int width, int height, double speed, int bitRate);
     ~VideoEncoding();
     VideoEncoding(const VideoEncoding&) = delete;
@@ -113,7 +113,6 @@ private:
     // Keeps the file's reason for its first failure.
     void noteFileFailure();
 
-    std::string m_fileName;
     std::unique_ptr<CCheckedSave> m_pFile; // the film's new file until it is in place
     AVIOContext* m_pOutput = nullptr;       // FFmpeg's writer into it
     qint64 m_nOutputAt = 0;                 // where the next bytes go
