@@ -185,6 +185,9 @@ void CMainWindow::SlotViewerSplit(qint64 nViewIndex, Qt::Orientation eOrientatio
                 SimulationManager()->duplicateSimulation(simulationId, viewer->m_nViewId, viewId);
             SimulationManager()->setActiveSimulationId(viewId,
                                                        SimulationManager()->getActiveSimulationId(viewer->m_nViewId));
+            // The copies are linked to their parents only once all are
+            // made: the new view's panels count what it draws now.
+            refreshView(viewId, false, false);
         }
     }
     SlotViewerActivated(viewIndex, false);
@@ -245,6 +248,8 @@ void CMainWindow::SlotViewerExpand(qint64 nViewIndex, bool bExpand)
         m_pViewSplitter->hide();
         layout->addWidget(pane, 0, 0);
         pane->show();
+        // A surface moved to another parent shows nothing until it is drawn again.
+        refreshView(-1, false, false);
         return;
     }
     if (!m_pExpandedSplitter || layout->indexOf(pane) < 0)
@@ -255,6 +260,7 @@ void CMainWindow::SlotViewerExpand(qint64 nViewIndex, bool bExpand)
     m_pExpandedSplitter = nullptr;
     layout->addWidget(m_pViewSplitter, 0, 0);
     m_pViewSplitter->show();
+    refreshView(-1, false, false);
 }
 
 void CMainWindow::SlotViewerClose(qint64 nViewIndex)

@@ -20,6 +20,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QIODevice>
 #include <QProcess>
 #include <QSet>
@@ -1222,8 +1223,19 @@ void ISimulation::createSelectable(qint64 viewId, qint64 sourceViewId)
     for (ISelectable* selectable : registry->getSelectableList(viewId, m_nId, -1, true)) {
         registry->removeSelectable(selectable, true);
     }
+    QHash<ISelectable*, ISelectable*> copies;
     for (ISelectable* selectable : registry->getSelectableList(sourceViewId, m_nId, -1, true)) {
-        selectable->createDuplicate(viewId, selectable->getItemId());
+        if (ISelectable* copy = selectable->createDuplicate(viewId, selectable->getItemId())) {
+            copies.insert(selectable, copy);
+        }
+    }
+    // The copies hang in the view's tree as their originals do (a block's
+    // faces under the block), so that what a parent draws counts its children.
+    for (auto it = copies.cbegin(); it != copies.cend(); ++it) {
+        ISelectable* parent = copies.value(it.key()->getParent());
+        if (parent && it.value()->getParent() != parent) {
+            parent->addChild(it.value(), it.key()->getIsAttachedToParent());
+        }
     }
     for (CItem* item : qAsConst(m_itemList)) {
         item->connectParentChildSelectable(viewId);

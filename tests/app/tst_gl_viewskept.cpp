@@ -10,23 +10,29 @@
 // and the view shows what it showed before (pictures compared). A
 // coordinate surface across a translated block is cut again at once: the
 // picture is the one its distance typed again gives (reference image).
+#include "app/itempanel.h"
 #include "app/mainwindow.h"
 #include "app/startup.h"
+#include "dialogs/treewidget.h"
 #include "docks/coordinatesurfacedatadock.h"
 #include "docks/translatedatadock.h"
 #include "modules/plot3d/block.h"
 #include "modules/plot3d/plot3dsimulation.h"
 #include "selectables/isosurfaceselectable.h"
 #include "selectables/selectablemanager.h"
+#include "simulation/displaystate/displaystatefile.h"
 #include "simulation/simulationmanager.h"
 #include "support/menuaction.h"
 #include "support/caseviewfixture.h"
+#include "support/windowfixture.h"
 #include "support/modalsteps.h"
 #include "support/widgetimage.h"
 #include "views/oglviewer.h"
 #include "views/opengldrawer.h"
 
 #include <QAbstractButton>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -35,6 +41,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QToolBar>
 #include <QtTest>
 
 #include <memory>
@@ -211,6 +218,51 @@ class TestGlViewsKept : public QObject
         QTest::mouseClick(dock->m_pApplyB, Qt::LeftButton);
         QTest::qWait(200);
         return !dock->isVisible();
+    }
+
+    QLineEdit* scalarEdit() const
+    {
+        auto* bar = m_window->findChild<QToolBar*>(QStringLiteral("AnalyzeToolbar"));
+        for (QAction* action : bar ? bar->actions() : QList<QAction*>())
+            if (auto* edit = qobject_cast<QLineEdit*>(bar->widgetForAction(action)))
+                return edit;
+        return nullptr;
+    }
+
+    // The selection coloured by the scalar typed in the tool bar.
+    void typeScalar(const QString& name)
+    {
+        QLineEdit* scalar = scalarEdit();
+        QVERIFY(scalar);
+        scalar->setFocus();
+        scalar->selectAll();
+        QTest::keyClicks(scalar, name);
+        QTest::keyClick(scalar, Qt::Key_Return);
+    }
+
+    // The labels of the category tree of the case's panel in the view.
+    QStringList categoryLabels(qint64 view, qint64 simulationId) const
+    {
+        QStringList texts;
+        auto* panel = dynamic_cast<CItemPanel*>(SimulationManager()->getItemPanel(view, simulationId));
+        for (int i = 0; panel && i < panel->m_pCategoryTreeList->topLevelItemCount(); ++i)
+            texts << panel->m_pCategoryTreeList->topLevelItem(i)->text(0);
+        return texts;
+    }
+
+    // What the X server shows of the window, as a user sees it (a grab of
+    // the widgets would draw the views afresh), once it has settled.
+    QImage screenPicture() const
+    {
+        QImage last;
+        for (int n = 0; n < 30; ++n) {
+            QTest::qWait(100);
+            const QImage now = QGuiApplication::primaryScreen()->grabWindow(m_window->winId()).toImage();
+            if (now == last)
+                break;
+            last = now;
+        }
+        return last;
     }
 
     void pressCtrlZ()
@@ -416,6 +468,40 @@ private slots:
             checkWidgetImage(moved, QStringLiteral("app"), QStringLiteral("coordinate_cut_translated"), 2, 0);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
         QCOMPARE(differingPixels(moved, typed), 0);
+    }
+
+    // Split > Copy of a pane whose walls are coloured by Cp with the legend
+    // shown: the copy draws the legend as the first pane does (its patch's
+    // name under the title) and its tree counts the blocks it draws (window
+    // picture). Its Maximize button shows the pane drawn, not black, and so
+    // does un-maximizing (screen pictures).
+    void copyShowsTheLegendAndCounts()
+    {
+        CPlot3DSimulation* simulation = openSample();
+        QVERIFY(simulation);
+        const qint64 view = m_window->getActiveViewId();
+        const QVector<ISelectable*> walls = SelectableManager()->getSelectableList(view, simulation->getId(), 128, false);
+        SelectableManager()->selectOnly(view, simulation->getId(), walls);
+        typeScalar(QStringLiteral("Cp"));
+        windowAction(*m_window, QStringLiteral("Show / Hide Legend"))->trigger();
+        SelectableManager()->selectOnly(view, simulation->getId(), QVector<ISelectable*>());
+        const QStringList counted = categoryLabels(view, simulation->getId());
+        QCOMPARE(counted.value(0), QStringLiteral("Blocks (4 / 4)"));
+
+        QVERIFY(splitCopy(1));
+        QCOMPARE(categoryLabels(m_window->getActiveViewId(), simulation->getId()), counted);
+        QString failure = checkWidgetImage(settledGrab(m_window), QStringLiteral("app"),
+                                           QStringLiteral("copy_legend_window"), 24, 400);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+
+        auto* expand = pane(2)->findChild<QAbstractButton*>(QStringLiteral("m_pExpandViewB"));
+        QVERIFY(expand);
+        QTest::mouseClick(expand, Qt::LeftButton);
+        failure = checkWidgetImage(screenPicture(), QStringLiteral("app"), QStringLiteral("copy_maximized_screen"), 24, 400);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QTest::mouseClick(expand, Qt::LeftButton);
+        failure = checkWidgetImage(screenPicture(), QStringLiteral("app"), QStringLiteral("copy_restored_screen"), 24, 400);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
 };
 

@@ -31,3 +31,14 @@ QString CBoundarySurfaceSelectable::getColumnText(qint64 column) const
         return getParameterString(QStringLiteral("Column%1").arg(column), QString());
     return CSurfaceSelectable::getColumnText(column);
 }
+
+ISelectable* CBoundarySurfaceSelectable::createDuplicate(qint64 viewId, qint64 itemId)
+{
+    const Direction_e d = getConstantDirection();
+    auto* duplicate = new CBoundarySurfaceSelectable(getMask(), getSimulationId(), viewId, itemId, d,
+                                                     getConstantValue(d), getIJKMin(), getIJKMax(), true);
+    duplicate->setName(m_name);
+    duplicate->copySelectableData(this);
+    duplicate->loadDispFromByteArray(saveDispToByteArray(), 1.7);
+    return duplicate;
+}

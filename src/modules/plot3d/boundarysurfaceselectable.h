@@ -16,6 +16,8 @@ public:
 
     QString getStatusbarString() const override;
     QString getColumnText(qint64 column) const override;
+    // A boundary patch of the same name in the other view (a Split > Copy).
+    ISelectable* createDuplicate(qint64 viewId, qint64 itemId) override;
 
     void setName(const QString& name) { m_name = name; }
     QString getName() const { return m_name; }
