@@ -27,9 +27,15 @@ is reported as a failure; where the outputs differ by design (Orvel keeps
 three points per triangle where VTK merges them, Orvel joins a seed's two
 halves into one line) both counts are printed. The machine's load average is
 printed before and after: on a shared machine compare runs at the same load.
+The gradient row is what a Plot3D user runs: the document opened from a grid
+and a Q file, its "Vorticity" and "Q-criterion[Q]" over the velocity it
+derives (the momenta over the density), against vtkGradientFilter asked for
+the vorticity and the Q-criterion only of the same momenta over the same
+density (divided in its timed part); both read the files before.
 
   compare_vtk.py --orvel-steps BUILD/bench/orvel_steps [--rounds 9]
                  [--sizes 96,192,256] [--steps grid,gridq,cut,gradient,locate,iso,stream,sweep]
+                 [--gradient-size 192,256]
 
 The files (Plot3D grid and Q files, C binary double, little-endian) are
 written once into --work (default: the temporary folder)."""
@@ -94,6 +100,47 @@ def write_q(path, n):
     os.replace(path + '.part', path)
 
 
+def write_gradient_case(grid_path, q_path, n):
+    """The curved block of the gradient step (multi-block C binary, one
+    block, doubles, I fastest) and its Q file: the density
+    1 + 0.1 sin(3x) cos(2y), the momenta of the velocity
+    (-y + sin z, x + z^2 / 2, 0.3 x y) and the energy at pressure 1/1.4."""
+    points = n ** 3
+    header = np.array([1, n, n, n], dtype='<i4').tobytes()
+    if os.path.exists(grid_path) and os.path.getsize(grid_path) == 16 + 24 * points \
+            and os.path.exists(q_path) and os.path.getsize(q_path) == 48 + 40 * points:
+        return
+    h = 1.0 / (n - 1)
+    j, i = np.meshgrid(np.arange(n, dtype=np.float64), np.arange(n, dtype=np.float64), indexing='ij')
+    i, j = i.ravel(), j.ravel()
+
+    def plane(k):
+        x = i * h + 0.15 * np.sin(2 * j * h)
+        y = j * h + 0.1 * (i * h) ** 2
+        z = k * h + 0.05 * i * j * h * h
+        return x, y, z
+
+    def flow(k):
+        x, y, z = plane(k)
+        rho = 1.0 + 0.1 * np.sin(3.0 * x) * np.cos(2.0 * y)
+        u, v, w = -y + np.sin(z), x + 0.5 * z * z, 0.3 * x * y
+        return rho, rho * u, rho * v, rho * w, 1.0 / (1.4 * 0.4) + 0.5 * rho * (u * u + v * v + w * w)
+
+    with open(grid_path + '.part', 'wb') as out:
+        out.write(header)
+        for axis in range(3):
+            for k in range(n):
+                out.write(plane(k)[axis].astype('<f8').tobytes())
+    with open(q_path + '.part', 'wb') as out:
+        out.write(header)
+        out.write(np.array([0.8, 2.0, 1.0e6, 0.0], dtype='<f8').tobytes())
+        for a in range(5):
+            for k in range(n):
+                out.write(flow(k)[a].astype('<f8').tobytes())
+    os.replace(grid_path + '.part', grid_path)
+    os.replace(q_path + '.part', q_path)
+
+
 def write_points(path, count):
     if os.path.exists(path) and os.path.getsize(path) == 24 * count:
         return
@@ -154,7 +201,7 @@ def main():
     parser.add_argument('--sizes', default='96,192,256', help='block sizes of the read steps')
     parser.add_argument('--steps', default='grid,gridq,cut,gradient,locate,iso,stream,sweep')
     parser.add_argument('--cut-size', type=int, default=192)
-    parser.add_argument('--gradient-size', type=int, default=192)
+    parser.add_argument('--gradient-size', default='192', help='block sizes of the gradient step, comma-separated')
     parser.add_argument('--locate-size', type=int, default=192)
     parser.add_argument('--locate-points', type=int, default=1000000)
     parser.add_argument('--iso-size', type=int, default=192)
@@ -189,8 +236,12 @@ def main():
         cases.append(('cut %d^3' % args.cut_size, 'cut', ['cut', str(args.cut_size), str(args.repeats)],
                       [('first', 'cut first'), ('repeat', 'cut repeat')], []))
     if 'gradient' in steps:
-        cases.append(('vorticity+Q %d^3' % args.gradient_size, 'gradient',
-                      ['gradient', str(args.gradient_size)], [('gradient', 'gradient')], []))
+        for n in [int(s) for s in str(args.gradient_size).split(',')]:
+            grid = os.path.join(args.work, 'orvel_compare_gradient_%d.x' % n)
+            q = os.path.join(args.work, 'orvel_compare_gradient_%d.q' % n)
+            write_gradient_case(grid, q, n)
+            cases.append(('vorticity+Q of a Q file %d^3' % n, 'gradient', ['gradient', grid, q, str(n)],
+                          [('gradient', 'gradient')], []))
     if 'locate' in steps:
         points = os.path.join(args.work, 'orvel_compare_points_%d.bin' % args.locate_points)
         write_points(points, args.locate_points)
@@ -224,7 +275,7 @@ def main():
         peaks = {'orvel': [], 'vtk': []}
         cats = []
         floors = []
-        for f in files:
+        for f in files + (arguments[1:3] if step == 'gradient' else []):
             cat_seconds(f)  # into the page cache
         for r in range(args.rounds):
             order = ['orvel', 'vtk'] if r % 2 == 0 else ['vtk', 'orvel']
@@ -272,7 +323,7 @@ def main():
                                                                    at % 4, ours[at], theirs[at]))
             # Four arrays of the block's points kept (the vorticity's three
             # and the Q-criterion), no tensor.
-            kept = 4 * 8 * args.gradient_size ** 3
+            kept = 4 * 8 * int(arguments[3]) ** 3
             if o.get('kept') != kept:
                 failures.append('%s: Orvel kept %r bytes of gradient fields, the two quantities take %d' % (
                     name, o.get('kept'), kept))

@@ -14,9 +14,11 @@
 //                               read each on one thread: what any reader
 //                               of them pays at least
 //   orvel_steps cut N [REPEATS]
-//   orvel_steps gradient N      the variables "Vorticity" and
-//                               "Q-criterion[Q]" of the curved block's
-//                               velocity asked of the solution registry
+//   orvel_steps gradient GRID Q N   the variables "Vorticity" and
+//                               "Q-criterion[Q]" of the Plot3D document
+//                               opened from the files, its velocity U[Q],
+//                               V[Q], W[Q] over the density and momenta,
+//                               asked of the solution registry
 //   orvel_steps locate N POINTS_FILE   the points located among the
 //                               cells of the curved block by the Plot3D
 //                               document's zone hit test, one after
@@ -334,104 +336,56 @@ int cut(int n, int repeats)
     return 0;
 }
 
-// The structured document of the gradient step, which derives the
-// velocity-gradient quantities as the solver documents do.
-class CGradientSimulation : public CTestSimulation
+// The Plot3D document of the curved block read from its grid and Q files,
+// as File > Open reads a Plot3D case: its block item, its grid and the
+// velocity's formulas U[Q], V[Q], W[Q] over the Q file's density and
+// momenta; null when the files cannot be read.
+CPlot3DSimulation* openPlot3DBlock(qint64 view, const QString& gridPath, const QString& qPath)
 {
-public:
-    bool getIsGradientAvailable() const override { return true; }
-};
-
-bool writeDoubles(QFile& file, const std::vector<double>& values)
-{
-    const qint64 bytes = qint64(values.size() * sizeof(double));
-    return file.write(reinterpret_cast<const char*>(values.data()), bytes) == bytes;
+    auto* simulation = new CPlot3DSimulation;
+    SimulationManager()->addSimulation(simulation, view);
+    CDataPack grid = CMisc::getFileInfo(gridPath);
+    grid.setParameter(QStringLiteral("FileIndexList"), QVector<long long>{0}, QVector<long long>());
+    if (!simulation->updateComputationalData(grid, CMisc::getFileInfo(qPath), {}, false, false))
+        return nullptr;
+    return simulation;
 }
 
-// The curved block of bench_gradients (and of bench/vtk_steps.py) as a
-// Plot3D grid file, its velocity as a function file of three variables
-// (C binary doubles, one block).
-bool writeGradientBlock(int n, const QString& gridPath, const QString& velocityPath)
-{
-    const size_t points = size_t(n) * n * n;
-    std::vector<double> xyz[3], uvw[3];
-    for (int a = 0; a < 3; ++a) {
-        xyz[a].reserve(points);
-        uvw[a].reserve(points);
-    }
-    const double h = 1.0 / (n - 1);
-    for (int k = 0; k < n; ++k)
-        for (int j = 0; j < n; ++j)
-            for (int i = 0; i < n; ++i) {
-                const double px = i * h + 0.15 * std::sin(2 * j * h);
-                const double py = j * h + 0.1 * (i * h) * (i * h);
-                const double pz = k * h + 0.05 * i * j * h * h;
-                xyz[0].push_back(px);
-                xyz[1].push_back(py);
-                xyz[2].push_back(pz);
-                uvw[0].push_back(-py + std::sin(pz));
-                uvw[1].push_back(px + 0.5 * pz * pz);
-                uvw[2].push_back(0.3 * px * py);
-            }
-    QFile grid(gridPath), velocity(velocityPath);
-    if (!grid.open(QIODevice::WriteOnly) || !velocity.open(QIODevice::WriteOnly))
-        return false;
-    const int32_t gridHeader[4] = {1, n, n, n};
-    const int32_t functionHeader[5] = {1, n, n, n, 3};
-    grid.write(reinterpret_cast<const char*>(gridHeader), sizeof(gridHeader));
-    velocity.write(reinterpret_cast<const char*>(functionHeader), sizeof(functionHeader));
-    for (int a = 0; a < 3; ++a)
-        if (!writeDoubles(grid, xyz[a]) || !writeDoubles(velocity, uvw[a]))
-            return false;
-    return true;
-}
-
-// The vorticity and the Q-criterion of the curved block, asked for as the
-// window asks for a variable's values: the document's velocity-gradient
-// variables ("Vorticity", "Q-criterion[Q]", made as a solver document
-// makes them over its stored velocity) asked of the solution registry for
-// the block, each solution's values computed from the tensors streamed and
-// kept (four arrays), no tensor kept. The grid and the velocity are read
-// before the timed part, as VTK's side builds them in memory before its own.
-int gradient(int n)
+// The vorticity and the Q-criterion of a Plot3D case, asked for as the
+// window asks for a variable's values: the document opened from the grid and
+// Q file as File > Open reads them, its velocity the formulas U[Q], V[Q],
+// W[Q] over the Q file's density and momenta, and its velocity-gradient
+// variables "Vorticity" and "Q-criterion[Q]" made over that velocity; the
+// two solutions asked of the solution registry for the block, each
+// computed from the velocity derived whole and the tensors streamed, and
+// kept (four arrays), no tensor kept. The grid and the Q file are read
+// before the timed part, as VTK's side reads them before its own.
+int gradient(const char* gridFile, const char* qFile, int n)
 {
     constexpr qint64 view = 1;
-    QTemporaryDir dir;
-    installDataServices();
-    auto* simulation = new CGradientSimulation;
-    SimulationManager()->addSimulation(simulation, view);
-    const qint64 id = simulation->getId();
-    const qint64 zone = simulation->createItem(CTestBlockItem::kType, 0, false, -1, -1, 0);
-    simulation->getItem(zone, -1)->setDimension(IVector3D(n, n, n));
-    simulation->getItem(zone, -1)->setGridType(1);
-    const QString gridPath = dir.filePath(QStringLiteral("block.xyz"));
-    const QString velocityPath = dir.filePath(QStringLiteral("block.f"));
-    if (!writeGradientBlock(n, gridPath, velocityPath))
+    CPlot3DSimulation* simulation =
+        openPlot3DBlock(view, QString::fromLocal8Bit(gridFile), QString::fromLocal8Bit(qFile));
+    CItem* block = simulation ? simulation->getItemList(0).value(0) : nullptr;
+    if (!block)
         return 1;
+    const qint64 id = simulation->getId();
+    const qint64 zone = block->getItemId();
     const IVector3D dim(n, n, n), first(1, 1, 1);
-    GridManager()->addGrid(id, zone, 0, gridPath, 0, -1.0, dim, first);
-    const char* names[3] = {"U", "V", "W"};
-    long long velocity[3];
+    IGrid* grid = GridManager()->getGrid(id, zone, -1, -1.0);
+    if (!grid)
+        return 1;
+    grid->getP(qint64(0));
+    // The Q file's density and momenta read now, and held (one use) to the
+    // end of the step.
     QVector<ISolution*> held;
-    for (int slot = 0; slot < 3; ++slot) {
-        auto* v = new IVariable(id, true);
-        v->setName(QString::fromLatin1(names[slot]));
-        v->setPosition(POSITION_NODES);
-        v->setIsUserDefined(false);
-        velocity[slot] = v->getId();
-        SolutionManager()->addSolution(id, zone, v->getId(), velocityPath, 0, slot, -1.0, dim, first, false);
-        // Read now, and held (one use) to the end of the step.
-        ISolution* solution = SolutionManager()->getSolution(v->getId(), id, zone, -1.0, first, dim);
+    for (const char* name : {"R", "RU", "RV", "RW"}) {
+        const long long variable = VariableManager()->searchVariable(id, QString::fromLatin1(name), POSITION_NODES);
+        ISolution* solution = SolutionManager()->getSolution(variable, id, zone, -1.0, first, dim);
         if (!solution)
             return 1;
         solution->getScalar(0LL);
         held << solution;
     }
-    IGrid* grid = GridManager()->getGrid(id, zone, -1, -1.0);
-    if (!grid)
-        return 1;
-    grid->getP(qint64(0));
-    simulation->createGradientScalarVariables(QString(), POSITION_NODES, IVector3D(velocity[0], velocity[1], velocity[2]));
     const long long vorticityId = VariableManager()->searchVariable(id, QStringLiteral("Vorticity"), POSITION_NODES);
     const long long qId = VariableManager()->searchVariable(id, QStringLiteral("Q-criterion[Q]"), POSITION_NODES);
     if (vorticityId < 0 || qId < 0)
@@ -469,21 +423,6 @@ int gradient(int n)
     GradientFieldCache().clear();
     CTestSimulation::removeAllViews();
     return 0;
-}
-
-// The Plot3D document of the curved block read from its grid and Q files,
-// as File > Open reads a Plot3D case: its block item, its grid and the
-// velocity's formulas U[Q], V[Q], W[Q] over the Q file's density and
-// momenta; null when the files cannot be read.
-CPlot3DSimulation* openPlot3DBlock(qint64 view, const QString& gridPath, const QString& qPath)
-{
-    auto* simulation = new CPlot3DSimulation;
-    SimulationManager()->addSimulation(simulation, view);
-    CDataPack grid = CMisc::getFileInfo(gridPath);
-    grid.setParameter(QStringLiteral("FileIndexList"), QVector<long long>{0}, QVector<long long>());
-    if (!simulation->updateComputationalData(grid, CMisc::getFileInfo(qPath), {}, false, false))
-        return nullptr;
-    return simulation;
 }
 
 // The points of POINTS_FILE located among the cells of the curved block by
@@ -792,8 +731,8 @@ int main(int argc, char** argv)
         rc = readFloor(argc - 2, argv + 2);
     else if (!std::strcmp(step, "cut"))
         rc = cut(std::atoi(argv[2]), argc > 3 ? std::atoi(argv[3]) : 5);
-    else if (!std::strcmp(step, "gradient"))
-        rc = gradient(std::atoi(argv[2]));
+    else if (!std::strcmp(step, "gradient") && argc == 5)
+        rc = gradient(argv[2], argv[3], std::atoi(argv[4]));
     else if (!std::strcmp(step, "locate") && argc == 4)
         rc = locate(std::atoi(argv[2]), argv[3]);
     else if (!std::strcmp(step, "stream") && argc >= 4)

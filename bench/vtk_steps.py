@@ -8,8 +8,9 @@ the timed part excluded) and what it produced.
   vtk_steps.py gridq GRID Q N
   vtk_steps.py cut N [REPEATS]       first a one-off vtkCutter, then a kept
                                      vtkPlaneCutter cutting again
-  vtk_steps.py gradient N           vtkGradientFilter asked for the
-                                     vorticity and the Q-criterion only
+  vtk_steps.py gradient GRID Q N    vtkGradientFilter asked for the
+                                     vorticity and the Q-criterion only of
+                                     the momenta over the density
   vtk_steps.py locate N POINTS_FILE
   vtk_steps.py iso N VALUE [REPEATS]
   vtk_steps.py stream N SEEDS [REPEATS [STEP]]
@@ -174,25 +175,29 @@ def cut(n, repeats):
     return result
 
 
-def gradient(n):
-    h = 1.0 / (n - 1)
-    k, j, i = np.meshgrid(np.arange(n), np.arange(n), np.arange(n), indexing='ij')
-    i, j, k = (a.ravel().astype(np.float64) for a in (i, j, k))
-    x = i * h + 0.15 * np.sin(2 * j * h)
-    y = j * h + 0.1 * (i * h) ** 2
-    z = k * h + 0.05 * i * j * h * h
-    points = vtk.vtkPoints()
-    points.SetData(numpy_support.numpy_to_vtk(np.ascontiguousarray(np.column_stack((x, y, z))), deep=1))
+def gradient(grid_path, q_path, n):
+    """The vorticity and the Q-criterion of the Plot3D case's velocity: the
+    grid and the Q file (multi-block C binary, one block, doubles) read
+    before the timed part, the velocity worked out in it from the momenta
+    and the density, as Orvel's side derives it."""
+    points = n ** 3
+    xyz = np.fromfile(grid_path, '<f8', 3 * points, offset=16).reshape(3, points)
+    q = np.fromfile(q_path, '<f8', 4 * points, offset=48).reshape(4, points)
+    vtk_points = vtk.vtkPoints()
+    vtk_points.SetData(numpy_support.numpy_to_vtk(np.ascontiguousarray(xyz.T), deep=1))
+    del xyz
     grid = vtk.vtkStructuredGrid()
     grid.SetDimensions(n, n, n)
-    grid.SetPoints(points)
-    velocity = numpy_support.numpy_to_vtk(
-        np.ascontiguousarray(np.column_stack((-y + np.sin(z), x + 0.5 * z * z, 0.3 * x * y))), deep=1)
-    velocity.SetName('velocity')
-    grid.GetPointData().AddArray(velocity)
+    grid.SetPoints(vtk_points)
+    rho = np.ascontiguousarray(q[0])
+    momentum = np.ascontiguousarray(q[1:4].T)
+    del q
     # Asked for the vorticity and the Q-criterion only: the gradient itself
     # is not kept (as Orvel's side keeps no tensor).
     meter = Meter()
+    velocity = numpy_support.numpy_to_vtk(momentum / rho[:, None], deep=1)
+    velocity.SetName('velocity')
+    grid.GetPointData().AddArray(velocity)
     filt = vtk.vtkGradientFilter()
     filt.SetInputData(grid)
     filt.SetInputArrayToProcess(0, 0, 0, vtk.vtkDataObject.FIELD_ASSOCIATION_POINTS, 'velocity')
@@ -389,7 +394,7 @@ def main():
     elif step == 'cut':
         result = cut(int(sys.argv[2]), int(sys.argv[3]) if len(sys.argv) > 3 else 5)
     elif step == 'gradient':
-        result = gradient(int(sys.argv[2]))
+        result = gradient(sys.argv[2], sys.argv[3], int(sys.argv[4]))
     elif step == 'locate':
         result = locate(int(sys.argv[2]), sys.argv[3])
     elif step == 'stream':

@@ -22,6 +22,61 @@ inline double sumOfSquares(const double* x, int n)
     return sum;
 }
 
+// out[q] = op(a, b) at count points, each operand an array of the points'
+// values or one constant.
+template <class Op>
+void overArrays(const double* a, double ca, const double* b, double cb, qint64 count, double* out, Op op)
+{
+    if (a && b) {
+        for (qint64 q = 0; q < count; ++q)
+            out[q] = op(a[q], b[q]);
+    } else if (a) {
+        for (qint64 q = 0; q < count; ++q)
+            out[q] = op(a[q], cb);
+    } else if (b) {
+        for (qint64 q = 0; q < count; ++q)
+            out[q] = op(ca, b[q]);
+    } else {
+        const double value = op(ca, cb);
+        for (qint64 q = 0; q < count; ++q)
+            out[q] = value;
+    }
+}
+
+// A formula of a single scalar sum, difference, product or quotient of names
+// and constants (the velocity over the density, U = RU / R) run as one loop
+// over the arrays, the same operation point by point without the
+// interpreter's steps; false for any other formula. v holds the slots.
+bool runSingleOperation(const SFieldExprNode& node, const double* v, int nameCount, const double* const* names,
+                        qint64 count, double* out)
+{
+    if (node.count != 1 || node.a < 0 || node.b < 0)
+        return false;
+    const auto operand = [&](int slot, double& constant) -> const double* {
+        constant = v[slot];
+        return slot < 3 * nameCount ? names[slot / 3] : nullptr;
+    };
+    double ca = 0.0, cb = 0.0;
+    const double* a = operand(node.a, ca);
+    const double* b = operand(node.b, cb);
+    switch (node.kind) {
+    case FieldExprAdd:
+        overArrays(a, ca, b, cb, count, out, [](double x, double y) { return x + y; });
+        return true;
+    case FieldExprSubtract:
+        overArrays(a, ca, b, cb, count, out, [](double x, double y) { return x - y; });
+        return true;
+    case FieldExprScale:
+        overArrays(a, ca, b, cb, count, out, [](double x, double y) { return x * y; });
+        return true;
+    case FieldExprDivide:
+        overArrays(a, ca, b, cb, count, out, [](double x, double y) { return x / y; });
+        return true;
+    default:
+        return false;
+    }
+}
+
 void runNode(const SFieldExprNode& node, double* v)
 {
     const double* a = node.a >= 0 ? v + node.a : nullptr;
@@ -262,6 +317,9 @@ void CFieldExprScratch::evalScalars(int nameCount, const double* const* names, q
     const int nodeCount = nodes.size();
     const double* r = v + m_expression->getResultSlot();
     const int rank = m_expression->getResultRank();
+    if (nodeCount == 1 && rank == 0 && node[0].result == m_expression->getResultSlot()
+        && runSingleOperation(node[0], v, nameCount, names, count, out))
+        return;
     for (qint64 q = 0; q < count; ++q) {
         for (int p = 0; p < nameCount; ++p)
             v[3 * p] = v[3 * p + 1] = v[3 * p + 2] = names[p][q];

@@ -2,6 +2,7 @@
 // dirty fields and the byte account kept with the memory manager.
 #include "variables/gradientfieldentry.h"
 
+#include "variables/formulaboxevaluator.h"
 #include "variables/gradientfieldcache.h"
 #include "variables/gradientquantityfield.h"
 #include "variables/internal/pointchunks.h"
@@ -55,6 +56,7 @@ public:
     CInputs& operator=(const CInputs&) = delete;
     ~CInputs()
     {
+        formers.clear();  // before the solutions whose parents they hold
         holds.clear();  // before the solutions they pin
         for (ISolution* solution : solutions)
             solution->Dispose();
@@ -74,6 +76,10 @@ public:
     const double* xyz[3] = {nullptr, nullptr, nullptr};
     std::vector<const double*> components;
     SNodeAdjacencyRef adjacency;
+    // Formula components of a block formed plane by plane as the pass goes
+    // (no array of their values), by their evaluators.
+    SPlaneFormedComponents formed;
+    std::vector<std::unique_ptr<CFormulaBoxEvaluator>> formers;
     // What the arrays above point into.
     std::vector<Values> owned;
     std::vector<CHeldSolutionValues> holds;
@@ -294,6 +300,14 @@ std::unique_ptr<CGradientFieldEntry::CInputs> CGradientFieldEntry::gatherInputs(
     }
 
     inputs->components.assign(size_t(m), nullptr);
+    inputs->formers.resize(size_t(m));
+    // A quantity's pass over a volume forms a formula's values a few planes
+    // at a time instead of reading an array of the whole block (the
+    // velocity over the Q file's density and momenta, U = RU / R and so on:
+    // three such arrays, each page of them written fresh, cost the pass more
+    // than its own work).
+    const bool formsPlanes = !m_key.keepsDerivatives() && !inputs->unstructured && m <= 3 && d.x >= 2 && d.y >= 2
+                             && d.z >= 2;
     bool anyValues = false;
     for (int c = 0; c < m; ++c) {
         ISolution* solution = componentSolution(m_key.componentIds[c], m_key);
@@ -345,10 +359,24 @@ std::unique_ptr<CGradientFieldEntry::CInputs> CGradientFieldEntry::gatherInputs(
                 }
             }
         }
+        auto* formula = structured && count == n ? dynamic_cast<CSolutionVariable*>(solution) : nullptr;
+        if (formula && formsPlanes) {
+            auto evaluator = std::make_unique<CFormulaBoxEvaluator>();
+            bool bound = false;
+            try {
+                bound = evaluator->bind(formula, false) && evaluator->getDimension() == d;
+            } catch (const std::bad_alloc&) {
+                bound = false;
+            }
+            if (bound) {
+                inputs->formed.formed[c] = true;
+                inputs->formers[size_t(c)] = std::move(evaluator);
+                continue;
+            }
+        }
         Values values = allocateValues(n);
         if (!values)
             return nullptr;
-        auto* formula = structured && count == n ? dynamic_cast<CSolutionVariable*>(solution) : nullptr;
         if (!formula || !formula->evaluateBox(values.get())) {
             for (qint64 p = 0; p < n; ++p)
                 values.get()[p] = solution->getScalar(p);
@@ -358,6 +386,15 @@ std::unique_ptr<CGradientFieldEntry::CInputs> CGradientFieldEntry::gatherInputs(
     }
     if (!anyValues)
         return nullptr;
+    if (inputs->formed.formed[0] || inputs->formed.formed[1] || inputs->formed.formed[2]) {
+        const CInputs* owner = inputs.get();
+        inputs->formed.fill = [owner](int component, qint64 kFirst, qint64 kEnd, double* out) {
+            const CFormulaBoxEvaluator& evaluator = *owner->formers[size_t(component)];
+            const IVector3D o = evaluator.getOffset(), e = evaluator.getDimension();
+            evaluator.evaluate(IVector3D(o.x, o.y, o.z + kFirst), IVector3D(o.x + e.x - 1, o.y + e.y - 1, o.z + kEnd - 1),
+                               out, e.x, qint64(e.x) * e.y);
+        };
+    }
     if (inputs->unstructured) {
         inputs->adjacency = NodeAdjacencyCache().get(m_key.simulationId, m_key.itemId, m_key.timeCode, n);
         if (inputs->adjacency.isNull())
@@ -379,7 +416,8 @@ IGradientFieldValues* CGradientFieldEntry::computeFrom(const SGradientFieldKey& 
             inputs.unstructured
                 ? field->computeUnstructured(inputs.n, xyz[0], xyz[1], xyz[2], components, m, inputs.adjacency.offsets,
                                              inputs.adjacency.neighbours, threads, stop)
-                : field->computeStructured(inputs.dimension, xyz[0], xyz[1], xyz[2], components, m, threads, stop);
+                : field->computeStructured(inputs.dimension, xyz[0], xyz[1], xyz[2], components, m, threads, stop,
+                                           inputs.formed.any() ? &inputs.formed : nullptr);
         return computed ? field.release() : nullptr;
     }
     if (inputs.unstructured) {

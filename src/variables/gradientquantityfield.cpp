@@ -84,7 +84,8 @@ CGradientFieldBase::TensorConsumer CGradientQuantityField::writer(const double* 
 
 bool CGradientQuantityField::computeStructured(const IVector3D& dimension, const double* x, const double* y,
                                                const double* z, const double* const* components, int componentCount,
-                                               const SThreads& threads, const std::atomic<bool>* stop)
+                                               const SThreads& threads, const std::atomic<bool>* stop,
+                                               const SPlaneFormedComponents* formed)
 {
     if (dimension.x < 1 || dimension.y < 1 || dimension.z < 1
         || !allocate(qint64(dimension.x) * dimension.y * dimension.z))
@@ -93,7 +94,7 @@ bool CGradientQuantityField::computeStructured(const IVector3D& dimension, const
     for (size_t a = 0; a < m_arrays.size(); ++a)
         out[a] = m_arrays[a];
     if (!CStructuredGradientField::computeQuantity(m_kind, dimension, x, y, z, components, componentCount, threads,
-                                                   out, stop)) {
+                                                   out, stop, formed)) {
         free();
         return false;
     }

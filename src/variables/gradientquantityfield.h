@@ -15,6 +15,8 @@
 #include <cmath>
 #include <vector>
 
+struct SPlaneFormedComponents;
+
 class CGradientQuantityField : public IGradientFieldValues
 {
 public:
@@ -31,9 +33,11 @@ public:
     // components; the helicity kinds read their values as the velocity).
     // False, holding nothing, where those fail, when memory runs out, or
     // when stop was set before the pass ended.
+    // Components the formed list marks are formed as the pass goes (see
+    // CStructuredGradientField::computeQuantity).
     bool computeStructured(const IVector3D& dimension, const double* x, const double* y, const double* z,
                            const double* const* components, int componentCount, const SThreads& threads,
-                           const std::atomic<bool>* stop = nullptr);
+                           const std::atomic<bool>* stop = nullptr, const SPlaneFormedComponents* formed = nullptr);
     bool computeUnstructured(qint64 nodeCount, const double* x, const double* y, const double* z,
                              const double* const* components, int componentCount, const qint64* offsets,
                              const qint64* neighbours, const SThreads& threads,

@@ -6,11 +6,13 @@
 #include "variables/internal/pointchunks.h"
 #include "variables/internal/tensorquantities.h"
 
+#include "core/largearray.h"
 #include "core/workerthreads.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #if defined(__x86_64__) && (defined(__clang__) || defined(__GNUC__))
@@ -661,6 +663,73 @@ void forEachRun(const IVector3D& dimension, Shape_e shape, const CGradientFieldB
     });
 }
 
+// As forEachRun for a volume, with the formed components made as the pass
+// goes: each thread takes the next piece of at most kFormedPlanes planes,
+// forms the components' values of those planes and the planes either side
+// into a scratch of its own (reused piece after piece), and hands work the
+// component arrays to read them through, laid out as whole arrays would be
+// over those planes. False when a scratch cannot be had.
+template <class Work>
+bool forEachFormedRun(const IVector3D& dimension, const CGradientFieldBase::SThreads& threads,
+                      const double* const* components, int m, const SPlaneFormedComponents& formed,
+                      const std::atomic<bool>* stop, Work work)
+{
+    const qint64 run = CGradientFieldBase::kTensorRun;
+    const qint64 ni = dimension.x, nj = dimension.y, nk = dimension.z, plane = ni * nj;
+    const qint64 bandBytes = 512 * 1024;
+    const qint64 band = std::max<qint64>(1, std::min<qint64>(nj, bandBytes / (6 * 3 * 8 * ni)));
+    int formedCount = 0;
+    for (int c = 0; c < m; ++c)
+        formedCount += formed.formed[c] ? 1 : 0;
+    const int shares = std::max<int>(
+        1, PointChunks::plan(nk, threads.count, std::max<qint64>(1, kMinChunk / plane), threads.anyThread).size());
+    const qint64 pieces =
+        std::min<qint64>(nk, std::max<qint64>(4 * qint64(shares), (nk + CStructuredGradientField::kFormedPlanes - 1)
+                                                                       / CStructuredGradientField::kFormedPlanes));
+    // The planes of the largest piece and the one either side.
+    const qint64 held = (nk + pieces - 1) / pieces + 2;
+    std::atomic<qint64> next{0};
+    std::atomic<bool> failed{false};
+    const auto share = [&](int) {
+        const std::unique_ptr<double, void (*)(void*)> scratch(
+            CLargeArray::allocate<double>(held * plane * formedCount), &CLargeArray::release);
+        if (!scratch) {
+            failed = true;
+            return;
+        }
+        for (qint64 piece = next++; piece < pieces; piece = next++) {
+            if (failed.load(std::memory_order_relaxed) || (stop && stop->load(std::memory_order_relaxed)))
+                return;
+            const qint64 k0 = nk * piece / pieces, k1 = nk * (piece + 1) / pieces;
+            const qint64 kFirst = std::max<qint64>(0, k0 - 1), kEnd = std::min<qint64>(nk, k1 + 1);
+            const double* arrays[3] = {nullptr, nullptr, nullptr};
+            int f = 0;
+            for (int c = 0; c < m; ++c) {
+                if (!formed.formed[c]) {
+                    arrays[c] = components[c];
+                    continue;
+                }
+                double* at = scratch.get() + f++ * held * plane;
+                formed.fill(c, kFirst, kEnd, at);
+                // Read with the point indices of the whole block.
+                arrays[c] = at - kFirst * plane;
+            }
+            for (qint64 j0 = 0; j0 < nj; j0 += band)
+                for (qint64 k = k0; k < k1; ++k)
+                    for (qint64 j = j0; j < std::min(nj, j0 + band); ++j) {
+                        const qint64 start = (j + k * nj) * ni;
+                        for (qint64 i = 0; i < ni; i += run)
+                            work(start + i, std::min(run, ni - i), arrays);
+                    }
+        }
+    };
+    if (shares < 2)
+        share(0);
+    else
+        CWorkerThreads::run(shares, share);
+    return !failed.load();
+}
+
 bool validInputs(const IVector3D& dimension, const double* x, const double* y, const double* z,
                  const double* const* components, int componentCount)
 {
@@ -689,12 +758,26 @@ bool CStructuredGradientField::computeTensors(const IVector3D& dimension, const 
 bool CStructuredGradientField::computeQuantity(GradientScalarKind_e kind, const IVector3D& dimension, const double* x,
                                                const double* y, const double* z, const double* const* components,
                                                int componentCount, const SThreads& threads, double* const* out,
-                                               const std::atomic<bool>* stop)
+                                               const std::atomic<bool>* stop, const SPlaneFormedComponents* formed)
 {
     if (!validInputs(dimension, x, y, z, components, componentCount) || componentCount > 3)
         return false;
     const Shape_e shape = shapeOf(dimension.x, dimension.y, dimension.z);
     const int arrays = gradientQuantityArrayCount(kind);
+    if (formed && formed->any()) {
+        if (shape != Volume)
+            return false;
+        const bool done = forEachFormedRun(
+            dimension, threads, components, componentCount, *formed, stop,
+            [&](qint64 first, qint64 count, const double* const* values) {
+                double* at[3] = {nullptr, nullptr, nullptr};
+                for (int a = 0; a < arrays; ++a)
+                    at[a] = out[a] + first;
+                quantityRun(kind, dimension, shape, x, y, z, values, componentCount, first, first + count, at,
+                            threadScratch());
+            });
+        return done && !(stop && stop->load());
+    }
     forEachRun(dimension, shape, threads, [&](qint64 first, qint64 count) {
         if (stop && stop->load(std::memory_order_relaxed))
             return;

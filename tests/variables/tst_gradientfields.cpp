@@ -548,6 +548,7 @@ void TestGradientFields::quantitiesAreThoseOfTheStreamedTensors_data()
     QTest::newRow("volume, lambda-2") << volume << int(GradientScalarLambda2);
     QTest::newRow("volume, normalized helicity") << volume << int(GradientScalarNormalizedHelicity);
     QTest::newRow("one layer, Q-criterion") << plane << int(GradientScalarQCriterion);
+    QTest::newRow("two layers, helicity") << IVector3D(37, 23, 2) << int(GradientScalarHelicity);
 }
 
 // A quantity computed pass by pass without a tensor kept is, bit for bit,
@@ -601,10 +602,45 @@ void TestGradientFields::quantitiesAreThoseOfTheStreamedTensors()
         }
     }
 
+    // Components formed plane by plane as the pass goes (u and w here, v
+    // read from its array) give the same values bit for bit, on one thread
+    // or several; a block of one layer takes none.
+    SPlaneFormedComponents formed;
+    formed.formed[0] = formed.formed[2] = true;
+    std::atomic<int> outside{0};
+    formed.fill = [&](int c, qint64 kFirst, qint64 kEnd, double* to) {
+        const qint64 plane = qint64(dimension.x) * dimension.y;
+        if (kFirst < 0 || kEnd > dimension.z || kFirst >= kEnd)
+            ++outside;
+        const QVector<double>& from = c == 0 ? u : w;
+        std::copy(from.constData() + kFirst * plane, from.constData() + kEnd * plane, to);
+    };
+    const double* onlyV[3] = {nullptr, v.constData(), nullptr};
+    for (int threads : {1, 3}) {
+        std::vector<std::vector<double>> again(3, std::vector<double>(size_t(n), -1.0));
+        double* into[3] = {again[0].data(), again[1].data(), again[2].data()};
+        const bool computed =
+            CStructuredGradientField::computeQuantity(quantity, dimension, block.x.constData(), block.y.constData(),
+                                                      block.z.constData(), onlyV, 3, {threads, false}, into, nullptr,
+                                                      &formed);
+        QCOMPARE(computed, dimension.z >= 2);
+        if (!computed)
+            continue;
+        QCOMPARE(outside.load(), 0);
+        for (int a = 0; a < gradientQuantityArrayCount(quantity); ++a)
+            for (qint64 p = 0; p < n; ++p)
+                QVERIFY2(same(again[size_t(a)][size_t(p)], values[size_t(a)][size_t(p)]),
+                         qPrintable(QStringLiteral("%1 threads, array %2, point %3").arg(threads).arg(a).arg(p)));
+    }
+
     // A pass told to stop gives up.
     const std::atomic<bool> stop{true};
     QVERIFY(!CStructuredGradientField::computeQuantity(quantity, dimension, block.x.constData(), block.y.constData(),
                                                        block.z.constData(), all, 3, {3, false}, out, &stop));
+    if (dimension.z >= 2)
+        QVERIFY(!CStructuredGradientField::computeQuantity(quantity, dimension, block.x.constData(),
+                                                           block.y.constData(), block.z.constData(), onlyV, 3,
+                                                           {3, false}, out, &stop, &formed));
 }
 
 void TestGradientFields::adjacencyOfCells()
