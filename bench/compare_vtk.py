@@ -15,8 +15,10 @@ outputs of the cut before as its coordinate surface does. Streamlines do
 the same work on both sides: VTK's step is set, once before the rounds, so
 that its lines have about as many points as Orvel's, and its vorticity is
 off (Orvel's lines carry none). The threads column gives the threads each
-side runs on: Orvel's from the process's affinity mask, VTK's from its SMP
-back end, which follows the mask as well. For reads the table also gives `cat` into one
+side runs on: Orvel's from the process's affinity mask (for the location
+rows the threads that ran a millisecond or more in the part, measured by
+their clocks), VTK's from its SMP back end, which follows the mask as well.
+For reads the table also gives `cat` into one
 reused buffer (the page cache's speed) and a plain read of the files' bytes
 into fresh memory, one read a file on one thread (orvel_steps floor): a
 reference, not a floor, as Orvel's reader uses several threads.
@@ -362,10 +364,11 @@ def main():
                                                                                      v['bounds']))
         threads = '%s/%s' % (o.get('threads', '-'), v.get('threads', '-'))
         if step == 'locate':
-            # Orvel's hit tests run one after another, as the program's take
-            # one lock; VTK's locator builds on its SMP threads, its probe
-            # searches on one.
-            threads = {'build': '%s/%s' % (o['threads'], v['threads']), 'search': '%s/1' % o['threads']}
+            # Orvel's: the threads that ran for each part, measured (its hit
+            # tests run one after another, as the program's take one lock);
+            # VTK's locator builds on its SMP threads, its probe searches on
+            # one.
+            threads = {'build': '%s/%s' % (o['build_threads'], v['threads']), 'search': '%s/1' % o['search_threads']}
 
         def med(side, key, field):
             return median([res[key][field] for res in results[side] if key in res and field in res[key]])

@@ -18,10 +18,16 @@ fresh process a round, the two alternating:
   alternating; goal: at most 3 times it;
 - the iso-surface dock's value handle dragged on the 192^3 block: an
   iso-surface made as the module's command makes it, its variable chosen
-  (a stored one, R, and one the Q file's formulas give, M[Q]), then STEPS
-  moves of the handle, each from the move to the swapped frame that shows
-  the new surface; the medians of the steps of each process, goal: at most
-  0.3 s a step.
+  (a stored one, R, one the Q file's formulas give, M[Q], and the
+  Q-criterion of the velocity they give), then STEPS moves of the handle,
+  each from the move to the swapped frame that shows the new surface; the
+  medians of the steps of each process, goal: at most 0.3 s a step; the
+  Q-criterion's surface shown within 0.5 s of the variable chosen.
+
+Every process opens its case from a folder of its own, removed after it (the
+program writes display backups beside a case it opens): a grid and Q file
+linked into it, the sample case copied; a file left beside the benchmark's
+files or in the sample's folder fails the run.
 
 Run it under xvfb-run (the X server, and with it Mesa, is shared by both
 sides) and pinned: xvfb-run -a taskset -c 11-14 compare_window.py ...
@@ -30,7 +36,7 @@ sides) and pinned: xvfb-run -a taskset -c 11-14 compare_window.py ...
                     [--orvel-steps BUILD/bench/orvel_steps]
                     [--sample BUILD/sample/sample.orvel] [--rounds 9] [--ticks 16]
                     [--seeds 100] [--stream-rounds N] [--iso-steps 12]
-                    [--iso-variables R,M[Q]] [--work DIR]
+                    [--iso-variables R,M[Q],Q-criterion[Q]] [--work DIR]
 
 The grid and Q files are written once into --work (default: the temporary
 folder)."""
@@ -86,6 +92,38 @@ def write_block(grid_path, q_path, n):
     os.replace(q_path + '.part', q_path)
 
 
+class FreshCase:
+    """A case opened by one process from a folder of its own, removed after:
+    the program writes display backups beside the case it opens, and none is
+    to stay beside the benchmark's files. A grid and Q file (GRID:Q) are
+    linked into the folder, a saved case's folder is copied."""
+
+    def __init__(self, source):
+        self.source = source
+        self.folder = None
+
+    def __enter__(self):
+        self.folder = tempfile.mkdtemp(prefix='orvel-window-')
+        if ':' in self.source and not self.source.endswith('.orvel'):
+            paths = []
+            for path in self.source.split(':'):
+                link = os.path.join(self.folder, os.path.basename(path))
+                os.symlink(os.path.abspath(path), link)
+                paths.append(link)
+            return ':'.join(paths)
+        copy = os.path.join(self.folder, 'case')
+        shutil.copytree(os.path.dirname(os.path.abspath(self.source)), copy)
+        return os.path.join(copy, os.path.basename(self.source))
+
+    def __exit__(self, *exc):
+        shutil.rmtree(self.folder, ignore_errors=True)
+        return False
+
+
+def listing(folder):
+    return sorted(os.listdir(folder)) if folder and os.path.isdir(folder) else []
+
+
 def run(command):
     process = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
     if process.returncode != 0:
@@ -117,7 +155,7 @@ def main():
     parser.add_argument('--seeds', type=int, default=100)
     parser.add_argument('--stream-rounds', type=int, help='rounds of the streamline rows (default: --rounds)')
     parser.add_argument('--iso-steps', type=int, default=12)
-    parser.add_argument('--iso-variables', default='R,M[Q]')
+    parser.add_argument('--iso-variables', default='R,M[Q],Q-criterion[Q]')
     parser.add_argument('--size', type=int, default=192)
     parser.add_argument('--work', default=tempfile.gettempdir())
     args = parser.parse_args()
@@ -129,9 +167,12 @@ def main():
     q = os.path.join(args.work, 'window%d.q' % args.size)
     write_block(grid, q, args.size)
 
+    sample_folder = os.path.dirname(os.path.abspath(args.sample)) if args.sample else None
+    before = {args.work: listing(args.work), sample_folder: listing(sample_folder)}
     orvel, vtk, layer = [], [], []
     for _ in range(args.rounds):
-        row = run([args.orvel_window, 'sweep', grid, q, str(args.ticks)])
+        with FreshCase(grid + ':' + q) as files:
+            row = run([args.orvel_window, 'sweep'] + files.split(':') + [str(args.ticks)])
         orvel.append(row)
         peer = [PYTHON, os.path.join(HERE, 'vtk_window.py'), grid, str(row['width']), str(row['height'])]
         peer += ['%.17g' % c for c in row['normal']] + ['%.17g' % o for o in row['offsets']]
@@ -164,10 +205,7 @@ def main():
 
     cases = [('%d^3 block' % args.size, grid + ':' + q)]
     if args.sample:
-        # The program writes backups beside a case it opens: a copy is opened.
-        copy = os.path.join(args.work, 'window-sample')
-        shutil.copytree(os.path.dirname(os.path.abspath(args.sample)), copy, dirs_exist_ok=True)
-        cases.insert(0, ('sample case', os.path.join(copy, os.path.basename(args.sample))))
+        cases.insert(0, ('sample case', os.path.abspath(args.sample)))
     stream_rounds = args.stream_rounds or args.rounds
     print('streamline dock Integrate of %d lines, ms (medians of %d fresh processes)' % (args.seeds, stream_rounds))
     print('%-12s %8s %8s %8s %8s %8s %9s' % ('case', 'first', 'repeat', 'trace1', 'trace', 'ratio', 'points'))
@@ -180,9 +218,11 @@ def main():
             order = ['window', 'tracer'] if r % 2 == 0 else ['tracer', 'window']
             for side in order:
                 if side == 'window':
-                    rows.append(run([args.orvel_window, 'stream', source, str(args.seeds), '4']))
+                    with FreshCase(source) as opened:
+                        rows.append(run([args.orvel_window, 'stream', opened, str(args.seeds), '4']))
                 elif source == grid + ':' + q:
-                    fresh.append(run([args.orvel_window, 'trace', source, str(args.seeds), '4']))
+                    with FreshCase(source) as opened:
+                        fresh.append(run([args.orvel_window, 'trace', opened, str(args.seeds), '4']))
         first, repeat = med(rows, 'first'), med(rows, 'repeat')
         trace_first, trace = med(rows, 'trace first'), med(rows, 'trace')
         print('%-12s %s %s %s %s %8.2f %9d' % (name, ms(first), ms(repeat), ms(trace_first), ms(trace),
@@ -201,17 +241,28 @@ def main():
     if variables:
         print('iso-surface dock: %d moves of the value handle on the %d^3 block, ms (medians of %d fresh processes, '
               'alternating)' % (args.iso_steps, args.size, args.rounds))
-        print('%-10s %10s %8s %8s %10s' % ('variable', 'made+set', 'step', 'slowest', 'goal'))
+        print('%-14s %10s %8s %8s %10s %12s' % ('variable', 'made+set', 'step', 'slowest', 'goal', 'made goal'))
         isos = {v: [] for v in variables}
         for r in range(args.rounds):
             for v in (variables if r % 2 == 0 else variables[::-1]):
-                isos[v].append(run([args.orvel_window, 'iso', grid + ':' + q, str(args.iso_steps), v]))
+                with FreshCase(grid + ':' + q) as opened:
+                    isos[v].append(run([args.orvel_window, 'iso', opened, str(args.iso_steps), v]))
         for v in variables:
             step = med(isos[v], 'step')
-            print('%-10s %s %s %s %10s' % (v, ms(med(isos[v], 'first')), ms(step), ms(med(isos[v], 'slowest')),
-                                          '<= 300: %s' % ('met' if step <= 0.3 else 'MISSED')))
+            first = med(isos[v], 'first')
+            # The velocity-gradient variables are computed for the surface:
+            # it is to be shown within half a second of the variable chosen.
+            made = '<= 500: %s' % ('met' if first <= 0.5 else 'MISSED') if v.startswith('Q-criterion') else '-'
+            print('%-14s %s %s %s %10s %12s' % (v, ms(first), ms(step), ms(med(isos[v], 'slowest')),
+                                                '<= 300: %s' % ('met' if step <= 0.3 else 'MISSED'), made))
     print('load after: %.2f %.2f %.2f' % os.getloadavg())
+    left = ['%s: %s' % (folder, ', '.join(sorted(set(listing(folder)) - set(names))))
+            for folder, names in before.items() if folder and set(listing(folder)) - set(names)]
+    if left:
+        print('files left behind:\n  ' + '\n  '.join(left))
+        return 1
+    return 0
 
 
 if __name__ == '__main__':
-    main()
+    sys.exit(main())

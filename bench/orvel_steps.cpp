@@ -68,6 +68,7 @@
 #include "variables/variablemanager.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
@@ -84,6 +85,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -134,6 +137,36 @@ struct SMeter
     // Prints "name": {"wall": s, "cpu": s, "faults": n}.
     void stop(const char* name) const { print(name, figures()); }
 };
+
+// The processor seconds every thread of the process has run so far, by
+// thread id (each thread's scheduler clock, nanoseconds).
+std::map<long, double> threadSeconds()
+{
+    std::map<long, double> seconds;
+    const QStringList tasks = QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& task : tasks) {
+        const long tid = task.toLong();
+        // The thread's clock: its id inverted, shifted, with the
+        // per-thread and scheduler bits (as the kernel encodes it).
+        const clockid_t clock = clockid_t((~static_cast<unsigned>(tid) << 3) | 6u);
+        timespec t{};
+        if (tid > 0 && clock_gettime(clock, &t) == 0)
+            seconds[tid] = double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
+    }
+    return seconds;
+}
+
+// The threads that ran at least a millisecond between the two readings.
+int threadsThatRan(const std::map<long, double>& before, const std::map<long, double>& after)
+{
+    int threads = 0;
+    for (const auto& [tid, seconds] : after) {
+        const auto was = before.find(tid);
+        if (seconds - (was == before.end() ? 0.0 : was->second) >= 1e-3)
+            ++threads;
+    }
+    return threads;
+}
 
 // The curved block of the geometry benchmark (and of bench/vtk_steps.py).
 std::unique_ptr<CGridDoublePrecision> curvedBlock(int n)
@@ -453,10 +486,13 @@ int locate(int n, const char* pointFile)
         return 1;
     grid->getP(qint64(0));
     SMeter meter;
+    const std::map<long, double> beforeBuild = threadSeconds();
     meter.start();
     qint64 cell = -1;
     simulation->zoneHitTest(0, points[0].x, points[0].y, points[0].z, nullptr, cell, -1.0);
     meter.stop("build");
+    const std::map<long, double> beforeSearch = threadSeconds();
+    const int buildThreads = threadsThatRan(beforeBuild, beforeSearch);
     meter.start();
     // The cells found, in an array from the large-array allocator as the
     // program's own arrays of millions of values are.
@@ -469,6 +505,7 @@ int locate(int n, const char* pointFile)
         cells.get()[p] = zone ? found : -1;
     }
     meter.stop("search");
+    const int searchThreads = threadsThatRan(beforeSearch, threadSeconds());
     // Points found, and the sum of the zero-based cell numbers of the first
     // 2000 (what VTK's side compares): a cell is numbered here by its
     // lowest node.
@@ -483,7 +520,10 @@ int locate(int n, const char* pointFile)
             sum += i + (n - 1) * (j + (n - 1) * k);
         }
     }
-    std::printf("\"found\": %lld, \"cellsum\": %lld, \"threads\": 1", found, sum);
+    // The threads that ran for each part, measured, and those the process
+    // may use.
+    std::printf("\"found\": %lld, \"cellsum\": %lld, \"build_threads\": %d, \"search_threads\": %d, \"threads\": %d",
+                found, sum, buildThreads, searchThreads, CWorkerThreads::usableCount());
     grid->Dispose();
     CTestSimulation::removeAllViews();
     return 0;
