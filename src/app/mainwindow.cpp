@@ -24,6 +24,7 @@
 #include "docks/terminaldockwidget.h"
 #include "docks/timedock.h"
 #include "docks/translatedatadock.h"
+#include "io/taskrun.h"
 #include "render/shadermanager.h"
 #include "selectables/selectable.h"
 #include "selectables/selectablemanager.h"
@@ -51,6 +52,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QThread>
+#include <QTimer>
 #include <QDoubleValidator>
 #include <QLabel>
 #include <QLayout>
@@ -1269,6 +1271,14 @@ void CMainWindow::on_m_pSimulationTabList_tabCloseRequested(int index)
     const qint64 simulationId = tabs->m_pTabBar->m_listSimulationId.value(index, -1);
     if (!SimulationManager()->getSimulation(simulationId))
         return;
+    // A case still being read is not taken from under its load, nor any
+    // case from under a computation that runs while the window handles
+    // events: its load is cancelled and the close asked again once the work
+    // has let go of it (a cancelled open drops its case by itself).
+    if (SimulationManager()->isSimulationLoading(simulationId) || CTaskRun::isAnyRunning()) {
+        closeTabAfterLoad(simulationId);
+        return;
+    }
     // The question and, for "Save As...", the file the display goes to.
     if (!SimulationManager()->startClosingSimulation(simulationId))
         return;
@@ -1288,6 +1298,36 @@ void CMainWindow::on_m_pSimulationTabList_tabCloseRequested(int index)
     updateDockPanels();
     updateMirrorDisplayActions();
     m_bTabChanging = false;
+}
+
+void CMainWindow::closeTabAfterLoad(qint64 simulationId)
+{
+    SimulationManager()->cancelSimulationLoads(simulationId);
+    if (m_closingAfterLoad.contains(simulationId))
+        return;
+    m_closingAfterLoad.append(simulationId);
+    auto* wait = new QTimer(this);
+    wait->setInterval(20);
+    connect(wait, &QTimer::timeout, this, [this, wait, simulationId] {
+        if (SimulationManager()->isSimulationLoading(simulationId) || CTaskRun::isAnyRunning())
+            return;
+        wait->stop();
+        wait->deleteLater();
+        m_closingAfterLoad.removeAll(simulationId);
+        const int index = ui ? ui->m_pSimulationTabList->m_pTabBar->m_listSimulationId.indexOf(simulationId) : -1;
+        if (index >= 0 && SimulationManager()->getSimulation(simulationId))
+            on_m_pSimulationTabList_tabCloseRequested(index);
+    });
+    // A case that went meanwhile (a cancelled open drops its own) is not
+    // waited for: its id may soon name another.
+    connect(SimulationManager(), &CSimulationManager::SignalSimulationRemoved, wait, [this, wait, simulationId](qint64 removed) {
+        if (removed != simulationId)
+            return;
+        wait->stop();
+        wait->deleteLater();
+        m_closingAfterLoad.removeAll(simulationId);
+    });
+    wait->start();
 }
 
 void CMainWindow::on_m_pSimulationTabList_currentChanged(int index)

@@ -453,6 +453,9 @@ private slots:
     void on_m_pSimulationTabList_currentChanged(int index);
 
 private:
+    // Cancels the load of the case whose tab was closed and closes the tab
+    // again once the load has ended.
+    void closeTabAfterLoad(qint64 simulationId);
     // Asks for the window's native surface, into which the views' pictures
     // are composed, single-sampled and without depth or stencil buffers.
     void prepareComposingSurface();
@@ -537,6 +540,8 @@ private:
     bool m_bExiting = false;
     bool m_bThresholdUpdating = false;
     bool m_bTabChanging = false;
+    // Cases whose tab close waits for the end of their load.
+    QVector<qint64> m_closingAfterLoad;
     bool m_bStartMaximized = false;
     QByteArray m_aDefaultGeometry;
     QByteArray m_aDefaultState;

@@ -10,8 +10,28 @@
 #include <QPointer>
 #include <QTimer>
 
+int CTaskRun::s_nRunning = 0;
+
+namespace {
+
+// Counts a run for as long as it waits.
+class CRunning
+{
+public:
+    explicit CRunning(int& count) : m_count(count) { ++m_count; }
+    ~CRunning() { --m_count; }
+    CRunning(const CRunning&) = delete;
+    CRunning& operator=(const CRunning&) = delete;
+
+private:
+    int& m_count;
+};
+
+} // namespace
+
 TaskStatus_e CTaskRun::run(CTask* task, const QString& label, const QString& cancelText)
 {
+    const CRunning running(s_nRunning);
     m_bEnded = false;
     m_eStatus = TASK_PENDING;
     m_label = label;
@@ -25,7 +45,7 @@ TaskStatus_e CTaskRun::run(CTask* task, const QString& label, const QString& can
             },
             Qt::DirectConnection);
     task->setWaitForFinished(false);
-    const QPointer<CTask> running(task);
+    const QPointer<CTask> started(task);
     task->Start();
     if (m_bEnded)
         return m_eStatus;
@@ -42,8 +62,8 @@ TaskStatus_e CTaskRun::run(CTask* task, const QString& label, const QString& can
         // The program is ending (its quit leaves every event loop): the task
         // is asked to stop and tells this object nothing more.
         TaskManager()->AbortTask(m_nTaskId);
-        if (running)
-            running->detachCreator();
+        if (started)
+            started->detachCreator();
         if (m_pProgress) {
             m_pProgress->finish();
             m_pProgress = nullptr;
@@ -51,6 +71,12 @@ TaskStatus_e CTaskRun::run(CTask* task, const QString& label, const QString& can
         return TASK_ABORTED;
     }
     return m_eStatus;
+}
+
+void CTaskRun::abort()
+{
+    if (m_nTaskId != -1 && !m_bEnded)
+        TaskManager()->AbortTask(m_nTaskId);
 }
 
 void CTaskRun::showProgress()

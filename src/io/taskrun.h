@@ -27,6 +27,14 @@ public:
     // then asked to stop and no longer reports here).
     TaskStatus_e run(CTask* task, const QString& label, const QString& cancelText);
 
+    // Asks the running task to stop, as the busy window's button does (run
+    // then answers TASK_ABORTED); nothing when no task runs.
+    void abort();
+
+    // Whether a run waits for its task anywhere in the program (the window
+    // handles its events meanwhile). GUI thread.
+    static bool isAnyRunning() { return s_nRunning > 0; }
+
     // How long the work may take before the busy window shows.
     static constexpr int kShowAfterMs = 400;
 
@@ -48,6 +56,7 @@ private:
     QString m_label;
     QString m_cancelText;
     bool m_bUserInputWaits = false;
+    static int s_nRunning;
     std::atomic<long long> m_nDone{0};
     std::atomic<long long> m_nTotal{0};
 };

@@ -258,6 +258,58 @@ void CSimulationManager::removeSimulation(qint64 simulationId, qint64 viewId)
     emit SignalSimulationRemoved(simulationId);
 }
 
+void CSimulationManager::beginSimulationLoad(qint64 simulationId, std::function<void()> cancel)
+{
+    SLoads& loads = m_loads[simulationId];
+    ++loads.count;
+    if (cancel)
+        loads.cancel = std::move(cancel);
+}
+
+void CSimulationManager::endSimulationLoad(qint64 simulationId)
+{
+    auto it = m_loads.find(simulationId);
+    if (it == m_loads.end())
+        return;
+    if (--it->count > 0)
+        return;
+    m_loads.erase(it);
+    emit SignalSimulationLoadEnded(simulationId);
+}
+
+bool CSimulationManager::isSimulationLoading(qint64 simulationId) const
+{
+    return m_loads.contains(simulationId);
+}
+
+void CSimulationManager::cancelSimulationLoads(qint64 simulationId)
+{
+    auto it = m_loads.find(simulationId);
+    if (it != m_loads.end() && it->cancel) {
+        // Called once: what it stops reports its own end.
+        const std::function<void()> cancel = std::move(it->cancel);
+        it->cancel = nullptr;
+        cancel();
+    }
+}
+
+CSimulationManager::CLoadScope::CLoadScope(qint64 simulationId) : m_nSimulationId(simulationId)
+{
+    SimulationManager()->beginSimulationLoad(simulationId);
+}
+
+CSimulationManager::CLoadScope::~CLoadScope()
+{
+    SimulationManager()->endSimulationLoad(m_nSimulationId);
+}
+
+void CSimulationManager::CLoadScope::setCancel(std::function<void()> cancel)
+{
+    auto it = SimulationManager()->m_loads.find(m_nSimulationId);
+    if (it != SimulationManager()->m_loads.end())
+        it->cancel = std::move(cancel);
+}
+
 void CSimulationManager::discardSimulation(qint64 simulationId, qint64 viewId)
 {
     if (!m_backedUpIdList.contains(simulationId))

@@ -93,6 +93,31 @@ public:
     bool keepDisplaysBeforeLeaving(const QVector<qint64>& simulationIds, qint64 viewId);
     void duplicateSimulation(qint64 simulationId, qint64 sourceViewId, qint64 targetViewId);
 
+    // A load that uses the simulation from another thread while this one
+    // handles events (its blocks read on the pool): while it runs the
+    // simulation must stay. A close asked for meanwhile cancels the load
+    // (cancel, which may be empty) and waits for its end, told by
+    // SignalSimulationLoadEnded. Loads nest; each begin has its end.
+    void beginSimulationLoad(qint64 simulationId, std::function<void()> cancel = {});
+    void endSimulationLoad(qint64 simulationId);
+    bool isSimulationLoading(qint64 simulationId) const;
+    // Asks each running load of the simulation to stop.
+    void cancelSimulationLoads(qint64 simulationId);
+    // beginSimulationLoad and endSimulationLoad as a scope; setCancel gives
+    // the way to stop what runs now.
+    class CLoadScope
+    {
+    public:
+        explicit CLoadScope(qint64 simulationId);
+        ~CLoadScope();
+        CLoadScope(const CLoadScope&) = delete;
+        CLoadScope& operator=(const CLoadScope&) = delete;
+        void setCancel(std::function<void()> cancel);
+
+    private:
+        qint64 m_nSimulationId;
+    };
+
     bool getIsSimulationInsideView(qint64 viewId, qint64 simulationId) const;
     const QVector<qint64>& getSimulationsIdList(qint64 viewId) const;
     // Ids of the views that show the simulation, ascending.
@@ -163,6 +188,8 @@ signals:
     // A simulation left the registry and was deleted; the next registration
     // may give its id to another simulation, so what is kept per id goes now.
     void SignalSimulationRemoved(qint64 simulationId);
+    // The last load that used the simulation has ended.
+    void SignalSimulationLoadEnded(qint64 simulationId);
 
 public slots:
     void SlotItemPanelDeleted(qint64 viewId, qint64 simulationId);
@@ -197,6 +224,13 @@ private:
     // Simulations whose display backupDisplay has written and that have not
     // left their last view since.
     QVector<qint64> m_backedUpIdList;
+    // Running loads per simulation: how many, and how to stop the latest.
+    struct SLoads
+    {
+        int count = 0;
+        std::function<void()> cancel;
+    };
+    QMap<qint64, SLoads> m_loads;
     // Those that the last backupDisplay put there.
     QVector<qint64> m_closingBackupIdList;
     QVector<QVector<qint64>> m_viewSimulationIdList;

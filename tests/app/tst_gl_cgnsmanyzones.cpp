@@ -12,7 +12,10 @@
 // and the busy window are compared with reference images.
 #include "app/itempanel.h"
 #include "app/mainwindow.h"
+#include "app/tabbar.h"
+#include "app/tabwidget.h"
 #include "app/modulefactories.h"
+#include "core/heappolicy.h"
 #include "core/preferences.h"
 #include "dialogs/filebrowser.h"
 #include "dialogs/taskprogressdialog.h"
@@ -43,6 +46,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 namespace tst_gl_cgnsmanyzones {
@@ -53,6 +57,12 @@ namespace {
 bool writeCase(const QString& folder, int zones)
 {
     return QDir().mkpath(folder) && manyzonecase::write(folder + "/case.cgns", zones);
+}
+
+// The threads of this process.
+int threadCount()
+{
+    return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
 }
 
 // What a command showed while it ran: the busy windows' labels (the first
@@ -80,8 +90,9 @@ class TestGlCgnsManyZones : public QObject
     QString folder(int zones) const { return m_dir.filePath(QStringLiteral("zones%1").arg(zones)); }
 
     // File > Analyze... > CGNS on the folder; 'cancel' presses the busy
-    // window's button as soon as it shows.
-    SSeen analyze(const QString& chosen, bool cancel)
+    // window's button as soon as it shows; 'tick' runs at each turn of the
+    // poll meanwhile.
+    SSeen analyze(const QString& chosen, bool cancel, std::function<void()> tick = {})
     {
         SSeen seen;
         CFileBrowser::setAnswerer([chosen](const QString& caption, const QString&) {
@@ -94,8 +105,10 @@ class TestGlCgnsManyZones : public QObject
         }
         QTimer poll;
         poll.setInterval(10);
-        connect(&poll, &QTimer::timeout, this, [&seen, cancel] {
+        connect(&poll, &QTimer::timeout, this, [&seen, cancel, tick] {
             ++seen.ticks;
+            if (tick)
+                tick();
             auto* busy = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
             if (!busy || !busy->isVisible())
                 return;
@@ -174,6 +187,86 @@ private slots:
         QCOMPARE(SimulationManager()->getSimulationsIdList(view).size(), before);
         const QString mismatch = checkWidgetImage(seen.busyImage, "app", "cgns-check-busy", 24, 2500);
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+    }
+
+    // The case's tab closed by its close button while the blocks are read on the
+    // pool (the window handles its events then): the read is cancelled, the
+    // case goes once the read has let go of it, and nothing is read or
+    // freed after it went (the address sanitizer's run).
+    void tabClosedWhileTheBlocksLoad()
+    {
+        forgetFiles();
+        const qint64 view = m_window->getActiveViewId();
+        const QVector<qint64> before = SimulationManager()->getSimulationsIdList(view);
+        auto* tabs = m_window->findChild<CTabWidget*>(QStringLiteral("m_pSimulationTabList"));
+        QVERIFY(tabs);
+        qint64 opened = -1;
+        bool closedWhileLoading = false;
+        const SSeen seen = analyze(folder(3000), false, [&] {
+            if (opened != -1 || QApplication::activeModalWidget())
+                return;
+            for (qint64 id : SimulationManager()->getSimulationsIdList(view))
+                if (!before.contains(id))
+                    opened = id;
+            if (opened == -1)
+                return;
+            // The window brought up to date meanwhile, as any update of the
+            // case's state does: the case shows its tab.
+            if (!tabs->m_pTabBar->m_listSimulationId.contains(opened))
+                m_window->SlotActiveSimulationChanged();
+            const int index = tabs->m_pTabBar->m_listSimulationId.indexOf(opened);
+            // (The docks are hidden here: the button's signal, as a click gives it.)
+            QWidget* close = index < 0 ? nullptr : tabs->m_pTabBar->tabButton(index, QTabBar::RightSide);
+            if (!close) {
+                opened = -1;
+                return;
+            }
+            closedWhileLoading = SimulationManager()->isSimulationLoading(opened);
+            m_gui.m_closeAnswers = {IDocumentGui::CLOSE_CLOSE};
+            emit tabs->tabCloseRequested(index);
+        });
+        QVERIFY(opened != -1);
+        QVERIFY(closedWhileLoading);
+        QVERIFY2(seen.boxes.isEmpty(), qPrintable(seen.boxes.join(QLatin1Char('\n'))));
+        QTRY_VERIFY(!SimulationManager()->getSimulation(opened));
+        QCOMPARE(SimulationManager()->getSimulationsIdList(view), before);
+        m_gui.m_closeAnswers.clear();
+    }
+
+    // Fifty structured CGNS files opened one after the other, as the program
+    // opens them with its huge-page reserve: the pages each open prepares
+    // ahead are made present by one thread, which runs when a processor has
+    // nothing else to do, not by a thread of each open left unjoined.
+    void manyOpensLeaveOneThread()
+    {
+        if (!CHeapPolicy::kReservable)
+            QSKIP("the sanitizers' allocators keep no huge-page reserve");
+        QVERIFY(CHeapPolicy::reserveHugePages());
+        const int files = 50;
+        for (int n = 0; n <= files; ++n)
+            QVERIFY(writeCase(m_dir.filePath(QStringLiteral("opens/%1").arg(n)), 60));
+        const qint64 view = m_window->getActiveViewId();
+        const auto open = [&](int n) {
+            forgetFiles();
+            const SSeen seen = analyze(m_dir.filePath(QStringLiteral("opens/%1").arg(n)), false);
+            const qint64 id = SimulationManager()->getActiveSimulationId(view);
+            if (id != -1)
+                SimulationManager()->discardSimulation(id, view);
+            return seen.boxes.isEmpty() && id != -1;
+        };
+        // The first open starts what stays (the pool's threads, the preparer).
+        QVERIFY(open(files));
+        CHeapPolicy::waitForPreparedPages();
+        const int before = threadCount();
+        bool opened = true;
+        for (int n = 0; n < files && opened; ++n)
+            opened = open(n);
+        const int after = threadCount();
+        QVERIFY(opened);
+        // The pool may have started a few more.
+        QVERIFY2(after <= before + 4, qPrintable(QStringLiteral("%1 threads, %2 before").arg(after).arg(before)));
+        // What was asked of the one thread gets done once a processor is free.
+        CHeapPolicy::waitForPreparedPages();
     }
 
     void manyZones_data()

@@ -138,6 +138,8 @@ qint64 CCgnsModule::analyzeUnstructured(const QString& folder, qint64 viewId) co
     auto* simulation = new CCgnsUnstructSimulation;
     simulation->setOpenMode(2);
     const qint64 id = SimulationManager()->addSimulation(simulation, viewId);
+    // A close of its tab while it loads waits for the load's end.
+    CSimulationManager::CLoadScope loading(id);
     WidgetManager()->blockSimulationViewDrawing(id, true);
     const bool imported = simulation->importFvlayoutRootDir(folder, false);
     if (imported) {
@@ -188,13 +190,16 @@ qint64 CCgnsModule::analyzeStructured(const QString& file, qint64 viewId) const
     auto* simulation = new CCgnsStructSimulation;
     simulation->loadConvergenceHistories(file);
     const qint64 id = SimulationManager()->addSimulation(simulation, viewId);
+    // Its blocks are read on the pool while this thread handles events: a
+    // close of its tab meanwhile cancels the read and waits for its end.
+    CSimulationManager::CLoadScope loading(id);
     WidgetManager()->blockSimulationViewDrawing(id, true);
     bool imported = simulation->importCgnsStructured(plan, moving);
     // The blocks' grids are read on a pool thread, not by the first paint,
     // with a busy window; cancelling it drops the case. (The import's own
     // update has let the views draw again.)
     WidgetManager()->blockSimulationViewDrawing(id, true);
-    imported = imported && loadGrids(simulation, file) != TASK_ABORTED;
+    imported = imported && loadGrids(simulation, file, loading) != TASK_ABORTED;
     WidgetManager()->blockSimulationViewDrawing(id, false);
     if (!imported) {
         SimulationManager()->discardSimulation(id, viewId);
@@ -203,7 +208,8 @@ qint64 CCgnsModule::analyzeStructured(const QString& file, qint64 viewId) const
     return finishAnalysis(simulation, true);
 }
 
-TaskStatus_e CCgnsModule::loadGrids(CCgnsStructSimulation* simulation, const QString& file) const
+TaskStatus_e CCgnsModule::loadGrids(CCgnsStructSimulation* simulation, const QString& file,
+                                    CSimulationManager::CLoadScope& loading) const
 {
     QVector<IGrid*> grids;
     for (CItem* item : simulation->getItemList(0)) {
@@ -220,9 +226,11 @@ TaskStatus_e CCgnsModule::loadGrids(CCgnsStructSimulation* simulation, const QSt
         // One open of the file for all its zones.
         auto batch = std::make_unique<CCgnsNodeFile::CBatch>(file);
         CTaskRun run;
+        loading.setCancel([&run] { run.abort(); });
         status = run.run(new CLoadDataTask(&run, items),
                          tr("Loading the %1 blocks of %2...").arg(grids.size()).arg(QFileInfo(file).fileName()),
                          tr("Cancel"));
+        loading.setCancel(nullptr);
         // Its close frees what the library read of every zone's nodes (some
         // 50 ms at 3,000 zones): on a pool thread, the window painting
         // meanwhile.

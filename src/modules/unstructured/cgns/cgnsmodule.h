@@ -7,6 +7,7 @@
 
 #include "model/taskstatus.h"
 #include "modules/base/windowmodule.h"
+#include "simulation/simulationmanager.h"
 
 #include <QObject>
 
@@ -38,7 +39,8 @@ private:
     qint64 analyzeUnstructured(const QString& folder, qint64 viewId) const;
     // Reads the grids of the case's blocks from the file on a pool thread
     // under a busy window; TASK_ABORTED when the user cancelled.
-    TaskStatus_e loadGrids(CCgnsStructSimulation* simulation, const QString& file) const;
+    TaskStatus_e loadGrids(CCgnsStructSimulation* simulation, const QString& file,
+                           CSimulationManager::CLoadScope& loading) const;
     qint64 analyzeStructured(const QString& file, qint64 viewId) const;
     // Shows the new simulation, offers a structured case's display files and
     // zooms to fit unless one was loaded; the id.
