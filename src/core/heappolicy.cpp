@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
+#include <deque>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -29,10 +31,7 @@ std::mutex& policyMutex()
 
 size_t g_keptFreeBytes = 0; // under policyMutex
 
-// The threads that make prepared pages present, and whether every one of
-// them made all its pages present; never deleted, so that nothing of them
-// is destroyed at the process's exit while one may still run.
-std::vector<std::thread*>* g_preparers = nullptr; // under policyMutex
+// Whether every preparation made all its pages present.
 std::atomic<bool> g_prepared{true};
 bool g_reserved = false;                           // under policyMutex
 // What the reserve has the heap keep.
@@ -64,23 +63,69 @@ bool preparePages(uintptr_t low, uintptr_t high)
 #endif
 }
 
-// Has a thread of its own make the pages of the ranges present.
-void startPreparing(std::vector<std::pair<uintptr_t, uintptr_t>> ranges)
+using Ranges = std::vector<std::pair<uintptr_t, uintptr_t>>;
+
+// The one thread that makes prepared pages present, one preparation after
+// the other, and what waits for it. It lives as long as the process
+// (detached, waiting for the next preparation), so that however many
+// cases open, one thread does this work; never deleted, so that nothing of
+// it is destroyed at the process's exit while the thread may still use it.
+struct SPreparer
 {
-    std::lock_guard<std::mutex> lock(policyMutex());
-    if (!g_preparers)
-        g_preparers = new std::vector<std::thread*>;
-    try {
-        g_preparers->push_back(new std::thread([ranges = std::move(ranges)] {
-            bool all = true;
-            for (const auto& range : ranges)
-                all = preparePages(range.first, range.second) && all;
-            if (!all)
-                g_prepared.store(false);
-        }));
-    } catch (const std::system_error&) {
-        // No thread: the pages come with their first writes, as without.
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::condition_variable idle;
+    std::deque<Ranges> queue;
+    bool busy = false;
+    bool running = false;
+    bool asked = false;
+};
+
+SPreparer& preparer()
+{
+    static SPreparer* shared = new SPreparer;
+    return *shared;
+}
+
+void prepareQueued()
+{
+    SPreparer& p = preparer();
+    std::unique_lock<std::mutex> lock(p.mutex);
+    for (;;) {
+        p.wake.wait(lock, [&p] { return !p.queue.empty(); });
+        const Ranges ranges = std::move(p.queue.front());
+        p.queue.pop_front();
+        p.busy = true;
+        lock.unlock();
+        bool all = true;
+        for (const auto& range : ranges)
+            all = preparePages(range.first, range.second) && all;
+        if (!all)
+            g_prepared.store(false);
+        lock.lock();
+        p.busy = false;
+        if (p.queue.empty())
+            p.idle.notify_all();
     }
+}
+
+// Has the preparing thread make the pages of the ranges present.
+void startPreparing(Ranges ranges)
+{
+    SPreparer& p = preparer();
+    std::lock_guard<std::mutex> lock(p.mutex);
+    if (!p.running) {
+        try {
+            std::thread(prepareQueued).detach();
+            p.running = true;
+        } catch (const std::system_error&) {
+            // No thread: the pages come with their first writes, as without.
+            return;
+        }
+    }
+    p.asked = true;
+    p.queue.push_back(std::move(ranges));
+    p.wake.notify_one();
 }
 
 } // namespace
@@ -175,11 +220,10 @@ bool CHeapPolicy::prepareHeap(size_t bytes)
 
 bool CHeapPolicy::waitForPreparedPages()
 {
-    std::lock_guard<std::mutex> lock(policyMutex());
-    if (!g_preparers || g_preparers->empty())
+    SPreparer& p = preparer();
+    std::unique_lock<std::mutex> lock(p.mutex);
+    if (!p.asked)
         return false;
-    for (std::thread* preparer : *g_preparers)
-        if (preparer->joinable())
-            preparer->join();
+    p.idle.wait(lock, [&p] { return p.queue.empty() && !p.busy; });
     return g_prepared.load();
 }

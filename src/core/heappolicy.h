@@ -26,7 +26,8 @@
 // window as long as the work itself. The reserve's pages are therefore made
 // present ahead, off the GUI thread, by a thread that runs only when a
 // processor has nothing else to do; the kernel maps them as if written and
-// leaves what the heap holds there untouched.
+// leaves what the heap holds there untouched. One such thread serves the
+// whole process, one preparation after the other.
 #pragma once
 
 #include <cstddef>
@@ -59,9 +60,9 @@ public:
     // reserve was made; false where nothing was prepared.
     static bool prepareHeap(size_t bytes);
 
-    // Waits for the threads that make prepared pages present to end; true
-    // when they made every page present. False at once where none was
-    // started.
+    // Waits until the thread that makes prepared pages present has done
+    // every preparation asked of it so far; true when it made every page
+    // present. False at once where none was asked for.
     static bool waitForPreparedPages();
 
     // False under the sanitizers: reserveHugePages() then does nothing.
