@@ -485,8 +485,18 @@ void CISOSurfaceDataDock::on_m_pVariableB_clicked()
         // The variable's values for its range and the surface at the
         // value chosen from it, computed while the window paints.
         const CComputingScope computing(m_binding.simulationId(), CComputingScope::label(id));
+        const qint64 former = iso->getISOVariable();
         iso->setISOVariable(id);
         refreshRange();
+        if (CComputationTask::CScope::stopped()) {
+            // Cancelled in the busy window: the surface stays as it was,
+            // rather than cut later, value by value, from the paint.
+            if (CISOSurfaceSelectable* bound = boundISOSurface()) {
+                bound->setISOVariable(former);
+                refreshRange();
+            }
+            return;
+        }
         if (CISOSurfaceSelectable* bound = boundISOSurface())
             bound->refreshPointClouds();
     }
@@ -511,9 +521,16 @@ void CISOSurfaceDataDock::on_m_pColorVariableB_clicked()
     QPointF fit(0.0, 0.0);
     {
         const CComputingScope computing(m_binding.simulationId(), CComputingScope::label(id));
+        const qint64 former = iso->getScalarVariable();
         iso->setScalarVariable(id, false);
         if ((iso = boundISOSurface()))
             fit = iso->getColormapRange(true);
+        if (CComputationTask::CScope::stopped()) {
+            // Cancelled in the busy window: the colours stay as they were.
+            if ((iso = boundISOSurface()))
+                iso->setScalarVariable(former, false);
+            return;
+        }
     }
     iso = boundISOSurface();
     if (!iso)

@@ -253,6 +253,9 @@ void CCgnsNodeFile::CBatch::endOnPool(std::unique_ptr<CBatch> batch, const QStri
         return;
     CTaskRun closing;
     closing.setUserInputWaits(true);
+    // The library's close cannot stop halfway; nothing waits for it either:
+    // Cancel gives the window back at once and the close ends on the pool.
+    closing.setLeavesOnAbort(true);
     // The batch ends with the work, or with the task should it never run.
     closing.run(new CComputationTask(&closing,
                                      [batch = std::shared_ptr<CBatch>(std::move(batch))](const std::atomic<bool>&) mutable {

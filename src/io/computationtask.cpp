@@ -5,8 +5,10 @@
 #include "io/taskrun.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QThread>
 
+#include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -112,9 +114,15 @@ bool CComputationTask::run(const Computation& computation)
         wait.setUserInputWaits(true);
         status = wait.run(new CComputationTask(&wait, counted), scope->label, QStringLiteral("Cancel"));
     }
-    {
-        std::unique_lock<std::mutex> lock(end->mutex);
-        end->ended.wait(lock, [&end] { return end->done; });
+    // A computation that has not seen the stop yet (or the quit) ends on
+    // its own: meanwhile the window goes on painting, the user's input held.
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> lock(end->mutex);
+            if (end->ended.wait_for(lock, std::chrono::milliseconds(10), [&end] { return end->done; }))
+                break;
+        }
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
     }
     g_waiting = false;
     if (status == TASK_ABORTED && g_scope == scope)

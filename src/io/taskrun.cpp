@@ -59,8 +59,9 @@ TaskStatus_e CTaskRun::run(CTask* task, const QString& label, const QString& can
         loop.exec(m_bUserInputWaits ? QEventLoop::ExcludeUserInputEvents : QEventLoop::AllEvents);
     m_pLoop = nullptr;
     if (!m_bEnded) {
-        // The program is ending (its quit leaves every event loop): the task
-        // is asked to stop and tells this object nothing more.
+        // The program is ending (its quit leaves every event loop), or the
+        // busy window's button ended a wait that leaves on it: the task is
+        // asked to stop and tells this object nothing more.
         TaskManager()->AbortTask(m_nTaskId);
         if (started)
             started->detachCreator();
@@ -82,7 +83,11 @@ void CTaskRun::abort()
 void CTaskRun::showProgress()
 {
     const long long id = m_nTaskId;
-    ITaskProgress* progress = ITaskProgress::create([id] { TaskManager()->AbortTask(id); });
+    ITaskProgress* progress = ITaskProgress::create([this, id] {
+        TaskManager()->AbortTask(id);
+        if (m_bLeavesOnAbort && m_pLoop)
+            m_pLoop->exit(0);
+    });
     if (!progress || m_bEnded) {
         if (progress)
             progress->finish();

@@ -43,6 +43,11 @@ public:
     // (paints, timers and the rest go on). Off by default.
     void setUserInputWaits(bool waits) { m_bUserInputWaits = waits; }
 
+    // For work whose end nobody waits for (a close that frees what a file
+    // held): the busy window's button ends the wait at once and leaves the
+    // task to end on its own. Off by default: the run waits for the end.
+    void setLeavesOnAbort(bool leaves) { m_bLeavesOnAbort = leaves; }
+
     void TaskFinished(qint64 nTaskId, TaskStatus_e eStatus) override;
 
 private:
@@ -56,6 +61,7 @@ private:
     QString m_label;
     QString m_cancelText;
     bool m_bUserInputWaits = false;
+    bool m_bLeavesOnAbort = false;
     static int s_nRunning;
     std::atomic<long long> m_nDone{0};
     std::atomic<long long> m_nTotal{0};

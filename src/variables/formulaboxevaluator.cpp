@@ -63,17 +63,19 @@ bool CFormulaBoxEvaluator::bind(CSolutionVariable* solution, bool computedParent
     return true;
 }
 
-void CFormulaBoxEvaluator::evaluateParents()
+bool CFormulaBoxEvaluator::evaluateParents(const std::atomic<bool>* stop)
 {
     for (SPendingParent& entry : m_pending) {
         CFormulaBoxEvaluator& inner = *entry.evaluator;
-        inner.evaluateParents();
+        if (!inner.evaluateParents(stop))
+            return false;
         const IVector3D d = inner.getDimension();
         const qint64 count = qint64(d.x) * d.y * d.z;
         m_parentValues.emplace_back(CLargeArray::allocate<double>(count), &CLargeArray::release);
         if (!m_parentValues.back())
             throw std::bad_alloc();
-        inner.evaluateWhole(m_parentValues.back().get());
+        if (!inner.evaluateWhole(m_parentValues.back().get(), stop))
+            return false;
         CHeldSolutionValues::SLayout layout;
         layout.values = m_parentValues.back().get();
         layout.kind = CHeldSolutionValues::SLayout::KIND_DOUBLE;
@@ -87,6 +89,7 @@ void CFormulaBoxEvaluator::evaluateParents()
     // The inner evaluators' holds of stored values go with them: the
     // values they evaluated are kept above.
     m_pending.clear();
+    return true;
 }
 
 void CFormulaBoxEvaluator::evaluate(const IVector3D& lower, const IVector3D& upper, double* out, qint64 rowStride,
@@ -145,19 +148,42 @@ void CFormulaBoxEvaluator::evaluate(const IVector3D& lower, const IVector3D& upp
         }
 }
 
-void CFormulaBoxEvaluator::evaluateWhole(double* out) const
+bool CFormulaBoxEvaluator::evaluateWhole(double* out, const std::atomic<bool>* stop) const
 {
     if (!m_solution)
-        return;
+        return true;
     const IVector3D n = m_dimension;
     const qint64 plane = qint64(n.x) * n.y;
     const int shares = int(std::max<qint64>(1, std::min<qint64>(CWorkerThreads::usableCount(), n.z)));
+    if (!stop) {
+        CWorkerThreads::run(shares, [&](int t) {
+            const qint64 kFirst = n.z * t / shares, kEnd = n.z * (t + 1) / shares;
+            if (kFirst >= kEnd)
+                return;
+            const IVector3D lower(m_offset.x, m_offset.y, m_offset.z + kFirst);
+            const IVector3D upper(m_offset.x + n.x - 1, m_offset.y + n.y - 1, m_offset.z + kEnd - 1);
+            evaluate(lower, upper, out + kFirst * plane, n.x, plane);
+        });
+        return true;
+    }
+    // A share looks at the flag before each stretch of rows of some 4 K
+    // points: a formula of thousands of operations stops within a few
+    // milliseconds.
+    const qint64 rows = std::max<qint64>(1, 4096 / std::max<qint64>(1, n.x));
+    std::atomic<bool> stopped{false};
     CWorkerThreads::run(shares, [&](int t) {
         const qint64 kFirst = n.z * t / shares, kEnd = n.z * (t + 1) / shares;
-        if (kFirst >= kEnd)
-            return;
-        const IVector3D lower(m_offset.x, m_offset.y, m_offset.z + kFirst);
-        const IVector3D upper(m_offset.x + n.x - 1, m_offset.y + n.y - 1, m_offset.z + kEnd - 1);
-        evaluate(lower, upper, out + kFirst * plane, n.x, plane);
+        for (qint64 k = kFirst; k < kEnd; ++k)
+            for (qint64 j = 0; j < n.y; j += rows) {
+                if (stop->load(std::memory_order_relaxed)) {
+                    stopped.store(true, std::memory_order_relaxed);
+                    return;
+                }
+                const qint64 last = std::min<qint64>(n.y, j + rows) - 1;
+                const IVector3D lower(m_offset.x, m_offset.y + j, m_offset.z + k);
+                const IVector3D upper(m_offset.x + n.x - 1, m_offset.y + last, m_offset.z + k);
+                evaluate(lower, upper, out + k * plane + j * n.x, n.x, plane);
+            }
     });
+    return !stopped.load();
 }

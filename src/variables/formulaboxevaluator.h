@@ -12,6 +12,7 @@
 #include <QSharedPointer>
 #include <QtGlobal>
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -36,8 +37,9 @@ public:
     bool bind(CSolutionVariable* solution, bool computedParents, bool evaluateNow = true);
     // Evaluates the computed parents a bind left to be evaluated, on the
     // worker threads (from any thread: the values it reads are held); to be
-    // called once, before the first evaluation. Throws as bind.
-    void evaluateParents();
+    // called once, before the first evaluation. Throws as bind. False when
+    // stop was set before they were all evaluated.
+    bool evaluateParents(const std::atomic<bool>* stop = nullptr);
     bool isBound() const { return m_solution != nullptr; }
     IVector3D getOffset() const { return m_offset; }
     IVector3D getDimension() const { return m_dimension; }
@@ -49,8 +51,9 @@ public:
     void evaluate(const IVector3D& lower, const IVector3D& upper, double* out, qint64 rowStride,
                   qint64 planeStride) const;
     // Every value of the box, I fastest, K planes shared among the worker
-    // threads.
-    void evaluateWhole(double* out) const;
+    // threads; false when stop was set before every value was evaluated
+    // (each thread gives up after the planes it is at).
+    bool evaluateWhole(double* out, const std::atomic<bool>* stop = nullptr) const;
 
 private:
     CSolutionVariable* m_solution = nullptr;

@@ -374,10 +374,8 @@ bool CSolutionVariable::evaluateAll()
             // The parents' values are held here; the evaluation runs as a
             // task a window command waits for where it opened a scope.
             double* out = values.get();
-            if (!CComputationTask::run([&](const std::atomic<bool>&) {
-                    evaluator.evaluateParents();
-                    evaluator.evaluateWhole(out);
-                    return true;
+            if (!CComputationTask::run([&](const std::atomic<bool>& stop) {
+                    return evaluator.evaluateParents(&stop) && evaluator.evaluateWhole(out, &stop);
                 }))
                 return false;
             m_evaluated = std::move(values);

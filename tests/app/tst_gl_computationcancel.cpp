@@ -1,0 +1,181 @@
+// The busy window's Cancel in the real main window: a formula variable whose
+// values take seconds to evaluate, picked as an ISO surface's variable,
+// shows the busy window; pressing its Cancel stops the evaluation and gives
+// the window back at once, the surface left as it was (not cut later from
+// the paint, value by value), and the next pick shows its variable's range.
+#include "app/application.h"
+#include "dialogs/lineedit.h"
+#include "dialogs/taskprogressdialog.h"
+#include "dialogs/variabledialog.h"
+#include "docks/isosurfacedatadock.h"
+#include "modules/plot3d/plot3dsimulation.h"
+#include "modules/plot3d/support/importfixtures.h"
+#include "modules/plot3d/support/plot3dfiles.h"
+#include "selectables/isosurfaceselectable.h"
+#include "selectables/selectablemanager.h"
+#include "support/windowfixture.h"
+#include "variables/expressionvariable.h"
+#include "variables/variable.h"
+#include "variables/variablemanager.h"
+
+#include <QAbstractButton>
+#include <QElapsedTimer>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+using namespace plot3dimport;
+
+namespace {
+
+const IVector3D kDims(96, 96, 96);
+
+DVector3D cubeNode(int, qint64 i, qint64 j, qint64 k) { return DVector3D(double(i), double(j), double(k)); }
+std::array<double, 5> cubeFlow(const DVector3D& p) { return {1.0, 0.0, 0.0, 0.0, 1.0 + p.x + p.y + p.z}; }
+
+// Some hundreds of operations a point: seconds for the block's values.
+QString slowFormula()
+{
+    QStringList terms;
+    for (int n = 1; n <= 200; ++n)
+        terms << QStringLiteral("sin(<RE>*%1)*cos(<RE>/%1)+sqrt(<RE>+%1)*exp(-<RE>/%2)").arg(n).arg(n * 1000);
+    return terms.join(QLatin1Char('+'));
+}
+
+} // namespace
+
+class TestComputationCancel : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void cancelStopsTheFormulaAndGivesTheWindowBack();
+
+private:
+    qint64 variable(const QString& name) const
+    {
+        for (long long id : VariableManager()->getVariableIdList(m_pCase->getId(), false))
+            if (const IVariable* v = VariableManager()->getVariable(id); v && v->getName() == name)
+                return id;
+        return -1;
+    }
+
+    QTemporaryDir m_config;
+    QTemporaryDir m_dir;
+    CRecordingDocumentGui m_gui;
+    std::unique_ptr<CMainWindow> m_pWindow;
+    CPlot3DSimulation* m_pCase = nullptr;
+    qint64 m_nViewId = -1;
+};
+
+void TestComputationCancel::initTestCase()
+{
+    QVERIFY(m_config.isValid() && m_dir.isValid());
+    installProgramModules(m_config.path(), &m_gui);
+    CTaskProgressDialog::install();
+    m_pWindow = showMainWindow(QSize(900, 700));
+    m_nViewId = m_pWindow->getActiveViewId();
+    const QString grid = m_dir.filePath(QStringLiteral("cube.x"));
+    const QString q = m_dir.filePath(QStringLiteral("cube.q"));
+    QVERIFY(plot3dfiles::writeGrid(grid, {kDims}, cubeNode));
+    QVERIFY(plot3dfiles::writeQ(q, {kDims}, cubeNode, cubeFlow));
+    m_pCase = new CPlot3DSimulation;
+    SimulationManager()->addSimulation(m_pCase, m_nViewId);
+    QVERIFY(m_pCase->updateComputationalData(gridPack(grid), probed(q), {}, false, false));
+    SimulationManager()->setActiveSimulationId(m_nViewId, m_pCase->getId());
+    m_pWindow->SlotActiveSimulationChanged();
+}
+
+void TestComputationCancel::cleanupTestCase()
+{
+    closeProgramWindow(m_pWindow);
+    ITaskProgress::installFactory({});
+}
+
+void TestComputationCancel::cancelStopsTheFormulaAndGivesTheWindowBack()
+{
+    auto* slow = new CExpressionVariable(m_pCase->getId(), true);
+    slow->setName(QStringLiteral("Slow"));
+    slow->m_CandidateIdList = {variable(QStringLiteral("RE"))};
+    QVERIFY(slow->setFormula(slowFormula(), false, false));
+    QVERIFY(slow->getIsValid());
+
+    auto* dock = m_pWindow->findChild<CISOSurfaceDataDock*>();
+    QVERIFY(dock);
+    dock->setViewSimulationId(m_nViewId, m_pCase->getId());
+    auto* iso = dynamic_cast<CISOSurfaceSelectable*>(
+        SelectableManager()->getSelectable(m_nViewId, m_pCase->getId(), m_pCase->createISOSurface(m_nViewId, false)));
+    QVERIFY(iso);
+    iso->setItemIdList(m_pCase->getItemIdList(0));
+    iso->doubleClicked();
+    QCOMPARE(dock->getISOSurfaceId(), iso->getId());
+
+    // The variable picked in its dialog; the busy window's Cancel pressed
+    // as soon as it shows.
+    const qint64 id = slow->getId();
+    QElapsedTimer sincePressed;
+    QString busyLabel;
+    QTimer poll;
+    poll.setInterval(10);
+    connect(&poll, &QTimer::timeout, this, [&] {
+        if (auto* dialog = qobject_cast<CVariableDialog*>(QApplication::activeModalWidget())) {
+            dialog->m_nVariableId = id;
+            dialog->accept();
+            return;
+        }
+        auto* busy = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+        if (!busy || !busy->isVisible() || sincePressed.isValid())
+            return;
+        for (QAbstractButton* button : busy->findChildren<QAbstractButton*>())
+            if (button->text() == QLatin1String("Cancel")) {
+                busyLabel = busy->labelText();
+                sincePressed.start();
+                QTest::mouseClick(button, Qt::LeftButton);
+                return;
+            }
+    });
+    poll.start();
+    QTest::mouseClick(dock->m_pVariableB, Qt::LeftButton);
+    const qint64 afterPress = sincePressed.isValid() ? sincePressed.elapsed() : -1;
+    poll.stop();
+    QCOMPARE(busyLabel, QStringLiteral("Computing Slow..."));
+    // The surface keeps the variable it had.
+    QCOMPARE(iso->getISOVariable(), -1LL);
+    QVERIFY(m_pCase && dock->m_pVariableE->text() != QStringLiteral("Slow"));
+    // Stopped where it was, not run to its end (seconds more).
+    QVERIFY2(afterPress >= 0 && afterPress < 1000, qPrintable(QString::number(afterPress)));
+    QVERIFY(m_gui.m_messages.isEmpty());
+
+    // The window answers again: the next pick shows its variable's range.
+    const qint64 re = variable(QStringLiteral("RE"));
+    QTimer accept;
+    accept.setInterval(10);
+    connect(&accept, &QTimer::timeout, this, [&] {
+        if (auto* dialog = qobject_cast<CVariableDialog*>(QApplication::activeModalWidget())) {
+            dialog->m_nVariableId = re;
+            dialog->accept();
+        }
+    });
+    accept.start();
+    QTest::mouseClick(dock->m_pVariableB, Qt::LeftButton);
+    accept.stop();
+    QCOMPARE(iso->getISOVariable(), re);
+    QCOMPARE(dock->m_pValueMinE->text(), QStringLiteral("1"));
+    QCOMPARE(dock->m_pValueMaxE->text(), QStringLiteral("286"));
+    VariableManager()->removeVariable(id);
+}
+
+int main(int argc, char** argv)
+{
+    CApplication application(argc, argv);
+    TestComputationCancel test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_gl_computationcancel.moc"
