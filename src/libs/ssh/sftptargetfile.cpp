@@ -6,10 +6,15 @@
 #include "core/temporaryname.h"
 #include "core/writeover.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
+
+#include <thread>
+#include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -468,33 +473,33 @@ bool SftpTargetFile::stage()
 
 void SftpTargetFile::commitStaged(const QList<SftpTargetFile *> &files, QList<bool> *done)
 {
-    done->clear();
-    // The new bytes first, once per file system: a power cut after any
-    // swap below finds them whole. Where the system cannot sync a file
-    // system, each file is synced.
-    QHash<quint64, bool> synced;
-    for (SftpTargetFile *file : files) {
-        struct stat st;
-        const int fd = ::open(file->m_temporaryPath.constData(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0 || ::fstat(fd, &st) != 0) {
-            done->append(false);
-            file->setErrorString(tr("Cannot write \"%1\": %2").arg(shown(file->m_writePath), systemReason(errno)));
+    // The new bytes of every file first, all synced at once (a file
+    // system commits syncs that wait together in one go): a power cut
+    // after any swap below finds them whole.
+    const int count = files.size();
+    std::vector<int> failures(size_t(count), 0);
+    std::atomic<int> next(0);
+    const auto syncSome = [&files, &failures, &next, count] {
+        for (int i = next++; i < count; i = next++) {
+            const int fd = ::open(files[i]->m_temporaryPath.constData(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0 || ::fsync(fd) != 0)
+                failures[size_t(i)] = errno;
             if (fd >= 0)
                 ::close(fd);
-            continue;
         }
-        const quint64 device = quint64(st.st_dev);
-        int failure = 0;
-        if (!synced.contains(device))
-            synced.insert(device, ::syncfs(fd) == 0);
-        if (!synced.value(device) && ::fsync(fd) != 0)
-            failure = errno;
-        ::close(fd);
-        if (failure != 0) {
-            done->append(false);
-            file->setErrorString(tr("Cannot write \"%1\": %2").arg(shown(file->m_writePath), systemReason(failure)));
-        } else {
-            done->append(true);
+    };
+    std::vector<std::thread> threads;
+    for (int t = 1; t < std::min(count, MaxSyncThreads); ++t)
+        threads.emplace_back(syncSome);
+    syncSome();
+    for (std::thread &thread : threads)
+        thread.join();
+    done->clear();
+    for (int i = 0; i < count; ++i) {
+        done->append(failures[size_t(i)] == 0);
+        if (failures[size_t(i)] != 0) {
+            files[i]->setErrorString(
+                tr("Cannot write \"%1\": %2").arg(shown(files[i]->m_writePath), systemReason(failures[size_t(i)])));
         }
     }
     // The swaps, then each folder synced once, then the old copies go.

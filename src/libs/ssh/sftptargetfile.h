@@ -49,14 +49,16 @@ public:
     // the message names where the new bytes are).
     bool commit();
     // The files of a folder download that replace old ones are put in
-    // place together, so that the new bytes of all of them reach the disk
-    // in one sync of the file system rather than one sync each, and each
-    // folder's swaps in one sync of the folder. stage() closes the new copy
-    // unsynced (false with the reason when it was not written whole; a
-    // file that commits otherwise, in place or new, commits at once);
-    // commitStaged() syncs the file systems of the files staged, swaps
-    // each into its place, syncs their folders and removes the old copies;
-    // false for a file with the reason in its errorString().
+    // place together, so that the syncs of their new bytes wait together
+    // (the file system commits them in one go) rather than one after the
+    // other, and each folder's swaps reach the disk in one sync of the
+    // folder. stage() closes the new copy unsynced (false with the reason
+    // when it was not written whole; a file that commits otherwise, in
+    // place or new, commits at once); commitStaged() syncs the files
+    // staged, on up to MaxSyncThreads threads, swaps each into its place,
+    // syncs their folders and removes the old copies; false for a file with
+    // the reason in its errorString().
+    static const int MaxSyncThreads = 16;
     bool stage();
     bool isStaged() const { return m_staged; }
     static void commitStaged(const QList<SftpTargetFile *> &files, QList<bool> *done);

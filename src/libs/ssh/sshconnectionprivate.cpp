@@ -775,7 +775,9 @@ void SshConnectionPrivate::closeConnection(quint32 reason, SshError error,
     disconnect(&m_keepAliveTimer, nullptr, this, nullptr);
     disconnectFromAgent();
     try {
-        m_channelManager->closeAllChannels(SshChannelManager::CloseAndReset, m_channelsLostReason);
+        const QString lostReason = m_channelsLostReason;
+        m_channelsLostReason.clear();
+        m_channelManager->closeAllChannels(SshChannelManager::CloseAndReset, lostReason);
         if (m_sendFacility.encrypter().hasKeys())
             m_sendFacility.sendDisconnectPacket(reason, serverErrorString);
     } catch (...) {

@@ -87,13 +87,6 @@ extern "C" int fsync(int fd)
     return real(fd);
 }
 
-extern "C" int syncfs(int fd) noexcept
-{
-    static const auto real = tst_sftp::realFunction<int (*)(int)>("syncfs");
-    tst_sftp::record(QStringLiteral("syncfs ") + tst_sftp::pathOfDescriptor(fd));
-    return real(fd);
-}
-
 extern "C" int rename(const char *from, const char *to) noexcept
 {
     static const auto real = tst_sftp::realFunction<int (*)(const char *, const char *)>("rename");
@@ -447,7 +440,7 @@ private slots:
     void longNamesReplaced();
     void failuresSayWhatAndWhere();
     void downloadsGiveTheRemoteModes();
-    void treeDownloadSyncsOnce();
+    void treeDownloadSyncsTogether();
     void uploadedFoldersGetSftpsModes_data();
     void uploadedFoldersGetSftpsModes();
     void downloadSyncsBeforeTheSwap_data();
@@ -2311,10 +2304,11 @@ void SftpTest::downloadSyncsBeforeTheSwap()
 }
 
 // A folder download over an existing copy syncs the new bytes of all its
-// files at once (one sync of the file system), before the first of them
-// takes its old file's place, and each folder once after the swaps; the
-// old bytes stay in place until then. A file that is new is only renamed.
-void SftpTest::treeDownloadSyncsOnce()
+// files together, before the first of them takes its old file's place, and
+// each folder once after the last swap (not a sync of the file and one of
+// its folder for each file in turn); the old bytes stay in place until
+// then. A file that is new is only renamed.
+void SftpTest::treeDownloadSyncsTogether()
 {
     const QString tree = remote("synced-tree");
     QDir(tree).removeRecursively();
@@ -2344,21 +2338,20 @@ void SftpTest::treeDownloadSyncsOnce()
     {
         std::lock_guard<std::mutex> lock(g_eventsMutex);
         g_recording = false;
-        events = g_events.filter(QRegularExpression("^(fsync|syncfs|exchange|rename) "));
+        events = g_events.filter(QRegularExpression("^(fsync|exchange|rename) "));
     }
     QVERIFY2(f.error == NoError, qPrintable(f.text));
     for (const QString &name : qAsConst(names) + QStringList{"a/new.dat"})
         QCOMPARE(readFile(local + '/' + name), readFile(tree + '/' + name));
     QCOMPARE(leftovers(local), QStringList());
     const QString text = events.join('\n');
-    QCOMPARE(events.filter(QRegularExpression("^syncfs ")).size(), 1);
-    // The sync of the new bytes comes before any of them takes a place.
-    QVERIFY2(events.indexOf(QRegularExpression("syncfs " + QRegularExpression::escape(local) + ".*"))
-                 < events.indexOf(QRegularExpression("exchange .*")),
-             qPrintable(text));
+    // Every new copy synced before the first swap.
+    const int firstExchange = events.indexOf(QRegularExpression("exchange .*"));
+    const QStringList before = events.mid(0, firstExchange).filter(QRegularExpression("^fsync .*\\.part$"));
+    QVERIFY2(before.size() == names.size(), qPrintable(text));
     QCOMPARE(events.filter(QRegularExpression("^exchange ")).size(), names.size());
     QCOMPARE(events.filter(QRegularExpression("^rename .* " + QRegularExpression::escape(local + "/a/new.dat") + '$')).size(), 1);
-    QStringList folderSyncs = events.filter(QRegularExpression("^fsync "));
+    QStringList folderSyncs = events.mid(firstExchange).filter(QRegularExpression("^fsync "));
     folderSyncs.sort();
     QCOMPARE(folderSyncs, (QStringList{"fsync " + local + "/a", "fsync " + local + "/b"}));
     // The folders are synced after the last swap.
@@ -2367,7 +2360,7 @@ void SftpTest::treeDownloadSyncsOnce()
         if (events[i].startsWith("exchange "))
             lastExchange = i;
     }
-    QVERIFY2(events.indexOf(QRegularExpression("fsync .*")) > lastExchange, qPrintable(text));
+    QVERIFY2(events.indexOf(QRegularExpression("fsync .*"), firstExchange) > lastExchange, qPrintable(text));
 }
 
 // Restarts the fixture's sshd with its SFTP server told to refuse
