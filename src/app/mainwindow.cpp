@@ -209,6 +209,10 @@ CMainWindow::CMainWindow(QWidget* parent)
     connect(SimulationManager(), &CSimulationManager::SignalSimulationRemoved, this, [this](qint64 simulationId) {
         if (ui && simulationId == m_nStatusSimulationId)
             setStatusbarText(QString());
+        // The view frames what the cases left in it draw: a case that went
+        // may have been most of what the camera took in.
+        if (ui && !m_bExiting)
+            zoomViewToFit(getActiveViewId());
     });
     // The last window closed ends the event loop at once, and every wait
     // nested in it (a remote run's preparation among them) with it: Qt's own

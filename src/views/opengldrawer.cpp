@@ -619,13 +619,16 @@ void COpenGLDrawer::fitSelectables(const QVector<QPair<qint64, QVector<ISelectab
     bool found = false;
     for (const auto& group : groups) {
         measureSelectables(group.second, group.first, m_matView, minimum, maximum);
-        if (measureSelectables(group.second, group.first, QMatrix4x4(), lowest, highest)) {
-            found = true;
-        } else if (gridsOfBlank && measureGrids(group.first, m_matView, minimum, maximum)) {
-            measureGrids(group.first, QMatrix4x4(), lowest, highest);
-            found = true;
-        }
+        found = measureSelectables(group.second, group.first, QMatrix4x4(), lowest, highest) || found;
     }
+    // The grids' boxes stand in only when nothing at all is drawn: a case
+    // whose grid is hidden beside one that draws would frame what no one
+    // sees and leave the drawn case a dot.
+    for (int g = 0; !found && gridsOfBlank && g < groups.size(); ++g) {
+        if (measureGrids(groups.at(g).first, m_matView, minimum, maximum))
+            measureGrids(groups.at(g).first, QMatrix4x4(), lowest, highest);
+    }
+    found = found || (lowest[0] <= highest[0] && lowest[1] <= highest[1] && lowest[2] <= highest[2]);
     zoomToFit(DVector3D(minimum[0], minimum[1], minimum[2]), DVector3D(maximum[0], maximum[1], maximum[2]));
     if (!found || !(lowest[0] <= highest[0] && lowest[1] <= highest[1] && lowest[2] <= highest[2]))
         return;

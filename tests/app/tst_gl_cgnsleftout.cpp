@@ -15,6 +15,8 @@
 // cells and lines drawn and that box are compared with reference images.
 #include "app/itempanel.h"
 #include "app/mainwindow.h"
+#include "app/tabbar.h"
+#include "app/tabwidget.h"
 #include "app/modulefactories.h"
 #include "cgnsfixtures.h"
 #include "dialogs/documentgui.h"
@@ -43,6 +45,7 @@
 #include <QAction>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -52,6 +55,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <cgnslib.h>
@@ -684,6 +688,111 @@ private slots:
         QVERIFY(input.contains("\t-name LowerWall\n"));
         const QString mismatch = checkWidgetImage(picture, "app", "selka-export-untyped-bcs", kTolerance, kAllowedPixels);
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+    }
+
+    // How much of the view the box from 'low' to 'high' takes, as the
+    // larger of its two extents in normalised device coordinates (2 is the
+    // whole view); 0 when a corner lies outside the view.
+    double viewShare(const QVector3D& low, const QVector3D& high) const
+    {
+        const SCamera camera = viewer()->getCamera();
+        const QMatrix4x4 toDevice = camera.projectionMatrix * camera.viewMatrix;
+        float lowest[2] = {1e9f, 1e9f}, highest[2] = {-1e9f, -1e9f};
+        for (int c = 0; c < 8; ++c) {
+            const QVector3D p = toDevice.map(QVector3D(c & 1 ? high.x() : low.x(), c & 2 ? high.y() : low.y(),
+                                                       c & 4 ? high.z() : low.z()));
+            if (std::abs(p.x()) > 1.0f || std::abs(p.y()) > 1.0f)
+                return 0.0;
+            for (int a = 0; a < 2; ++a) {
+                lowest[a] = std::min(lowest[a], p[a]);
+                highest[a] = std::max(highest[a], p[a]);
+            }
+        }
+        return double(std::max(highest[0] - lowest[0], highest[1] - lowest[1]));
+    }
+
+    // A cube grid of the edge, its sides the boundary conditions named.
+    QString scaledCube(const QString& name, double edge, const QStringList& sides)
+    {
+        SMeshZone zone = cubeZone(2, 0.0, sides);
+        for (QVector<double>* axis : {&zone.x, &zone.y, &zone.z})
+            for (double& v : *axis)
+                v *= edge;
+        const QString file = path(name);
+        return writeMesh(file, {zone}) ? file : QString();
+    }
+
+    // A case whose grid and boundary conditions are all hidden (none is a
+    // wall) beside one that draws its wall: the view frames the drawn one
+    // when it is imported, at View > Zoom > Zoom To Fit, and when the
+    // hidden case's tab is closed.
+    void fitFramesWhatIsDrawn()
+    {
+        const QString big = scaledCube(QStringLiteral("hidden-250.cgns"), 250.0, {"inlet", "outlet", "side"});
+        const QString small =
+            scaledCube(QStringLiteral("drawn-2.cgns"), 2.0, {"xmin", "xmax", "ymin", "ymax", "zmin", "wall"});
+        QVERIFY(!big.isEmpty() && !small.isEmpty());
+        CSelkaSimulation* hidden = newSelkaCase();
+        QVERIFY(hidden);
+        QCOMPARE(importCgns(big), QStringList());
+        const qint64 view = m_window->getActiveViewId();
+        QVERIFY(SelectableManager()->getVisibleSelectableList(view, hidden->getId(), 3).isEmpty());
+        CSelkaSimulation* drawn = newSelkaCase();
+        QVERIFY(drawn);
+        QCOMPARE(importCgns(small), QStringList());
+        QVERIFY(!SelectableManager()->getVisibleSelectableList(view, drawn->getId(), 3).isEmpty());
+        // What it draws: its wall, the side z = 2.
+        const QVector3D low(0, 0, 2), high(2, 2, 2);
+        const auto framed = [&] { return viewShare(low, high); };
+        QVERIFY2(framed() > 1.0, qPrintable(QString::number(framed())));
+
+        QAction* fit = visibleMenuAction(m_window.get(), {"View", "Zoom", "Zoom To Fit"});
+        QVERIFY(fit);
+        for (int step = 0; step < 100 && framed() > 0.2; ++step)
+            m_window->SlotZoomOut();
+        QVERIFY(framed() > 0.0 && framed() <= 0.2);
+        fit->trigger();
+        QVERIFY2(framed() > 1.0, qPrintable(QString::number(framed())));
+        for (QDockWidget* dock : m_window->findChildren<QDockWidget*>())
+            dock->hide();
+        viewer()->m_pOglDrawer->Redraw(false);
+        QTest::qWait(300);
+        const QString mismatch = checkWidgetImage(viewer()->m_pOglDrawer->grabFramebuffer(), "app",
+                                                  "fit-drawn-beside-hidden", kTolerance, kAllowedPixels);
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+
+        // The hidden case's tab closed, as the user closes it: the view
+        // frames what is left.
+        for (int step = 0; step < 100 && framed() > 0.2; ++step)
+            m_window->SlotZoomOut();
+        QVERIFY(framed() > 0.0 && framed() <= 0.2);
+        auto* tabs = m_window->findChild<CTabWidget*>(QStringLiteral("m_pSimulationTabList"));
+        QVERIFY(tabs);
+        {
+            // "… data is not saved. Continue?": OK; "Close Simulation" (save
+            // its display with another name?): Close.
+            QTimer answers;
+            answers.setInterval(10);
+            connect(&answers, &QTimer::timeout, [] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (!box)
+                    return;
+                QAbstractButton* chosen = nullptr;
+                for (QAbstractButton* button : box->buttons()) {
+                    if (box->buttonRole(button) == QMessageBox::DestructiveRole)
+                        chosen = button;
+                    else if (box->buttonRole(button) == QMessageBox::AcceptRole && !chosen)
+                        chosen = button;
+                }
+                if (chosen)
+                    chosen->click();
+            });
+            answers.start();
+            emit tabs->tabCloseRequested(tabs->m_pTabBar->m_listSimulationId.indexOf(hidden->getId()));
+            QTest::qWait(200);
+        }
+        QCOMPARE(SimulationManager()->getSimulationsIdList(view), QVector<qint64>{drawn->getId()});
+        QVERIFY2(framed() > 1.0, qPrintable(QString::number(framed())));
     }
 
     // Boundary conditions that are read but hidden (no "WALL" in their

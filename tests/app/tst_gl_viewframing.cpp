@@ -456,9 +456,9 @@ private slots:
     // first (their boundary conditions hidden): beside a Dravo case on a cube
     // of hexahedra spanning 0 to 2, a new Selka case importing a mixed grid
     // spanning 0 to 250, then a planar grid from -300 to -100 analysed. The
-    // view is fitted to every case as each is added, and so it is by Zoom
-    // To Fit; the boundaries then shown (Display > Show) are drawn inside
-    // the pane.
+    // view frames what is drawn, the Dravo case, as each is added and at
+    // Zoom To Fit, not the hidden grids beside it; once the boundaries are
+    // shown (Display > Show), Zoom To Fit frames them all inside the pane.
     void casesAddedBesideAnother()
     {
         QVERIFY(shapePane(QSize(640, 520)));
@@ -500,14 +500,14 @@ private slots:
         QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(QLatin1Char('\n'))));
         QCOMPARE(SimulationManager()->getSimulationsIdList(m_window->getActiveViewId()).size(), 2);
         const SBox first{QVector3D(0, 0, 0), QVector3D(2, 2, 2)}, second{QVector3D(0, 0, 0), QVector3D(250, 250, 250)};
-        QString failure = framed({first, second}, QStringLiteral("second case"));
+        QString failure = framed({first}, QStringLiteral("second case"));
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
         QMatrix4x4 oblique;
         oblique.rotate(-35, 1, 0, 0);
         oblique.rotate(25, 0, 1, 0);
         drawer()->positionCamera(oblique);
         trigger({"View", "Zoom", "Zoom To Fit"});
-        failure = framed({first, second}, QStringLiteral("Zoom To Fit of two"));
+        failure = framed({first}, QStringLiteral("Zoom To Fit of two"));
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
 
         cgnsfixtures::SMeshZone plate = scaled(cgnsfixtures::planarZone(false), 200, -300);
@@ -527,11 +527,11 @@ private slots:
         const QVector<qint64> cases = SimulationManager()->getSimulationsIdList(m_window->getActiveViewId());
         QCOMPARE(cases.size(), 3);
         const QVector<SBox> all{first, second, {QVector3D(-300, 0, 0), QVector3D(-100, 100, 0)}};
-        failure = framed(all, QStringLiteral("third case"));
+        failure = framed({first}, QStringLiteral("third case"));
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
         drawer()->positionCamera(oblique);
         trigger({"View", "Zoom", "Zoom To Fit"});
-        failure = framed(all, QStringLiteral("Zoom To Fit of three"));
+        failure = framed({first}, QStringLiteral("Zoom To Fit of three"));
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
 
         // Every boundary shown in the fitted pane.
@@ -546,6 +546,8 @@ private slots:
             trigger({"Display", "Show"});
             m_window->SlotDeselectAll();
         }
+        drawer()->positionCamera(oblique);
+        trigger({"View", "Zoom", "Zoom To Fit"});
         checkFramed(all, QStringLiteral("boundaries shown"), QStringLiteral("viewframing-cases-side-by-side"));
     }
 
