@@ -384,12 +384,24 @@ bool CSolutionVariable::evaluateAll()
     } catch (const std::bad_alloc&) {
         return false;
     }
+    // A formula the box evaluator does not take (one with gradients, of
+    // vector parents) is evaluated point by point: as a task a window
+    // command waits for where it opened a scope (the window painting, its
+    // busy window's Cancel stopping it between planes), else in place.
     double* out = values.get();
-    qint64 n = 0;
-    for (qint64 k = m_offset.z; k < m_offset.z + m_dimension.z; ++k)
-        for (qint64 j = m_offset.y; j < m_offset.y + m_dimension.y; ++j)
-            for (qint64 i = m_offset.x; i < m_offset.x + m_dimension.x; ++i)
-                out[n++] = getScalar(i, j, k);
+    const bool evaluated = CComputationTask::run([&](const std::atomic<bool>& stop) {
+        qint64 n = 0;
+        for (qint64 k = m_offset.z; k < m_offset.z + m_dimension.z; ++k) {
+            if (stop.load(std::memory_order_relaxed))
+                return false;
+            for (qint64 j = m_offset.y; j < m_offset.y + m_dimension.y; ++j)
+                for (qint64 i = m_offset.x; i < m_offset.x + m_dimension.x; ++i)
+                    out[n++] = getScalar(i, j, k);
+        }
+        return true;
+    });
+    if (!evaluated)
+        return false;
     m_evaluated = std::move(values);
     return true;
 }

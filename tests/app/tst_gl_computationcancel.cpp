@@ -1,5 +1,6 @@
 // The busy window's Cancel in the real main window: a formula variable whose
-// values take seconds to evaluate, picked as an ISO surface's variable,
+// values take seconds to evaluate (of scalars, or with gradients), picked
+// as an ISO surface's variable,
 // shows the busy window; pressing its Cancel stops the evaluation and gives
 // the window back at once, the surface left as it was (not cut later from
 // the paint, value by value), and the next pick shows its variable's range.
@@ -32,7 +33,7 @@ using namespace plot3dimport;
 
 namespace {
 
-const IVector3D kDims(96, 96, 96);
+const IVector3D kDims(128, 128, 128);
 
 DVector3D cubeNode(int, qint64 i, qint64 j, qint64 k) { return DVector3D(double(i), double(j), double(k)); }
 std::array<double, 5> cubeFlow(const DVector3D& p) { return {1.0, 0.0, 0.0, 0.0, 1.0 + p.x + p.y + p.z}; }
@@ -55,6 +56,7 @@ class TestComputationCancel : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void cancelStopsTheFormulaAndGivesTheWindowBack_data();
     void cancelStopsTheFormulaAndGivesTheWindowBack();
 
 private:
@@ -98,12 +100,24 @@ void TestComputationCancel::cleanupTestCase()
     ITaskProgress::installFactory({});
 }
 
+void TestComputationCancel::cancelStopsTheFormulaAndGivesTheWindowBack_data()
+{
+    QTest::addColumn<QString>("parent");
+    QTest::addColumn<QString>("formula");
+    // Evaluated on the worker threads, a few thousand points at a time.
+    QTest::newRow("formula of scalars") << "RE" << slowFormula();
+    // Evaluated point by point on a pool thread.
+    QTest::newRow("formula with gradients") << "Velocity" << QStringLiteral("q(grad(<Velocity>))");
+}
+
 void TestComputationCancel::cancelStopsTheFormulaAndGivesTheWindowBack()
 {
+    QFETCH(QString, parent);
+    QFETCH(QString, formula);
     auto* slow = new CExpressionVariable(m_pCase->getId(), true);
     slow->setName(QStringLiteral("Slow"));
-    slow->m_CandidateIdList = {variable(QStringLiteral("RE"))};
-    QVERIFY(slow->setFormula(slowFormula(), false, false));
+    slow->m_CandidateIdList = {variable(parent)};
+    QVERIFY(slow->setFormula(formula, false, false));
     QVERIFY(slow->getIsValid());
 
     auto* dock = m_pWindow->findChild<CISOSurfaceDataDock*>();
@@ -167,7 +181,7 @@ void TestComputationCancel::cancelStopsTheFormulaAndGivesTheWindowBack()
     accept.stop();
     QCOMPARE(iso->getISOVariable(), re);
     QCOMPARE(dock->m_pValueMinE->text(), QStringLiteral("1"));
-    QCOMPARE(dock->m_pValueMaxE->text(), QStringLiteral("286"));
+    QCOMPARE(dock->m_pValueMaxE->text(), QStringLiteral("382"));
     VariableManager()->removeVariable(id);
 }
 
