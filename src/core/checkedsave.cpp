@@ -410,8 +410,12 @@ bool CCheckedSave::write(const QString& path, const QByteArray& bytes, QString* 
 }
 
 bool CCheckedSave::commitAll(const QVector<CCheckedSave*>& files, const QVector<QTextStream*>& streams,
-                             QString* reason, int* failed)
+                             QString* reason, int* failed, QStringList* replaced)
 {
+    QStringList done;
+    if (!replaced)
+        replaced = &done;
+    replaced->clear();
     const auto fail = [&](int at) {
         if (failed)
             *failed = at;
@@ -437,21 +441,20 @@ bool CCheckedSave::commitAll(const QVector<CCheckedSave*>& files, const QVector<
     for (int k = 0; k < files.size(); ++k)
         if (files.at(k)->m_way == WAY_IN_PLACE && !files.at(k)->reserveInPlace())
             return fail(k);
-    QStringList replaced;
     for (const bool inPlace : {true, false}) {
         for (int k = 0; k < files.size(); ++k) {
             if ((files.at(k)->m_way == WAY_IN_PLACE) != inPlace)
                 continue;
             if (!files.at(k)->commit()) {
-                if (!replaced.isEmpty() && reason) {
+                if (!replaced->isEmpty() && reason) {
                     fail(k);
                     *reason = QStringLiteral("%1 (already replaced: %2)")
-                                  .arg(files.at(k)->reason(), replaced.join(QStringLiteral(", ")));
+                                  .arg(files.at(k)->reason(), replaced->join(QStringLiteral(", ")));
                     return false;
                 }
                 return fail(k);
             }
-            replaced << files.at(k)->fileName();
+            *replaced << files.at(k)->fileName();
         }
     }
     return true;

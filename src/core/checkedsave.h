@@ -17,6 +17,7 @@
 #include <QByteArray>
 #include <QIODevice>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 class QTextStream;
@@ -71,9 +72,10 @@ public:
     // fills up leaves all the old files as they were. False with the reason
     // (naming the files already replaced, should a later one still fail)
     // and, in *failed, the index of the file it concerns; the files not yet
-    // put in place are then dropped.
+    // put in place are then dropped. *replaced gets the paths of the files
+    // put in place, also when a later one failed.
     static bool commitAll(const QVector<CCheckedSave*>& files, const QVector<QTextStream*>& streams,
-                          QString* reason = nullptr, int* failed = nullptr);
+                          QString* reason = nullptr, int* failed = nullptr, QStringList* replaced = nullptr);
 
 protected:
     qint64 readData(char* data, qint64 maxSize) override;

@@ -1528,7 +1528,9 @@ QVector<QPair<qint64, qint64>> configuredRunServers(const ISimulation& simulatio
     return servers;
 }
 
-// Runs one file-group command to its end; a failure goes to the debug log.
+// Runs one file-group command to its end. A failure (a group that does not
+// exist, a file system without groups) is not the user's to hear of: it is
+// traced in the debug log when its level asks for more than errors.
 void runFileGroupCommand(const QString& program, const QStringList& arguments)
 {
     QProcess process;
@@ -1543,7 +1545,7 @@ void runFileGroupCommand(const QString& program, const QStringList& arguments)
     Debugger()->Debug(QString("setFileOSGroup: %1 %2 failed (%3): %4")
                           .arg(program, arguments.join(' '), reason,
                                QString::fromLocal8Bit(process.readAllStandardError()).trimmed()),
-                      DebugLevelLow);
+                      DebugLevelMedium);
 }
 } // namespace
 

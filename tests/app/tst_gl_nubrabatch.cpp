@@ -17,7 +17,10 @@
 // a save cut short left beside a case (also one killed while it wrote over
 // a hard-linked case in place, under strace) stays, named, until the case
 // reads whole; a join that joined nothing writes nothing; the input file's
-// two parts stay old when the second cannot be linked (strace's ENOSPC).
+// two parts stay old when the second cannot be linked (strace's ENOSPC),
+// and a refusal after the first was put in place says so; what a write of
+// them killed between its renames left goes with the next one; a GROUP that
+// does not exist fails nothing and says nothing.
 #include "core/temporaryname.h"
 #include "io/dataservices.h"
 #include "modules/nubra/items/body.h"
@@ -41,6 +44,7 @@
 #include <cstring>
 #include <memory>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tst_gl_nubrabatch {
@@ -322,6 +326,20 @@ class TestGlNubraBatch : public QObject
                 .replace(QLatin1String("%new"), row.filePath(QStringLiteral("new.orvel")))
                 .replace(QLatin1String("%list"), m_list);
         return writeAll(caseFile, m_caseBytes) && copyGrid(row.path());
+    }
+
+    // A copy of the case with its grid in the row's folder, its input file
+    // written, then its Mach number changed: the next write of the input
+    // file gives a new solver part. False when a command failed.
+    bool writtenAndChanged(const QTemporaryDir& row) const
+    {
+        const QString caseFile = row.filePath(QStringLiteral("case.orvel"));
+        if (!writeAll(caseFile, m_caseBytes) || !copyGrid(row.path()))
+            return false;
+        return runIn(row.path(), {"Nubra", "2", caseFile, "0"}, m_config.path()).exitCode == 0
+               && runIn(row.path(), {"Nubra", "4", caseFile, "999999", "999999", "0.6", "999999"}, m_config.path())
+                          .exitCode
+                      == 0;
     }
 
 private slots:
@@ -879,6 +897,97 @@ private slots:
         run = runIn(row.path(), {"Nubra", "2", caseFile, "0"}, m_config.path());
         QVERIFY2(run.exitCode == 0, run.err.constData());
         QVERIFY(readAll(row.filePath(QStringLiteral("input_solver"))) != before.value("input_solver"));
+    }
+
+    // An input file written as two parts, killed before the first rename
+    // and between the two: what it left beside them (the hidden whole
+    // copies of the parts not yet in place) stays through a later command
+    // that does not write them, and goes with the next write of the input
+    // file, which says nothing on the standard error.
+    void inputFileWritesKilledBetweenRenames()
+    {
+        REQUIRE_PEER(straceRuns(), "strace, to kill the input file's write between its renames");
+        for (const int when : {1, 2}) {
+            QTemporaryDir row;
+            QVERIFY(row.isValid());
+            const QString caseFile = row.filePath(QStringLiteral("case.orvel"));
+            const QString solver = row.filePath(QStringLiteral("input_solver"));
+            const QString geometry = row.filePath(QStringLiteral("input_geometry"));
+            QVERIFY(writtenAndChanged(row));
+            const QByteArray oldSolver = readAll(solver);
+            SRun run = runIn(row.path(), {"Nubra", "2", caseFile, "0"}, m_config.path(),
+                        {"-e", "trace=rename", "-e", QStringLiteral("inject=rename:signal=KILL:when=%1").arg(when)});
+            QVERIFY2(run.exitCode != 0, run.err.constData());
+            const QStringList leftSolver = leftoversOf(solver);
+            const QStringList leftGeometry = leftoversOf(geometry);
+            QCOMPARE(leftSolver.size(), when == 1 ? 1 : 0);
+            QCOMPARE(leftGeometry.size(), 1);
+            QCOMPARE(readAll(solver) != oldSolver, when == 2);
+            if (when == 1)
+                QVERIFY(readAll(leftSolver.first()).contains("#\t Simulation Name:"));
+
+            run = runIn(row.path(), {"Nubra", "8", caseFile}, m_config.path());
+            QVERIFY2(run.exitCode == 0, run.err.constData());
+            QCOMPARE(leftoversOf(geometry), leftGeometry);
+            run = runIn(row.path(), {"Nubra", "2", caseFile, "0"}, m_config.path());
+            QVERIFY2(run.exitCode == 0, run.err.constData());
+            QCOMPARE(run.err, QByteArray());
+            QCOMPARE(leftoversOf(solver), QStringList());
+            QCOMPARE(leftoversOf(geometry), QStringList());
+            QVERIFY(readAll(solver) != oldSolver);
+            QVERIFY(readAll(geometry).contains("#\t Simulation Name:"));
+        }
+    }
+
+    // The second part's rename meets an I/O error after the first part was
+    // put in place: the refusal says that the solver part was replaced and
+    // the geometry part not, and the solver part is the new one.
+    void inputFileWhoseSecondRenameFails()
+    {
+        REQUIRE_PEER(straceRuns(), "strace, to fail the second rename of the input file's parts");
+        QTemporaryDir row;
+        QVERIFY(row.isValid());
+        const QString caseFile = row.filePath(QStringLiteral("case.orvel"));
+        const QString solver = row.filePath(QStringLiteral("input_solver"));
+        const QString geometry = row.filePath(QStringLiteral("input_geometry"));
+        QVERIFY(writtenAndChanged(row));
+        const QByteArray oldSolver = readAll(solver);
+        const QByteArray oldGeometry = readAll(geometry);
+        SRun run = runIn(row.path(), {"Nubra", "2", caseFile, "0"}, m_config.path(),
+                    {"-e", "trace=rename", "-e", "inject=rename:error=EIO:when=2"});
+        QVERIFY2(run.exitCode == 1, run.err.constData());
+        const QString line = QStringLiteral("Failed to write input file %1 (the other part of the input file, %2, "
+                                            "was already replaced): %1: Input/output error")
+                                 .arg(geometry, solver);
+        QVERIFY2(run.err.contains(line.toUtf8()), run.err.constData());
+        QVERIFY2(!run.err.contains("neither"), run.err.constData());
+        QVERIFY(readAll(solver) != oldSolver);
+        QCOMPARE(readAll(geometry), oldGeometry);
+        QCOMPARE(leftoversOf(solver), QStringList());
+        QCOMPARE(leftoversOf(geometry), QStringList());
+    }
+
+    // A GROUP that does not exist: the change of group fails, which is no
+    // failure of the command (0, and nothing on the standard error); the
+    // group commands did run (the parts have the group access they give).
+    void inputFileForAGroupThatDoesNotExist()
+    {
+        QTemporaryDir row;
+        QVERIFY(row.isValid());
+        const QString caseFile = row.filePath(QStringLiteral("case.orvel"));
+        QVERIFY(writeAll(caseFile, m_caseBytes));
+        QVERIFY(copyGrid(row.path()));
+        const QByteArray user = qgetenv("USER");
+        qputenv("USER", QFileInfo(caseFile).owner().toUtf8());
+        const SRun run = runIn(row.path(), {"Nubra", "2", caseFile, "0", "nosuchgroup"}, m_config.path());
+        qputenv("USER", user);
+        QVERIFY2(run.exitCode == 0, run.err.constData());
+        QCOMPARE(run.err, QByteArray());
+        for (const char* name : {"input_solver", "input_geometry"}) {
+            struct stat status;
+            QCOMPARE(::stat(QFile::encodeName(row.filePath(name)).constData(), &status), 0);
+            QCOMPARE(status.st_mode & 07777, mode_t(0770));
+        }
     }
 };
 

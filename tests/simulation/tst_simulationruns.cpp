@@ -90,7 +90,7 @@ private slots:
     void fileGroup_data();
     void fileGroup();
     void fileGroupOfAFolder();
-    void failingChownIsLogged();
+    void failingChownIsTracedOnly();
     void runThroughTheRegistry();
 };
 
@@ -295,7 +295,10 @@ void TestSimulationRuns::fileGroupOfAFolder()
     QCOMPARE(statPath(inner.fileName()).mode, mode_t(0644));
 }
 
-void TestSimulationRuns::failingChownIsLogged()
+// A failing change of group is no error of the caller's: nothing is said
+// at the default debug level, and the result stays true; asked for more
+// than errors, the debug log traces the command and its reason.
+void TestSimulationRuns::failingChownIsTracedOnly()
 {
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
@@ -305,11 +308,23 @@ void TestSimulationRuns::failingChownIsLogged()
     file.close();
     ScopedEnv userVariable("USER", QFileInfo(path).owner().toUtf8());
 
+    static QStringList said;
+    said.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& message) { said << message; });
+    const bool answer = ISimulation::setFileOSGroup(path, "no-such-group-here");
+    qInstallMessageHandler(previous);
+    QVERIFY(answer);
+    QCOMPARE(said, QStringList());
+    QCOMPARE(statPath(path).mode, mode_t(0770));
+
+    QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    Preferences()->setParameter(QStringLiteral("Data.DebugLevel"), 1LL, 0LL);
     QTest::ignoreMessage(QtWarningMsg,
                          QRegularExpression("setFileOSGroup: chown .*no-such-group-here.* failed"));
-    // A failing command is logged, not reported: the result stays true.
-    QVERIFY(ISimulation::setFileOSGroup(path, "no-such-group-here"));
-    QCOMPARE(statPath(path).mode, mode_t(0770));
+    const bool traced = ISimulation::setFileOSGroup(path, "no-such-group-here");
+    Preferences()->setParameter(QStringLiteral("Data.DebugLevel"), 0LL, 0LL);
+    QVERIFY(traced);
 }
 
 void TestSimulationRuns::runThroughTheRegistry()

@@ -13,9 +13,11 @@
 #include "modules/nubra/module/nubramodule.h"
 #include "modules/nubra/solver/generaltables.h"
 #include "modules/nubra/solver/inputfiletext.h"
+#include "simulation/simulationfile.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QSet>
@@ -122,13 +124,18 @@ bool CNubraSimulation::exportInputFile(QString path, InputFileMode_e mode, QVect
         excludedIds.clear();
 
     const bool batch = getIsBatchMode();
+    // The parts put in place before one failed; none unless the last step
+    // failed after the first part was replaced.
+    QStringList replaced;
     const auto fail = [&](const QString& text, const QString& fileName, const QString& reason) {
+        QString said = text;
+        if (split && replaced.isEmpty())
+            said += QStringLiteral(" (neither part of the input file was replaced)");
+        else if (split)
+            said += QStringLiteral(" (the other part of the input file, %1, was already replaced)")
+                        .arg(replaced.join(QStringLiteral(", ")));
         if (!batch)
-            exportCritical(QStringLiteral("Write File"),
-                           CFileRefusal::describe(split ? text + QStringLiteral(" (neither part of the input file "
-                                                                                "was replaced)")
-                                                        : text,
-                                                  fileName, reason));
+            exportCritical(QStringLiteral("Write File"), CFileRefusal::describe(said, fileName, reason));
         return false;
     };
     // Each part's text goes to a temporary file; all of them replace the old
@@ -138,8 +145,13 @@ bool CNubraSimulation::exportInputFile(QString path, InputFileMode_e mode, QVect
     QVector<CCheckedSave*> saveFiles;
     QVector<QTextStream*> saveStreams;
     QStringList fileNames;
+    // What earlier writes of these files left when they were cut short (a
+    // kill between the new bytes and their rename): found before this
+    // write names its own, and removed once the files hold whole new bytes.
+    QStringList leftovers;
     for (InputFileMode_e part : parts) {
         const QString fileName = inputFileName(path, part, !excludedIds.isEmpty());
+        leftovers << CSimulationFile::leftoverSaveFiles(fileName);
         auto file = std::make_unique<CCheckedSave>(fileName);
         if (!file->open(QIODevice::WriteOnly))
             return fail(QStringLiteral("Failed to open input file %1 for writing").arg(fileName), fileName,
@@ -162,9 +174,11 @@ bool CNubraSimulation::exportInputFile(QString path, InputFileMode_e mode, QVect
     // may show only when they are flushed.
     QString reason;
     int failed = 0;
-    if (!CCheckedSave::commitAll(saveFiles, saveStreams, &reason, &failed))
+    if (!CCheckedSave::commitAll(saveFiles, saveStreams, &reason, &failed, &replaced))
         return fail(QStringLiteral("Failed to write input file %1").arg(fileNames.value(failed)),
-                    fileNames.value(failed), reason);
+                    fileNames.value(failed), replaced.isEmpty() ? reason : saveFiles.value(failed)->reason());
+    for (const QString& leftover : qAsConst(leftovers))
+        QFile::remove(leftover);
 
     bool grouped = true;
     for (const QString& fileName : qAsConst(fileNames))
