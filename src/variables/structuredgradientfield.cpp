@@ -687,7 +687,7 @@ bool forEachFormedRun(const IVector3D& dimension, const CGradientFieldBase::SThr
         std::min<qint64>(nk, std::max<qint64>(4 * qint64(shares), (nk + CStructuredGradientField::kFormedPlanes - 1)
                                                                        / CStructuredGradientField::kFormedPlanes));
     // The planes of the largest piece and the one either side.
-    const qint64 held = (nk + pieces - 1) / pieces + 2;
+    const qint64 held = std::min(nk, (nk + pieces - 1) / pieces + 2);
     std::atomic<qint64> next{0};
     std::atomic<bool> failed{false};
     const auto share = [&](int) {

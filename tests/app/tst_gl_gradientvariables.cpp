@@ -18,6 +18,7 @@
 #include "selectables/isosurfaceselectable.h"
 #include "selectables/selectablemanager.h"
 #include "support/dockinput.h"
+#include "support/modalsteps.h"
 #include "support/testsimulation.h"
 #include "support/widgetimage.h"
 #include "support/windowfixture.h"
@@ -30,7 +31,6 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QtTest>
@@ -38,7 +38,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <functional>
 #include <memory>
 
 using namespace plot3dimport;
@@ -73,23 +72,6 @@ std::array<double, 5> caseFlow(const DVector3D& p)
 // numpy's columns per node (tests/support/numpy_gradients.py).
 enum Column_e { VorticityX, VorticityY, VorticityZ, VorticityMag, QCriterion, Lambda2, Helicity, HelicityNorm, Columns };
 
-// Runs the handler on the next modal dialog of the type once it is up.
-template <typename Dialog>
-void handleNextDialog(std::function<void(Dialog*)> handler)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, handler]() {
-        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        handler(dialog);
-    });
-    timer->start();
-}
-
 } // namespace
 
 class TestGradientVariables : public QObject
@@ -111,6 +93,8 @@ private:
         return VariableManager()->searchVariable(m_pCase->getId(), name, POSITION_NODES);
     }
     qint64 block() const { return m_pCase->getItemIdList(0).value(0, -1); }
+    // A new iso-surface of the case's block, bound to the dock.
+    CISOSurfaceSelectable* boundISOSurface();
     double numpy(qint64 node, int column) const { return m_expected[size_t(node * Columns + column)]; }
     // numpy's Q-criterion at a point on a grid edge, linear along the edge.
     bool qAlongEdge(const DVector3D& point, double* value) const;
@@ -183,15 +167,13 @@ void TestGradientVariables::cleanupTestCase()
 // a vector, is not offered for a surface's value).
 void TestGradientVariables::listedInTheVariableDialog()
 {
-    auto* iso = dynamic_cast<CISOSurfaceSelectable*>(
-        SelectableManager()->getSelectable(m_nViewId, m_pCase->getId(), m_pCase->createISOSurface(m_nViewId, false)));
+    CISOSurfaceSelectable* iso = boundISOSurface();
     QVERIFY(iso);
-    iso->setItemIdList(m_pCase->getItemIdList(0));
-    iso->doubleClicked();
-    QCOMPARE(m_pISODock->getISOSurfaceId(), iso->getId());
     QStringList rows;
     QString kinds;
-    handleNextDialog<CVariableDialog>([&](CVariableDialog* dialog) {
+    CModalSteps steps({[&](QWidget* window) {
+        auto* dialog = qobject_cast<CVariableDialog*>(window);
+        QVERIFY(dialog);
         auto* tree = dialog->findChild<QTreeWidget*>(QStringLiteral("m_pVariableTree"));
         for (QTreeWidgetItemIterator it(tree); *it; ++it) {
             rows << (*it)->text(0);
@@ -199,8 +181,9 @@ void TestGradientVariables::listedInTheVariableDialog()
                 kinds += (*it)->text(0) + QLatin1Char(' ') + (*it)->text(1) + QLatin1Char(';');
         }
         dialog->reject();
-    });
+    }});
     m_pISODock->m_pVariableB->click();
+    QCOMPARE(steps.m_done, 1);
     for (const char* name : {"R", "U[Q]", "Q-criterion[Q]", "Lambda2[Q]", "VorticityMag[Q]", "Helicity[Q]",
                              "HelicityNorm[Q]"})
         QVERIFY2(rows.contains(QString::fromLatin1(name)), qPrintable(name + QStringLiteral(" in ") + rows.join(',')));
@@ -259,6 +242,17 @@ void TestGradientVariables::valuesAgainstNumpy()
     QVERIFY2(off == 0, qPrintable(QStringLiteral("%1 values differ, first %2").arg(off).arg(first)));
 }
 
+CISOSurfaceSelectable* TestGradientVariables::boundISOSurface()
+{
+    auto* iso = dynamic_cast<CISOSurfaceSelectable*>(
+        SelectableManager()->getSelectable(m_nViewId, m_pCase->getId(), m_pCase->createISOSurface(m_nViewId, false)));
+    if (!iso)
+        return nullptr;
+    iso->setItemIdList(m_pCase->getItemIdList(0));
+    iso->doubleClicked();
+    return m_pISODock->getISOSurfaceId() == iso->getId() ? iso : nullptr;
+}
+
 bool TestGradientVariables::qAlongEdge(const DVector3D& point, double* value) const
 {
     // Two coordinates lie on grid lines; the third between two lines.
@@ -290,14 +284,12 @@ bool TestGradientVariables::qAlongEdge(const DVector3D& point, double* value) co
 // linear along the edge, give the iso value; the tube is drawn.
 void TestGradientVariables::isoSurfaceOnTheQCriterion()
 {
-    auto* iso = dynamic_cast<CISOSurfaceSelectable*>(
-        SelectableManager()->getSelectable(m_nViewId, m_pCase->getId(), m_pCase->createISOSurface(m_nViewId, false)));
+    CISOSurfaceSelectable* iso = boundISOSurface();
     QVERIFY(iso);
-    iso->setItemIdList(m_pCase->getItemIdList(0));
-    iso->doubleClicked();
-    QCOMPARE(m_pISODock->getISOSurfaceId(), iso->getId());
     bool picked = false;
-    handleNextDialog<CVariableDialog>([&](CVariableDialog* dialog) {
+    CModalSteps steps({[&](QWidget* window) {
+        auto* dialog = qobject_cast<CVariableDialog*>(window);
+        QVERIFY(dialog);
         auto* tree = dialog->findChild<QTreeWidget*>(QStringLiteral("m_pVariableTree"));
         tree->clearSelection();
         for (QTreeWidgetItemIterator it(tree); *it; ++it)
@@ -306,7 +298,7 @@ void TestGradientVariables::isoSurfaceOnTheQCriterion()
                 picked = true;
             }
         dialog->findChild<QPushButton*>(QStringLiteral("m_pOKB"))->click();
-    });
+    }});
     m_pISODock->m_pVariableB->click();
     QVERIFY(picked);
     QCOMPARE(iso->getISOVariable(), variable(QStringLiteral("Q-criterion[Q]")));
