@@ -37,6 +37,21 @@ QString withSuffix(const QString& path, const QString& suffix)
     return path.endsWith(suffix) ? path : QStringLiteral("%1%2").arg(path, suffix);
 }
 
+// Judges the chosen file from its head before it is read whole (a file of
+// another kind, however large, is refused in its own terms); true when it
+// opens a restart file of the kind.
+bool headAccepted(const QString& title, const QString& path, bool complete)
+{
+    const QString refusal = CRestartFile::headRefusal(path, complete);
+    if (refusal.isEmpty())
+        return true;
+    QMessageBox::warning(nullptr, title,
+                         CFileRefusal::describe(QStringLiteral("The selected file is not %1 and was not read")
+                                                    .arg(CRestartFile::kindText(complete)),
+                                                path, refusal));
+    return false;
+}
+
 void warnDamaged(const QString& title, const QString& path)
 {
     QMessageBox::warning(nullptr, title,
@@ -90,6 +105,8 @@ void CMainWindow::importSimulationRestart(bool displayOnly)
         CFileBrowser::getOpenFileName(this, g_simulationTitle, QString(),
                                       QStringLiteral("Simulation Restart Files (*.srst);; All Files (*)"));
     if (path.isEmpty())
+        return;
+    if (!headAccepted(g_simulationTitle, path, false))
         return;
     QByteArray bytes;
     if (!CRestartFile::readFile(path, bytes))
@@ -192,6 +209,8 @@ void CMainWindow::importCompleteRestart(bool displayOnly)
         CFileBrowser::getOpenFileName(this, g_completeTitle, QString(),
                                       QStringLiteral("Complete Restart Files (*.crst);; All Files (*)"));
     if (path.isEmpty())
+        return;
+    if (!headAccepted(g_completeTitle, path, true))
         return;
     QByteArray bytes;
     if (!CRestartFile::readFile(path, bytes))

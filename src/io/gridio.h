@@ -81,6 +81,9 @@ public:
     // Length of the fixed-width lines of a StarCD vertex file (64 or 65
     // bytes, line end included); 0 when the size fits neither.
     static int StarCDLineLength(const QString& path);
+    // Why the file is not a StarCD vertex file, judged from its size and
+    // first line, in its own terms; empty when it is one.
+    static QString starCDVertexRefusal(const QString& path);
 
     // Block dimensions of a structured grid file, in file order.
     static QVector<IVector3D> getGridDimensionList(const QString& path);

@@ -4,6 +4,8 @@
 #include "io/gridio.h"
 
 #include "core/debugger.h"
+#include "core/filerefusal.h"
+#include "io/cgnsfilecheck.h"
 #include "io/internal/probeutil.h"
 #include "model/grid.h"
 
@@ -37,6 +39,22 @@ int CGridIO::StarCDLineLength(const QString& path)
         return 64;
     const int byte = std::fgetc(file.get());
     return byte == '\n' ? 64 : 65;
+}
+
+QString CGridIO::starCDVertexRefusal(const QString& path)
+{
+    const long long size = probeFileSize(path);
+    if (size < 0)
+        return QStringLiteral("the file cannot be read");
+    if (size == 0)
+        return CFileRefusal::empty();
+    if (CCgnsFileCheck::announcesCgns(path))
+        return CFileRefusal::otherKind(QStringLiteral("a CGNS file"), QStringLiteral("a STAR CD vertex file"));
+    if (StarCDLineLength(path) == 0)
+        return QStringLiteral("it holds %1 bytes, not a whole number of vertex lines of 64 or 65 bytes").arg(size);
+    if (!IsFileUnstructuredASCII(path))
+        return QStringLiteral("its first line is not that of vertex 1");
+    return QString();
 }
 
 bool CGridIO::IsFileUnstructuredASCII(const QString& path)

@@ -3,10 +3,13 @@
 #include "simulation/restartfile.h"
 
 #include "core/checkedsave.h"
+#include "core/filerefusal.h"
 #include "core/storedstream.h"
+#include "io/cgnsfilecheck.h"
 #include "simulation/camera.h"
 #include "simulation/filters/datafiltermanager.h"
 #include "simulation/layoutbytes.h"
+#include "simulation/simulationfile.h"
 
 #include <QFile>
 
@@ -230,6 +233,49 @@ void CRestartFile::setAnalyzeItemBlockCheck(BlockCheck check)
 bool CRestartFile::writeFile(const QString& path, const QByteArray& bytes, QString* reason)
 {
     return CCheckedSave::write(path, bytes, reason);
+}
+
+QString CRestartFile::kindText(bool complete)
+{
+    return complete ? QStringLiteral("a complete restart file") : QStringLiteral("a simulation restart file");
+}
+
+QString CRestartFile::headRefusal(const QString& path, bool complete)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return CFileRefusal::systemReason(file);
+    const qint64 size = file.size();
+    if (size == 0)
+        return CFileRefusal::empty();
+    if (CCgnsFileCheck::announcesCgns(path))
+        return CFileRefusal::otherKind(QStringLiteral("a CGNS file"), kindText(complete));
+    // The version, then (a simulation restart) the module type, then the
+    // length of the first block of bytes.
+    const QByteArray head = file.read(24);
+    CStoredStream stream(head);
+    double version = 0.0;
+    stream >> version;
+    if (stream.status() != QDataStream::Ok)
+        return CFileRefusal::endsAfter(QStringLiteral("file"), size);
+    if (!std::isfinite(version) || version <= 0.0) {
+        // A case file opens with its module's name.
+        if (!CSimulationFile::readModuleName(path).isEmpty())
+            return CFileRefusal::otherKind(QStringLiteral("a case file"), kindText(complete));
+        return QStringLiteral("its first 8 bytes hold no restart file version");
+    }
+    if (!complete) {
+        qint64 moduleType = 0;
+        stream >> moduleType;
+    }
+    quint32 length = 0;
+    stream >> length;
+    if (stream.status() != QDataStream::Ok)
+        return CFileRefusal::endsAfter(QStringLiteral("file"), size);
+    const qint64 before = complete ? 12 : 20;
+    if (length != 0xFFFFFFFFu && qint64(length) > size - before)
+        return QStringLiteral("its first block is said to hold %1 bytes, more than the file's %2").arg(length).arg(size);
+    return QString();
 }
 
 bool CRestartFile::readFile(const QString& path, QByteArray& bytes)

@@ -84,4 +84,13 @@ public:
     static bool writeFile(const QString& path, const QByteArray& bytes, QString* reason = nullptr);
     // The whole file; false when it cannot be opened or read.
     static bool readFile(const QString& path, QByteArray& bytes);
+
+    // Judges the file from its first bytes before it is read whole: empty
+    // when they open a restart file (a complete one with complete set, else
+    // a simulation one) of any version; otherwise why not, in the file's
+    // own terms ("the file is empty", "it is a CGNS file, not a simulation
+    // restart file", "its first 8 bytes hold no restart file version").
+    static QString headRefusal(const QString& path, bool complete);
+    // "a simulation restart file" or "a complete restart file".
+    static QString kindText(bool complete);
 };

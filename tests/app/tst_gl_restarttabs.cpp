@@ -179,6 +179,8 @@ private slots:
     void displayOnlyOfAnotherModule();
     void refusedSimulationRestartsChangeNothing_data();
     void refusedSimulationRestartsChangeNothing();
+    void filesOfAnotherKindJudgedByTheirHead_data();
+    void filesOfAnotherKindJudgedByTheirHead();
     void threePaneCompleteRestart();
     void screenshotOfTheActiveView();
     void exportedDisplayFile();
@@ -365,6 +367,51 @@ void TestRestartTabs::refusedSimulationRestartsChangeNothing()
     QCOMPARE(m_pWindow->getOglViewerList().first(), first);
     QCOMPARE(pane()->saveToByteArray(), camera);
     QCOMPARE(SimulationManager()->getActiveSimulationId(m_nViewId), m_pCase->getId());
+}
+
+void TestRestartTabs::filesOfAnotherKindJudgedByTheirHead_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("reason");
+    for (const QString kind : {QStringLiteral("srst"), QStringLiteral("crst")}) {
+        const QString wanted = kind == QStringLiteral("srst") ? QStringLiteral("a simulation restart file")
+                                                              : QStringLiteral("a complete restart file");
+        QTest::newRow(qPrintable(kind + ", empty")) << kind << "empty" << "the file is empty";
+        QTest::newRow(qPrintable(kind + ", 64 MiB of zero bytes"))
+            << kind << "zeros" << "its first 8 bytes hold no restart file version";
+        QTest::newRow(qPrintable(kind + ", a CGNS file")) << kind << "cgns" << "it is a CGNS file, not " + wanted;
+    }
+}
+
+void TestRestartTabs::filesOfAnotherKindJudgedByTheirHead()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, file);
+    QFETCH(QString, reason);
+    const bool complete = kind == QStringLiteral("crst");
+    const QString path = m_dir.filePath(QStringLiteral("other-%1.%2").arg(file, kind));
+    QFile::remove(path);
+    if (file == QLatin1String("cgns")) {
+        QVERIFY(QFile::copy(QStringLiteral(ORVEL_TESTDATA_DIR "/cgns/multi.cgns"), path));
+    } else {
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        // Sparse: read whole, it would take the memory its size asks for.
+        if (file == QLatin1String("zeros"))
+            QVERIFY(out.resize(64LL << 20));
+    }
+    const QByteArray display = m_pCase->saveDispToByteArray(m_nViewId);
+    const QString command =
+        complete ? QStringLiteral("Complete (Data and Display)") : QStringLiteral("Simulation (Data and Display)");
+    const SRun run = runWithFile(action(*m_pWindow, command), path);
+    QCOMPARE(run.title, complete ? QStringLiteral("Complete Restart File") : QStringLiteral("Simulation Restart File"));
+    QCOMPARE(run.text, QStringLiteral("The selected file is not %1 and was not read\n%2: %3")
+                           .arg(complete ? QStringLiteral("a complete restart file")
+                                         : QStringLiteral("a simulation restart file"),
+                                QDir::toNativeSeparators(path), reason));
+    QCOMPARE(m_pCase->saveDispToByteArray(m_nViewId), display);
+    QFile::remove(path);
 }
 
 void TestRestartTabs::threePaneCompleteRestart()

@@ -122,8 +122,11 @@ bool CUnstructuredSimulation::importStarCDFile()
     }
     const QString path = inputChosen ? chosen : stem + QStringLiteral(".inp");
     const QString vertices = stem + QStringLiteral(".vrt");
-    if (CFileRefusal::isEmptyFile(vertices)) {
-        importError(title, CFileRefusal::describe(failed, vertices, CFileRefusal::KIND_STARCD, CFileRefusal::empty()));
+    // Judged from their heads before anything is read whole: a file of
+    // another kind, however large, is refused in its own terms.
+    const QString vertexRefusal = QFileInfo::exists(vertices) ? CGridIO::starCDVertexRefusal(vertices) : QString();
+    if (!vertexRefusal.isEmpty()) {
+        importError(title, CFileRefusal::describe(failed, vertices, CFileRefusal::KIND_STARCD, vertexRefusal));
         return false;
     }
     QFile file(path);
@@ -132,13 +135,27 @@ bool CUnstructuredSimulation::importStarCDFile()
                     CFileRefusal::describe(failed, path, CFileRefusal::KIND_STARCD, CFileRefusal::systemReason(file)));
         return false;
     }
+    if (file.peek(4096).contains('\0')) {
+        importError(title, CFileRefusal::describe(failed, path, CFileRefusal::KIND_STARCD,
+                                                  QStringLiteral("it is not a text file (it holds zero bytes)")));
+        return false;
+    }
     // The boundary regions: the last field of each "RDEF" line, once each.
+    // Lines are taken in bounded pieces: the rest of a longer one is no
+    // region's.
     QStringList names;
-    QTextStream stream(&file);
-    while (!stream.atEnd()) {
-        const QString line = stream.readLine();
-        if (!line.startsWith(QLatin1String("RDEF")))
+    bool lineStart = true;
+    while (!file.atEnd()) {
+        const QByteArray piece = file.readLine(4096);
+        if (piece.isEmpty())
+            break;
+        const bool starts = lineStart;
+        lineStart = piece.endsWith('\n');
+        if (!starts || !piece.startsWith("RDEF"))
             continue;
+        QString line = QString::fromLocal8Bit(piece);
+        if (line.endsWith(QLatin1Char('\n')))
+            line.chop(1);
         const QString name = line.split(QLatin1Char(','), Qt::KeepEmptyParts).last();
         if (!names.contains(name))
             names.append(name);

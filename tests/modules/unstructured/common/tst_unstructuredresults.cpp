@@ -398,6 +398,48 @@ private slots:
         QCOMPARE(simulation->getItemCount(), qint64(1));
     }
 
+    // Files of another kind refused from their heads, in their own terms,
+    // before anything is read whole (nothing is made).
+    void starCDFilesOfAnotherKind_data()
+    {
+        QTest::addColumn<QString>("replaced");
+        QTest::addColumn<QString>("with");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("vertex file of zero bytes")
+            << "vrt" << "zeros" << "its first line is not that of vertex 1";
+        QTest::newRow("vertex file that is a CGNS file")
+            << "vrt" << "cgns" << "it is a CGNS file, not a STAR CD vertex file";
+        QTest::newRow("input file of zero bytes")
+            << "inp" << "zeros" << "it is not a text file (it holds zero bytes)";
+    }
+
+    void starCDFilesOfAnotherKind()
+    {
+        QFETCH(QString, replaced);
+        QFETCH(QString, with);
+        QFETCH(QString, reason);
+        const QString folder = path(QStringLiteral("starcd-other"));
+        QVERIFY(runfolders::writeStarCD(folder, QStringLiteral("case"), QByteArray("RDEF,1,WALL,hull\n")));
+        const QString file = QDir(folder).filePath(QStringLiteral("case.") + replaced);
+        QVERIFY(QFile::remove(file));
+        if (with == QLatin1String("cgns")) {
+            QVERIFY(QFile::copy(QStringLiteral(ORVEL_TESTDATA_DIR "/cgns/multi.cgns"), file));
+        } else {
+            QFile zeros(file);
+            QVERIFY(zeros.open(QIODevice::WriteOnly) && zeros.resize(1LL << 20));
+        }
+        CUnstructuredSimulation* simulation = shown(DRAVO);
+        const qint64 items = simulation->getItemCount();
+        const std::unique_ptr<CModalAnswer> chooser = answerFileDialog(QDir(folder).filePath("case.inp"));
+        CBoxAnswers boxes;
+        QVERIFY(!simulation->importStarCDFile());
+        const QString expected = QStringLiteral("Import ZORI|Failed to open the selected file\n"
+                                                "%1 (taken for a STAR CD file): %2")
+                                     .arg(QDir::toNativeSeparators(file), reason);
+        QCOMPARE(boxes.texts, QStringList{expected});
+        QCOMPARE(simulation->getItemCount(), items);
+    }
+
     void cgnsGridImport_data()
     {
         QTest::addColumn<int>("kind");
