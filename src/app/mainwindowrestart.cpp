@@ -160,6 +160,28 @@ void CMainWindow::importSimulationRestart(bool displayOnly)
 
 void CMainWindow::SlotExportCompleteRestart()
 {
+    // A file that cannot bring every shown case back is not written.
+    QStringList refusals;
+    QVector<qint64> seen;
+    for (const COglViewer* viewer : qAsConst(m_lOglViewers))
+        for (qint64 simulationId : SimulationManager()->getSimulationsIdList(viewer->m_nViewId)) {
+            ISimulation* simulation = SimulationManager()->getSimulation(simulationId);
+            const CModuleInterface* module =
+                simulation ? ModuleManager()->getModule(simulation->getModuleType()) : nullptr;
+            if (!module || seen.contains(simulationId))
+                continue;
+            seen.append(simulationId);
+            const QString refusal = module->getLoadRefusal(simulation->saveIdentification());
+            if (!refusal.isEmpty())
+                refusals << QStringLiteral("'%1': %2").arg(simulation->getName(), refusal);
+        }
+    if (!refusals.isEmpty()) {
+        QMessageBox::warning(nullptr, g_completeTitle,
+                             QStringLiteral("A complete restart file could not bring back:\n%1\nSave each case as "
+                                            "a case file first; no file was written.")
+                                 .arg(refusals.join(QLatin1Char('\n'))));
+        return;
+    }
     const QString chosen = CFileBrowser::getSaveFileName(this, g_completeTitle, QString(),
                                                          QStringLiteral("Complete Restart Files (*.crst)"));
     if (chosen.isEmpty())
@@ -224,6 +246,21 @@ void CMainWindow::importCompleteRestart(bool displayOnly)
         return;
     case CRestartFile::READ_OK:
         break;
+    }
+    // The workspace comes down only for a file that can bring its cases back.
+    if (!displayOnly) {
+        QStringList refusals;
+        for (const QByteArray& view : qAsConst(contents.viewBytes))
+            for (const QString& refusal : CViewIdBytes::loadRefusals(view))
+                if (!refusals.contains(refusal))
+                    refusals << refusal;
+        if (!refusals.isEmpty()) {
+            QMessageBox::warning(nullptr, g_completeTitle,
+                                 QStringLiteral("The complete restart file %1 cannot bring back:\n%2\nNothing was "
+                                                "changed.")
+                                     .arg(path, refusals.join(QLatin1Char('\n'))));
+            return;
+        }
     }
 
     // An expanded pane goes back into its splitter before the tree comes down.

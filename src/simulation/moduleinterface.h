@@ -80,6 +80,14 @@ public:
     virtual bool canAnalyzeSimulation() const = 0;
     virtual qint64 startAnalyzeSimulation(QString path, qint64 viewId) const = 0;
     virtual qint64 startLoadSimulation(QByteArray bytes, qint64 viewId) const = 0;
+    // Why startLoadSimulation could not bring back the simulation of these
+    // identification bytes (a case never saved as a case file, one whose
+    // file is gone); empty when nothing is known against it.
+    virtual QString getLoadRefusal(const QByteArray& identification) const
+    {
+        Q_UNUSED(identification);
+        return QString();
+    }
     virtual bool canRefreshSimulation(qint64 simulationId) const = 0;
     virtual bool startRefreshSimulation(qint64 simulationId) const = 0;
 

@@ -10,6 +10,8 @@
 
 #include <QVector>
 
+#include <algorithm>
+
 namespace {
 
 // The least an entry takes: its module type and two empty byte arrays.
@@ -71,4 +73,30 @@ bool CViewIdBytes::load(qint64 viewId, const QByteArray& bytes, double version, 
     const QVector<qint64>& shown = SimulationManager()->getSimulationsIdList(viewId);
     SimulationManager()->setActiveSimulationId(viewId, shown.isEmpty() ? -1 : shown.first());
     return whole;
+}
+
+QStringList CViewIdBytes::loadRefusals(const QByteArray& bytes)
+{
+    QStringList refusals;
+    CStoredStream in(bytes);
+    qint64 count = 0;
+    in >> count;
+    if (in.status() != QDataStream::Ok || count < 0)
+        return refusals;
+    count = std::min(count, qint64((bytes.size() - 8) / kMinimumEntryBytes));
+    for (qint64 i = 0; i < count; ++i) {
+        qint64 moduleType = -1;
+        QByteArray identification;
+        QByteArray display;
+        in >> moduleType;
+        if (!readByteArray(in, identification) || !readByteArray(in, display))
+            break;
+        const CModuleInterface* module = ModuleManager()->getModule(moduleType);
+        if (!module || SimulationManager()->getSimulation(SimulationManager()->searchSimulation(identification)))
+            continue;
+        const QString refusal = module->getLoadRefusal(identification);
+        if (!refusal.isEmpty())
+            refusals << QStringLiteral("a %1 case: %2").arg(module->getModuleName(), refusal);
+    }
+    return refusals;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QStringList>
 #include <QtGlobal>
 
 class CViewIdBytes
@@ -20,4 +21,8 @@ public:
     // false then, the entries before it applied. Without loadMissing only
     // simulations already open are shown and given their display state.
     static bool load(qint64 viewId, const QByteArray& bytes, double version, bool loadMissing = true);
+    // For each simulation of the bytes that is not open and that its module
+    // says it cannot load: "a <module name> case: <why>". Empty when load
+    // can bring back every one.
+    static QStringList loadRefusals(const QByteArray& bytes);
 };

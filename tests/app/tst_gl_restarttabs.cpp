@@ -30,6 +30,7 @@
 #include "simulation/layoutbytes.h"
 #include "simulation/restartfile.h"
 #include "simulation/selectable.h"
+#include "simulation/modulemanager.h"
 #include "simulation/simulationmanager.h"
 #include "support/recordingdocumentgui.h"
 #include "support/widgetimage.h"
@@ -265,6 +266,10 @@ CPlot3DSimulation* TestRestartTabs::openCase(const QString& name, qint64 viewId)
     if (!simulation->updateComputationalData(gridPack(grid), probed(q), {}, false, false))
         return nullptr;
     simulation->setName(name);
+    // Saved as a case file: a complete restart brings a case back through it.
+    if (!ModuleManager()->getModule(MODULE_PLOT3D)->startSaveSimulation(folder + QStringLiteral("/case.orvel"),
+                                                                         simulation->getId()))
+        return nullptr;
     SimulationManager()->setActiveSimulationId(viewId, simulation->getId());
     m_pWindow->SlotActiveSimulationChanged();
     return simulation;

@@ -945,6 +945,11 @@ void TestTimeHistory::restartShowsPointsAndSeries()
         m_pWindow->SlotSaveAsSimulation();
     }
     QCOMPARE(m_pSeries->getFilePath(), folder + QStringLiteral("/series.orvel"));
+    // The other tests' cases, never saved as case files, would refuse the
+    // restart file: only the series stays.
+    for (qint64 id : qAsConst(m_documents))
+        if (id != m_pSeries->getId())
+            SimulationManager()->discardSimulation(id, m_nViewId);
     const QString path = m_dir.filePath(QStringLiteral("history.crst"));
     {
         const auto answer = answerFileDialog(path);

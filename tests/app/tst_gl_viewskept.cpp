@@ -10,14 +10,18 @@
 // and the view shows what it showed before (pictures compared). A
 // coordinate surface across a translated block is cut again at once: the
 // picture is the one its distance typed again gives (reference image).
+#include "analysis/analyzeitemmanager.h"
 #include "app/itempanel.h"
 #include "app/mainwindow.h"
 #include "app/startup.h"
+#include "dialogs/filebrowser.h"
 #include "dialogs/treewidget.h"
 #include "docks/coordinatesurfacedatadock.h"
 #include "docks/translatedatadock.h"
 #include "modules/plot3d/block.h"
 #include "modules/plot3d/plot3dsimulation.h"
+#include "modules/plot3d/support/importfixtures.h"
+#include "modules/plot3d/support/plot3dfiles.h"
 #include "selectables/isosurfaceselectable.h"
 #include "selectables/selectablemanager.h"
 #include "simulation/displaystate/displaystatefile.h"
@@ -502,6 +506,100 @@ private slots:
         QTest::mouseClick(expand, Qt::LeftButton);
         failure = checkWidgetImage(screenPicture(), QStringLiteral("app"), QStringLiteral("copy_restored_screen"), 24, 400);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    }
+
+    // File > Export > Restart > Complete with a Plot3D case read from a grid
+    // and never saved as a case file: the box says the file could not bring
+    // it back, and no file is asked for or written.
+    void completeRestartOfAnUnsavedCaseRefused()
+    {
+        QTemporaryDir data;
+        QVERIFY(data.isValid());
+        const QString grid = data.filePath(QStringLiteral("wing.x"));
+        QVERIFY(plot3dfiles::writeGrid(grid, {IVector3D(4, 3, 2)}));
+        const qint64 view = m_window->getActiveViewId();
+        auto* document = new CPlot3DSimulation;
+        SimulationManager()->addSimulation(document, view);
+        SimulationManager()->setActiveSimulationId(view, document->getId());
+        QVERIFY(document->updateComputationalData(plot3dimport::gridPack(grid), CDataPack(), {}, false, false));
+        QMetaObject::invokeMethod(m_window.get(), "SlotActiveSimulationChanged", Qt::DirectConnection);
+
+        QStringList asked;
+        CFileBrowser::setAnswerer([&asked, &data](const QString& title, const QString&) {
+            asked << title;
+            return data.filePath(QStringLiteral("all.crst"));
+        });
+        QAction* exportComplete = visibleMenuAction(m_window.get(), {"File", "Export", "Restart", "Complete"});
+        QVERIFY(exportComplete);
+        QStringList texts;
+        {
+            CModalSteps steps({pressBoxButton(QStringLiteral("OK"), &texts)}, CModalSteps::OWN_WINDOWS);
+            exportComplete->trigger();
+            QTest::qWait(200);
+        }
+        CFileBrowser::setAnswerer(nullptr);
+        QCOMPARE(texts.size(), 1);
+        QVERIFY2(texts.first().startsWith(QStringLiteral("Complete Restart File: A complete restart file could not "
+                                                         "bring back:\n'")),
+                 qPrintable(texts.first()));
+        QVERIFY2(texts.first().contains(QStringLiteral("it was never saved as a case file")), qPrintable(texts.first()));
+        QCOMPARE(asked, QStringList());
+        QVERIFY(!QFileInfo::exists(data.filePath(QStringLiteral("all.crst"))));
+    }
+
+    // File > Import > Restart > Complete (Data and Display) of a file whose
+    // case file is gone: the box says which case cannot come back, and the
+    // panes, the cases shown and the analysis items stay as they were.
+    void failedCompleteImportChangesNothing()
+    {
+        CPlot3DSimulation* simulation = openSample();
+        QVERIFY(simulation);
+        // The case saved under another name, kept in a complete restart
+        // file, and that file's case then removed.
+        const QString other = folder() + QStringLiteral("/other.orvel");
+        CFileBrowser::setAnswerer([other](const QString&, const QString&) { return other; });
+        m_window->SlotSaveAsSimulation();
+        const QString restart = folder() + QStringLiteral("/all.crst");
+        CFileBrowser::setAnswerer([restart](const QString&, const QString&) { return restart; });
+        QAction* exportComplete = visibleMenuAction(m_window.get(), {"File", "Export", "Restart", "Complete"});
+        QVERIFY(exportComplete);
+        {
+            QStringList texts;
+            CModalSteps steps({pressBoxButton(QStringLiteral("OK"), &texts)}, CModalSteps::OWN_WINDOWS);
+            exportComplete->trigger();
+            QTest::qWait(200);
+            QCOMPARE(texts, QStringList());
+        }
+        QVERIFY(QFileInfo(restart).size() > 0);
+        SimulationManager()->discardAllSimulations();
+        QVERIFY(QFile::remove(other));
+
+        // The workspace: the sample in two panes.
+        CPlot3DSimulation* shown = openSample();
+        QVERIFY(shown);
+        QVERIFY(splitCopy(1));
+        const qint64 panes = m_window->getNextViewIndex();
+        const QVector<qint64> views = SimulationManager()->getViewIdList();
+        const QVector<qint64> items = AnalyzeItemManager()->getAnalyzeItemIdList(ANALYZEITEM_NONE);
+        QAction* importComplete =
+            visibleMenuAction(m_window.get(), {"File", "Import", "Restart", "Complete (Data and Display)"});
+        QVERIFY(importComplete);
+        QStringList texts;
+        {
+            CModalSteps steps({pressBoxButton(QStringLiteral("OK"), &texts)}, CModalSteps::OWN_WINDOWS);
+            importComplete->trigger();
+            QTest::qWait(300);
+        }
+        CFileBrowser::setAnswerer(nullptr);
+        QCOMPARE(texts.size(), 1);
+        QVERIFY2(texts.first().contains(QStringLiteral("its case file %1 is not there").arg(other)),
+                 qPrintable(texts.first()));
+        QVERIFY2(texts.first().endsWith(QStringLiteral("Nothing was changed.")), qPrintable(texts.first()));
+        QCOMPARE(m_window->getNextViewIndex(), panes);
+        QCOMPARE(SimulationManager()->getViewIdList(), views);
+        QCOMPARE(AnalyzeItemManager()->getAnalyzeItemIdList(ANALYZEITEM_NONE), items);
+        for (qint64 view : views)
+            QCOMPARE(SimulationManager()->getSimulationsIdList(view), QVector<qint64>{shown->getId()});
     }
 };
 

@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QMenu>
 #include <QToolBar>
 
@@ -355,6 +356,21 @@ qint64 CPlot3DModule::startLoadSimulation(QByteArray bytes, qint64 viewId) const
     if (stream.status() != QDataStream::Ok)
         return -1;
     return startOpenSimulation(path, viewId);
+}
+
+QString CPlot3DModule::getLoadRefusal(const QByteArray& identification) const
+{
+    CStoredStream stream(identification);
+    qint64 moduleType = -1;
+    QString path;
+    stream >> moduleType >> path;
+    if (stream.status() != QDataStream::Ok || moduleType != getModuleType())
+        return QStringLiteral("its data cannot be read");
+    if (path.isEmpty())
+        return QStringLiteral("it was never saved as a case file");
+    if (!QFileInfo(path).isFile())
+        return QStringLiteral("its case file %1 is not there").arg(path);
+    return QString();
 }
 
 bool CPlot3DModule::canRefreshSimulation(qint64) const

@@ -38,6 +38,8 @@ public:
     bool canAnalyzeSimulation() const override;
     qint64 startAnalyzeSimulation(QString path, qint64 viewId) const override;
     qint64 startLoadSimulation(QByteArray bytes, qint64 viewId) const override;
+    // The case comes back through its case file: none, or one that is gone, refuses.
+    QString getLoadRefusal(const QByteArray& identification) const override;
     bool canRefreshSimulation(qint64 simulationId) const override;
     bool startRefreshSimulation(qint64 simulationId) const override;
 
