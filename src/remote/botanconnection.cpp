@@ -16,6 +16,7 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QtEndian>
 
 #include <cerrno>
@@ -28,6 +29,9 @@
 namespace
 {
 const int ReplyTimeoutSeconds = 100;
+// How long a run sent TERM by killRun may go on writing before its stop is
+// reported all the same.
+const int kStopWaitMilliseconds = 5000;
 
 // The one host-key database of the program, filled from the known-hosts file
 // at its first use. It is read again only when the file's location changes.
@@ -691,6 +695,7 @@ qint64 CBotanConnection::runProcess(QByteArray command, bool inTerminal)
         m_errorBuffers.append(QByteArray());
         m_runEnded.append(false);
         m_runEnds.append(SRunEnd());
+        m_runStopping.append(false);
     }
     connect(runner, &Ssh::SshRemoteProcessRunner::connectionError, this, &CBotanConnection::SlotRunnerConnectionError);
     connect(runner, &Ssh::SshRemoteProcessRunner::processStarted, this, &CBotanConnection::SlotRunnerProcessStarted);
@@ -787,6 +792,11 @@ void CBotanConnection::SlotRunnerProcessClosed(int exitKind)
     if (i < 0)
         return;
     const Ssh::SshRemoteProcessRunner* runner = m_runners[i];
+    if (m_runStopping[i]) {
+        // The command sent TERM has written its last lines: the stop ends it.
+        endRun(i, Ssh::SshRemoteProcess::FailedToStart, SRunEnd());
+        return;
+    }
     SRunEnd end;
     if (exitKind == Ssh::SshRemoteProcess::NormalExit) {
         end.kind = SRunEnd::EXITED;
@@ -822,12 +832,23 @@ IRemoteConnection::SRunEnd CBotanConnection::getRunEnd(qint64 runId) const
 void CBotanConnection::killRun(qint64 runId)
 {
     const int i = runIndex(runId);
-    if (i < 0 || !m_runners[i])
+    if (i < 0 || !m_runners[i] || m_runStopping[i])
         return;
-    // Closing the channel alone leaves the command running: end it first.
-    if (m_runners[i]->isProcessRunning())
-        m_runners[i]->sendSignalToProcess(Ssh::SshRemoteProcess::TermSignal);
-    endRun(i, Ssh::SshRemoteProcess::FailedToStart, SRunEnd());
+    if (!m_runners[i]->isProcessRunning()) {
+        endRun(i, Ssh::SshRemoteProcess::FailedToStart, SRunEnd());
+        return;
+    }
+    // Closing the channel alone leaves the command running: it is sent TERM,
+    // and what it writes until it ends (a solver's last iterations, its
+    // goodbye) is read before the stop is reported; a command that does not
+    // end in time is left to its signal.
+    m_runStopping[i] = true;
+    m_runners[i]->sendSignalToProcess(Ssh::SshRemoteProcess::TermSignal);
+    QTimer::singleShot(kStopWaitMilliseconds, this, [this, runId] {
+        const int at = runIndex(runId);
+        if (at >= 0 && m_runners[at])
+            endRun(at, Ssh::SshRemoteProcess::FailedToStart, SRunEnd());
+    });
 }
 
 QByteArray CBotanConnection::readAllStandardOutput(qint64 runId)

@@ -135,6 +135,9 @@ private:
     QVector<QByteArray> m_errorBuffers;
     QVector<bool> m_runEnded;
     QVector<SRunEnd> m_runEnds;
+    // Runs sent TERM by killRun whose command has not closed yet: what it
+    // writes until it ends is still read, then the stop is reported.
+    QVector<bool> m_runStopping;
     qint64 m_nLastRunId = 0;
     mutable std::mutex m_bufferMutex; // guards the buffer vectors, m_runEnded and m_runEnds
 };

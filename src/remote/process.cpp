@@ -178,7 +178,9 @@ void CProcess::kill()
         return;
     }
     if (m_nRunId != -1) {
-        m_pConnection->killRun(m_nRunId); // reports the run closed at once
+        // Reports the run closed once the command has ended and its last
+        // output is read (or after the connection's wait for it).
+        m_pConnection->killRun(m_nRunId);
         return;
     }
     // Still connecting: the wait ends and the start gives up.

@@ -57,6 +57,8 @@ public:
     // everything once it has ended.
     virtual QByteArray readAllStandardOutput(qint64 runId) = 0;
     virtual QByteArray readAllStandardError(qint64 runId) = 0;
+    // Ends the run's command; its close is reported (exit kind 0) once the
+    // command has ended and what it wrote until then is read.
     virtual void killRun(qint64 runId) = 0;
 
     // How an ended run ended, once its close is reported.

@@ -10,6 +10,7 @@
 #include "app/modulefactories.h"
 #include "app/tabwidget.h"
 #include "core/preferences.h"
+#include "docks/terminaldockwidget.h"
 #include "io/dataservices.h"
 #include "libs/ssh/support/faultrelay.h"
 #include "modules/unstructured/selka/selkamodule.h"
@@ -20,15 +21,18 @@
 #include "simulation/simulationmanager.h"
 #include "simulation/support/recordingdocumentgui.h"
 #include "support/menuaction.h"
+#include "support/popupanswers.h"
 #include "support/remoteserver.h"
 #include "tools/standin.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QPlainTextEdit>
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace tst_gl_remoterunclose {
@@ -190,6 +194,99 @@ private slots:
             emit tabs->tabCloseRequested(tabs->m_pTabBar->m_listSimulationId.indexOf(id));
             QVERIFY(!SimulationManager()->getSimulation(id));
         }
+    }
+
+    // Simulation > Kill Run of a remote run whose solver's output crosses a
+    // network with latency: the terminal shows every iteration the solver
+    // wrote before its TERM (its own record, "log/convergence", says which),
+    // then that the user ended the run; what was still on its way when the
+    // signal went is not dropped.
+    void killRunKeepsTheLastLines()
+    {
+        FaultRelay relay(m_server.m_sshd.port());
+        relay.delayMs = 150;
+        const qint64 server = Preferences()->addRemoteServer(QStringLiteral("far"), QStringLiteral("127.0.0.1"),
+                                                             relay.port(), SshdFixture::testUser(), 1, QString(),
+                                                             m_server.keyFile());
+        const QString w = m_server.m_work + QStringLiteral("/run%1").arg(++m_folder);
+        QVERIFY(QDir().mkpath(w) && m_server.giveToUser(w));
+        QApplication::setQuitOnLastWindowClosed(false);
+        CMainWindow* mainWindow = m_window.get();
+        mainWindow->show();
+        QVERIFY(QTest::qWaitForWindowExposed(mainWindow));
+        QAction* create = visibleMenuAction(mainWindow, {"File", "New Simulation...", "Selka"});
+        QVERIFY(create);
+        create->trigger();
+        auto* simulation =
+            dynamic_cast<CUnstructuredSimulation*>(mainWindow->getActiveSimulation(mainWindow->getActiveViewId()));
+        QVERIFY(simulation);
+        const qint64 id = simulation->getId();
+        const qint64 block = simulation->createItem(0, -1, false, -1, -1, 0);
+        simulation->getItem(block, -1)->setName(QStringLiteral("wing"), 0);
+        simulation->setParameter(QStringLiteral("Run.IsRemoteServer"), true, false);
+        simulation->setRemoteServerIdList({server});
+        simulation->setRemoteServerProcessCountList({2});
+        simulation->setWorkingDirectory(w);
+        simulation->setSolverPath(m_solver);
+
+        m_gui.m_messages.clear();
+        m_gui.m_confirmAnswer = true;
+        QTimer accept;
+        accept.setInterval(5);
+        connect(&accept, &QTimer::timeout, this, [&accept]() {
+            if (auto* dialog = qobject_cast<CSelkaRunDialog*>(QApplication::activeModalWidget())) {
+                accept.stop();
+                dialog->accept();
+            }
+        });
+        accept.start();
+        QAction* start = visibleMenuAction(mainWindow, {"Simulation", "Start Run..."});
+        QVERIFY(start);
+        QTimer::singleShot(0, start, [start]() {
+            start->trigger();
+            QCoreApplication::quit();
+        });
+        QCoreApplication::exec();
+        accept.stop();
+        QVERIFY2(simulation->getIsRunning(), qPrintable(m_gui.m_messages.join('\n')));
+
+        auto* terminal = mainWindow->findChild<CTerminalDockWidget*>();
+        QVERIFY(terminal && terminal->textBox());
+        const auto shown = [terminal] { return terminal->textBox()->toPlainText(); };
+        QTRY_VERIFY_WITH_TIMEOUT(shown().contains(QStringLiteral("iteration 10\n")), 60000);
+        // Simulation > Stop Run, then "Kill Run (without saving data)" from its menu.
+        QAction* stop = visibleMenuAction(mainWindow, {"Simulation", "Stop Run"});
+        QVERIFY(stop && stop->isEnabled());
+        {
+            CPopupAnswers popups({QStringLiteral("Kill Run (without saving data)")});
+            stop->trigger();
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!simulation->getIsRunning(), 30000);
+        QTest::qWait(300);
+
+        // The last iteration the solver recorded before the signal ended it.
+        QFile convergence(w + QStringLiteral("/log/convergence"));
+        QVERIFY(convergence.open(QIODevice::ReadOnly));
+        const QList<QByteArray> rows = convergence.readAll().trimmed().split('\n');
+        const int recorded = rows.last().split(' ').first().toInt();
+        QVERIFY(recorded >= 10);
+        int last = 0;
+        const QStringList lines = shown().split(QLatin1Char('\n'));
+        for (const QString& line : lines)
+            if (line.startsWith(QLatin1String("iteration ")))
+                last = std::max(last, line.mid(10).toInt());
+        // A signal may land between the row and its line: the one before.
+        QVERIFY2(last >= recorded - 1, qPrintable(QStringLiteral("the terminal ends at iteration %1, the solver "
+                                                                "recorded %2")
+                                                      .arg(last)
+                                                      .arg(recorded)));
+        QVERIFY2(lines.last().contains(QLatin1String("ended by the user")), qPrintable(lines.last()));
+
+        m_gui.m_closeAnswers = {IDocumentGui::CLOSE_CLOSE};
+        auto* tabs = mainWindow->findChild<CTabWidget*>(QStringLiteral("m_pSimulationTabList"));
+        QVERIFY(tabs);
+        emit tabs->tabCloseRequested(tabs->m_pTabBar->m_listSimulationId.indexOf(id));
+        QVERIFY(!SimulationManager()->getSimulation(id));
     }
 };
 

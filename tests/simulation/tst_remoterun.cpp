@@ -1,6 +1,7 @@
 // Remote runs of CProcess against a real OpenSSH server, relayed by the
 // simulation registry: output lines, arguments that reach the remote program
-// unchanged, the states, Kill ending the remote command, run ids.
+// unchanged, the states, Kill ending the remote command once its output is
+// read, run ids.
 #include "remote/botanconnection.h"
 #include "remote/process.h"
 #include "simulation/simulationmanager.h"
@@ -127,8 +128,11 @@ void TestRemoteRun::killEndsTheRemoteCommand()
     QTRY_VERIFY_WITH_TIMEOUT(!remoteProcesses(pattern).isEmpty(), 10000);
     QCOMPARE(process.m_state, int(QProcess::Running));
     process.kill();
+    // The close comes once the command has ended and its output is read.
+    QTRY_VERIFY_WITH_TIMEOUT(owner.ended(), 10000);
     QCOMPARE(process.m_state, int(QProcess::NotRunning));
     QCOMPARE(process.m_nRunId, qint64(-1));
+    QVERIFY2(owner.err.contains("The run was ended by the user"), owner.err.constData());
     QTRY_VERIFY_WITH_TIMEOUT(remoteProcesses(pattern).isEmpty(), 10000);
 }
 
