@@ -263,6 +263,7 @@ void CMainWindow::importCompleteRestart(bool displayOnly)
         }
     }
 
+    const qint64 activeIndex = m_nActiveViewIndex;
     // An expanded pane goes back into its splitter before the tree comes down.
     if (QWidget* expanded = getExpandedPane()) {
         qint64 index = -1;
@@ -328,7 +329,11 @@ void CMainWindow::importCompleteRestart(bool displayOnly)
         const qint64 itemId = AnalyzeItemManager()->searchAnalyzeItemId(contents.analysisItems.at(i));
         m_lAnalyzeItemViewers.at(i)->setAnalyzeItemId(itemId, true, true);
     }
-    if (!m_lOglViewers.isEmpty())
+    // The pane the user worked in stays the active one when the new layout
+    // has it; the first one becomes active otherwise.
+    if (getOglViewer(activeIndex))
+        SlotViewerActivated(activeIndex, true);
+    else if (!m_lOglViewers.isEmpty())
         SlotViewerActivated(m_lOglViewers.first()->m_nViewIndex, true);
     refreshView(-1, true, false);
 }

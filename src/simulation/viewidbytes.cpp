@@ -3,6 +3,7 @@
 
 #include "core/bytestream.h"
 #include "core/storedstream.h"
+#include "simulation/displaystate/displaystatefile.h"
 #include "simulation/moduleinterface.h"
 #include "simulation/modulemanager.h"
 #include "simulation/simulation.h"
@@ -61,8 +62,12 @@ bool CViewIdBytes::load(qint64 viewId, const QByteArray& bytes, double version, 
         if (!module)
             continue;
         qint64 simulationId = SimulationManager()->searchSimulation(identification);
-        if (simulationId < 0 || !SimulationManager()->getSimulation(simulationId))
+        if (simulationId < 0 || !SimulationManager()->getSimulation(simulationId)) {
+            // Its display is the one these bytes hold, given below: no
+            // display file is offered while it loads.
+            const CDisplayStateFile::CRestoreHold hold;
             simulationId = loadMissing ? module->startLoadSimulation(identification, viewId) : -1;
+        }
         else if (!SimulationManager()->getIsSimulationInsideView(viewId, simulationId))
             SimulationManager()->addSimulation(simulationId, viewId, -1);
         ISimulation* simulation = SimulationManager()->getSimulation(simulationId);

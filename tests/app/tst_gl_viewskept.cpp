@@ -601,6 +601,42 @@ private slots:
         for (qint64 view : views)
             QCOMPARE(SimulationManager()->getSimulationsIdList(view), QVector<qint64>{shown->getId()});
     }
+
+    // The saved sample in two panes, the second active, kept in a complete
+    // restart file; the cases closed, a display file beside the case, and
+    // File > Import > Restart > Complete (Data and Display): no display file
+    // is offered while the case loads, both panes show it, and the second
+    // pane is still the active one.
+    void completeRestartOfASavedCase()
+    {
+        CPlot3DSimulation* simulation = openSample();
+        QVERIFY(simulation);
+        QVERIFY(splitCopy(1));
+        QCOMPARE(m_window->getActiveViewIndex(), 2LL);
+        const QString restart = folder() + QStringLiteral("/both.crst");
+        CFileBrowser::setAnswerer([restart](const QString&, const QString&) { return restart; });
+        visibleMenuAction(m_window.get(), {"File", "Export", "Restart", "Complete"})->trigger();
+        QVERIFY(QFileInfo(restart).size() > 0);
+        QVERIFY(CDisplayStateFile::writeFile(
+            folder() + QStringLiteral("/kept~analyze.disp"),
+            CDisplayStateFile::buildForSimulation(simulation, m_window->getActiveViewId(), false)));
+        SimulationManager()->discardAllSimulations();
+
+        SChooser offered;
+        {
+            CModalSteps steps({chooser(QStringLiteral("Skip"), &offered)}, CModalSteps::OWN_WINDOWS);
+            visibleMenuAction(m_window.get(), {"File", "Import", "Restart", "Complete (Data and Display)"})->trigger();
+            QTest::qWait(300);
+        }
+        CFileBrowser::setAnswerer(nullptr);
+        QCOMPARE(offered.rows, QStringList());
+        QCOMPARE(m_window->getNextViewIndex(), 3LL);
+        QCOMPARE(m_window->getActiveViewIndex(), 2LL);
+        ISimulation* reloaded = m_window->getActiveSimulation(-1);
+        QVERIFY(reloaded);
+        for (qint64 view : SimulationManager()->getViewIdList())
+            QCOMPARE(SimulationManager()->getSimulationsIdList(view), QVector<qint64>{reloaded->getId()});
+    }
 };
 
 } // namespace tst_gl_viewskept

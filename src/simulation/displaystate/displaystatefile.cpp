@@ -527,11 +527,19 @@ bool CDisplayStateFile::restoreIntoSimulation(ISimulation* simulation, qint64 vi
     return restoreIntoSimulationFromFolder(simulation, viewId, simulation->getDisplayFolder(), loadJson, readOverrides);
 }
 
+namespace
+{
+int g_restoreHolds = 0;
+} // namespace
+
+CDisplayStateFile::CRestoreHold::CRestoreHold() { ++g_restoreHolds; }
+CDisplayStateFile::CRestoreHold::~CRestoreHold() { --g_restoreHolds; }
+
 bool CDisplayStateFile::restoreIntoSimulationFromFolder(ISimulation* simulation, qint64 viewId, const QString& folder,
                                                         const JsonLoader& loadJson,
                                                         const OverridesReader& readOverrides)
 {
-    if (!simulation)
+    if (!simulation || g_restoreHolds > 0)
         return false;
     const QStringList paths = findDisplayFilesFor(simulation, folder);
     if (paths.isEmpty())

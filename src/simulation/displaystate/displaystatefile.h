@@ -116,6 +116,17 @@ public:
     static bool importIntoSimulation(ISimulation* simulation, const QString& path, qint64 viewId,
                                      const JsonLoader& loadJson,
                                      const OverridesReader& readOverrides = OverridesReader());
+    // While one lives, restoreIntoSimulation offers nothing and returns
+    // false: a document opened to be given a display state of its own (a
+    // complete restart's) is not asked for a display file.
+    class CRestoreHold
+    {
+    public:
+        CRestoreHold();
+        ~CRestoreHold();
+        CRestoreHold(const CRestoreHold&) = delete;
+        CRestoreHold& operator=(const CRestoreHold&) = delete;
+    };
     // Offers the display files of the document's display folder and its subfolders
     // (findDisplayFilesFor, the current display file pinned, else the
     // preferred one preselected) and imports the chosen one. False without a
