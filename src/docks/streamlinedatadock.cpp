@@ -1024,7 +1024,10 @@ void CStreamlineDataDock::on_m_pSeedMethodCB_currentIndexChanged(int index)
         ui->m_pShowSeedingSurfaceCB->setEnabled(false);
     }
     switch (index) {
-    case 1: drawSegment(); break;
+    case 1:
+        fitSegmentToModel();
+        drawSegment();
+        break;
     case 2: drawTube(); break;
     case 3:
         initializeRectangle();

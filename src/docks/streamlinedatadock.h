@@ -86,6 +86,8 @@ public:
 
     // Preview shapes of the seeding methods and their state.
     void drawSegment();
+    // The untouched default segment made to span the model (see the .cpp).
+    void fitSegmentToModel();
     void drawTube();
     void drawRectangle();
     void initializeRectangle();
@@ -93,6 +95,9 @@ public:
     // The rectangle's M, N and constant extents over the zones (stored too),
     // and its initial M start and end, N start and end and constant value.
     QList<QPointF> choosePlaneNormal();
+    // The model's extents along the plane's two axes and its normal (the
+    // rectangle's plane index: 0 XY, 1 XZ, 2 YZ); (0, 0) each without one.
+    QList<QPointF> modelExtents(int plane);
     QList<QPointF> partialRange();
     void checkRangeZero(QPointF m, QPointF n, QPointF constant);
     void computationalPlanePageInit();

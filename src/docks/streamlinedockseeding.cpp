@@ -199,6 +199,27 @@ void CStreamlineDataDock::on_m_pSegmentAddSeeds_clicked()
     addSeedsAsAction(seeds);
 }
 
+void CStreamlineDataDock::fitSegmentToModel()
+{
+    // The page's first segment, -100 to 100 along X through the origin,
+    // would leave almost every seed outside a model of a few units: while
+    // it is untouched it spans the model along X through the middle of its
+    // box instead.
+    QLineEdit* const edits[6] = {ui->m_pXStartE, ui->m_pYStartE, ui->m_pZStartE,
+                                 ui->m_pXEndE,   ui->m_pYEndE,   ui->m_pZEndE};
+    const char* const untouched[6] = {"-100", "0", "0", "100", "0", "0"};
+    for (int i = 0; i < 6; ++i)
+        if (edits[i]->text() != QLatin1String(untouched[i]))
+            return;
+    const QList<QPointF> extents = modelExtents(0);
+    if (!(extents[0].x() < extents[0].y()))
+        return;
+    const double y = (extents[1].x() + extents[1].y()) / 2, z = (extents[2].x() + extents[2].y()) / 2;
+    const double values[6] = {extents[0].x(), y, z, extents[0].y(), y, z};
+    for (int i = 0; i < 6; ++i)
+        edits[i]->setText(QString::number(values[i], 'g', 10));
+}
+
 void CStreamlineDataDock::drawSegment()
 {
     showPreviewOutline({DVector3D(numberOf(ui->m_pXStartE), numberOf(ui->m_pYStartE), numberOf(ui->m_pZStartE)),
@@ -338,10 +359,19 @@ void CStreamlineDataDock::drawRectangle()
 
 QList<QPointF> CStreamlineDataDock::choosePlaneNormal()
 {
+    const QList<QPointF> extents = modelExtents(ui->m_pChoosePlaneCB->currentIndex());
+    m_RectMRange = extents[0];
+    m_RectNRange = extents[1];
+    m_RectConstRange = extents[2];
+    return extents;
+}
+
+QList<QPointF> CStreamlineDataDock::modelExtents(int plane)
+{
     QList<QPointF> extents{QPointF(0, 0), QPointF(0, 0), QPointF(0, 0)};
     CStreamlineSelectable* streamline = getStreamline();
     DVector3D axes[3];
-    if (streamline && streamline->m_pSeedingIntersector && planeAxes(ui->m_pChoosePlaneCB->currentIndex(), axes)) {
+    if (streamline && streamline->m_pSeedingIntersector && planeAxes(plane, axes)) {
         const ISimulation* simulation = SimulationManager()->getSimulation(streamline->getSimulationId());
         const qint64 type = simulation ? simulation->getModuleType() : -1;
         const qint64 mask = type >= 0 && type <= 8 ? zoneMaskForModule(type) : -1;
@@ -354,9 +384,6 @@ QList<QPointF> CStreamlineDataDock::choosePlaneNormal()
             extents[a] = QPointF(range.first, range.second);
         }
     }
-    m_RectMRange = extents[0];
-    m_RectNRange = extents[1];
-    m_RectConstRange = extents[2];
     return extents;
 }
 

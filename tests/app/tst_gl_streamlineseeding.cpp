@@ -173,6 +173,34 @@ private slots:
 
     // ---- Segment -------------------------------------------------------------------
 
+    // The page's first segment spans the model along X through the middle of
+    // its box (X 0 ... 10, Y -1 ... 1, Z 0 ... 4.5), not -100 ... 100 along X,
+    // where almost every seed would lie outside it; a segment typed stays.
+    void segmentFirstSpansTheModel()
+    {
+        const QString untouched[6] = {"-100", "0", "0", "100", "0", "0"};
+        QLineEdit* const edits[6] = {ui()->m_pXStartE, ui()->m_pYStartE, ui()->m_pZStartE,
+                                     ui()->m_pXEndE,   ui()->m_pYEndE,   ui()->m_pZEndE};
+        for (int i = 0; i < 6; ++i)
+            edits[i]->setText(untouched[i]);
+        method(1);
+        QStringList texts;
+        for (QLineEdit* e : edits)
+            texts << e->text();
+        QCOMPARE(texts, (QStringList{"0", "0", "2.25", "10", "0", "2.25"}));
+        QCOMPARE(m_pDock->m_pPreviewCurve->getPointList(),
+                 (QVector<DVector3D>{DVector3D(0, 0, 2.25), DVector3D(10, 0, 2.25)}));
+        ui()->m_pSegment_SeedingCountE->setText(QStringLiteral("3"));
+        ui()->m_pSegmentAddSeeds->click();
+        QCOMPARE(seedsText(seeds()), QStringLiteral("(0, 0, 2.25) (5, 0, 2.25) (10, 0, 2.25)"));
+
+        type(ui()->m_pXEndE, QStringLiteral("7"));
+        method(0);
+        method(1);
+        QCOMPARE(ui()->m_pXEndE->text(), QStringLiteral("7"));
+        QCOMPARE(ui()->m_pXStartE->text(), QStringLiteral("0"));
+    }
+
     void segment_data()
     {
         QTest::addColumn<QString>("count");
