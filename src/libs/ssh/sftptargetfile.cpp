@@ -458,6 +458,9 @@ bool SftpTargetFile::stage()
         return false;
     if (!m_replaces || m_inPlace || m_direct)
         return commit();
+    // The disk starts taking the bytes now, while the other files arrive:
+    // their sync then waits for less.
+    ::sync_file_range(handle(), 0, 0, SYNC_FILE_RANGE_WRITE);
     close();
     if (error() != QFileDevice::NoError) {
         const QString reason = errorString();

@@ -52,13 +52,14 @@ public:
     // place together, so that the syncs of their new bytes wait together
     // (the file system commits them in one go) rather than one after the
     // other, and each folder's swaps reach the disk in one sync of the
-    // folder. stage() closes the new copy unsynced (false with the reason
-    // when it was not written whole; a file that commits otherwise, in
-    // place or new, commits at once); commitStaged() syncs the files
+    // folder. stage() closes the new copy unsynced, its writing to the disk
+    // begun (false with the reason when it was not written whole; a file
+    // that commits otherwise, in place or new, commits at once);
+    // commitStaged() syncs the files
     // staged, on up to MaxSyncThreads threads, swaps each into its place,
     // syncs their folders and removes the old copies; false for a file with
     // the reason in its errorString().
-    static const int MaxSyncThreads = 16;
+    static const int MaxSyncThreads = 64;
     bool stage();
     bool isStaged() const { return m_staged; }
     static void commitStaged(const QList<SftpTargetFile *> &files, QList<bool> *done);
