@@ -144,6 +144,15 @@ void CMainWindow::openSimulation(QString path)
     CFileRefusal refusal;
     const QString name = CSimulationFile::readModuleName(path);
     CModuleInterface* module = moduleNamed(name);
+    // A case cut short while a save wrote over it in place (empty, say)
+    // names no module: the whole copy the save kept beside it does, and
+    // that module's refusal names the copy and offers to open it.
+    for (const QString& copy : module ? QStringList() : CSimulationFile::leftoverSaveFiles(path)) {
+        CFileRefusal copyRefusal;
+        module = moduleNamed(CSimulationFile::readModuleName(copy));
+        if (module)
+            break;
+    }
     if (!module) {
         // Said rather than ignored: a user who picked a file would otherwise
         // see nothing happen. A CGNS file is told as one: one that cannot be

@@ -13,11 +13,14 @@
 #include "simulation/widgetmanager.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+
+#include <algorithm>
 
 
 namespace
@@ -104,27 +107,79 @@ void reportSaveFailure(const QString& path, const QString& reason, bool opened)
                                          path, reason));
 }
 
+// The leftovers that are whole case files, newest first.
+QStringList wholeCopies(const QStringList& leftovers)
+{
+    QList<QPair<QDateTime, QString>> found;
+    for (const QString& leftover : leftovers) {
+        CSimulationFile::SContents contents;
+        if (CSimulationFile::readFile(leftover, contents))
+            found << qMakePair(QFileInfo(leftover).lastModified(), leftover);
+    }
+    std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    QStringList copies;
+    for (const auto& copy : qAsConst(found))
+        copies << copy.second;
+    return copies;
+}
+
 // A refusal to open a case names what cut-short saves of it left beside it,
-// which stays: the one whole copy of the case may be among them.
-void reportOpenFailure(const QString& path, const QString& reason, const QStringList& leftovers = {})
+// which stays: the one whole copy of the case may be among them. With a
+// person at the main window, the newest whole copy may be opened instead:
+// its path when the user chose it, else empty.
+QString reportOpenFailure(const QString& path, const QString& reason, const QStringList& leftovers = {})
 {
     QString why = reason;
+    const QStringList copies = wholeCopies(leftovers);
     if (!leftovers.isEmpty()) {
         QStringList kept;
         for (const QString& leftover : leftovers) {
-            CSimulationFile::SContents contents;
-            kept << (CSimulationFile::readFile(leftover, contents)
-                         ? QStringLiteral("%1 (a whole case file of %2 bytes)")
-                               .arg(leftover)
-                               .arg(QFileInfo(leftover).size())
-                         : leftover);
+            kept << (copies.contains(leftover) ? QStringLiteral("%1 (a whole case file of %2 bytes)")
+                                                     .arg(leftover)
+                                                     .arg(QFileInfo(leftover).size())
+                                               : leftover);
         }
         why += QStringLiteral("; kept beside it, what a save of it that was cut short left: %1")
                    .arg(kept.join(QStringLiteral(", ")));
     }
-    reportFailure(QStringLiteral("Open Simulation"),
-                  CFileRefusal::describe(QStringLiteral("Failed to open the selected file"), path,
-                                         CFileRefusal::KIND_CASE, why));
+    const QString title = QStringLiteral("Open Simulation");
+    const QString text = CFileRefusal::describe(QStringLiteral("Failed to open the selected file"), path,
+                                                CFileRefusal::KIND_CASE, why);
+    IDocumentGui* gui = DocumentGui();
+    if (!copies.isEmpty() && gui && gui->isAttended() && WidgetManager()->getMainWindow()) {
+        IDocumentGui::SQuestion question;
+        question.icon = IDocumentGui::ICON_CRITICAL;
+        question.title = title;
+        question.text = text;
+        question.details = QStringLiteral("Open the whole copy %1 in its place? The case then counts as changed "
+                                          "until it is saved.")
+                               .arg(copies.first());
+        return gui->askQuestion(question) ? copies.first() : QString();
+    }
+    reportFailure(title, text);
+    return QString();
+}
+
+// The leftovers a case that reads whole makes needless: those that are no
+// whole case file (a save killed before its copy was whole), and whole
+// copies that hold the very bytes the case holds. Any other whole copy
+// stays until the user removes it.
+QStringList needlessLeftovers(const QString& path, const QStringList& leftovers)
+{
+    QFile file(path);
+    const QByteArray caseBytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    QStringList needless;
+    const QStringList copies = wholeCopies(leftovers);
+    for (const QString& leftover : leftovers) {
+        if (!copies.contains(leftover)) {
+            needless << leftover;
+            continue;
+        }
+        QFile copy(leftover);
+        if (copy.open(QIODevice::ReadOnly) && copy.size() == caseBytes.size() && copy.readAll() == caseBytes)
+            needless << leftover;
+    }
+    return needless;
 }
 
 void removeFiles(const QStringList& paths)
@@ -297,13 +352,14 @@ bool CSimulationFile::save(const QString& path, qint64 simulationId, qint64 modu
         return false;
     if (!mayOverwriteIncompleteCase(*simulation, path))
         return false;
-    // What cut-short saves left goes once the case reads whole: an
-    // interrupted write over the case in place may have left the one whole
-    // copy beside it.
+    // What cut-short saves left goes once the case reads whole and holds
+    // what it held: an interrupted write over the case in place may have
+    // left the one whole copy beside it.
     const QStringList leftovers = leftoverSaveFiles(path);
     SContents old;
-    if (!leftovers.isEmpty() && readFile(path, old))
-        removeFiles(leftovers);
+    const bool tornCase = !leftovers.isEmpty() && !readFile(path, old);
+    if (!leftovers.isEmpty() && !tornCase)
+        removeFiles(needlessLeftovers(path, leftovers));
     SContents c;
     c.moduleName = moduleName;
     // The bytes are those of the document in its new file (grid names are
@@ -338,11 +394,43 @@ bool CSimulationFile::save(const QString& path, qint64 simulationId, qint64 modu
     simulation->setFilePath(path);
     simulation->setSavedSimulationBytes(c.simulationBytes);
     simulation->setSavedDisplayBytes(c.displayBytes);
+    if (tornCase) {
+        // The file written was cut short before: the whole copy of what it
+        // held stays beside it, and the user is told where.
+        const QStringList now = leftoverSaveFiles(path);
+        const QStringList needless = needlessLeftovers(path, now);
+        removeFiles(needless);
+        QStringList kept = wholeCopies(now);
+        for (const QString& gone : needless)
+            kept.removeAll(gone);
+        if (!kept.isEmpty()) {
+            reportWarning(QStringLiteral("Save Simulation"),
+                          QStringLiteral("%1 was written over a case file cut short; the whole copy of the case it "
+                                         "held before is kept: %2")
+                              .arg(path, kept.join(QStringLiteral(", "))));
+        }
+    }
     // The file holds what the document holds now.
     simulation->clearLoadProblems();
     simulation->keepDisplayState();
     ISimulation::setFileOSGroup(path, simulation->getOSGroup());
     return true;
+}
+
+qint64 CSimulationFile::openKeptCopy(const QString& path, const QString& copy, qint64 viewId,
+                                     const IModuleInterface& module,
+                                     const std::function<ISimulation*()>& createDocument,
+                                     const std::function<bool(ISimulation*)>& keepsLoadedDisplay)
+{
+    const qint64 id = open(copy, viewId, module, createDocument, keepsLoadedDisplay);
+    ISimulation* simulation = id == -1 ? nullptr : SimulationManager()->getSimulation(id);
+    if (!simulation)
+        return -1;
+    // The case is the one at its own path, which does not hold these bytes
+    // yet: it counts as changed, and a save puts them there.
+    simulation->setFilePath(path);
+    simulation->setSavedSimulationBytes(QByteArray());
+    return id;
 }
 
 QStringList CSimulationFile::leftoverSaveFiles(const QString& path)
@@ -383,8 +471,8 @@ qint64 CSimulationFile::open(const QString& path, qint64 viewId, const IModuleIn
     QString reason;
     // Missing, unreadable, cut short or damaged: refused before any document exists.
     if (!readFile(path, c, &reason)) {
-        reportOpenFailure(path, reason, leftovers);
-        return -1;
+        const QString copy = reportOpenFailure(path, reason, leftovers);
+        return copy.isEmpty() ? -1 : openKeptCopy(path, copy, viewId, module, createDocument, keepsLoadedDisplay);
     }
     if (c.moduleName != module.getModuleName()) {
         reportFailure(title, !foreignText.isEmpty()
@@ -455,11 +543,11 @@ qint64 CSimulationFile::open(const QString& path, qint64 viewId, const IModuleIn
         // Never shown: no display backup lands beside the refused file.
         SimulationManager()->discardSimulation(id, view);
         const QString why = refusal.reason();
-        reportOpenFailure(path, why.isEmpty() ? CFileRefusal::damaged(QStringLiteral("simulation block")) : why,
-                          leftovers);
-        return -1;
+        const QString copy = reportOpenFailure(
+            path, why.isEmpty() ? CFileRefusal::damaged(QStringLiteral("simulation block")) : why, leftovers);
+        return copy.isEmpty() ? -1 : openKeptCopy(path, copy, viewId, module, createDocument, keepsLoadedDisplay);
     }
-    removeFiles(leftovers);
+    removeFiles(needlessLeftovers(path, leftovers));
     simulation->setSavedSimulationBytes(simulation->saveToByteArray());
     simulation->setSavedDisplayBytes(simulation->saveDispToByteArray(view));
     simulation->keepDisplayState();

@@ -85,12 +85,20 @@ public:
                        const QString& foreignText = QString());
 
     // What saves of the case file that were cut short left beside it (the
-    // temporary names of CTemporaryName), by their absolute paths. Open
-    // removes them once the case has loaded whole and names them in its
-    // refusal otherwise (a write over the case in place that was cut short
-    // leaves the case ending early and the whole new file beside it); save
-    // removes them when the case it writes over reads whole.
+    // temporary names of CTemporaryName), by their absolute paths. A write
+    // over the case in place that was cut short leaves the case ending early
+    // and the whole new file beside it: open names them in its refusal, and
+    // with a person at the main window offers to open the newest whole copy
+    // in the case's place. Open and save remove those that are no whole case
+    // file once the case reads whole, and whole copies only when the case
+    // holds the same bytes; a save over a case cut short says which whole
+    // copies it keeps.
     static QStringList leftoverSaveFiles(const QString& path);
+    // Opens the kept whole copy of a case cut short in its place: the case
+    // has the case's path and counts as changed. -1 when it did not open.
+    static qint64 openKeptCopy(const QString& path, const QString& copy, qint64 viewId,
+                               const IModuleInterface& module, const std::function<ISimulation*()>& createDocument,
+                               const std::function<bool(ISimulation*)>& keepsLoadedDisplay);
     // The lines that name what a load could not read, one "file: reason" each.
     static QString loadProblemLines(const ISimulation& simulation);
 

@@ -12,12 +12,15 @@
 // file, what it was taken for and the reason in the file's own terms, and
 // nothing of it goes to the standard error; one box is compared with a
 // reference image. A field that does not fit under the
-// memory limit says so in a box.
+// memory limit says so in a box. A case left empty by a save cut short
+// while it wrote over the case in place names the whole copy kept beside
+// it and opens it in the case's place when the user says so.
 #include "app/itempanel.h"
 #include "app/mainwindow.h"
 #include "app/modulefactories.h"
 #include "cgnsfixtures.h"
 #include "core/preferences.h"
+#include "core/temporaryname.h"
 #include "dialogs/documentgui.h"
 #include "dialogs/filebrowser.h"
 #include "dialogs/listdialog.h"
@@ -27,6 +30,7 @@
 #include "modules/plot3d/plot3dsimulation.h"
 #include "selectables/selectablemanager.h"
 #include "simulation/simulationfile.h"
+#include "simulation/simulation.h"
 #include "simulation/simulationmanager.h"
 #include "support/boxcatcher.h"
 #include "support/kindanswer.h"
@@ -495,6 +499,76 @@ private slots:
     // The public grid and its Q file analysed, a surface of the block made,
     // the memory limit set below what the density needs, the density chosen
     // on the Analyze toolbar.
+    // A Selka case with a second name, saved, then left as a save killed
+    // while it wrote over the case in place leaves it: empty, the whole
+    // copy beside it (with the case's mode). File > Open... names the copy
+    // in its box and, on Yes, opens it as the case, which counts as changed;
+    // the copy stays until the case holds its bytes.
+    void tornCaseOpensItsKeptCopy()
+    {
+        const QString folder = path(QStringLiteral("torn"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString casePath = folder + QStringLiteral("/case.orvel");
+        newSelkaCase();
+        CFileBrowser::setAnswerer([casePath](const QString&, const QString&) { return casePath; });
+        QAction* saveAs = visibleMenuAction(m_window.get(), {"File", "Save As..."});
+        QVERIFY(saveAs);
+        saveAs->trigger();
+        CFileBrowser::setAnswerer(nullptr);
+        const QByteArray whole = readBytes(casePath);
+        QVERIFY(!whole.isEmpty());
+        removeSimulations();
+        const QString copy = CTemporaryName::makePath(casePath);
+        QVERIFY(writeBytes(copy, whole));
+        QVERIFY(writeBytes(casePath, QByteArray()));
+
+        QString title;
+        QString text;
+        QString details;
+        QImage picture;
+        CFileBrowser::setAnswerer([casePath](const QString&, const QString&) { return casePath; });
+        {
+            CKindAnswer<QMessageBox> box([&](QMessageBox* question) {
+                title = question->windowTitle();
+                text = question->text();
+                details = question->informativeText();
+                // Pictured with the folder and the copy's random letters fixed.
+                const auto fixed = [&](QString shown) {
+                    return shown.replace(m_dir.path(), QStringLiteral("/cases"))
+                        .replace(QFileInfo(copy).fileName(), QStringLiteral(".case.orvel.orvel~k3x9q0m2za.part"));
+                };
+                question->setText(fixed(text));
+                question->setInformativeText(fixed(details));
+                picture = question->grab().toImage();
+                question->button(QMessageBox::Yes)->click();
+            });
+            QAction* open = visibleMenuAction(m_window.get(), {"File", "Open..."});
+            QVERIFY(open);
+            open->trigger();
+            QTest::qWait(50);
+        }
+        CFileBrowser::setAnswerer(nullptr);
+        QCOMPARE(title, QStringLiteral("Open Simulation"));
+        QVERIFY2(text.contains(casePath + QStringLiteral(" (taken for a case file): the file is empty; kept beside it"))
+                     && text.contains(QStringLiteral("%1 (a whole case file of %2 bytes)").arg(copy).arg(whole.size())),
+                 qPrintable(text));
+        QVERIFY2(details.contains(copy), qPrintable(details));
+        const QString mismatch = checkWidgetImage(picture, "app", "refusal-torn-case-copy", 16, 300);
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+
+        ISimulation* opened = m_window->getActiveSimulation(-1);
+        QVERIFY(opened);
+        QCOMPARE(opened->getFilePath(), casePath);
+        QVERIFY(opened->getSavedSimulationBytes() != opened->saveToByteArray());
+        QVERIFY(QFileInfo::exists(copy));
+        // Saved: the case holds the copy's bytes again, and the copy goes.
+        CFileBrowser::setAnswerer([casePath](const QString&, const QString&) { return casePath; });
+        saveAs->trigger();
+        CFileBrowser::setAnswerer(nullptr);
+        QCOMPARE(readBytes(casePath), whole);
+        QVERIFY(!QFileInfo::exists(copy));
+    }
+
     void fieldBeyondMemoryLimit()
     {
         REQUIRE_TEST_DATA(QStringLiteral("plot3d/bluntfinq.bin"));

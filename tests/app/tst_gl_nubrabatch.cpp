@@ -743,7 +743,9 @@ private slots:
     // save write over the case in place, after a synced copy beside it)
     // stays while the case does not read whole: each command refuses,
     // naming the case, the reason and the copy, and every file stays as it
-    // was. Once the case reads whole again the copy goes.
+    // was. Once the case holds the copy's bytes again the copy goes; a case
+    // that reads whole with other bytes keeps it, and a new case written
+    // over one cut short says so.
     void leftoversOfCutShortSaves()
     {
         QTemporaryDir row;
@@ -808,6 +810,23 @@ private slots:
                                  .arg(fresh.size())),
                  run.err.constData());
         QVERIFY(folderContents(row.path()) == before);
+        // The copy has the case's mode.
+        QCOMPARE(QFileInfo(left.first()).permissions(), QFileInfo(caseFile).permissions());
+
+        // A new case written over the one cut short says that the copy is
+        // kept, and a command that only reads the new case leaves it: the
+        // copy holds other bytes than the case.
+        run = runIn(row.path(), {"Nubra", "3", caseFile}, m_config.path());
+        QVERIFY2(run.exitCode == 0, run.err.constData());
+        QVERIFY2(run.err.contains(QStringLiteral("%1 was written over a case file cut short; the whole copy of the "
+                                                 "case it held before is kept: %2")
+                                      .arg(caseFile, left.first())
+                                      .toUtf8()),
+                 run.err.constData());
+        run = runIn(row.path(), {"Nubra", "8", caseFile}, m_config.path());
+        QVERIFY2(run.exitCode == 0, run.err.constData());
+        QCOMPARE(leftoversOf(caseFile), left);
+        QCOMPARE(readAll(left.first()), fresh);
     }
 
     // A join that joined nothing writes nothing: 1, the "Skipping file"
