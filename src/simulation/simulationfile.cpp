@@ -19,6 +19,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QHash>
+#include <QPair>
 
 #include <algorithm>
 
@@ -105,6 +107,15 @@ void reportSaveFailure(const QString& path, const QString& reason, bool opened)
                   CFileRefusal::describe(opened ? QStringLiteral("Failed to write the selected file")
                                                 : QStringLiteral("Failed to open the selected file"),
                                          path, reason));
+}
+
+// The whole copies opened in the place of a case cut short, by the case's
+// simulation id, with the case's path: the user chose them, and a save of
+// the case at that path makes them needless.
+QHash<qint64, QPair<QString, QString>>& adoptedCopies()
+{
+    static QHash<qint64, QPair<QString, QString>> copies;
+    return copies;
 }
 
 // The leftovers that are whole case files, newest first.
@@ -394,6 +405,9 @@ bool CSimulationFile::save(const QString& path, qint64 simulationId, qint64 modu
     simulation->setFilePath(path);
     simulation->setSavedSimulationBytes(c.simulationBytes);
     simulation->setSavedDisplayBytes(c.displayBytes);
+    const QPair<QString, QString> adopted = adoptedCopies().take(simulationId);
+    if (!adopted.first.isEmpty() && sameFile(adopted.first, path))
+        QFile::remove(adopted.second);
     if (tornCase) {
         // The file written was cut short before: the whole copy of what it
         // held stays beside it, and the user is told where.
@@ -430,6 +444,7 @@ qint64 CSimulationFile::openKeptCopy(const QString& path, const QString& copy, q
     // yet: it counts as changed, and a save puts them there.
     simulation->setFilePath(path);
     simulation->setSavedSimulationBytes(QByteArray());
+    adoptedCopies().insert(id, qMakePair(path, copy));
     return id;
 }
 

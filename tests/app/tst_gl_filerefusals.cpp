@@ -503,7 +503,7 @@ private slots:
     // while it wrote over the case in place leaves it: empty, the whole
     // copy beside it (with the case's mode). File > Open... names the copy
     // in its box and, on Yes, opens it as the case, which counts as changed;
-    // the copy stays until the case holds its bytes.
+    // a save of the case then puts whole bytes in it and the copy goes.
     void tornCaseOpensItsKeptCopy()
     {
         const QString folder = path(QStringLiteral("torn"));
@@ -561,11 +561,16 @@ private slots:
         QCOMPARE(opened->getFilePath(), casePath);
         QVERIFY(opened->getSavedSimulationBytes() != opened->saveToByteArray());
         QVERIFY(QFileInfo::exists(copy));
-        // Saved: the case holds the copy's bytes again, and the copy goes.
+        // Saved, with no box: the case is whole again, and the copy the user
+        // chose goes.
         CFileBrowser::setAnswerer([casePath](const QString&, const QString&) { return casePath; });
+        CBoxCatcher boxes;
         saveAs->trigger();
+        QTest::qWait(50);
         CFileBrowser::setAnswerer(nullptr);
-        QCOMPARE(readBytes(casePath), whole);
+        QCOMPARE(boxes.m_texts, QStringList());
+        CSimulationFile::SContents saved;
+        QVERIFY(CSimulationFile::readFile(casePath, saved));
         QVERIFY(!QFileInfo::exists(copy));
     }
 
