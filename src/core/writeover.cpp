@@ -2,6 +2,7 @@
 #include "core/writeover.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <vector>
 
@@ -10,7 +11,7 @@
 
 namespace {
 
-CWriteOver::Progress g_progress = nullptr;
+std::atomic<CWriteOver::Progress> g_progress{nullptr};
 
 // Pieces of a write over a larger file.
 constexpr qint64 kPieceBytes = qint64(1) << 20;
@@ -73,8 +74,8 @@ int CWriteOver::write(int copyFd, qint64 size, int targetFd)
     std::vector<char> buffer(size_t(std::min(piece, std::max<qint64>(size, 1))));
     for (qint64 at = 0; error == 0 && at < size; at += piece) {
         const qint64 length = std::min(piece, size - at);
-        if (g_progress)
-            g_progress(at, size);
+        if (const CWriteOver::Progress progress = g_progress.load())
+            progress(at, size);
         error = readAll(copyFd, buffer.data(), length, at);
         if (error == 0)
             error = writeAll(targetFd, buffer.data(), length, at);
@@ -91,5 +92,5 @@ QString CWriteOver::keptText(const QString& reason, const QString& copyPath)
 
 void CWriteOver::setProgressSeam(Progress progress)
 {
-    g_progress = progress;
+    g_progress.store(progress);
 }
