@@ -4,8 +4,6 @@
 #include "simulation/simulation.h"
 #include "simulation/simulationmanager.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QInputDialog>
 #include <QMouseEvent>
 
@@ -22,13 +20,7 @@ QString CTabBar::toolTipFor(const QString& name, const QString& toolTip)
     return toolTip.contains(name) ? toolTip : name + QLatin1Char('\n') + toolTip;
 }
 
-QString CTabBar::placeOf(const ISimulation& simulation)
-{
-    if (!simulation.getFilePath().isEmpty())
-        return QDir::toNativeSeparators(QFileInfo(simulation.getFilePath()).absolutePath());
-    const QString toolTip = simulation.getToolTip();
-    return toolTip == simulation.getName() ? QString() : toolTip;
-}
+QString CTabBar::placeOf(const ISimulation& simulation) { return simulation.getPlace(); }
 
 QString CTabBar::toolTipFor(const ISimulation& simulation)
 {

@@ -23,9 +23,8 @@ public:
     // The tool tip of a tab showing the name: the simulation's own tool tip,
     // led by the whole name when it does not hold it.
     static QString toolTipFor(const QString& name, const QString& toolTip);
-    // Where the simulation lies, which tells apart cases of one name (the
-    // copies of a case folder): the folder of its case file, else its own
-    // tool tip (the data it was made from) unless that is its name.
+    // Where the simulation lies (ISimulation::getPlace), which tells apart
+    // cases of one name (the copies of a case folder).
     static QString placeOf(const ISimulation& simulation);
     // The tool tip of the simulation's tab: its name, then its place.
     static QString toolTipFor(const ISimulation& simulation);

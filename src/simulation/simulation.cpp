@@ -325,6 +325,19 @@ void ISimulation::setFilePath(QString path)
     setParameter(kSavedFolder, folderOf(path), QString());
 }
 QString ISimulation::getFilePath() const { return m_filePath; }
+QString ISimulation::getPlace() const
+{
+    if (!m_filePath.isEmpty())
+        return QDir::toNativeSeparators(QFileInfo(m_filePath).absolutePath());
+    const QString toolTip = getToolTip();
+    return toolTip == getName() ? QString() : toolTip;
+}
+QString ISimulation::getQuotedNameAndPlace() const
+{
+    const QString place = getPlace();
+    const QString quoted = QLatin1Char('\'') + getName() + QLatin1Char('\'');
+    return place.isEmpty() ? quoted : quoted + QStringLiteral(" (") + place + QLatin1Char(')');
+}
 void ISimulation::setSavedSimulationBytes(QByteArray bytes) { m_savedSimulationBytes = bytes; }
 QByteArray ISimulation::getSavedSimulationBytes() const { return m_savedSimulationBytes; }
 void ISimulation::setSavedDisplayBytes(QByteArray bytes) { m_savedDisplayBytes = bytes; }

@@ -58,6 +58,13 @@ public:
     // another place.
     virtual void setFilePath(QString path);
     virtual QString getFilePath() const;
+    // Where the simulation lies, which tells apart cases of one name (the
+    // copies of a case folder): the folder of its case file, else its tool
+    // tip (the data it was made from) unless that is its name; else empty.
+    QString getPlace() const;
+    // The name in quotes, and the place in brackets after it when there is
+    // one ("'wing' (/cases/a)"), as the questions about the case name it.
+    QString getQuotedNameAndPlace() const;
     virtual void setSavedSimulationBytes(QByteArray bytes);
     virtual QByteArray getSavedSimulationBytes() const;
     virtual void setSavedDisplayBytes(QByteArray bytes);

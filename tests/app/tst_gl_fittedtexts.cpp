@@ -18,6 +18,7 @@
 #include "docks/streamlinedatadock.h"
 #include "modules/plot3d/plot3ddialog.h"
 #include "modules/plot3d/support/plot3dfiles.h"
+#include "simulation/simulation.h"
 #include "analysis/analyzeitem.h"
 #include "analysis/analyzeitemmanager.h"
 #include "support/cuttexts.h"
@@ -30,6 +31,7 @@
 
 #include <QDockWidget>
 #include <QHelpEvent>
+#include <QPushButton>
 #include <QToolTip>
 #include <QTreeWidgetItemIterator>
 #include <QTemporaryDir>

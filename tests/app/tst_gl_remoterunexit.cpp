@@ -365,8 +365,11 @@ private slots:
             if (line.startsWith(QLatin1String("box ")) || line.startsWith(QLatin1String("user failed")))
                 boxes << line;
         }
+        // The case is named with the grid it was made from, as its tab is.
         QCOMPARE(boxes, (QStringList{
-                            QStringLiteral("box Close Simulation|Simulation 'wing-Dravo' data is not saved. Continue?"),
+                            QStringLiteral("box Close Simulation|Simulation 'wing-Dravo' (%1) data is not saved. "
+                                           "Continue?")
+                                .arg(QDir::toNativeSeparators(grid)),
                             QStringLiteral("box Close Simulation|Would you like to save 'wing-Dravo' display file "
                                            "with a different name?")}));
         QVERIFY2(err.isEmpty(), qPrintable(err));

@@ -14,6 +14,7 @@
 #include "app/itempanel.h"
 #include "app/mainwindow.h"
 #include "app/startup.h"
+#include "dialogs/dvectorlineedit.h"
 #include "dialogs/filebrowser.h"
 #include "dialogs/treewidget.h"
 #include "docks/coordinatesurfacedatadock.h"

@@ -239,13 +239,15 @@ QString CNubraSimulation::startClosingSimulation()
     const bool running = getIsRunning();
     if (isSaved && !running)
         return QString();
+    // Named with its folder: copies of one case are told apart.
+    const QString name = getQuotedNameAndPlace();
     if (isSaved)
-        return QStringLiteral("Closing simulation '%1' will terminate its run. Continue?").arg(getName());
+        return QStringLiteral("Closing simulation %1 will terminate its run. Continue?").arg(name);
     if (running)
-        return QStringLiteral("Simulation '%1' data is not saved. Closing the simulation will also terminate its "
+        return QStringLiteral("Simulation %1 data is not saved. Closing the simulation will also terminate its "
                               "run. Continue?")
-            .arg(getName());
-    return QStringLiteral("Simulation '%1' data is not saved. Continue?").arg(getName());
+            .arg(name);
+    return QStringLiteral("Simulation %1 data is not saved. Continue?").arg(name);
 }
 
 void CNubraSimulation::releaseMemory() { destroyItems(true); }

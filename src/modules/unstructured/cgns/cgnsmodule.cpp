@@ -248,6 +248,9 @@ qint64 CCgnsModule::finishAnalysis(ISimulation* simulation, bool structured) con
     if (!SimulationManager()->getSimulation(id))
         return id;
     simulation->setName(QStringLiteral("CGNS"));
+    // The analysis holds what its files gave: only a change since is worth
+    // a question when it closes.
+    simulation->setSavedSimulationBytes(simulation->saveToByteArray());
     if (simulation->getTimeCodeCount() >= 2)
         WidgetManager()->activeSimulationChanged();
     if (structured)

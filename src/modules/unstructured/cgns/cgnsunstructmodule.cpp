@@ -108,9 +108,9 @@ QVector<qint64> CCgnsUnstructModule::getCategoryMaskList(qint64 simulationId) co
 void CCgnsUnstructModule::simRefreshAnalyze(ISimulation* simulation) const
 {
     auto* cgns = dynamic_cast<CCgnsUnstructSimulation*>(simulation);
-    if (!cgns)
+    // A refused refresh leaves the case as it was, its histories too.
+    if (!cgns || !cgns->refreshAnalyzeSimulation())
         return;
-    cgns->refreshAnalyzeSimulation();
     QString source = cgns->getDirectory();
     if (QFileInfo(source).isFile())
         source = QFileInfo(source).absolutePath();

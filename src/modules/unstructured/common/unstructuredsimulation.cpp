@@ -164,14 +164,15 @@ QString CUnstructuredSimulation::startClosingSimulation()
 {
     const bool unchanged = getSavedSimulationBytes() == saveToByteArray();
     const bool running = getIsRunning();
-    const QString name = getName();
+    // Named with its folder: cases of one name are told apart.
+    const QString name = getQuotedNameAndPlace();
     if (unchanged)
-        return running ? QStringLiteral("Closing simulation '%1' will terminate its run. Continue?").arg(name)
+        return running ? QStringLiteral("Closing simulation %1 will terminate its run. Continue?").arg(name)
                        : QString();
-    return running ? QStringLiteral("Simulation '%1' data is not saved. Closing the simulation will also "
+    return running ? QStringLiteral("Simulation %1 data is not saved. Closing the simulation will also "
                                     "terminate its run. Continue?")
                          .arg(name)
-                   : QStringLiteral("Simulation '%1' data is not saved. Continue?").arg(name);
+                   : QStringLiteral("Simulation %1 data is not saved. Continue?").arg(name);
 }
 
 void CUnstructuredSimulation::releaseMemory()

@@ -271,21 +271,35 @@ private slots:
         QTest::addColumn<bool>("saved");
         QTest::addColumn<bool>("running");
         QTest::addColumn<QString>("question");
-        QTest::newRow("saved, idle") << true << false << QString();
+        QTest::addColumn<QString>("filePath");
+        QTest::newRow("saved, idle") << true << false << QString() << QString();
         QTest::newRow("saved, running") << true << true
-                                        << "Closing simulation 'Duct' will terminate its run. Continue?";
+                                        << "Closing simulation 'Duct' will terminate its run. Continue?" << QString();
         QTest::newRow("not saved, running")
             << false << true
-            << "Simulation 'Duct' data is not saved. Closing the simulation will also terminate its run. Continue?";
-        QTest::newRow("not saved, idle") << false << false << "Simulation 'Duct' data is not saved. Continue?";
+            << "Simulation 'Duct' data is not saved. Closing the simulation will also terminate its run. Continue?"
+            << QString();
+        QTest::newRow("not saved, idle") << false << false << "Simulation 'Duct' data is not saved. Continue?"
+                                         << QString();
+        // A case of a file is named with its folder, which tells copies of
+        // one case apart.
+        QTest::newRow("not saved, of a file")
+            << false << false << "Simulation 'Duct' (/cases/copy) data is not saved. Continue?"
+            << "/cases/copy/duct.orvel";
+        QTest::newRow("saved, running, of a file")
+            << true << true << "Closing simulation 'Duct' (/cases/copy) will terminate its run. Continue?"
+            << "/cases/copy/duct.orvel";
     }
     void closingQuestions()
     {
         QFETCH(bool, saved);
         QFETCH(bool, running);
         QFETCH(QString, question);
+        QFETCH(QString, filePath);
         CNubraSimulation* simulation = newCase(nullptr);
         simulation->setName("Duct");
+        if (!filePath.isEmpty())
+            simulation->setFilePath(filePath);
         simulation->createItem(0, -1, false, -1, -1, 0);
         simulation->setSavedSimulationBytes(simulation->saveToByteArray());
         if (!saved)
