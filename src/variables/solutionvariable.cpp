@@ -391,13 +391,13 @@ bool CSolutionVariable::evaluateAll()
     double* out = values.get();
     const bool evaluated = CComputationTask::run([&](const std::atomic<bool>& stop) {
         qint64 n = 0;
-        for (qint64 k = m_offset.z; k < m_offset.z + m_dimension.z; ++k) {
-            if (stop.load(std::memory_order_relaxed))
-                return false;
-            for (qint64 j = m_offset.y; j < m_offset.y + m_dimension.y; ++j)
+        for (qint64 k = m_offset.z; k < m_offset.z + m_dimension.z; ++k)
+            for (qint64 j = m_offset.y; j < m_offset.y + m_dimension.y; ++j) {
+                if (stop.load(std::memory_order_relaxed))
+                    return false;
                 for (qint64 i = m_offset.x; i < m_offset.x + m_dimension.x; ++i)
                     out[n++] = getScalar(i, j, k);
-        }
+            }
         return true;
     });
     if (!evaluated)

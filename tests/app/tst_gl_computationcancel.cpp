@@ -38,13 +38,14 @@ const IVector3D kDims(128, 128, 128);
 DVector3D cubeNode(int, qint64 i, qint64 j, qint64 k) { return DVector3D(double(i), double(j), double(k)); }
 std::array<double, 5> cubeFlow(const DVector3D& p) { return {1.0, 0.0, 0.0, 0.0, 1.0 + p.x + p.y + p.z}; }
 
-// Some hundreds of operations a point: seconds for the block's values.
-QString slowFormula()
+// Some hundreds of operations a point of the value given: seconds for the
+// block's values.
+QString slowFormula(const QString& value, int terms = 200)
 {
-    QStringList terms;
-    for (int n = 1; n <= 200; ++n)
-        terms << QStringLiteral("sin(<RE>*%1)*cos(<RE>/%1)+sqrt(<RE>+%1)*exp(-<RE>/%2)").arg(n).arg(n * 1000);
-    return terms.join(QLatin1Char('+'));
+    QStringList sum;
+    for (int n = 1; n <= terms; ++n)
+        sum << QStringLiteral("sin(%3*%1)*cos(%3/%1)+sqrt(%3+%1)*exp(-%3/%2)").arg(n).arg(n * 1000).arg(value);
+    return sum.join(QLatin1Char('+'));
 }
 
 } // namespace
@@ -105,9 +106,11 @@ void TestComputationCancel::cancelStopsTheFormulaAndGivesTheWindowBack_data()
     QTest::addColumn<QString>("parent");
     QTest::addColumn<QString>("formula");
     // Evaluated on the worker threads, a few thousand points at a time.
-    QTest::newRow("formula of scalars") << "RE" << slowFormula();
+    QTest::newRow("formula of scalars") << "RE" << slowFormula(QStringLiteral("<RE>"));
     // Evaluated point by point on a pool thread.
-    QTest::newRow("formula with gradients") << "Velocity" << QStringLiteral("q(grad(<Velocity>))");
+    QTest::newRow("formula with gradients")
+        << "Velocity"
+        << QStringLiteral("q(grad(<Velocity>))+") + slowFormula(QStringLiteral("mag(<Velocity>)"), 40);
 }
 
 void TestComputationCancel::cancelStopsTheFormulaAndGivesTheWindowBack()
