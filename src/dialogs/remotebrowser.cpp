@@ -349,8 +349,11 @@ void CRemoteBrowser::on_m_pChangePathB_clicked()
     const QString path = QLatin1Char('/') + place.join(QLatin1Char('/'));
     const CDataPack info = m_pConnection->pathInfo(path);
     if (!info.getParameterBool(QStringLiteral("IsExist"), false)) {
-        // The box names the path; the edit shows again the folder listed.
-        QMessageBox::critical(this, tr("Invalid Path"), tr("The entered path is not valid:\n%1").arg(path));
+        // The box names the path; the edit shows again the folder listed. A
+        // start folder is checked before the browser shows: the box then
+        // goes over the dialog that opened it, not a corner of the screen.
+        QWidget* over = isVisible() || !parentWidget() ? this : parentWidget();
+        QMessageBox::critical(over, tr("Invalid Path"), tr("The entered path is not valid:\n%1").arg(path));
         m_pPathE->setText(getCurrentDirectory());
         return;
     }

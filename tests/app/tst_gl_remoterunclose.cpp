@@ -28,6 +28,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <QtTest>
@@ -194,6 +196,88 @@ private slots:
             emit tabs->tabCloseRequested(tabs->m_pTabBar->m_listSimulationId.indexOf(id));
             QVERIFY(!SimulationManager()->getSimulation(id));
         }
+    }
+
+    // The run dialog's working-folder button for a remote folder that is
+    // not there: the remote browser's "Invalid Path" box, shown while it
+    // checks that start folder, opens over the run dialog, not at the
+    // screen's corner.
+    void invalidPathBoxOverItsDialog()
+    {
+        QApplication::setQuitOnLastWindowClosed(false);
+        CMainWindow* mainWindow = m_window.get();
+        mainWindow->show();
+        QVERIFY(QTest::qWaitForWindowExposed(mainWindow));
+        QAction* create = visibleMenuAction(mainWindow, {"File", "New Simulation...", "Selka"});
+        QVERIFY(create);
+        create->trigger();
+        auto* simulation =
+            dynamic_cast<CUnstructuredSimulation*>(mainWindow->getActiveSimulation(mainWindow->getActiveViewId()));
+        QVERIFY(simulation);
+        const qint64 id = simulation->getId();
+        const qint64 block = simulation->createItem(0, -1, false, -1, -1, 0);
+        simulation->getItem(block, -1)->setName(QStringLiteral("wing"), 0);
+        simulation->setParameter(QStringLiteral("Run.IsRemoteServer"), true, false);
+        simulation->setRemoteServerIdList({m_server.m_keyId});
+        simulation->setRemoteServerProcessCountList({2});
+        const QString missing = m_server.m_work + QStringLiteral("/no such folder");
+        simulation->setWorkingDirectory(missing);
+        simulation->setSolverPath(m_solver);
+
+        m_gui.m_messages.clear();
+        m_gui.m_confirmAnswer = true;
+        QRect dialogArea, boxArea;
+        QString boxTitle, boxText;
+        bool browsed = false;
+        QTimer poll;
+        poll.setInterval(10);
+        connect(&poll, &QTimer::timeout, this, [&]() {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* dialog = qobject_cast<CSelkaRunDialog*>(modal)) {
+                if (browsed) {
+                    dialog->reject();
+                    return;
+                }
+                browsed = true;
+                dialogArea = dialog->frameGeometry();
+                if (auto* button = dialog->findChild<QPushButton*>(QStringLiteral("m_pWorkingDirectoryB")))
+                    QTimer::singleShot(0, button, &QPushButton::click);
+            } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                if (boxTitle.isEmpty() && box->isVisible()) {
+                    boxTitle = box->windowTitle();
+                    boxText = box->text();
+                    boxArea = box->frameGeometry();
+                }
+                box->accept();
+            } else if (auto* browser = qobject_cast<QDialog*>(modal)) {
+                browser->reject();
+            }
+        });
+        poll.start();
+        QAction* start = visibleMenuAction(mainWindow, {"Simulation", "Start Run..."});
+        QVERIFY(start);
+        QTimer::singleShot(0, start, [start]() {
+            start->trigger();
+            QCoreApplication::quit();
+        });
+        QCoreApplication::exec();
+        poll.stop();
+        QVERIFY2(browsed, qPrintable(m_gui.m_messages.join('\n')));
+        QCOMPARE(boxTitle, QStringLiteral("Invalid Path"));
+        QCOMPARE(boxText, QStringLiteral("The entered path is not valid:\n%1").arg(missing));
+        // Centred over it, as a box over a shown dialog is.
+        const QPoint offset = boxArea.center() - dialogArea.center();
+        QVERIFY2(std::abs(offset.x()) < 40 && std::abs(offset.y()) < 40,
+                 qPrintable(QStringLiteral("box at %1,%2 %3x%4, its dialog at %5,%6 %7x%8")
+                                .arg(boxArea.x()).arg(boxArea.y()).arg(boxArea.width()).arg(boxArea.height())
+                                .arg(dialogArea.x()).arg(dialogArea.y()).arg(dialogArea.width())
+                                .arg(dialogArea.height())));
+
+        m_gui.m_closeAnswers = {IDocumentGui::CLOSE_CLOSE};
+        auto* tabs = mainWindow->findChild<CTabWidget*>(QStringLiteral("m_pSimulationTabList"));
+        QVERIFY(tabs);
+        emit tabs->tabCloseRequested(tabs->m_pTabBar->m_listSimulationId.indexOf(id));
+        QVERIFY(!SimulationManager()->getSimulation(id));
     }
 
     // Simulation > Kill Run of a remote run whose solver's output crosses a
