@@ -2557,8 +2557,10 @@ void watchPass(qint64 written, qint64)
 
 } // namespace
 
-// A download over a local file of two names: at its second piece the file
-// holds only the first of the new bytes (what a kill there leaves); a pass
+// A download over a local file of two names: a client killed at its third
+// piece over the file leaves the first two of the new bytes and the whole
+// copy beside it; at its second piece the file holds only the first of the
+// new bytes; a pass
 // that fails half way keeps the whole copy, which the failure names and
 // which stays until a later download has put whole bytes in the file. In a
 // folder that takes no new file, a file that may be written is written
@@ -2574,6 +2576,30 @@ void SftpTest::downloadOverLinksCutShort()
     const QByteArray old(6 << 20, 'o');
     QVERIFY(writeFile(target, old));
     QCOMPARE(::link(QFile::encodeName(target).constData(), QFile::encodeName(folder + "/u.dat").constData()), 0);
+    // The client (the program's own SFTP client as a process of its own)
+    // killed at its third piece over the file: the file holds the first two
+    // of the new bytes, and the whole copy stays beside it.
+    const QString client = QStringLiteral(ORVEL_BINARY_DIR "/bench/orvel_sftp");
+    if (QFileInfo::exists(client) && runProgram(QStringLiteral("strace"), {QStringLiteral("-V")}) == 0) {
+        QByteArray out;
+        const int code = runProgram(QStringLiteral("strace"),
+                                    {"-f", "-qq", "-o", "/dev/null", "-P", target, "-e", "trace=pwrite64", "-e",
+                                     "inject=pwrite64:signal=KILL:when=3", client, "127.0.0.1",
+                                     QString::number(m_sshd->port()), SshdFixture::testUser(),
+                                     SshdSession::userKeyFile(*m_sshd), "get", target, remote("linked-down")},
+                                    &out);
+        QVERIFY2(code != 0, out.constData());
+        const QByteArray killed = readFile(target);
+        QCOMPARE(killed.size(), 2 << 20);
+        QVERIFY(fresh.startsWith(killed));
+        QVERIFY(readFile(folder + "/u.dat") == killed);
+        const QStringList kept = temporariesIn(folder);
+        QCOMPARE(kept.size(), 1);
+        QVERIFY(readFile(folder + '/' + kept[0]) == fresh);
+        QVERIFY(writeFile(target, old));
+    } else {
+        qWarning("no strace or bench/orvel_sftp: the client is not killed in a process of its own");
+    }
     Client c(SshdSession::parameters(*m_sshd));
     QVERIFY(c.ok());
     const auto download = [&] { return c.wait(c.channel->downloadFile(remote("linked-down"), target, SftpOverwriteExisting)); };
@@ -2583,6 +2609,7 @@ void SftpTest::downloadOverLinksCutShort()
     g_passSeen = QByteArray();
     Finished f = download();
     QVERIFY2(f.error == NoError, qPrintable(f.text));
+    QCOMPARE(temporariesIn(folder), QStringList());
     QCOMPARE(g_passSeen.size(), 1 << 20);
     QVERIFY(fresh.startsWith(g_passSeen));
     QVERIFY(readFile(folder + "/u.dat") == fresh);
