@@ -64,10 +64,29 @@ CSolutionVariable::CSolutionVariable(const QVector<IStructredSolution*>& parents
         && (m_core.getGradientPointCount() != points || offset != IVector3D(1, 1, 1)))
         m_core.reject(itemId, points);
 
+    m_parentIsRead.fill(1, int(m_parentCount));
+    const QSharedPointer<const CFieldExpr>& expression = m_core.getExpression();
+    if (m_core.getExpressionVariable() && expression && expression->getIsValid()) {
+        // A name's three slots come first, in name order: a node or the
+        // result that uses one of them reads the name's values.
+        const auto reads = [&expression](qint64 p) {
+            const auto inside = [p](qint32 slot) { return slot >= 3 * p && slot < 3 * p + 3; };
+            if (inside(expression->getResultSlot()))
+                return true;
+            for (const SFieldExprNode& node : expression->getNodes())
+                if (inside(node.a) || inside(node.b) || inside(node.c))
+                    return true;
+            return false;
+        };
+        for (qint64 p = 0; p < m_parentCount; ++p)
+            m_parentIsRead[int(p)] = reads(p) ? 1 : 0;
+    }
+
     m_parents.detach();
     m_parentIsVector.detach();
     m_pParents = m_parents.constData();
     m_pIsVector = m_parentIsVector.constData();
+    m_pIsRead = m_parentIsRead.constData();
     m_pValues = m_values.data();
 }
 
@@ -86,6 +105,8 @@ void CSolutionVariable::Dispose()
 void CSolutionVariable::gather(long long index)
 {
     for (long long p = 0; p < m_parentCount; ++p) {
+        if (!m_pIsRead[p])
+            continue;
         double* value = m_pValues + 3 * p;
         if (m_pIsVector[p]) {
             m_pParents[p]->getVec(index, value);
@@ -98,6 +119,8 @@ void CSolutionVariable::gather(long long index)
 void CSolutionVariable::gather(long long i, long long j, long long k)
 {
     for (long long p = 0; p < m_parentCount; ++p) {
+        if (!m_pIsRead[p])
+            continue;
         double* value = m_pValues + 3 * p;
         if (m_pIsVector[p]) {
             m_pParents[p]->getVec(i, j, k, value);

@@ -86,12 +86,17 @@ private:
     IVariable* m_variable = nullptr;  // not owned
     CFieldExprCore m_core;
     QByteArray m_parentIsVector;
+    // Per parent, whether the formula reads its values (not only its
+    // gradient, which comes from its gradient field): the others are not
+    // read point by point.
+    QByteArray m_parentIsRead;
     QVector<double> m_values;         // three per parent: the current point's values
     bool m_hasIJKExtent = false;
     long long m_parentCount = 0;
     // Plain pointers into the three lists above, which are never resized.
     IStructredSolution* const* m_pParents = nullptr;
     const char* m_pIsVector = nullptr;
+    const char* m_pIsRead = nullptr;
     double* m_pValues = nullptr;
     // Every value of the box, once evaluateAll has run.
     std::unique_ptr<double, void (*)(void*)> m_evaluated{nullptr, nullptr};
