@@ -14,8 +14,9 @@
 //  6. a result of 3 marks the item as failed for good;
 //  7. the account takes the bytes that the item's usage changed by.
 // A load that still runs out of memory is not tried again within the same
-// step (see beginStep): a reader asking for every value of an item that
-// does not fit gets 2 at once instead of a file read per value.
+// step (see beginStep) until items are freed: a reader asking for every
+// value of an item that does not fit gets 2 at once instead of a file read
+// per value.
 // Load runs without the manager's lock, so an item's Load may use the
 // manager (other items, use counts) without deadlocking. FreeMemory of an
 // evicted item runs under the lock and must not call the manager; an item
@@ -208,7 +209,7 @@ int CMemoryManager::LoadMemoryItem(IMemoryItem* pItem)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         const SRecord* record = findLocked(pItem->getMemoryItemId());
-        if (record && record->shortStep == step && pItem->MemoryUsage() == 0)
+        if (record && record->shortStep == step && m_usageTotal >= record->shortTotal && pItem->MemoryUsage() == 0)
             return TASK_OUT_OF_MEMORY;
     }
 
@@ -264,8 +265,10 @@ int CMemoryManager::LoadMemoryItem(IMemoryItem* pItem)
         if (SRecord* record = findLocked(pItem->getMemoryItemId())) {
             if (!record->item->ReportsOwnUsage())
                 settleLocked(*record, record->counted);
-            if (result == TASK_OUT_OF_MEMORY)
+            if (result == TASK_OUT_OF_MEMORY) {
                 record->shortStep = step;
+                record->shortTotal = m_usageTotal;
+            }
         }
     }
     if (result == TASK_OUT_OF_MEMORY) {

@@ -50,8 +50,9 @@ public:
     // Steps: a command the user started (a click, a key) begins a step. An
     // item whose load ran out of memory, with nothing left to free, answers
     // TASK_OUT_OF_MEMORY at once to every further load within the same step
-    // instead of reading its file again for each value asked of it; the next
-    // step tries again. beginStep also forgets an untold shortage.
+    // instead of reading its file again for each value asked of it, unless
+    // items were freed since; the next step tries again. beginStep also
+    // forgets an untold shortage.
     void beginStep();
     // Whether a load on the GUI thread ran out of memory since the step
     // began; the answer is given once.
@@ -85,6 +86,7 @@ private:
         IMemoryItem* item = nullptr;
         long long counted = 0;  // bytes of the item in the account
         long long shortStep = 0;  // the step in which its load ran out of memory
+        long long shortTotal = 0; // the account then: less means memory was freed since
     };
     struct SEviction
     {

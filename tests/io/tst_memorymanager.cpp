@@ -285,15 +285,23 @@ private slots:
             QCOMPARE(MemoryManager()->LoadMemoryItem(&tooBig), int(TASK_OUT_OF_MEMORY));
         QCOMPARE(tooBig.loads(), 1);
         QCOMPARE(tooBig.getLoadState(), int(TASK_PENDING));
+
         // Told once: the GUI thread's load ran short.
         QVERIFY(MemoryManager()->takeStepShortage());
         QVERIFY(!MemoryManager()->takeStepShortage());
 
+        // Memory freed within the step (a batch run has no steps): tried again.
         MemoryManager()->RemoveUsage(fits.getMemoryItemId());
+        QVERIFY(MemoryManager()->FreeMemory(100, true));
+        QVERIFY(!fits.isLoaded());
+        QCOMPARE(MemoryManager()->LoadMemoryItem(&tooBig), int(TASK_OUT_OF_MEMORY));
+        QCOMPARE(tooBig.loads(), 2);
+        QCOMPARE(MemoryManager()->LoadMemoryItem(&tooBig), int(TASK_OUT_OF_MEMORY));
+        QCOMPARE(tooBig.loads(), 2);
+        // The next step tries again.
         MemoryManager()->beginStep();
         QCOMPARE(MemoryManager()->LoadMemoryItem(&tooBig), int(TASK_OUT_OF_MEMORY));
-        QCOMPARE(tooBig.loads(), 3);  // tried again after freeing the other
-        QVERIFY(!fits.isLoaded());
+        QCOMPARE(tooBig.loads(), 3);
         // A shortage off the GUI thread is the computation's to tell.
         MemoryManager()->beginStep();
         std::thread([&] { MemoryManager()->LoadMemoryItem(&tooBig); }).join();
