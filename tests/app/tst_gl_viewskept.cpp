@@ -8,8 +8,14 @@
 // the display file and backs the copy's display up. Edit > Transform >
 // Translate... of a block, OK, then Ctrl+Z: the translate alone is undone,
 // and the view shows what it showed before (pictures compared). A
-// coordinate surface across a translated block is cut again at once: the
-// picture is the one its distance typed again gives (reference image).
+// coordinate surface across translated blocks is cut again at once
+// (reference image). A Split > Copy with a Cp legend names the wall's patch
+// in its legend as the first pane does and counts its blocks drawn; its
+// Maximize button and un-maximizing show the panes drawn, not black (window
+// and screen pictures). A complete restart file is refused for a Plot3D
+// case never saved as a case file, an import whose case file is gone
+// changes nothing, and the import of a saved case offers no display file
+// while it loads and keeps the active pane.
 #include "analysis/analyzeitemmanager.h"
 #include "app/itempanel.h"
 #include "app/mainwindow.h"
