@@ -10,6 +10,8 @@
 // takes, though the preference allows less. Cancelling the busy window of a
 // check opens nothing and says nothing. The first picture of the 500 zones
 // and the busy window are compared with reference images.
+#include <QFile>
+
 #include "app/itempanel.h"
 #include "app/mainwindow.h"
 #include "app/tabbar.h"
@@ -59,10 +61,18 @@ bool writeCase(const QString& folder, int zones)
     return QDir().mkpath(folder) && manyzonecase::write(folder + "/case.cgns", zones);
 }
 
-// The threads of this process.
+// The threads of this process but the thread pools' own, which Qt names
+// "Thread (pooled)" and which come and go with the load of the machine.
 int threadCount()
 {
-    return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
+    int count = 0;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
+        if (comm.open(QIODevice::ReadOnly) && !comm.readAll().startsWith("Thread (pooled)"))
+            ++count;
+    }
+    return count;
 }
 
 // What a command showed while it ran: the busy windows' labels (the first
