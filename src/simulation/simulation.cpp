@@ -554,14 +554,22 @@ bool ISimulation::walkState(const QByteArray& bytes, bool load)
 
 QByteArray ISimulation::saveItemPlacements() const
 {
-    QByteArray bytes;
-    CStoredStream stream(&bytes, QIODevice::WriteOnly);
-    stream << static_cast<qint32>(m_itemList.size());
+    // Only the items that were moved: a case of thousands of blocks keeps
+    // a few bytes per step for them.
+    QVector<QPair<qint64, DMatrix4x4>> moved;
     for (CItem* item : m_itemList) {
         const DMatrix4x4 matrix = item->getGridTransform();
-        stream << item->getItemId();
+        if (matrix != DMatrix4x4()) {
+            moved.append({item->getItemId(), matrix});
+        }
+    }
+    QByteArray bytes;
+    CStoredStream stream(&bytes, QIODevice::WriteOnly);
+    stream << static_cast<qint32>(moved.size());
+    for (const auto& placement : qAsConst(moved)) {
+        stream << placement.first;
         for (int n = 0; n < 16; ++n) {
-            stream << matrix.m[n];
+            stream << placement.second.m[n];
         }
     }
     return bytes;
@@ -575,7 +583,7 @@ bool ISimulation::loadItemPlacements(const QByteArray& bytes)
     if (count < 0 || stream.status() != QDataStream::Ok) {
         return false;
     }
-    QVector<QPair<qint64, DMatrix4x4>> placements;
+    QHash<qint64, DMatrix4x4> placements;
     for (qint32 i = 0; i < count; ++i) {
         qint64 id = -1;
         DMatrix4x4 matrix;
@@ -586,18 +594,19 @@ bool ISimulation::loadItemPlacements(const QByteArray& bytes)
         if (stream.status() != QDataStream::Ok) {
             return false;
         }
-        placements.append({id, matrix});
+        placements.insert(id, matrix);
     }
     // An item moves its children with it: a child placed before its parent
-    // is placed again once the parent has moved.
+    // is placed again once the parent has moved. An item not listed was not moved.
+    const QVector<CItem*> items = m_itemList;
     for (int pass = 0; pass < 2; ++pass) {
-        for (const auto& placement : qAsConst(placements)) {
-            CItem* item = getItem(placement.first, -1);
-            if (!item || item->getGridTransform() == placement.second) {
+        for (CItem* item : items) {
+            const DMatrix4x4 target = placements.value(item->getItemId(), DMatrix4x4());
+            if (item->getGridTransform() == target) {
                 continue;
             }
             CTransform transform;
-            transform.setMatrix(placement.second);
+            transform.setMatrix(target);
             item->transformItem(transform, false);
         }
     }

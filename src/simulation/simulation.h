@@ -441,9 +441,9 @@ private:
     QVector<double> timeStepsAsDouble() const;
     // Restores a snapshot (load) or tells whether it equals the current state.
     bool walkState(const QByteArray& bytes, bool load);
-    // Every item's id and grid transform, for the snapshots that hold no data.
+    // The id and grid transform of every item moved, for the snapshots that hold no data.
     QByteArray saveItemPlacements() const;
-    // Moves each item whose grid transform differs back to the one the bytes hold.
+    // Moves each item back to the grid transform the bytes hold (none listed: unmoved).
     bool loadItemPlacements(const QByteArray& bytes);
     qint64 duplicateItemTree(qint64 id, bool keepParent, QVector<qint64>& visited);
     // Every occurrence of the item's entity, linked or not, the item among

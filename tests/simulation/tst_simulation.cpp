@@ -635,14 +635,12 @@ private slots:
         const qint64 id = addItem(*m_simulation, kBlock, "b");
         block(*m_simulation, id)->m_display = {{4, "four"}, {9, "nine"}};
         m_simulation->m_bStateIncludingData = false;
-        // First the items' placements (id, then the 16 numbers of the grid
-        // transform), then the views and their displays.
+        // First the moved items' placements (none here: a count of 0), then
+        // the views and their displays.
         QByteArray placements;
         {
             QDataStream stream(&placements, QIODevice::WriteOnly);
-            stream << qint32(1) << id;
-            for (int n = 0; n < 16; ++n)
-                stream << (n % 5 == 0 ? 1.0 : 0.0);
+            stream << qint32(0);
         }
         QByteArray expected;
         {
