@@ -68,6 +68,10 @@ CTimeHistoryChart::CTimeHistoryChart(QWidget* parent) : QChartView(parent)
     setRenderHint(QPainter::Antialiasing, true);
     setRubberBand(QChartView::RectangleRubberBand);
     setContextMenuPolicy(Qt::CustomContextMenu);
+    // A graphics view takes every drag and its scene refuses it; surfaces
+    // dragged over the chart belong to the widget that holds it.
+    setAcceptDrops(false);
+    viewport()->setAcceptDrops(false);
     m_pNoDataLabel->setStyleSheet(QStringLiteral(
         "QLabel { background-color: rgba(255, 220, 150, 200); color: #8B4513; padding: 5px; border-radius: 3px; "
         "font-weight: bold; }"));

@@ -39,6 +39,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
@@ -50,6 +52,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWindow>
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QValueAxis>
 #include <QtTest>
@@ -132,6 +135,7 @@ private slots:
     void seriesWithoutData();
 
     void newDropShowsDefaults();
+    void dropOnTheChartThroughTheWindow();
     void plotModeOneKeepsFirstPoint();
     void thirdScalarRefused();
     void removeRenumbersRows();
@@ -636,6 +640,55 @@ void TestTimeHistory::newDropShowsDefaults()
     QCOMPARE(filter->getTimeVariable(), TIMEHISTORY_TIME_STEP);
     QCOMPARE(item->getPropertyValueString("XLabel", ""), QStringLiteral("Time Step"));
     QCOMPARE(widget->getChart()->getAxisX()->titleText(), QStringLiteral("Time Step"));
+}
+
+// A surface dragged from the item panel over the chart of a shown widget: the
+// events go to the widget's window, which hands them to the widget under the
+// cursor as a real drag does, so a child that swallows drags is caught.
+void TestTimeHistory::dropOnTheChartThroughTheWindow()
+{
+    CTimeHistoryItem* item = newItemOn(nullptr);
+    CTimeHistoryWidget* widget = widgetOf(item);
+    widget->resize(700, 500);
+    widget->show();
+    QVERIFY(QTest::qWaitForWindowExposed(widget));
+    QWindow* window = widget->windowHandle();
+    QVERIFY(window);
+    CTimeHistoryChart* chart = widget->getChart();
+    const QPoint at = chart->mapTo(widget, chart->rect().center());
+    QCOMPARE(widget->childAt(at) == chart || chart->isAncestorOf(widget->childAt(at)), true);
+    std::unique_ptr<QMimeData> drag(panelDrag(m_nViewId, m_pSeries->getId(), {m_pSurface->getId()}));
+    QDragEnterEvent enter(at, Qt::CopyAction, drag.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &enter);
+    QVERIFY2(enter.isAccepted(), qPrintable(widget->childAt(at)->metaObject()->className()));
+    QDragMoveEvent move(at, Qt::CopyAction, drag.get(), Qt::LeftButton, Qt::NoModifier);
+    // As the window system does: the move starts with the enter's answer.
+    move.setDropAction(enter.dropAction());
+    move.accept();
+    QCoreApplication::sendEvent(window, &move);
+    QVERIFY2(move.isAccepted(), "the drag over the chart is refused");
+    QDropEvent drop(at, Qt::CopyAction, drag.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &drop);
+    CTimeHistoryDataFilter* filter = filterOf(item);
+    QVERIFY2(filter, "the drop made no time history");
+    QCOMPARE(filter->getSurfaceSelectableId(), m_pSurface->getId());
+    widget->hide();
+
+    // The picked point's history is the files' own density, level by level.
+    qint64 density = -1;
+    for (qint64 id : VariableManager()->getVariableIdList(m_pSeries->getId(), false)) {
+        const IVariable* v = VariableManager()->getVariable(id);
+        if (v && v->getName() == QLatin1String("R"))
+            density = id;
+    }
+    QVERIFY(density > 0);
+    filter->setSelectedScalarId(density);
+    filter->addPickedPoint(DVector3D(0.6, 0.4, 0.1));
+    QVector<double> xs, ys;
+    filter->getSeriesData(0, xs, ys);
+    QCOMPARE(ys.size(), m_density.size());
+    for (int l = 0; l < ys.size(); ++l)
+        QVERIFY2(std::fabs(ys[l] - m_density[l]) <= 1e-12, qPrintable(QString::number(l)));
 }
 
 void TestTimeHistory::plotModeOneKeepsFirstPoint()
