@@ -34,9 +34,15 @@ and a Q file, its "Vorticity" and "Q-criterion[Q]" over the velocity it
 derives (the momenta over the density), against vtkGradientFilter asked for
 the vorticity and the Q-criterion only of the same momenta over the same
 density (divided in its timed part); both read the files before.
+The formula row is the same case's vertex variable q(grad(<Velocity>)),
+made as Create > Vertex Variable makes it, its values computed as the
+iso-surface dock's pick of it as ISO variable computes them (its range over
+the block, every value evaluated; goal: at most a second), against the same
+vtkGradientFilter run; Orvel's values are checked at every point against its
+own "Q-criterion[Q]" and every 997th against VTK's Q-criterion, to 1e-9.
 
   compare_vtk.py --orvel-steps BUILD/bench/orvel_steps [--rounds 9]
-                 [--sizes 96,192,256] [--steps grid,gridq,cut,gradient,locate,iso,stream,sweep]
+                 [--sizes 96,192,256] [--steps grid,gridq,cut,gradient,formula,locate,iso,stream,sweep]
                  [--gradient-size 192,256]
 
 The files (Plot3D grid and Q files, C binary double, little-endian) are
@@ -62,7 +68,7 @@ PYTHON = '/usr/bin/python3'
 # least 4 times faster whatever the load), not a number of milliseconds.
 GOALS = {'grid': 8.0, 'gridq': 8.0, 'cut first': 4.0, 'cut repeat': 1.5, 'gradient': 2.0, 'locate': 3.0,
          'iso first': 3.0, 'iso warm': 3.0, 'stream first': 2.0, 'stream warm': 2.0, 'sweep warm': 1.5}
-SECONDS = {'cut repeat': 0.012, 'iso first': 0.1, 'stream first': 0.1, 'sweep warm': 0.025}
+SECONDS = {'formula': 1.0, 'cut repeat': 0.012, 'iso first': 0.1, 'stream first': 0.1, 'sweep warm': 0.025}
 
 
 def write_grid(path, n):
@@ -201,7 +207,7 @@ def main():
     parser.add_argument('--orvel-steps', required=True)
     parser.add_argument('--rounds', type=int, default=9)
     parser.add_argument('--sizes', default='96,192,256', help='block sizes of the read steps')
-    parser.add_argument('--steps', default='grid,gridq,cut,gradient,locate,iso,stream,sweep')
+    parser.add_argument('--steps', default='grid,gridq,cut,gradient,formula,locate,iso,stream,sweep')
     parser.add_argument('--cut-size', type=int, default=192)
     parser.add_argument('--gradient-size', default='192', help='block sizes of the gradient step, comma-separated')
     parser.add_argument('--locate-size', type=int, default=192)
@@ -244,6 +250,13 @@ def main():
             write_gradient_case(grid, q, n)
             cases.append(('vorticity+Q of a Q file %d^3' % n, 'gradient', ['gradient', grid, q, str(n)],
                           [('gradient', 'gradient')], []))
+    if 'formula' in steps:
+        for n in [int(s) for s in str(args.gradient_size).split(',')]:
+            grid = os.path.join(args.work, 'orvel_compare_gradient_%d.x' % n)
+            q = os.path.join(args.work, 'orvel_compare_gradient_%d.q' % n)
+            write_gradient_case(grid, q, n)
+            cases.append(('q(grad(<Velocity>)) formula of a Q file %d^3' % n, 'formula',
+                          ['formula', grid, q, str(n)], [('formula', 'formula')], []))
     if 'locate' in steps:
         points = os.path.join(args.work, 'orvel_compare_points_%d.bin' % args.locate_points)
         write_points(points, args.locate_points)
@@ -277,24 +290,30 @@ def main():
         peaks = {'orvel': [], 'vtk': []}
         cats = []
         floors = []
-        for f in files + (arguments[1:3] if step == 'gradient' else []):
+        def command_of(side):
+            if side == 'orvel':
+                return orvel + arguments
+            if step == 'formula':
+                # VTK's Q-criterion of the same velocity.
+                return vtk + ['gradient'] + arguments[1:]
+            if step == 'stream':
+                return vtk + arguments + ['%.6g' % stream_step]
+            return vtk + arguments
+
+        for f in files + (arguments[1:3] if step in ('gradient', 'formula') else []):
             cat_seconds(f)  # into the page cache
         for r in range(args.rounds):
             order = ['orvel', 'vtk'] if r % 2 == 0 else ['vtk', 'orvel']
             for side in order:
-                command = (orvel if side == 'orvel' else vtk) + arguments
-                if side == 'vtk' and step == 'stream':
-                    command = command + ['%.6g' % stream_step]
-                result, _ = run(command)
+                result, _ = run(command_of(side))
+                if side == 'vtk' and step == 'formula':
+                    result['formula'] = result['gradient']
                 results[side].append(result)
             if files:
                 cats.append(sum(cat_seconds(f) for f in files))
                 floors.append(run(orvel + ['floor'] + files)[0]['read']['wall'])
         for side in ('orvel', 'vtk'):
-            command = (orvel if side == 'orvel' else vtk) + arguments
-            if side == 'vtk' and step == 'stream':
-                command = command + ['%.6g' % stream_step]
-            peaks[side].append(peak_of(command))
+            peaks[side].append(peak_of(command_of(side)))
 
         # Both sides must have done the same work.
         o, v = results['orvel'][0], results['vtk'][0]
@@ -329,6 +348,21 @@ def main():
             if o.get('kept') != kept:
                 failures.append('%s: Orvel kept %r bytes of gradient fields, the two quantities take %d' % (
                     name, o.get('kept'), kept))
+        if step == 'formula':
+            # Checked at every point against its own Q-criterion in the
+            # process (which fails otherwise); every 997th against VTK's.
+            ours, theirs = np.array(o['samples']), np.array(v['samples'])[3::4]
+            if ours.shape != theirs.shape:
+                failures.append('%s: %d samples, VTK %d' % (name, ours.size, theirs.size))
+            else:
+                off = np.abs(ours - theirs) > 1e-9 * np.maximum(1.0, np.abs(theirs))
+                if off.any():
+                    at = int(np.argmax(off))
+                    failures.append('%s: %d of %d values differ from VTK\'s Q-criterion beyond 1e-9, first at '
+                                    'point %d: %.17g, VTK %.17g' % (name, int(off.sum()), off.size, at * 997,
+                                                                   ours[at], theirs[at]))
+            notes.append('%s: range %.17g .. %.17g, worst difference from Q-criterion[Q] %.3g' % (
+                name, o['range'][0], o['range'][1], o['worst']))
         if step == 'locate' and (o['found'] != v['found'] or o['cellsum'] != v['cellsum']):
             failures.append('%s: found %d (cell sum %d), VTK %d (%d)' % (
                 name, o['found'], o['cellsum'], v['found'], v['cellsum']))
@@ -437,7 +471,7 @@ def main():
     if failures:
         print('\nresults differ:\n  ' + '\n  '.join(failures))
         return 1
-    print('\nresults agree with VTK (reads, cut triangles and area, vorticity and Q to 1e-9, located cells, '
+    print('\nresults agree with VTK (reads, cut triangles and area, vorticity and Q to 1e-9, the Q formula to 1e-9, located cells, '
           'iso-surface triangles and area, sweep-frame area and integral)')
     return 0
 

@@ -19,6 +19,14 @@
 //                               opened from the files, its velocity U[Q],
 //                               V[Q], W[Q] over the density and momenta,
 //                               asked of the solution registry
+//   orvel_steps formula GRID Q N   the values of a vertex variable made
+//                               as Create > Vertex Variable makes it,
+//                               q(grad(<Velocity>)), over the Plot3D
+//                               document's velocity U[Q], V[Q], W[Q], as
+//                               the iso-surface dock's pick of it as ISO
+//                               variable computes them (its range over
+//                               the block, every value evaluated), then
+//                               checked against "Q-criterion[Q]"
 //   orvel_steps locate N POINTS_FILE   the points located among the
 //                               cells of the curved block by the Plot3D
 //                               document's zone hit test, one after
@@ -63,7 +71,9 @@
 #include "model/griddoubleprecision.h"
 #include "model/solutiondoubleprecision.h"
 #include "render/isosurfacecutter.h"
+#include "variables/expressionvariable.h"
 #include "variables/gradientfieldcache.h"
+#include "variables/solutionvariable.h"
 #include "variables/internal/pointchunks.h"
 #include "variables/variablemanager.h"
 
@@ -82,6 +92,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -458,6 +469,98 @@ int gradient(const char* gridFile, const char* qFile, int n)
     return 0;
 }
 
+// The values of the formula q(grad(<Velocity>)) on a Plot3D case, as the
+// iso-surface dock computes them when the user picks a vertex variable of
+// that formula (made by Create > Vertex Variable) as the ISO variable: the
+// variable's range over the block, every value of the formula evaluated
+// first. The grid and the Q file's density and momenta are read before the
+// timed part (as the open has read them). The values are then checked at
+// every point against the program's own "Q-criterion[Q]" (its gradient
+// path, streamed), to 1e-9 relative (absolute below magnitude 1), and every
+// 997th is printed for the comparison with VTK's Q-criterion.
+int formula(const char* gridFile, const char* qFile, int n)
+{
+    constexpr qint64 view = 1;
+    CPlot3DSimulation* simulation =
+        openPlot3DBlock(view, QString::fromLocal8Bit(gridFile), QString::fromLocal8Bit(qFile));
+    CItem* block = simulation ? simulation->getItemList(0).value(0) : nullptr;
+    if (!block)
+        return 1;
+    const qint64 id = simulation->getId();
+    const qint64 zone = block->getItemId();
+    const IVector3D dim(n, n, n), first(1, 1, 1);
+    IGrid* grid = GridManager()->getGrid(id, zone, -1, -1.0);
+    if (!grid)
+        return 1;
+    grid->getP(qint64(0));
+    QVector<ISolution*> held;
+    for (const char* name : {"R", "RU", "RV", "RW"}) {
+        const long long variable = VariableManager()->searchVariable(id, QString::fromLatin1(name), POSITION_NODES);
+        ISolution* solution = SolutionManager()->getSolution(variable, id, zone, -1.0, first, dim);
+        if (!solution)
+            return 1;
+        solution->getScalar(0LL);
+        held << solution;
+    }
+    const long long velocityId = VariableManager()->searchVariable(id, QStringLiteral("Velocity"), POSITION_NODES);
+    const long long qId = VariableManager()->searchVariable(id, QStringLiteral("Q-criterion[Q]"), POSITION_NODES);
+    if (velocityId < 0 || qId < 0)
+        return 1;
+    // As the expression dialog stores a new vertex variable.
+    auto* variable = new CExpressionVariable(id, true);
+    variable->setName(QStringLiteral("Qgrad"));
+    variable->m_CandidateIdList = {velocityId};
+    if (!variable->setFormula(QStringLiteral("q(grad(<Velocity>))"), false, false) || !variable->getIsValid())
+        return 1;
+
+    SMeter meter;
+    meter.start();
+    const QPointF range = variable->getRange(view, id, -1);
+    meter.stop("formula");
+
+    // The formula's values, evaluated again outside the timed part, and the
+    // Q-criterion's.
+    ISolution* values = SolutionManager()->getSolution(variable->getId(), id, zone, -1.0, first, dim);
+    auto* computed = dynamic_cast<CSolutionVariable*>(values);
+    ISolution* qCriterion = SolutionManager()->getSolution(qId, id, zone, -1.0, first, dim);
+    if (!computed || !qCriterion || !computed->evaluateAll())
+        return 1;
+    double worst = 0.0, low = DBL_MAX, high = -DBL_MAX;
+    qint64 off = 0;
+    for (qint64 k = 1; k <= n; ++k)
+        for (qint64 j = 1; j <= n; ++j)
+            for (qint64 i = 1; i <= n; ++i) {
+                const double ours = computed->getScalar(i, j, k);
+                const double theirs = qCriterion->getScalar((k - 1) * n * n + (j - 1) * n + (i - 1));
+                const double error = std::fabs(ours - theirs) / std::max(1.0, std::fabs(theirs));
+                worst = std::max(worst, error);
+                off += error > 1e-9 ? 1 : 0;
+                low = std::min(low, theirs);
+                high = std::max(high, theirs);
+            }
+    std::printf("\"threads\": %d, \"range\": [%.17g, %.17g], \"q_range\": [%.17g, %.17g], \"worst\": %.3g, "
+                "\"off\": %lld, ",
+                CWorkerThreads::usableCount(), range.x(), range.y(), low, high, worst, off);
+    std::printf("\"samples\": [");
+    const qint64 points = qint64(n) * n * n;
+    for (qint64 p = 0; p < points; p += 997)
+        std::printf("%s%.17g", p == 0 ? "" : ", ", computed->getScalar(p % n + 1, p / n % n + 1, p / (qint64(n) * n) + 1));
+    std::printf("]");
+    const auto close = [](double a, double b) { return std::fabs(a - b) <= 1e-9 * std::max(1.0, std::fabs(b)); };
+    const bool agree = off == 0 && close(range.x(), low) && close(range.y(), high);
+    computed->Dispose();
+    qCriterion->Dispose();
+    for (ISolution* solution : held)
+        solution->Dispose();
+    grid->Dispose();
+    GradientFieldCache().clear();
+    CTestSimulation::removeAllViews();
+    if (!agree)
+        std::fprintf(stderr, "orvel_steps formula: %lld values differ from Q-criterion[Q] beyond 1e-9 (worst %.3g)\n",
+                     off, worst);
+    return agree ? 0 : 1;
+}
+
 // The points of POINTS_FILE located among the cells of the curved block by
 // the Plot3D document's zone hit test, the one the streamline dock and
 // tracer ask: the first over the whole block builds the block's hit tree
@@ -757,7 +860,7 @@ int main(int argc, char** argv)
     CHeapPolicy::reserveHugePages();
     installDataServices();
     if (argc < 3) {
-        std::fprintf(stderr, "usage: orvel_steps grid|gridq|floor|cut|gradient|locate|iso|stream|sweep ...\n");
+        std::fprintf(stderr, "usage: orvel_steps grid|gridq|floor|cut|gradient|formula|locate|iso|stream|sweep ...\n");
         return 2;
     }
     const char* step = argv[1];
@@ -773,6 +876,8 @@ int main(int argc, char** argv)
         rc = cut(std::atoi(argv[2]), argc > 3 ? std::atoi(argv[3]) : 5);
     else if (!std::strcmp(step, "gradient") && argc == 5)
         rc = gradient(argv[2], argv[3], std::atoi(argv[4]));
+    else if (!std::strcmp(step, "formula") && argc == 5)
+        rc = formula(argv[2], argv[3], std::atoi(argv[4]));
     else if (!std::strcmp(step, "locate") && argc == 4)
         rc = locate(std::atoi(argv[2]), argv[3]);
     else if (!std::strcmp(step, "stream") && argc >= 4)
