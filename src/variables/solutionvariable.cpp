@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <new>
 #include <vector>
 
@@ -410,9 +411,11 @@ bool CSolutionVariable::evaluateAll()
     // A formula the box evaluator does not take (one with gradients, of
     // vector parents) is evaluated point by point: as a task a window
     // command waits for where it opened a scope (the window painting, its
-    // busy window's Cancel stopping it between planes), else in place.
+    // busy window's Cancel stopping it between rows), else in place.
     double* out = values.get();
     const bool evaluated = CComputationTask::run([&](const std::atomic<bool>& stop) {
+        if (evaluateGradientsOnThreads(out, stop))
+            return !stop.load(std::memory_order_relaxed);
         qint64 n = 0;
         for (qint64 k = m_offset.z; k < m_offset.z + m_dimension.z; ++k)
             for (qint64 j = m_offset.y; j < m_offset.y + m_dimension.y; ++j) {
@@ -426,6 +429,42 @@ bool CSolutionVariable::evaluateAll()
     if (!evaluated)
         return false;
     m_evaluated = std::move(values);
+    return true;
+}
+
+bool CSolutionVariable::evaluateGradientsOnThreads(double* out, const std::atomic<bool>& stop)
+{
+    // Only a formula that reads its parents through their gradient fields
+    // alone: those are read-only arrays any thread may read, where a
+    // parent's own reads are not made for several threads at once.
+    const QSharedPointer<const CFieldExpr>& expression = m_core.getExpression();
+    if (!m_core.getExpressionVariable() || !expression || !m_core.getIsScratchUsable() || m_core.getGatherCount() == 0
+        || m_offset != IVector3D(1, 1, 1))
+        return false;
+    for (qint64 p = 0; p < m_parentCount; ++p)
+        if (m_pIsRead[p])
+            return false;
+    const IVector3D n = m_dimension;
+    const int shares = int(std::max<qint64>(1, std::min<qint64>(CWorkerThreads::usableCount(), n.z)));
+    const IFieldExprGradientSource* gradients = &m_core;
+    CWorkerThreads::run(shares, [&](int t) {
+        CFieldExprScratch scratch;
+        scratch.init(expression);
+        // The names' slots as the point-by-point path leaves them (never
+        // gathered, so never read by the formula).
+        const qint64 names = std::min<qint64>(expression->getNameCount(), m_parentCount);
+        const qint64 count = std::min<qint64>(3 * names, scratch.valueCount());
+        if (count > 0)
+            std::memcpy(scratch.values(), m_pValues, size_t(count) * sizeof(double));
+        for (qint64 k = n.z * t / shares; k < n.z * (t + 1) / shares; ++k)
+            for (qint64 j = 0; j < n.y; ++j) {
+                if (stop.load(std::memory_order_relaxed))
+                    return;
+                qint64 point = (k * n.y + j) * n.x;
+                for (qint64 i = 0; i < n.x; ++i, ++point)
+                    out[point] = scratch.evalScalar(gradients, point);
+            }
+    });
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include <QByteArray>
 #include <QVector>
 
+#include <atomic>
 #include <memory>
 
 class IVariable;
@@ -78,6 +79,11 @@ public:
     const QByteArray& getParentVectorFlags() const { return m_parentIsVector; }
 
 private:
+    // The values of a formula that reads its parents only through their
+    // gradients, evaluated on the worker threads, each looking at stop
+    // between rows; false, nothing written, for any other formula.
+    bool evaluateGradientsOnThreads(double* out, const std::atomic<bool>& stop);
+
     // The finite range of a scalar formula, evaluated by rows on the worker
     // threads; false when the formula cannot be evaluated so.
     bool calculateFiniteRangeOnThreads();

@@ -1,5 +1,6 @@
 // The busy window's Cancel in the real main window: a formula variable whose
-// values take seconds to evaluate (of scalars, or with gradients), picked
+// values take seconds to evaluate (of scalars, with gradients, or of
+// gradients alone), picked
 // as an ISO surface's variable,
 // shows the busy window; pressing its Cancel stops the evaluation and gives
 // the window back at once, the surface left as it was (not cut later from
@@ -111,6 +112,11 @@ void TestComputationCancel::cancelStopsTheFormulaAndGivesTheWindowBack_data()
     QTest::newRow("formula with gradients")
         << "Velocity"
         << QStringLiteral("q(grad(<Velocity>))+") + slowFormula(QStringLiteral("mag(<Velocity>)"), 40);
+    // Of its parent's gradients alone: evaluated on the worker threads from
+    // the gradient fields, a row at a time.
+    QTest::newRow("formula of gradients alone")
+        << "Velocity"
+        << QStringLiteral("q(grad(<Velocity>))+") + slowFormula(QStringLiteral("mag(curl(<Velocity>))"));
 }
 
 void TestComputationCancel::cancelStopsTheFormulaAndGivesTheWindowBack()

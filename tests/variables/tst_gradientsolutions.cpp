@@ -45,6 +45,7 @@
 #include <cstring>
 #include <memory>
 #include <thread>
+#include <vector>
 
 using namespace flowfixtures;
 
@@ -297,6 +298,19 @@ void TestGradientSolutions::formulasWithGradientsUseTheCachedFields()
     }
     auto* block = dynamic_cast<IStructredSolution*>(a.get());
     QCOMPARE(block->getScalar(2, 3, 4), a->getScalar(1 + (2 + 3 * 13) * 17));
+    // Evaluated whole (on the worker threads where the formula reads its
+    // parents through their gradients alone), the values are those read
+    // point by point, to the bit.
+    for (ISolution* solution : {a.get(), b.get(), c.get()}) {
+        auto* computed = dynamic_cast<CSolutionVariable*>(solution);
+        QVERIFY(computed);
+        std::vector<double> single(17 * 13 * 11);
+        for (qint64 p = 0; p < qint64(single.size()); ++p)
+            single[size_t(p)] = solution->getScalar(p);
+        QVERIFY(computed->evaluateAll());
+        for (qint64 p = 0; p < qint64(single.size()); ++p)
+            QCOMPARE(computed->getEvaluatedValues()[p], single[size_t(p)]);
+    }
     // The formulas keep the derivatives of what they differentiate, (u, v, w)
     // and (u), beside the quantities' values.
     QCOMPARE(GradientFieldCache().getEntryCount(), quantities + 2);
