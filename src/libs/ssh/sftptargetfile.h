@@ -59,7 +59,7 @@ public:
     // staged, on up to MaxSyncThreads threads, swaps each into its place,
     // syncs their folders and removes the old copies; false for a file with
     // the reason in its errorString().
-    static const int MaxSyncThreads = 64;
+    static constexpr int MaxSyncThreads = 64;
     bool stage();
     bool isStaged() const { return m_staged; }
     static void commitStaged(const QList<SftpTargetFile *> &files, QList<bool> *done);
