@@ -13,6 +13,7 @@
 // is read as the new file. Leftovers of killed saves beside a case go at the
 // next open and save.
 #include "app/mainwindow.h"
+#include "core/preferences.h"
 #include "app/startup.h"
 #include "app/tabbar.h"
 #include "app/tabwidget.h"
@@ -53,6 +54,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -283,6 +285,33 @@ class TestGlCaseFolders : public QObject
         viewer->m_pOglDrawer->Redraw(false);
         QTest::qWait(400);
         return viewer->m_pOglDrawer->grabFramebuffer();
+    }
+
+    // Where the picture differs from the view's background on its border
+    // (a few of the pixels); empty when nothing drawn touches it, and when
+    // nothing is drawn at all, "nothing drawn".
+    static QString drawnOnTheBorder(const QImage& picture)
+    {
+        QImage background(picture.size(), QImage::Format_RGB32);
+        {
+            QPainter painter(&background);
+            painter.fillRect(background.rect(), Preferences()->m_backgroundBrush);
+        }
+        const QImage shown = picture.convertToFormat(QImage::Format_RGB32);
+        int drawn = 0;
+        QStringList onBorder;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) {
+                const QRgb p = shown.pixel(x, y), q = background.pixel(x, y);
+                if (std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q)) < 60)
+                    continue;
+                ++drawn;
+                if ((x == 0 || y == 0 || x == shown.width() - 1 || y == shown.height() - 1) && onBorder.size() < 5)
+                    onBorder << QStringLiteral("(%1, %2)").arg(x).arg(y);
+            }
+        if (drawn < 100)
+            return QStringLiteral("nothing drawn");
+        return onBorder.isEmpty() ? QString() : QStringLiteral("drawn on the border at ") + onBorder.join(' ');
     }
 
     // The case's grid files as registered for its items.
@@ -525,6 +554,7 @@ private slots:
         QStringList rows;
         QString preselected;
         QImage chooser;
+        QImage behind;
         CModalAnswer answer([&](QWidget* modal) {
             auto* dialog = qobject_cast<CListDialog*>(modal);
             if (!dialog) {
@@ -537,6 +567,16 @@ private slots:
             if (selected.size() == 1)
                 preselected = dialog->m_pTable->item(selected.first().row(), 0)->text();
             chooser = settledGrab(dialog);
+            // The picture behind it: the case as it is drawn before the
+            // answer, the triad off.
+            COglViewer* viewer = m_window->getOglViewerList().value(0);
+            const bool axes = Preferences()->m_bShowAxes;
+            Preferences()->m_bShowAxes = false;
+            if (viewer) {
+                viewer->m_pOglDrawer->Redraw(false);
+                behind = viewer->m_pOglDrawer->grabFramebuffer();
+            }
+            Preferences()->m_bShowAxes = axes;
             dialog->m_pOKB->click();
         });
         ISimulation* simulation = open(PLOT3D_CASE, written);
@@ -547,6 +587,12 @@ private slots:
         QCOMPARE(preselected, whole);
         QString mismatch = checkWidgetImage(chooser, QStringLiteral("app"), QStringLiteral("display_chooser_same_data"),
                                             24, 200);
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+        // Behind the chooser the case is drawn whole inside the view, not
+        // running over its edges until the answer.
+        const QString edge = drawnOnTheBorder(behind);
+        QVERIFY2(edge.isEmpty(), qPrintable(edge));
+        mismatch = checkWidgetImage(behind, QStringLiteral("app"), QStringLiteral("display_chooser_behind"), 16, 300);
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
         QCOMPARE(simulation->getItemList(0).size(), 4);
         QCOMPARE(simulation->getDisplayFilePath(), QDir(folder).filePath(whole));

@@ -545,6 +545,10 @@ bool CDisplayStateFile::restoreIntoSimulationFromFolder(ISimulation* simulation,
     if (paths.isEmpty())
         return false;
     IDocumentGui* gui = DocumentGui();
+    // The case is seen behind the chooser: framed, not as the camera
+    // happened to lie, running over the view's edges until the answer.
+    if (IMainWindowBridge* mainWindow = gui ? WidgetManager()->getMainWindow() : nullptr)
+        mainWindow->zoomViewToFit(viewId);
     const QString chosen =
         gui ? gui->chooseDisplayFile(paths, simulation->getDisplayFilePath(),
                                      preferredDisplayFile(paths, simulation->saveDispToJson(viewId),
