@@ -200,7 +200,10 @@ public:
     void drawCoordinateAxisAt(QPainter& painter, const DVector3D& point);
     // One triad of the view's axes at the origin with the painter's pen and
     // brush; the axis labels in the painter's font scaled by 'scale'.
-    void renderAxisTriadAt(QPainter& painter, const QPoint& origin, qint64 length, double scale, bool dot);
+    // With 'inside', each label is moved as little as needed to lie whole
+    // within it (the corner triad's X pointing left would be cut at the edge).
+    void renderAxisTriadAt(QPainter& painter, const QPoint& origin, qint64 length, double scale, bool dot,
+                           const QRect& inside = QRect());
     // The scale bar; nothing when half the widget's width in world units is
     // not positive and finite.
     void drawScaling(QPainter& painter);

@@ -12,6 +12,7 @@
 #include "simulation/simulationmanager.h"
 
 #include <QOpenGLContext>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QTimer>
 
@@ -82,7 +83,8 @@ void COpenGLDrawer::drawAnnotations(QPainter& painter)
     }
 }
 
-void COpenGLDrawer::renderAxisTriadAt(QPainter& painter, const QPoint& origin, qint64 length, double scale, bool dot)
+void COpenGLDrawer::renderAxisTriadAt(QPainter& painter, const QPoint& origin, qint64 length, double scale, bool dot,
+                                      const QRect& inside)
 {
     QPoint ends[3];
     QPoint labels[3];
@@ -107,8 +109,21 @@ void COpenGLDrawer::renderAxisTriadAt(QPainter& painter, const QPoint& origin, q
     const QFont saved = painter.font();
     painter.setFont(scaledFont(saved, scale));
     const QString names[3] = {QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Z")};
-    for (int c = 0; c < 3; ++c)
-        painter.drawText(labels[c], names[c]);
+    const QFontMetrics metrics(painter.font());
+    for (int c = 0; c < 3; ++c) {
+        QPoint at = labels[c];
+        if (inside.isValid()) {
+            // The text's box: from the baseline start, its advance to the
+            // right and its ascent above, its descent below.
+            const int margin = int(2 * scale);
+            const int width = metrics.horizontalAdvance(names[c]);
+            at.setX(std::max(at.x(), inside.left() + margin));
+            at.setX(std::min(at.x(), inside.right() - margin - width));
+            at.setY(std::max(at.y(), inside.top() + margin + metrics.ascent()));
+            at.setY(std::min(at.y(), inside.bottom() - margin - metrics.descent()));
+        }
+        painter.drawText(at, names[c]);
+    }
     painter.setFont(saved);
 }
 
@@ -122,7 +137,7 @@ void COpenGLDrawer::drawAxes(QPainter& painter)
     const QPoint origin(int(t + 10 * s), int(h - t - 10 * s));
     painter.setPen(axesPen(painter.pen(), s));
     painter.setBrush(QBrush(Preferences()->m_axesColor, Qt::SolidPattern));
-    renderAxisTriadAt(painter, origin, t, s, false);
+    renderAxisTriadAt(painter, origin, t, s, false, QRect(0, 0, w, h));
 }
 
 void COpenGLDrawer::drawCoordinateAxisAt(QPainter& painter, const DVector3D& point)

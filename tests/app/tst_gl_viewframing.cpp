@@ -272,6 +272,55 @@ private slots:
         removeSimulations();
     }
 
+    // The corner triad seen with X pointing left (the view from behind) and
+    // turned so too with Y pointing down: every label lies whole inside the
+    // pane, none cut at its edge.
+    void triadLabelsInsideThePane_data()
+    {
+        QTest::addColumn<QVector<float>>("turns"); // angle and axis, in order
+        QTest::newRow("X to the left") << QVector<float>{180, 0, 1, 0};
+        QTest::newRow("X to the left, Y down") << QVector<float>{180, 0, 0, 1};
+    }
+
+    void triadLabelsInsideThePane()
+    {
+        QFETCH(QVector<float>, turns);
+        QVERIFY(shapePane(QSize(640, 520)));
+        Preferences()->m_bShowAxes = true;
+        QMatrix4x4 view;
+        for (int i = 0; i + 3 < turns.size(); i += 4)
+            view.rotate(turns[i], turns[i + 1], turns[i + 2], turns[i + 3]);
+        drawer()->positionCamera(view);
+        drawer()->Redraw(false);
+        QTest::qWait(200);
+        const QImage picture = drawer()->grabFramebuffer();
+        Preferences()->m_bShowAxes = false;
+        // Nothing but the triad is drawn: what differs from the background.
+        QImage background(picture.size(), QImage::Format_RGB32);
+        {
+            QPainter painter(&background);
+            painter.fillRect(background.rect(), Preferences()->m_backgroundBrush);
+        }
+        const QImage shown = CImageConverter::convert(picture, QImage::Format_RGB32);
+        int drawn = 0;
+        QStringList nearEdge;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) {
+                const QRgb p = shown.pixel(x, y), q = background.pixel(x, y);
+                if (std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q)) < 60)
+                    continue;
+                ++drawn;
+                if ((x < 1 || y < 1 || x > shown.width() - 2 || y > shown.height() - 2) && nearEdge.size() < 5)
+                    nearEdge << QStringLiteral("(%1, %2)").arg(x).arg(y);
+            }
+        QVERIFY2(drawn > 30, qPrintable(QString::number(drawn)));
+        QVERIFY2(nearEdge.isEmpty(), qPrintable(nearEdge.join(QLatin1Char(' '))));
+        const QString reference = QStringLiteral("viewframing-triad-%1")
+                                      .arg(QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1String(", "), QLatin1String("-")).replace(' ', '-'));
+        const QString failure = checkWidgetImage(picture, QStringLiteral("app"), reference, kTolerance, kAllowedPixels);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    }
+
     void cleanupTestCase()
     {
         closeWindow();
