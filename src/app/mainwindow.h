@@ -503,8 +503,10 @@ private:
     // Checks "Zoom Box" exactly when the active 3D pane is in zoom-box mode.
     void updateZoomBoxAction();
     bool getApplyToChildren() const;
-    // The shared steps of the display setters around one operation.
-    void applyToSelection(const std::function<void(ISelectable*, bool)>& operation);
+    // The shared steps of the display setters around one operation; the
+    // active view repaints at once, or at the next turn of the event loop
+    // when atOnce is false.
+    void applyToSelection(const std::function<void(ISelectable*, bool)>& operation, bool atOnce = true);
     // One property setter of the selectables with the value.
     template <typename Arg, typename Value>
     void applyProperty(void (ISelectable::*setter)(Arg, bool), const Value& value)

@@ -56,7 +56,7 @@ bool CMainWindow::getApplyToChildren() const
     return !m_bExiting && m_pApplyToChildrenA && m_pApplyToChildrenA->isChecked();
 }
 
-void CMainWindow::applyToSelection(const std::function<void(ISelectable*, bool)>& operation)
+void CMainWindow::applyToSelection(const std::function<void(ISelectable*, bool)>& operation, bool atOnce)
 {
     // While exiting, the command surface is on its way to deletion.
     if (m_bExiting)
@@ -73,12 +73,15 @@ void CMainWindow::applyToSelection(const std::function<void(ISelectable*, bool)>
     const bool children = getApplyToChildren();
     for (ISelectable* selectable : selection)
         operation(selectable, children);
-    refreshView(getActiveViewId(), true, true);
+    refreshView(getActiveViewId(), atOnce, true);
 }
 
 void CMainWindow::setSelectableVisible(bool visible)
 {
-    applyProperty(&ISelectable::setVisible, visible);
+    // Blocks shown for the first time build their display lists: the paint
+    // that follows spreads that over frames, so the window does not wait
+    // for it here.
+    applyToSelection([visible](ISelectable* s, bool children) { s->setVisible(visible, children); }, false);
 }
 
 void CMainWindow::setSelectableNodeVisible(bool visible)

@@ -20,7 +20,9 @@
 #include "variables/variable.h"
 #include "variables/variablemanager.h"
 
+#include <QFont>
 #include <QJsonArray>
+#include <QtEndian>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions_2_1>
@@ -313,10 +315,40 @@ QByteArray CDrawable::annotationColormapBytes() const
 {
     if (m_pAnnotationColormap)
         return m_pAnnotationColormap->saveToByteArray();
-    // What the legend would hold if it were made now, without keeping it.
-    CAnnotationColormap legend;
-    legend.DrawableId(m_nDrawableId);
-    return legend.saveToByteArray();
+    // What the legend would hold if it were made now, without keeping it. A
+    // new legend's bytes differ by the drawable id alone while the default
+    // font stays: they are made once and the id written into a copy, as a
+    // display snapshot asks this of every drawable.
+    struct SNewLegend
+    {
+        QByteArray font;
+        QByteArray bytes;
+        int idAt = -1;
+    };
+    thread_local SNewLegend made;
+    QByteArray font;
+    {
+        CStoredStream out(&font, QIODevice::WriteOnly);
+        out << QFont();
+    }
+    if (made.idAt < 0 || font != made.font) {
+        constexpr qint64 probe = 0x0102030405060708;
+        CAnnotationColormap legend;
+        legend.DrawableId(probe);
+        made.bytes = legend.saveToByteArray();
+        made.font = font;
+        char probeBytes[8];
+        qToBigEndian(probe, probeBytes);
+        made.idAt = made.bytes.indexOf(QByteArray::fromRawData(probeBytes, 8));
+        if (made.idAt < 0 || made.bytes.indexOf(QByteArray::fromRawData(probeBytes, 8), made.idAt + 1) >= 0) {
+            made.idAt = -1;
+            legend.DrawableId(m_nDrawableId);
+            return legend.saveToByteArray();
+        }
+    }
+    QByteArray bytes = made.bytes;
+    qToBigEndian(qint64(m_nDrawableId), bytes.data() + made.idAt);
+    return bytes;
 }
 
 CAnnotationColormap& CDrawable::annotationColormap() const

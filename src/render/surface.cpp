@@ -166,6 +166,14 @@ bool CSurface::isPrepareArrays() const
     return false;
 }
 
+bool CSurface::hasListsToBuild() const
+{
+    if (!useDisplayLists())
+        return false;
+    return (isSurfaceWanted() && !isSurfaceUpToDate()) || (vectorsShown(*this) && !isVectorsUpToDate())
+           || (contoursShown(*this) && !m_bContoursPrepared);
+}
+
 void CSurface::prepareArrays()
 {
     const bool surface = isSurfaceWanted();

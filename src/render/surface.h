@@ -35,6 +35,7 @@ public:
     ~CSurface() override;
 
     bool isPrepareArrays() const override;
+    bool hasListsToBuild() const override;
     void prepareArrays() override;
     void invalidateGeometry() override;
     void invalidateSolution() override;

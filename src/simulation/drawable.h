@@ -67,6 +67,9 @@ public:
     virtual void prepareArraysConcurrent() = 0;
     virtual void prepareArraysSerialTail() = 0;
     virtual void abandonConcurrentPrepare() = 0;
+    // True when the next Draw compiles display lists first (the view spreads
+    // that work over several frames when there is much of it).
+    virtual bool hasListsToBuild() const { return false; }
 
     // Display state as saved display bytes and as a display-state file entry.
     virtual QByteArray saveDispToByteArray() const = 0;

@@ -23,6 +23,7 @@
 
 #include <QCursor>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QOpenGLExtraFunctions>
 #include <QOpenGLFramebufferObject>
 #include <QOpenGLPaintDevice>
@@ -240,9 +241,12 @@ void COpenGLDrawer::Redraw(bool immediate)
 {
     ++m_nRedrawRequests;
     m_nRepaintKind = 2;
-    if (immediate)
+    if (immediate) {
+        const bool outer = m_bPaintAtOnce;
+        m_bPaintAtOnce = true;
         repaint();
-    else
+        m_bPaintAtOnce = outer;
+    } else
         update();
 }
 
@@ -937,7 +941,10 @@ void COpenGLDrawer::paintEvent(QPaintEvent* event)
             return;
         }
         // The widget paints through its framebuffer, which calls paintGL.
+        const bool outer = m_bEventPaint;
+        m_bEventPaint = true;
         QOpenGLWidget::paintEvent(event);
+        m_bEventPaint = outer;
         return;
     }
     if (m_bDriverFailed)
@@ -995,7 +1002,13 @@ void COpenGLDrawer::paintFrame()
     }
     const bool moving = isMoving();
     demote(moving);
+    m_bListBudget = m_bEventPaint && !m_bPaintAtOnce && !m_bImageMode && !m_pImageTile;
+    m_bListsLeft = false;
+    m_nListBuildNs = 0;
     drawScene(moving);
+    m_bListBudget = false;
+    if (m_bListsLeft)
+        QTimer::singleShot(0, this, [this] { Redraw(false); });
     glDisable(GL_DEPTH_TEST);
     if (m_bSimulationListDirty) {
         m_bHasSimulation = false;
@@ -1205,7 +1218,7 @@ void COpenGLDrawer::renderShader(Shader_e kind, bool drawMeasureLine, bool)
                                     && !drawable->isPrepareArrays())
                                     continue;
                             }
-                            drawable->Draw(overlay);
+                            drawWithinBudget(drawable, overlay);
                         }
                     }
                 }
@@ -1226,6 +1239,23 @@ void COpenGLDrawer::renderShader(Shader_e kind, bool drawMeasureLine, bool)
         glDisable(0x0852);
     }
     program->release();
+}
+
+void COpenGLDrawer::drawWithinBudget(IDrawable* drawable, bool overlay)
+{
+    if (!m_bListBudget || !drawable->hasListsToBuild()) {
+        drawable->Draw(overlay);
+        return;
+    }
+    // Every frame builds at least one drawable's lists.
+    if (m_nListBuildNs > m_nListBuildBudgetMs * 1000000) {
+        m_bListsLeft = true;
+        return;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    drawable->Draw(overlay);
+    m_nListBuildNs += clock.nsecsElapsed();
 }
 
 void COpenGLDrawer::renderBoundingBoxes()
@@ -1340,7 +1370,7 @@ void COpenGLDrawer::renderSilhouetteOutline()
                 surface->setViewMatrix(modelView);
                 surface->setNormalMatrix(modelView.normalMatrix(), true);
                 for (IDrawable* drawable : collected)
-                    drawable->Draw(false);
+                    drawWithinBudget(drawable, false);
             }
         }
     }

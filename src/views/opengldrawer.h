@@ -186,6 +186,12 @@ public:
     qint64 m_nImageTileLimit = 0;
     // Paints run so far (each paintGL).
     qint64 m_nPaintCount = 0;
+    // A paint the event loop asked for (not one asked to happen at once, nor
+    // an image or a grab) compiles display lists for about this long; the
+    // drawables left wait for the next frame, which is asked for at once.
+    qint64 m_nListBuildBudgetMs = 50;
+    // The last paint left display lists to build.
+    bool hasListsLeft() const { return m_bListsLeft; }
     // Redraws asked for so far (each Redraw, at once or scheduled; scheduled
     // ones may share one paint).
     qint64 m_nRedrawRequests = 0;
@@ -400,4 +406,12 @@ private:
     // Inside QOpenGLWidget's handling of a resize or show, where it paints
     // its framebuffer at once.
     bool m_bSettingUp = false;
+    bool m_bEventPaint = false;
+    bool m_bPaintAtOnce = false;
+    bool m_bListBudget = false;
+    bool m_bListsLeft = false;
+    qint64 m_nListBuildNs = 0;
+    // Draws the drawable, unless its lists are to be built and this frame's
+    // budget for that is spent.
+    void drawWithinBudget(IDrawable* drawable, bool overlay);
 };

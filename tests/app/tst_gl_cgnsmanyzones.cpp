@@ -28,7 +28,10 @@
 #include "model/grid.h"
 #include "model/gridmanager.h"
 #include "modules/unstructured/cgns/cgnsstructsimulation.h"
+#include "simulation/drawablemanager.h"
 #include "simulation/item.h"
+#include "simulation/selectable.h"
+#include "selectables/selectablemanager.h"
 #include "simulation/simulationmanager.h"
 #include "simulation/support/recordingdocumentgui.h"
 #include "support/boxcatcher.h"
@@ -48,6 +51,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -332,6 +336,63 @@ private slots:
             QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
         }
         // Gone without a display backup, which the next row need not read.
+        SimulationManager()->discardSimulation(simulation->getId(), view);
+    }
+
+    // Display > Show of every block returns before the blocks are drawn; the frames
+    // after it build the blocks' display lists a budget at a time, the last
+    // one leaving none to build, and one Undo hides the blocks again.
+    void blocksShownOverFrames()
+    {
+        forgetFiles();
+        const qint64 view = m_window->getActiveViewId();
+        const SSeen seen = analyze(folder(500), false);
+        QVERIFY2(seen.boxes.isEmpty(), qPrintable(seen.boxes.join(QLatin1Char('\n'))));
+        ISimulation* simulation = m_window->getActiveSimulation(view);
+        QVERIFY(simulation);
+        QVector<ISelectable*> blocks;
+        for (CItem* item : simulation->getItemList(0))
+            if (item->getParameterInt(QStringLiteral("Grid.FileIndex"), -1) >= 0)
+                if (ISelectable* main = item->getMainSelectable(view))
+                    blocks << main;
+        QCOMPARE(blocks.size(), 500);
+        const auto shown = [&blocks] {
+            return std::count_if(blocks.begin(), blocks.end(), [](ISelectable* s) { return s->getVisible(false); });
+        };
+        QCOMPARE(shown(), 0);
+        COpenGLDrawer* drawer = m_window->getOglViewerList().value(0)->m_pOglDrawer;
+        QSignalSpy swapped(drawer, &QOpenGLWidget::frameSwapped);
+        drawer->update();
+        QVERIFY(swapped.wait(20000));
+        const QImage walls = drawer->grabFramebuffer();
+
+        SelectableManager()->selectAll(view, simulation->getId());
+        QAction* show = visibleMenuAction(m_window.get(), {"Display", "Show"});
+        QVERIFY(show);
+        const qint64 budget = drawer->m_nListBuildBudgetMs;
+        drawer->m_nListBuildBudgetMs = 5;
+        show->trigger();
+        const qint64 paints = drawer->m_nPaintCount;
+        const auto unbuilt = [&] {
+            int count = 0;
+            for (IDrawable* drawable : DrawableManager()->getDrawableItems(view, simulation->getId()))
+                count += drawable->getVisible() && drawable->hasListsToBuild() ? 1 : 0;
+            return count;
+        };
+        QCOMPARE(shown(), 500);
+        QVERIFY2(unbuilt() >= blocks.size(), qPrintable(QString::number(unbuilt())));
+        QTRY_VERIFY_WITH_TIMEOUT(drawer->m_nPaintCount > paints && !drawer->hasListsLeft(), 120000);
+        drawer->m_nListBuildBudgetMs = budget;
+        QVERIFY2(drawer->m_nPaintCount - paints > 1, qPrintable(QString::number(drawer->m_nPaintCount - paints)));
+        QCOMPARE(unbuilt(), 0);
+        const QImage blocksShown = drawer->grabFramebuffer();
+        QVERIFY(blocksShown != walls);
+
+        QAction* undo = visibleMenuAction(m_window.get(), {"Edit", "Undo"});
+        QVERIFY(undo && undo->isEnabled());
+        undo->trigger();
+        QCOMPARE(shown(), 0);
+        SelectableManager()->deselectAll(view, simulation->getId());
         SimulationManager()->discardSimulation(simulation->getId(), view);
     }
 };

@@ -18,6 +18,8 @@
 #include "variables/variable.h"
 #include "variables/variablemanager.h"
 
+#include <QFont>
+#include <QGuiApplication>
 #include <QJsonDocument>
 #include <QPointer>
 #include <QProcess>
@@ -214,6 +216,19 @@ private slots:
         QCOMPARE(asked.getMadeAnnotationColormap(), asked.getAnnotationColormap());
         QCOMPARE(never.saveDispToByteArray(), asked.saveDispToByteArray());
         QVERIFY(!never.getMadeAnnotationColormap());
+        // The stored default legend follows the application's font.
+        const QFont font = QGuiApplication::font();
+        QFont other = font;
+        other.setPointSize(font.pointSize() + 7);
+        QGuiApplication::setFont(other);
+        CTestDrawable later(m_simulationId, 1, 5);
+        later.setId(never.getId());
+        const QByteArray unmade = never.saveDispToByteArray();
+        QVERIFY(later.getAnnotationColormap());
+        const QByteArray made = later.saveDispToByteArray();
+        QGuiApplication::setFont(font);
+        QCOMPARE(unmade, made);
+        QVERIFY(unmade != asked.saveDispToByteArray());
         never.setId(never.getId() + 1000);
         QCOMPARE(never.getAnnotationColormap()->m_nDrawableId, never.getId());
     }
