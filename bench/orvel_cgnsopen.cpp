@@ -17,7 +17,10 @@
 //                       the walls cover; then the same two figures for the
 //                       item panel's Blocks row clicked (selecting every
 //                       block) and for Display > Show, with the blocks
-//                       selected and shown and the pixels they change
+//                       selected and shown and the pixels they change; each
+//                       stall counts up to the frame that left no display
+//                       lists to build, and Show gives the seconds to that
+//                       frame and the frames drawn
 //   orvel_cgnsopen data FILE          the data layer alone: the file checked,
 //                       planned and imported into a structured CGNS case,
 //                       then every block's grid and Density loaded; the
@@ -72,11 +75,14 @@ int write(const QString& path, int zones)
 // What a command costs the window: the seconds from the command to the first
 // frame the view swaps after the command returned, and the longest the
 // window went without handling its events meanwhile (the longest time
-// between two ticks of a timer on its event loop).
+// between two ticks of a timer on its event loop), up to the frame that left
+// no display lists to build (the view builds them over several frames).
 struct SStep
 {
     double frame = -1.0;
     double stall = 0.0;
+    double built = -1.0;
+    long long frames = 0;
 };
 
 SStep timeToFrame(COpenGLDrawer* view, const std::function<void()>& command)
@@ -93,8 +99,13 @@ SStep timeToFrame(COpenGLDrawer* view, const std::function<void()>& command)
     });
     bool returned = false;
     const QMetaObject::Connection swapped = QObject::connect(view, &QOpenGLWidget::frameSwapped, [&] {
-        if (step.frame < 0.0 && returned)
+        if (!returned)
+            return;
+        ++step.frames;
+        if (step.frame < 0.0)
             step.frame = seconds(clock);
+        if (step.built < 0.0 && !view->hasListsLeft())
+            step.built = seconds(clock);
     });
     clock.start();
     ticker.start();
@@ -108,6 +119,8 @@ SStep timeToFrame(COpenGLDrawer* view, const std::function<void()>& command)
         if (returned)
             view->update();
     }
+    while (step.built < 0.0 && clock.elapsed() < 600000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     step.stall = std::max(step.stall, seconds(clock) - lastTick);
     QObject::disconnect(swapped);
     return step;
@@ -179,9 +192,11 @@ int window(const QString& folder)
     const QImage shown = view->grabFramebuffer();
     std::printf("{\"first_frame_s\": %.3f, \"longest_stall_s\": %.3f, \"blocks\": %d, \"hidden_at_open\": %lld, "
                 "\"pixels\": %lld, \"select_frame_s\": %.3f, \"select_stall_s\": %.3f, \"selected\": %lld, "
-                "\"show_frame_s\": %.3f, \"show_stall_s\": %.3f, \"shown\": %lld, \"show_pixels\": %lld}\n",
+                "\"show_frame_s\": %.3f, \"show_stall_s\": %.3f, \"show_built_s\": %.3f, \"show_frames\": %lld, "
+                "\"shown\": %lld, \"show_pixels\": %lld}\n",
                 open.frame, open.stall, blocks.size(), hiddenAtOpen, changedPixels(empty, walls), select.frame,
-                select.stall, selected, showing.frame, showing.stall, (long long)shownBlocks(),
+                select.stall, selected, showing.frame, showing.stall, showing.built, showing.frames,
+                (long long)shownBlocks(),
                 changedPixels(walls, shown));
     return select.frame >= 0.0 && showing.frame >= 0.0 ? 0 : 1;
 }
