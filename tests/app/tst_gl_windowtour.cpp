@@ -499,7 +499,13 @@ private slots:
                                   if (!limit || !warning)
                                       return;
                                   // A fraction is the nearest whole limit, never
-                                  // its digits without the point.
+                                  // its digits without the point. The box shows
+                                  // the value it took once the focus leaves it,
+                                  // which a dialog not yet active (a loaded
+                                  // machine) would not let happen.
+                                  preferences->activateWindow();
+                                  if (!QTest::qWaitForWindowActive(preferences, 5000))
+                                      return;
                                   for (const char* typed : {"300", "0.5", "1"}) {
                                       limit->setFocus();
                                       limit->selectAll();
