@@ -500,17 +500,18 @@ private slots:
                                       return;
                                   // A fraction is the nearest whole limit, never
                                   // its digits without the point. The box shows
-                                  // the value it took once the focus leaves it,
-                                  // which a dialog not yet active (a loaded
-                                  // machine) would not let happen.
-                                  preferences->activateWindow();
-                                  if (!QTest::qWaitForWindowActive(preferences, 5000))
-                                      return;
+                                  // the value it took once the focus leaves it;
+                                  // where the dialog is not the active window (a
+                                  // loaded machine's X server may not have made
+                                  // it so yet) the Tab moves no focus, so the
+                                  // box is told that the focus left it.
                                   for (const char* typed : {"300", "0.5", "1"}) {
                                       limit->setFocus();
                                       limit->selectAll();
                                       QTest::keyClicks(limit, QString::fromLatin1(typed));
                                       QTest::keyClick(limit, Qt::Key_Tab);
+                                      QFocusEvent left(QEvent::FocusOut, Qt::TabFocusReason);
+                                      QApplication::sendEvent(limit, &left);
                                       shown << QStringLiteral("%1 (%2)%3")
                                                    .arg(limit->text())
                                                    .arg(limit->value())
