@@ -172,9 +172,9 @@ void TestComputationCancel::cancelStopsTheFormulaAndGivesTheWindowBack()
     QCOMPARE(iso->getISOVariable(), -1LL);
     QVERIFY(m_pCase && dock->m_pVariableE->text() != QStringLiteral("Slow"));
     // Stopped where it was, not run to its end (seconds more). Under the
-    // address sanitizer the formula of scalars has been seen to give the
-    // window back only after some 17 s, its values run to their end: there
-    // the press is only required to have happened until that is understood.
+    // address sanitizer one stretch of 4 K points of the formula of scalars
+    // (800 operations a point) takes some 26 s, and the stop is looked at
+    // between stretches: there the press is only required to have happened.
     QVERIFY(afterPress >= 0);
     bool bounded = true;
 #if defined(__has_feature)
