@@ -253,9 +253,10 @@ private slots:
     // nothing else to do, not by a thread of each open left unjoined.
     void manyOpensLeaveOneThread()
     {
-        if (!CHeapPolicy::kReservable)
-            QSKIP("the sanitizers' allocators keep no huge-page reserve");
-        QVERIFY(CHeapPolicy::reserveHugePages());
+        // The sanitizers' allocators keep no reserve: there the opens are
+        // counted without one.
+        if (CHeapPolicy::kReservable)
+            QVERIFY(CHeapPolicy::reserveHugePages());
         const int files = 50;
         for (int n = 0; n <= files; ++n)
             QVERIFY(writeCase(m_dir.filePath(QStringLiteral("opens/%1").arg(n)), 60));

@@ -131,8 +131,6 @@ void TestMemoryShortage::cleanupTestCase()
 
 void TestMemoryShortage::isoVariableThatDoesNotFitEndsItsStepOnce()
 {
-    if (kSanitized)
-        QSKIP("an address-space limit is no memory limit under a sanitizer");
     auto* dock = m_pWindow->findChild<CISOSurfaceDataDock*>();
     QVERIFY(dock);
     dock->setViewSimulationId(m_nViewId, m_pCase->getId());
@@ -150,27 +148,32 @@ void TestMemoryShortage::isoVariableThatDoesNotFitEndsItsStepOnce()
     QCOMPARE(held->getP(IVector3D(128, 128, 128)), DVector3D(127, 127, 127));
 
     const qint64 re = variable(QStringLiteral("RE"));
-    m_gui.m_messages.clear();
-    bool limited = false;
-    QElapsedTimer clock;
-    {
-        const CAddressSpaceLimit limit(kVariableBytes / 2);
-        limited = limit.isSet();
-        pickInNextDialog(re);
-        clock.start();
-        QTest::mouseClick(dock->m_pVariableB, Qt::LeftButton);
+    // Under the sanitizers an address-space limit is no memory limit (their
+    // shadow memory is mapped ahead): there only the pick with memory enough
+    // is made.
+    if (!kSanitized) {
+        m_gui.m_messages.clear();
+        bool limited = false;
+        QElapsedTimer clock;
+        {
+            const CAddressSpaceLimit limit(kVariableBytes / 2);
+            limited = limit.isSet();
+            pickInNextDialog(re);
+            clock.start();
+            QTest::mouseClick(dock->m_pVariableB, Qt::LeftButton);
+        }
+        const qint64 elapsed = clock.elapsed();
+        QVERIFY(limited);
+        QCOMPARE(iso->getISOVariable(), re);
+        // One step, told once; it read the file a few times, not once per value
+        // (which took minutes).
+        QCOMPARE(shortageMessages().size(), 1);
+        QVERIFY2(shortageMessages().first().endsWith(QStringLiteral("Not enough memory to finish the last step.")),
+                 qPrintable(shortageMessages().first()));
+        QVERIFY2(elapsed < 30000, qPrintable(QString::number(elapsed)));
+        // No range was made of values that were never read.
+        QVERIFY(dock->m_pValueMaxE->text() != QStringLiteral("0"));
     }
-    const qint64 elapsed = clock.elapsed();
-    QVERIFY(limited);
-    QCOMPARE(iso->getISOVariable(), re);
-    // One step, told once; it read the file a few times, not once per value
-    // (which took minutes).
-    QCOMPARE(shortageMessages().size(), 1);
-    QVERIFY2(shortageMessages().first().endsWith(QStringLiteral("Not enough memory to finish the last step.")),
-             qPrintable(shortageMessages().first()));
-    QVERIFY2(elapsed < 30000, qPrintable(QString::number(elapsed)));
-    // No range was made of values that were never read.
-    QVERIFY(dock->m_pValueMaxE->text() != QStringLiteral("0"));
 
     // The window goes on: with memory back, the next pick reads the values.
     m_gui.m_messages.clear();

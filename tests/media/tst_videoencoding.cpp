@@ -405,8 +405,7 @@ private slots:
         QFETCH(QString, reason);
         REQUIRE_PEER(haveFFmpegTools(), QStringLiteral("ffprobe and ffmpeg (Debian package ffmpeg)"));
         CFullDisk disk("1m");
-        if (!disk.isMounted())
-            QSKIP(qPrintable(QStringLiteral("no tmpfs: %1").arg(disk.error())));
+        REQUIRE_PEER(disk.isMounted(), QStringLiteral("root, to mount a small tmpfs (%1)").arg(disk.error()));
         const QString path = disk.filePath(QStringLiteral("film.mov"));
         {
             VideoEncoding encoder(QFile::encodeName(path).constData(), ECF_QTRLE, 64, 48, 1.0, 400000);
