@@ -25,6 +25,8 @@
 
 #include <QColorDialog>
 #include <QCursor>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QMenu>
@@ -118,6 +120,11 @@ void CAnalyzeItemPropertyDock::setupForm()
 
     auto* data = new QWidget;
     data->setObjectName(QStringLiteral("Data"));
+    // Surfaces dragged from the item panel onto the tab are the active
+    // item's, as on its chart or table.
+    data->setAcceptDrops(true);
+    data->installEventFilter(this);
+    m_pDataPage = data;
     auto* grid2 = new QGridLayout(data);
     grid2->setObjectName(QStringLiteral("gridLayout_2"));
     auto* grid3 = new QGridLayout;
@@ -194,6 +201,37 @@ void CAnalyzeItemPropertyDock::setupForm()
 bool CAnalyzeItemPropertyDock::getIsSelectableReceiver() const
 {
     return false;
+}
+
+bool CAnalyzeItemPropertyDock::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_pDataPage)
+        return CDockWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto* drag = static_cast<QDragMoveEvent*>(event);
+        CAnalyzeItem* item = AnalyzeItemManager()->getAnalyzeItem(m_nAnalyzeItemId);
+        if (item && item->dragEnterEvent(drag->mimeData()))
+            drag->acceptProposedAction();
+        else
+            drag->ignore();
+        return true;
+    }
+    case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(event);
+        CAnalyzeItem* item = AnalyzeItemManager()->getAnalyzeItem(m_nAnalyzeItemId);
+        if (!item || !item->dragEnterEvent(drop->mimeData())) {
+            drop->ignore();
+            return true;
+        }
+        drop->acceptProposedAction();
+        item->dropEvent(drop->mimeData());
+        return true;
+    }
+    default:
+        return CDockWidget::eventFilter(watched, event);
+    }
 }
 
 // ---------------------------------------------------------------------------

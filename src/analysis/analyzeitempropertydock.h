@@ -45,6 +45,8 @@ public:
     void hideDock() override;
     // The selectable manager's notifications are not for this dock.
     bool getIsSelectableReceiver() const override;
+    // Drags of surfaces over the Data tab go to the active item.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     virtual void updateData();
 
     void updateDataSourceTree();
@@ -115,6 +117,7 @@ private:
     // the user picks.
     void addFilterDataSource(qint64 itemId, qint64 kind, qint64 simulationId, qint64 viewId);
 
+    QWidget* m_pDataPage = nullptr;
     bool m_bUpdating = false;
     qint64 m_nAnalyzeItemId = -1;
     qint64 m_nDataSourceIndex = -1;

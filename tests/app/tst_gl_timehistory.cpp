@@ -1,13 +1,16 @@
 // The time history in the real main window on Plot3D cases written by
 // make_timehistory_series.py: one double-precision block with ten Q files
 // whose density is one value per level at every node, and a steady case.
-// The item's drag answers, drops and names; the chart's fitting, range
+// The item's drag answers, drops (on its chart and on the analysis window's
+// Data tab, through the window) and names; the chart's fitting, range
 // mirroring, zoom and pan on scripted series; the widget's controls; the
 // real series of picked points (through the window's pick route, once by a
 // click on a projected node); the widget and the red picked points against
 // reference images; a history saved with Save As and a complete restart,
 // read back in the window with its points and series.
+#include "analysis/analysiswindow.h"
 #include "analysis/analyzeitemmanager.h"
+#include "analysis/analyzeitempropertydock.h"
 #include "analysis/timehistorychart.h"
 #include "analysis/timehistoryitem.h"
 #include "analysis/timehistorywidget.h"
@@ -47,6 +50,8 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QTreeWidget>
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QTableWidget>
@@ -58,6 +63,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 
@@ -136,6 +142,7 @@ private slots:
 
     void newDropShowsDefaults();
     void dropOnTheChartThroughTheWindow();
+    void dropOnTheDataTabThroughTheWindow();
     void plotModeOneKeepsFirstPoint();
     void thirdScalarRefused();
     void removeRenumbersRows();
@@ -157,6 +164,10 @@ private:
     // Shows a chart bound to a new item on scripted series.
     CTimeHistoryChart* scriptedChart(CScriptedFilter*& filter, CAnalyzeItem*& item);
     void clickAt(COpenGLDrawer* drawer, const DVector3D& point);
+    // Drags the data over a point of a shown widget and drops it there: the
+    // events go to the widget's window, which hands them to the widget under
+    // the cursor as a real drag does, so a child that swallows drags is caught.
+    void dropThroughWindow(QWidget* over, const QPoint& at, QMimeData* drag);
     QImage drawn();
 
     QTemporaryDir m_config;
@@ -224,6 +235,8 @@ void TestTimeHistory::initTestCase()
 void TestTimeHistory::cleanup()
 {
     m_shown.clear();
+    if (CAnalysisWindow* analysis = m_pWindow->getAnalysisWindow(); analysis && analysis->isVisible())
+        m_pWindow->SlotShowAnalyzeWindow(false);
     AnalyzeItemManager()->clearItems();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     DataFilterManager()->clearDataFilters();
@@ -258,6 +271,26 @@ CTimeHistoryWidget* TestTimeHistory::widgetOf(CTimeHistoryItem* item)
     auto* widget = static_cast<CTimeHistoryWidget*>(item->getWidget(1));
     item->initializeWidget(1);
     return widget;
+}
+
+void TestTimeHistory::dropThroughWindow(QWidget* over, const QPoint& at, QMimeData* drag)
+{
+    QWindow* window = over->window()->windowHandle();
+    QVERIFY(window);
+    const QPoint inWindow = over->mapTo(over->window(), at);
+    QWidget* under = over->window()->childAt(inWindow);
+    const QByteArray underName(under ? under->metaObject()->className() : "nothing");
+    QDragEnterEvent enter(inWindow, Qt::CopyAction, drag, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &enter);
+    QVERIFY2(enter.isAccepted(), underName.constData());
+    QDragMoveEvent move(inWindow, Qt::CopyAction, drag, Qt::LeftButton, Qt::NoModifier);
+    // As the window system does: the move starts with the enter's answer.
+    move.setDropAction(enter.dropAction());
+    move.accept();
+    QCoreApplication::sendEvent(window, &move);
+    QVERIFY2(move.isAccepted(), underName.constData());
+    QDropEvent drop(inWindow, Qt::CopyAction, drag, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &drop);
 }
 
 // ---------------------------------------------------------------------------
@@ -652,23 +685,13 @@ void TestTimeHistory::dropOnTheChartThroughTheWindow()
     widget->resize(700, 500);
     widget->show();
     QVERIFY(QTest::qWaitForWindowExposed(widget));
-    QWindow* window = widget->windowHandle();
-    QVERIFY(window);
     CTimeHistoryChart* chart = widget->getChart();
     const QPoint at = chart->mapTo(widget, chart->rect().center());
     QCOMPARE(widget->childAt(at) == chart || chart->isAncestorOf(widget->childAt(at)), true);
     std::unique_ptr<QMimeData> drag(panelDrag(m_nViewId, m_pSeries->getId(), {m_pSurface->getId()}));
-    QDragEnterEvent enter(at, Qt::CopyAction, drag.get(), Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(window, &enter);
-    QVERIFY2(enter.isAccepted(), qPrintable(widget->childAt(at)->metaObject()->className()));
-    QDragMoveEvent move(at, Qt::CopyAction, drag.get(), Qt::LeftButton, Qt::NoModifier);
-    // As the window system does: the move starts with the enter's answer.
-    move.setDropAction(enter.dropAction());
-    move.accept();
-    QCoreApplication::sendEvent(window, &move);
-    QVERIFY2(move.isAccepted(), "the drag over the chart is refused");
-    QDropEvent drop(at, Qt::CopyAction, drag.get(), Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(window, &drop);
+    dropThroughWindow(widget, at, drag.get());
+    if (QTest::currentTestFailed())
+        return;
     CTimeHistoryDataFilter* filter = filterOf(item);
     QVERIFY2(filter, "the drop made no time history");
     QCOMPARE(filter->getSurfaceSelectableId(), m_pSurface->getId());
@@ -689,6 +712,88 @@ void TestTimeHistory::dropOnTheChartThroughTheWindow()
     QCOMPARE(ys.size(), m_density.size());
     for (int l = 0; l < ys.size(); ++l)
         QVERIFY2(std::fabs(ys[l] - m_density[l]) <= 1e-12, qPrintable(QString::number(l)));
+}
+
+// The analysis window as a user meets it: Create > Time History, the item
+// opened, its Data tab (no data-source table, no Add Data for this kind) and
+// a block surface of the series dragged from the item panel onto that tab.
+void TestTimeHistory::dropOnTheDataTabThroughTheWindow()
+{
+    m_pWindow->SlotShowAnalyzeWindow(true);
+    CAnalysisWindow* analysis = m_pWindow->getAnalysisWindow();
+    QVERIFY(analysis && analysis->isVisible());
+    QVERIFY(QTest::qWaitForWindowExposed(analysis));
+    QAction* create = analysis->getCreateActions()[ANALYZEITEM_TIME_HISTORY];
+    QVERIFY(create->isEnabled());
+    create->trigger();
+    const QVector<qint64> made = AnalyzeItemManager()->getAnalyzeItemIdList(ANALYZEITEM_TIME_HISTORY);
+    QCOMPARE(made.size(), 1);
+    auto* item = static_cast<CTimeHistoryItem*>(AnalyzeItemManager()->getAnalyzeItem(made.first()));
+    analysis->SlotAnalyzeItemActivated(item->getId());
+    CAnalyzeItemPropertyDock* dock = analysis->getPropertyDock();
+    QVERIFY(dock->isVisible());
+    QCOMPARE(dock->getAnalyzeItemId(), item->getId());
+    dock->m_pTabWidget->setCurrentIndex(0);
+    QWidget* page = dock->m_pTabWidget->widget(0);
+    QTRY_VERIFY(page->isVisible() && page->height() > 40);
+    QVERIFY(!dock->m_pDataSourceTable->isVisible() && !dock->m_pAddDataB->isVisible());
+
+    // Over the empty data tree, then over the page beside it.
+    std::unique_ptr<QMimeData> drag(panelDrag(m_nViewId, m_pSeries->getId(), {m_pSurface->getId()}));
+    dropThroughWindow(dock->m_pDataTree, dock->m_pDataTree->rect().center(), drag.get());
+    if (QTest::currentTestFailed())
+        return;
+    CTimeHistoryDataFilter* filter = filterOf(item);
+    QVERIFY2(filter, "the drop on the Data tab made no time history");
+    QCOMPARE(filter->getSurfaceSelectableId(), m_pSurface->getId());
+    QCOMPARE(item->getName(), QStringLiteral("Time History - %1 - %2")
+                                  .arg(m_pSurface->getColumnText(0),
+                                       ModuleManager()->getModule(m_pSeries->getModuleType())
+                                           ->getCategoryName(m_pSurface->getMask())));
+    // The tab now lists the new filter's properties.
+    QVERIFY(dock->getPropertyNameList(PROPERTY_PACK_DATA_FILTER).contains(QStringLiteral("AddPoint")));
+    // A second surface dropped on the tab replaces the first.
+    std::unique_ptr<QMimeData> other(panelDrag(m_nViewId, m_pSeries->getId(), {m_pOtherSurface->getId()}));
+    dropThroughWindow(page, QPoint(page->width() / 2, 4), other.get());
+    if (QTest::currentTestFailed())
+        return;
+    filter = filterOf(item);
+    QVERIFY(filter);
+    QCOMPARE(filter->getSurfaceSelectableId(), m_pOtherSurface->getId());
+    QCOMPARE(item->getDataSourceCount(), qint64(1));
+    // A steady case's surface is refused on entering.
+    std::unique_ptr<QMimeData> steady(panelDrag(m_nViewId, m_pSteady->getId(), {m_pSteadySurface->getId()}));
+    QDragEnterEvent refused(dock->m_pDataTree->mapTo(analysis, dock->m_pDataTree->rect().center()),
+                            Qt::CopyAction, steady.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(analysis->windowHandle(), &refused);
+    QVERIFY(!refused.isAccepted());
+
+    // The history of a node of the I = 2 surface against the Q files' own
+    // density and time at three levels.
+    qint64 density = -1;
+    for (qint64 id : VariableManager()->getVariableIdList(m_pSeries->getId(), false)) {
+        const IVariable* v = VariableManager()->getVariable(id);
+        if (v && v->getName() == QLatin1String("R"))
+            density = id;
+    }
+    QVERIFY(density > 0);
+    filter->setSelectedScalarId(density);
+    filter->addPickedPoint(DVector3D(1.0, 0.5, 0.5)); // node (3, 2, 2) of the 3 x 3 x 2 block
+    QVector<double> xs, ys;
+    filter->getSeriesData(0, xs, ys);
+    QCOMPARE(ys.size(), 10);
+    const qint64 node = 2 + 3 * (1 + 3 * 1);
+    for (int level : {2, 5, 9}) {
+        QFile q(m_dir.filePath(QStringLiteral("series/flow%1.q").arg(100 * level)));
+        QVERIFY(q.open(QIODevice::ReadOnly));
+        const QByteArray bytes = q.readAll();
+        // Records: block count, dimensions, (Mach, alpha, Re, time), the values.
+        double time = 0, rho = 0;
+        memcpy(&time, bytes.constData() + 12 + 20 + 4 + 24, sizeof time);
+        memcpy(&rho, bytes.constData() + 12 + 20 + 40 + 4 + 8 * node, sizeof rho);
+        QCOMPARE(xs[level - 1], time);
+        QCOMPARE(ys[level - 1], rho);
+    }
 }
 
 void TestTimeHistory::plotModeOneKeepsFirstPoint()
