@@ -4,6 +4,7 @@
 #include "variables/fieldexprnames.h"
 #include "variables/fieldexprparser.h"
 
+#include <algorithm>
 #include <atomic>
 
 namespace
@@ -52,4 +53,14 @@ bool CFieldExpr::compile(const QString& formula, const IFieldExprNames* names)
     }
     m_valid = true;
     return true;
+}
+
+qint64 CFieldExpr::getStretchPoints() const
+{
+    // A point's operations: its nodes, its names' values taken up and the
+    // values of each gradient it reads.
+    qint64 operations = 1 + m_nodes.size() + m_nameCount;
+    for (const SFieldExprDiffRequest& request : m_gradientRequests)
+        operations += request.isVector ? 9 : 3;
+    return std::max<qint64>(1, kStretchOperations / operations);
 }

@@ -85,6 +85,12 @@ public:
     int getNameCount() const { return m_nameCount; }
     int getResultRank() const { return m_resultRank; }
     bool getIsValid() const { return m_valid; }
+    // How many points' values take some kStretchOperations operations (at
+    // least one point): the points a loop evaluates between two looks at a
+    // stop flag, so that a formula of thousands of operations a point stops
+    // as soon as one of a few.
+    qint64 getStretchPoints() const;
+    static constexpr qint64 kStretchOperations = qint64(1) << 15;
 
 private:
     friend class CFieldExprParser;

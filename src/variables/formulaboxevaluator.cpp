@@ -99,6 +99,12 @@ void CFormulaBoxEvaluator::evaluate(const IVector3D& lower, const IVector3D& upp
         return;
     CFieldExprScratch scratch;
     scratch.init(m_expression);
+    evaluate(scratch, lower, upper, out, rowStride, planeStride);
+}
+
+void CFormulaBoxEvaluator::evaluate(CFieldExprScratch& scratch, const IVector3D& lower, const IVector3D& upper,
+                                    double* out, qint64 rowStride, qint64 planeStride) const
+{
     const qint64 loaded = std::min<qint64>(3 * qint64(m_held.size()), scratch.valueCount()) / 3;
     const qint64 length = upper.x - lower.x + 1;
     // A row's values of each name: straight from a parent's array where the
@@ -166,24 +172,30 @@ bool CFormulaBoxEvaluator::evaluateWhole(double* out, const std::atomic<bool>* s
         });
         return true;
     }
-    // A share looks at the flag before each stretch of rows of some 4 K
-    // points: a formula of thousands of operations stops within a few
-    // milliseconds.
-    const qint64 rows = std::max<qint64>(1, 4096 / std::max<qint64>(1, n.x));
+    // A share looks at the flag before each stretch of points whose values
+    // take a bounded amount of work (whole rows of a short formula, a piece
+    // of a row of one of thousands of operations): it stops within a
+    // millisecond or so whatever the formula.
+    const qint64 points = m_expression->getStretchPoints();
+    const qint64 rows = std::max<qint64>(1, points / std::max<qint64>(1, n.x));
+    const qint64 piece = std::min<qint64>(n.x, points);
     std::atomic<bool> stopped{false};
     CWorkerThreads::run(shares, [&](int t) {
+        CFieldExprScratch scratch;
+        scratch.init(m_expression);
         const qint64 kFirst = n.z * t / shares, kEnd = n.z * (t + 1) / shares;
         for (qint64 k = kFirst; k < kEnd; ++k)
-            for (qint64 j = 0; j < n.y; j += rows) {
-                if (stop->load(std::memory_order_relaxed)) {
-                    stopped.store(true, std::memory_order_relaxed);
-                    return;
+            for (qint64 j = 0; j < n.y; j += rows)
+                for (qint64 i = 0; i < n.x; i += piece) {
+                    if (stop->load(std::memory_order_relaxed)) {
+                        stopped.store(true, std::memory_order_relaxed);
+                        return;
+                    }
+                    const IVector3D lower(m_offset.x + i, m_offset.y + j, m_offset.z + k);
+                    const IVector3D upper(m_offset.x + std::min<qint64>(n.x, i + piece) - 1,
+                                          m_offset.y + std::min<qint64>(n.y, j + rows) - 1, m_offset.z + k);
+                    evaluate(scratch, lower, upper, out + k * plane + j * n.x + i, n.x, plane);
                 }
-                const qint64 last = std::min<qint64>(n.y, j + rows) - 1;
-                const IVector3D lower(m_offset.x, m_offset.y + j, m_offset.z + k);
-                const IVector3D upper(m_offset.x + n.x - 1, m_offset.y + last, m_offset.z + k);
-                evaluate(lower, upper, out + k * plane + j * n.x, n.x, plane);
-            }
     });
     return !stopped.load();
 }

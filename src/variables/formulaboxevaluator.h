@@ -17,6 +17,7 @@
 #include <vector>
 
 class CFieldExpr;
+class CFieldExprScratch;
 class CSolutionVariable;
 class IStructredSolution;
 
@@ -52,10 +53,14 @@ public:
                   qint64 planeStride) const;
     // Every value of the box, I fastest, K planes shared among the worker
     // threads; false when stop was set before every value was evaluated
-    // (each thread gives up after the planes it is at).
+    // (each thread gives up after the few points it is at).
     bool evaluateWhole(double* out, const std::atomic<bool>* stop = nullptr) const;
 
 private:
+    // evaluate with the scratch given (initialised with the formula).
+    void evaluate(CFieldExprScratch& scratch, const IVector3D& lower, const IVector3D& upper, double* out,
+                  qint64 rowStride, qint64 planeStride) const;
+
     CSolutionVariable* m_solution = nullptr;
     QSharedPointer<const CFieldExpr> m_expression;
     IVector3D m_offset{1, 1, 1};

@@ -411,19 +411,23 @@ bool CSolutionVariable::evaluateAll()
     // A formula the box evaluator does not take (one with gradients, of
     // vector parents) is evaluated point by point: as a task a window
     // command waits for where it opened a scope (the window painting, its
-    // busy window's Cancel stopping it between rows), else in place.
+    // busy window's Cancel stopping it within a few points), else in place.
     double* out = values.get();
     const bool evaluated = CComputationTask::run([&](const std::atomic<bool>& stop) {
         if (evaluateGradientsOnThreads(out, stop))
             return !stop.load(std::memory_order_relaxed);
+        const QSharedPointer<const CFieldExpr>& expression = m_core.getExpression();
+        const qint64 piece = expression ? expression->getStretchPoints() : std::max<qint64>(1, m_dimension.x);
         qint64 n = 0;
         for (qint64 k = m_offset.z; k < m_offset.z + m_dimension.z; ++k)
-            for (qint64 j = m_offset.y; j < m_offset.y + m_dimension.y; ++j) {
-                if (stop.load(std::memory_order_relaxed))
-                    return false;
-                for (qint64 i = m_offset.x; i < m_offset.x + m_dimension.x; ++i)
-                    out[n++] = getScalar(i, j, k);
-            }
+            for (qint64 j = m_offset.y; j < m_offset.y + m_dimension.y; ++j)
+                for (qint64 first = m_offset.x; first < m_offset.x + m_dimension.x; first += piece) {
+                    if (stop.load(std::memory_order_relaxed))
+                        return false;
+                    const qint64 end = std::min<qint64>(m_offset.x + m_dimension.x, first + piece);
+                    for (qint64 i = first; i < end; ++i)
+                        out[n++] = getScalar(i, j, k);
+                }
         return true;
     });
     if (!evaluated)
@@ -447,6 +451,7 @@ bool CSolutionVariable::evaluateGradientsOnThreads(double* out, const std::atomi
     const IVector3D n = m_dimension;
     const int shares = int(std::max<qint64>(1, std::min<qint64>(CWorkerThreads::usableCount(), n.z)));
     const IFieldExprGradientSource* gradients = &m_core;
+    const qint64 piece = expression->getStretchPoints();
     CWorkerThreads::run(shares, [&](int t) {
         CFieldExprScratch scratch;
         scratch.init(expression);
@@ -457,13 +462,14 @@ bool CSolutionVariable::evaluateGradientsOnThreads(double* out, const std::atomi
         if (count > 0)
             std::memcpy(scratch.values(), m_pValues, size_t(count) * sizeof(double));
         for (qint64 k = n.z * t / shares; k < n.z * (t + 1) / shares; ++k)
-            for (qint64 j = 0; j < n.y; ++j) {
-                if (stop.load(std::memory_order_relaxed))
-                    return;
-                qint64 point = (k * n.y + j) * n.x;
-                for (qint64 i = 0; i < n.x; ++i, ++point)
-                    out[point] = scratch.evalScalar(gradients, point);
-            }
+            for (qint64 j = 0; j < n.y; ++j)
+                for (qint64 first = 0; first < n.x; first += piece) {
+                    if (stop.load(std::memory_order_relaxed))
+                        return;
+                    const qint64 end = std::min<qint64>(n.x, first + piece);
+                    for (qint64 point = (k * n.y + j) * n.x + first, last = point + end - first; point < last; ++point)
+                        out[point] = scratch.evalScalar(gradients, point);
+                }
     });
     return true;
 }

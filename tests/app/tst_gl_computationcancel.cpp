@@ -106,14 +106,14 @@ void TestComputationCancel::cancelStopsTheFormulaAndGivesTheWindowBack_data()
 {
     QTest::addColumn<QString>("parent");
     QTest::addColumn<QString>("formula");
-    // Evaluated on the worker threads, a few thousand points at a time.
+    // Evaluated on the worker threads, a few points at a time.
     QTest::newRow("formula of scalars") << "RE" << slowFormula(QStringLiteral("<RE>"));
     // Evaluated point by point on a pool thread.
     QTest::newRow("formula with gradients")
         << "Velocity"
         << QStringLiteral("q(grad(<Velocity>))+") + slowFormula(QStringLiteral("mag(<Velocity>)"), 40);
     // Of its parent's gradients alone: evaluated on the worker threads from
-    // the gradient fields, a row at a time.
+    // the gradient fields, a few points at a time.
     QTest::newRow("formula of gradients alone")
         << "Velocity"
         << QStringLiteral("q(grad(<Velocity>))+") + slowFormula(QStringLiteral("mag(curl(<Velocity>))"));
@@ -171,19 +171,10 @@ void TestComputationCancel::cancelStopsTheFormulaAndGivesTheWindowBack()
     // The surface keeps the variable it had.
     QCOMPARE(iso->getISOVariable(), -1LL);
     QVERIFY(m_pCase && dock->m_pVariableE->text() != QStringLiteral("Slow"));
-    // Stopped where it was, not run to its end (seconds more). Under the
-    // address sanitizer one stretch of 4 K points of the formula of scalars
-    // (800 operations a point) takes some 26 s, and the stop is looked at
-    // between stretches: there the press is only required to have happened.
-    QVERIFY(afterPress >= 0);
-    bool bounded = true;
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    bounded = QByteArray(QTest::currentDataTag()) != "formula of scalars";
-#endif
-#endif
-    if (bounded)
-        QVERIFY2(afterPress < 1000, qPrintable(QString::number(afterPress)));
+    // Stopped where it was, not run to its end (seconds more): within a few
+    // points of the formula's thousands of operations each, in every build
+    // (the address sanitizer's slows each operation some hundredfold).
+    QVERIFY2(afterPress >= 0 && afterPress < 1000, qPrintable(QString::number(afterPress)));
     QVERIFY(m_gui.m_messages.isEmpty());
 
     // The window answers again: the next pick shows its variable's range.

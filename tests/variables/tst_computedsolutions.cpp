@@ -1,9 +1,11 @@
 // Solutions computed from other solutions, over parents held in memory: the
 // IJK box and precision they take from their parents, reads through a
-// formula, a vector of components and no variable, the fallback value of an
-// unusable formula, node counts and ranges of the unstructured kinds, and
-// that every parent is given back exactly once.
+// formula (a long one's values evaluated whole too), a vector of components
+// and no variable, the fallback value of an unusable formula, node counts
+// and ranges of the unstructured kinds, and that every parent is given back
+// exactly once.
 #include "variables/expressionvariable.h"
+#include "variables/fieldexpr.h"
 #include "variables/fieldexprcore.h"
 #include "variables/gradientscalarsolution.h"
 #include "variables/solutionvariable.h"
@@ -22,6 +24,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
 
@@ -125,6 +128,7 @@ private slots:
     void boxOfTheParents_data();
     void boxOfTheParents();
     void formulaReadsOfAStructuredSolution();
+    void longFormulaEvaluatedWholeIsItsPointReads();
     void vectorOfComponentsAndMissingVariable();
     void unusableFormulaReadsTheDefaultValueWithOneMessage();
     void unstructuredNodeCountsAndRanges();
@@ -224,6 +228,36 @@ void TestComputedSolutions::formulaReadsOfAStructuredSolution()
     solution->Dispose();
     QCOMPARE(a.disposed, 2);
     QCOMPARE(b.disposed, 1);
+    VariableManager()->removeVariable(expression->getId());
+}
+
+// A formula of hundreds of operations a point is evaluated whole a few
+// points at a time, pieces of a row between two looks at the stop flag: the
+// pieces together give every point's value, bit for bit its own read's.
+void TestComputedSolutions::longFormulaEvaluatedWholeIsItsPointReads()
+{
+    const IVector3D dim(37, 5, 3);
+    Block a(dim, IVector3D(1, 1, 1), f1);
+    Block b(dim, IVector3D(1, 1, 1), f2);
+    QStringList terms;
+    for (int n = 1; n <= 150; ++n)
+        terms << QStringLiteral("sin(<A>*%1)*cos(<B>/%1)").arg(n);
+    CExpressionVariable* expression = formula("Long", terms.join(QLatin1Char('+')), {m_a, m_b});
+    QVERIFY(expression->getIsValid());
+    auto* solution = new CSolutionVariable({&a, &b}, expression->getId(), kSim, 1, -1.0, {});
+    const QSharedPointer<const CFieldExpr>& compiled = solution->getCore().getExpression();
+    QVERIFY(compiled && compiled->getStretchPoints() > 1 && compiled->getStretchPoints() < dim.x);
+    QVector<double> expected;
+    for (long long k = 1; k <= dim.z; ++k)
+        for (long long j = 1; j <= dim.y; ++j)
+            for (long long i = 1; i <= dim.x; ++i)
+                expected << solution->getScalar(i, j, k);
+    QVERIFY(solution->evaluateAll());
+    const double* whole = solution->getEvaluatedValues();
+    QVERIFY(whole);
+    for (int p = 0; p < expected.size(); ++p)
+        QVERIFY2(std::memcmp(&whole[p], &expected[p], sizeof(double)) == 0, qPrintable(QString::number(p)));
+    solution->Dispose();
     VariableManager()->removeVariable(expression->getId());
 }
 
