@@ -51,6 +51,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -77,6 +79,41 @@ int threadCount()
             ++count;
     }
     return count;
+}
+
+// The mappings of this process that are a thread's stack of the default
+// size (anonymous, writable, exactly that many bytes), and the bytes it maps
+// in all. A thread that ended unjoined keeps its stack mapped until the
+// program ends, though /proc/self/task no longer lists it.
+struct SMapped
+{
+    int stacks = 0;
+    qint64 bytes = 0;
+};
+
+SMapped mapped()
+{
+    SMapped seen;
+    size_t stack = 0;
+    pthread_attr_t attributes;
+    if (pthread_getattr_default_np(&attributes) == 0) {
+        pthread_attr_getstacksize(&attributes, &stack);
+        pthread_attr_destroy(&attributes);
+    }
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return seen;
+    for (const QByteArray& line : maps.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        const QList<QByteArray> range = fields.value(0).split('-');
+        if (fields.size() < 5 || range.size() != 2)
+            continue;
+        const qint64 bytes = qint64(range[1].toULongLong(nullptr, 16) - range[0].toULongLong(nullptr, 16));
+        seen.bytes += bytes;
+        if (fields.size() == 5 && fields[1] == "rw-p" && fields[4] == "0" && size_t(bytes) == stack)
+            ++seen.stacks;
+    }
+    return seen;
 }
 
 // What a command showed while it ran: the busy windows' labels (the first
@@ -273,13 +310,23 @@ private slots:
         QVERIFY(open(files));
         CHeapPolicy::waitForPreparedPages();
         const int before = threadCount();
+        const SMapped mappedBefore = mapped();
         bool opened = true;
         for (int n = 0; n < files && opened; ++n)
             opened = open(n);
         const int after = threadCount();
+        const SMapped mappedAfter = mapped();
         QVERIFY(opened);
         // The pool may have started a few more.
         QVERIFY2(after <= before + 4, qPrintable(QStringLiteral("%1 threads, %2 before").arg(after).arg(before)));
+        // Nor is a stack left mapped for each open: those of the pool's few
+        // (and the C library's cache of ended threads' stacks, some 40 MB).
+        QVERIFY2(mappedAfter.stacks <= mappedBefore.stacks + 4 + 5,
+                 qPrintable(QStringLiteral("%1 thread stacks mapped, %2 before; %3 MB mapped, %4 MB before")
+                                .arg(mappedAfter.stacks)
+                                .arg(mappedBefore.stacks)
+                                .arg(mappedAfter.bytes >> 20)
+                                .arg(mappedBefore.bytes >> 20)));
         // What was asked of the one thread gets done once a processor is free.
         CHeapPolicy::waitForPreparedPages();
     }
