@@ -74,7 +74,7 @@ public:
     // What the view shows may have changed: the labels count the shown rows
     // again on the next turn of the event loop, once however often this is
     // called, or when the panel is next shown.
-    void noteDisplayChanged();
+    void noteDisplayChanged() override;
     ISelectable* getCategoryItemSelectable(QTreeWidgetItem* pItem) const;
     ISelectable* getHierarchyItemSelectable(QTreeWidgetItem* pItem) const;
     bool getIsSrc(const QObject* pObject) const;

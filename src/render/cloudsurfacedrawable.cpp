@@ -133,6 +133,8 @@ bool CCloudSurfaceDrawable::isRecreateNeeded()
     return false;
 }
 
+bool CCloudSurfaceDrawable::getHasNothingToDraw() const { return !hasClouds() || getHasEmptyPreparedBox(); }
+
 bool CCloudSurfaceDrawable::isPrepareArrays() const
 {
     auto* self = const_cast<CCloudSurfaceDrawable*>(this);

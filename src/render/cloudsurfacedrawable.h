@@ -69,6 +69,7 @@ public:
     // Forgets the shaded faces' and the segments' buffers with the lists.
     void clearDisplayLists() override;
     bool isPrepareArrays() const override;
+    bool getHasNothingToDraw() const override;
     void prepareArrays() override;
     // Each also forgets that the arrays were made for the next draw.
     void invalidateGeometry() override;

@@ -499,6 +499,11 @@ const DVector3D& CDrawable::getMaximum(double& value)
 }
 
 const DVector3D& CDrawable::getXYZMinimum() { return m_boxMinimum; }
+
+bool CDrawable::getHasEmptyPreparedBox() const
+{
+    return !(m_boxMinimum.x <= m_boxMaximum.x) && !isDataRefresh() && !isPrepareArrays();
+}
 const DVector3D& CDrawable::getXYZMaximum() { return m_boxMaximum; }
 
 bool CDrawable::selectionState(bool checkSimulation, bool highlighted) const

@@ -167,6 +167,10 @@ public:
     CTransform getModelTransform() const override;
     void updateLimit(CTransform transform, double* low, double* high) const override;
 
+    // Prepared, and its preparation widened the bounding box by no point:
+    // for the kinds whose preparation starts from an empty box.
+    bool getHasEmptyPreparedBox() const;
+
     // Widens the bounding box to contain the point.
     virtual void addVertex(const double* xyz);
     // Widens the box lower..upper to contain the point as addVertex does

@@ -202,6 +202,12 @@ void CMultiLineDrawable::rebuildAnimCache()
     }
 }
 
+bool CMultiLineDrawable::getHasNothingToDraw() const
+{
+    return std::all_of(m_streamlines.begin(), m_streamlines.end(),
+                       [](const QVector<SStreamlinePoint>& line) { return line.isEmpty(); });
+}
+
 bool CMultiLineDrawable::isPrepareArrays() const
 {
     if (SimulationManager()->getSimulationTimeCode(m_nViewId, m_nSimulationId, false) != m_dTimeCode)

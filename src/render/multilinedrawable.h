@@ -35,6 +35,7 @@ public:
     ~CMultiLineDrawable() override;
 
     bool isPrepareArrays() const override;
+    bool getHasNothingToDraw() const override;
     void prepareArrays() override;
     void Draw(bool secondPass) override;
     void getDrawLimits(double* lower, double* upper, const QMatrix4x4& matrix) const override;

@@ -96,6 +96,8 @@ const QVector<DVector3D>& CPointCloudDrawable::getXYZList() const
     return m_points;
 }
 
+bool CPointCloudDrawable::getHasNothingToDraw() const { return m_points.isEmpty(); }
+
 bool CPointCloudDrawable::isPrepareArrays() const
 {
     return (m_pRawModel && m_pRawModel->IsReCreate()) || !m_bGeometryPrepared;

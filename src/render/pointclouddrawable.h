@@ -20,6 +20,7 @@ public:
     ~CPointCloudDrawable() override;
 
     bool isPrepareArrays() const override;
+    bool getHasNothingToDraw() const override;
     void prepareArrays() override;
     QByteArray saveDispToByteArray() const override;
     // The points are read only when the base accepts its part; a count the

@@ -166,6 +166,22 @@ bool CSurface::isPrepareArrays() const
     return false;
 }
 
+bool CSurface::getHasNothingToDraw() const
+{
+    if (getHasEmptyPreparedBox())
+        return true;
+    if (m_ePreparedPipeline != PIPELINE_SURFACE || m_bDrawWireframe || m_bDrawNodes || m_bDrawOutlines
+        || isDataRefresh() || isPrepareArrays())
+        return false;
+    // Shaded alone, a face without area draws no pixel: one of a single row
+    // of points (a boundary range along an edge), or one whose points all
+    // lie on a line along an axis or on one point (a face collapsed onto an
+    // axis or a pole).
+    const DVector3D extent = m_boxMaximum - m_boxMinimum;
+    const int flat = int(extent.x == 0.0) + int(extent.y == 0.0) + int(extent.z == 0.0);
+    return m_triangleIndices.isEmpty() || flat >= 2;
+}
+
 bool CSurface::hasListsToBuild() const
 {
     if (!useDisplayLists())

@@ -36,6 +36,7 @@ public:
 
     bool isPrepareArrays() const override;
     bool hasListsToBuild() const override;
+    bool getHasNothingToDraw() const override;
     void prepareArrays() override;
     void invalidateGeometry() override;
     void invalidateSolution() override;

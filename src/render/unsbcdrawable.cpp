@@ -254,6 +254,8 @@ bool CUnsBCDrawable::isPrepareArrays() const
     return false;
 }
 
+bool CUnsBCDrawable::getHasNothingToDraw() const { return getHasEmptyPreparedBox(); }
+
 void CUnsBCDrawable::prepareArrays()
 {
     prepareArraysSerialHead();

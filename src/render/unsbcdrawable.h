@@ -67,6 +67,7 @@ public:
     ~CUnsBCDrawable() override;
 
     bool isPrepareArrays() const override;
+    bool getHasNothingToDraw() const override;
     void prepareArrays() override;
     bool canPrepareArraysConcurrently() override { return true; }
     void prepareArraysSerialHead() override;

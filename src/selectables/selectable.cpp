@@ -302,7 +302,7 @@ QVector<IDrawable*> CSelectable::getDrawableList(bool withAttached) const
 bool CSelectable::getDrawsAnything() const
 {
     for (IDrawable* drawable : m_drawables)
-        if (drawable->getVisible())
+        if (drawable->getVisible() && !drawable->getHasNothingToDraw())
             return true;
     for (const QVector<ISelectable*>* children : {&m_children, &m_attachedChildren})
         for (const ISelectable* child : *children)

@@ -70,6 +70,11 @@ public:
     // True when the next Draw compiles display lists first (the view spreads
     // that work over several frames when there is much of it).
     virtual bool hasListsToBuild() const { return false; }
+    // True when it holds nothing the view could draw: its last preparation
+    // left it no point, line or face (its grid is gone, its boundary has no
+    // faces, its cut misses every block). False while a preparation is due,
+    // and for the kinds that do not tell.
+    virtual bool getHasNothingToDraw() const { return false; }
 
     // Display state as saved display bytes and as a display-state file entry.
     virtual QByteArray saveDispToByteArray() const = 0;

@@ -37,4 +37,7 @@ public:
     virtual void SlotSelectableDeleted(ISelectable* selectable) = 0;
     // Mirrors the selectables' selected state into the panel.
     virtual void updateSelection() = 0;
+    // What the view draws of the simulation may have changed (a paint
+    // prepared its drawables): the panel counts it again.
+    virtual void noteDisplayChanged() {}
 };

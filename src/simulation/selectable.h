@@ -63,11 +63,11 @@ public:
     // Own drawables, then the ordinary subtree's, then (when asked) the attached parts'.
     virtual QVector<IDrawable*> getDrawableList(bool withAttached) const = 0;
     // Whether a drawable of its own, of a child or of an attached child is
-    // shown: the view draws something of it.
+    // shown and has something to draw: the view draws something of it.
     virtual bool getDrawsAnything() const
     {
         for (IDrawable* drawable : getDrawableList(true))
-            if (drawable->getVisible())
+            if (drawable->getVisible() && !drawable->getHasNothingToDraw())
                 return true;
         return false;
     }

@@ -16,6 +16,7 @@
 #include "model/grid.h"
 #include "model/gridmanager.h"
 #include "simulation/drawablemanager.h"
+#include "simulation/itempanel.h"
 #include "simulation/selectable.h"
 #include "simulation/simulation.h"
 #include "simulation/simulationmanager.h"
@@ -1113,6 +1114,12 @@ void COpenGLDrawer::drawScene(bool moving)
         if (drawable->isDataRefresh() || (drawable->getVisible() && drawable->isPrepareArrays()))
             dirty.append(drawable);
     m_setUnprepared = prepareDrawableArrays(dirty);
+    // What a preparation found decides what the item panels count as drawn
+    // (a boundary without faces, a cut of no block draws nothing).
+    if (!dirty.isEmpty())
+        for (qint64 simulationId : SimulationManager()->getSimulationsIdList(m_nViewId))
+            if (IItemPanel* panel = SimulationManager()->getItemPanel(m_nViewId, simulationId))
+                panel->noteDisplayChanged();
     // The prepared boxes, seen from where the camera is now, decide the depth range.
     fitDepthRange();
     if (moving && m_nDemotionMode == 2) {

@@ -7,6 +7,8 @@
 // (reference image). The item panel's labels count what the view shows: the
 // sample saved with a coordinate plane and opened again shows its blocks,
 // its wall and the plane, and Display > Hide counts the wall out (reference
+// image); saved with a plane and a streamline and opened with its grid file
+// gone, it counts neither as shown, as the view draws neither (reference
 // image).
 #include "app/itempanel.h"
 #include "app/mainwindow.h"
@@ -15,6 +17,7 @@
 #include "dialogs/treewidget.h"
 #include "modules/plot3d/plot3dsimulation.h"
 #include "selectables/selectablemanager.h"
+#include "selectables/streamlineselectable.h"
 #include "selectables/surfaceselectable.h"
 #include "simulation/displaystate/displaystatefile.h"
 #include "simulation/selectable.h"
@@ -26,6 +29,8 @@
 
 #include <QDockWidget>
 #include <QProcess>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -43,6 +48,16 @@ class TestGlSampleCase : public QObject
     // A folder named as the build's own, so that the case's name is too.
     QString folder() const { return m_case.filePath(QStringLiteral("sample")); }
     QString samplePath() const { return folder() + QStringLiteral("/sample.orvel"); }
+
+    // The category labels of the simulation's item panel in the view.
+    static QStringList categoryLabels(qint64 view, qint64 simulationId)
+    {
+        QStringList texts;
+        if (auto* panel = dynamic_cast<CItemPanel*>(SimulationManager()->getItemPanel(view, simulationId)))
+            for (int i = 0; i < panel->m_pCategoryTreeList->topLevelItemCount(); ++i)
+                texts << panel->m_pCategoryTreeList->topLevelItem(i)->text(0);
+        return texts;
+    }
 
     CPlot3DSimulation* openSample()
     {
@@ -193,6 +208,72 @@ private slots:
         const QString failure = checkWidgetImage(settledGrab(dock), QStringLiteral("app"),
                                                  QStringLiteral("sample_case_shown_counts"), 24, 200);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        SimulationManager()->removeSimulation(reopened->getId(), view);
+    }
+
+    // The sample saved with a coordinate plane and two streamlines, one
+    // seeded and integrated, one without seeds, then opened with its grid
+    // file gone: its blocks are not loaded, the plane cuts no block and only
+    // the seed of the first streamline is drawn; the labels count that and
+    // nothing else as shown (reference image of the window).
+    void countersWithoutTheGrid()
+    {
+        const qint64 view = m_window->getActiveViewId();
+        m_gui.m_chosenFile.clear();
+        CPlot3DSimulation* simulation = openSample();
+        QVERIFY(simulation);
+        visibleMenuAction(m_window.get(), {"Create", "Coordinate Surface"})->trigger();
+        visibleMenuAction(m_window.get(), {"Create", "Streamline"})->trigger();
+        // A new streamline has neither seeds nor lines: nothing of it is drawn.
+        QTRY_COMPARE(categoryLabels(view, simulation->getId()).value(6), QStringLiteral("Streamlines (0 / 1)"));
+        const QVector<ISelectable*> lines = SelectableManager()->getSelectableList(view, simulation->getId(), 64, false);
+        QCOMPARE(lines.size(), 1);
+        auto* line = dynamic_cast<CStreamlineSelectable*>(lines.first());
+        QVERIFY(line);
+        line->addSeed(DVector3D(-1.5, 0.2, 0.75));
+        auto* integrate = m_window->findChild<QPushButton*>(QStringLiteral("m_pIntegrateB"));
+        QVERIFY(integrate && integrate->isVisible());
+        integrate->click();
+        QTRY_COMPARE(categoryLabels(view, simulation->getId()).value(6), QStringLiteral("Streamlines (1 / 1)"));
+        // A second one, left without seeds.
+        visibleMenuAction(m_window.get(), {"Create", "Streamline"})->trigger();
+        QTRY_COMPARE(categoryLabels(view, simulation->getId()),
+                     (QStringList{"Blocks (4 / 4)", "Boundary Surfaces (4 / 4)", "Surfaces",
+                                  "Coordinate Surfaces (1 / 1)", "ISO Surfaces", "Extreme Points",
+                                  "Streamlines (1 / 2)"}));
+        const QString kept = folder() + QStringLiteral("/with-plane-and-line.orvel");
+        CFileBrowser::setAnswerer([kept](const QString&, const QString&) { return kept; });
+        m_window->SlotSaveAsSimulation();
+        CFileBrowser::setAnswerer(nullptr);
+        QVERIFY(QFileInfo::exists(kept));
+        SimulationManager()->removeSimulation(simulation->getId(), view);
+
+        const QString grid = folder() + QStringLiteral("/sample.x");
+        const QString aside = m_case.filePath(QStringLiteral("sample.x.aside"));
+        QVERIFY(QFile::rename(grid, aside));
+        const auto restore = qScopeGuard([&] { QFile::rename(aside, grid); });
+        m_gui.m_messages.clear();
+        m_window->SlotOpenSimulation(kept);
+        ISimulation* reopened = m_window->getActiveSimulation(view);
+        QVERIFY(reopened);
+        QCOMPARE(m_gui.m_messages.size(), 1);
+        QVERIFY2(m_gui.m_messages.first().contains(grid + QStringLiteral(": not found")),
+                 qPrintable(m_gui.m_messages.first()));
+        QCOMPARE(SelectableManager()->getSelectableList(view, reopened->getId(), 2, false).size(), 1);
+        QCOMPARE(SelectableManager()->getSelectableList(view, reopened->getId(), 64, false).size(), 2);
+        // The seed of the first streamline is drawn without its line.
+        QTRY_COMPARE(categoryLabels(view, reopened->getId()),
+                     (QStringList{"Blocks", "Surfaces", "Coordinate Surfaces (0 / 1)", "ISO Surfaces",
+                                  "Extreme Points", "Streamlines (1 / 2)"}));
+        auto* dock = m_window->findChild<QDockWidget*>(QStringLiteral("m_pSimulationItemPanel"));
+        QVERIFY(dock);
+        for (QDockWidget* other : m_window->findChildren<QDockWidget*>())
+            if (other != dock)
+                other->hide();
+        const QString failure = checkWidgetImage(settledGrab(m_window), QStringLiteral("app"),
+                                                 QStringLiteral("sample_case_without_grid_counts"), 24, 400);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        SimulationManager()->removeSimulation(reopened->getId(), view);
     }
 };
 
