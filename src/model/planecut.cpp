@@ -163,6 +163,203 @@ void CPlaneCut::orderPolygon(const double* xyz, qint64 first, qint64 count, cons
 
 namespace {
 
+// Four cut cells of N points each (four to six) ordered together, each as
+// CPlaneCut::orderPolygon orders it: the same operations in the same order,
+// each lane of the vectors one cell, so the same orders to the bit. The
+// keys are sorted by a network of exchanges, the numbers breaking ties as
+// the stable sort does. A cell whose keys are not all numbers is ordered
+// on its own.
+typedef double SLanes __attribute__((vector_size(4 * sizeof(double))));
+typedef long long SLaneMask __attribute__((vector_size(4 * sizeof(long long))));
+
+struct SLaneKey
+{
+    SLanes s, r, number, x, y, z;
+};
+
+// unitOrSelf lane by lane.
+inline __attribute__((always_inline)) void unitLanes(SLanes& x, SLanes& y, SLanes& z)
+{
+    const SLanes square = x * x + y * y + z * z;
+    SLanes length;
+    for (int l = 0; l < 4; ++l)
+        length[l] = std::sqrt(square[l]);
+    const SLanes scale = 1.0 / length;
+    const SLaneMask keep = length == 0.0;
+    x = keep ? x : x * scale;
+    y = keep ? y : y * scale;
+    z = keep ? z : z * scale;
+}
+
+inline __attribute__((always_inline)) void exchangeLanes(SLaneKey& a, SLaneKey& b)
+{
+    const SLaneMask swap = (b.s < a.s) | ((b.s == a.s) & ((b.r < a.r) | ((b.r == a.r) & (b.number < a.number))));
+    const SLaneKey low{swap ? b.s : a.s, swap ? b.r : a.r, swap ? b.number : a.number,
+                       swap ? b.x : a.x, swap ? b.y : a.y, swap ? b.z : a.z};
+    const SLaneKey high{swap ? a.s : b.s, swap ? a.r : b.r, swap ? a.number : b.number,
+                        swap ? a.x : b.x, swap ? a.y : b.y, swap ? a.z : b.z};
+    a = low;
+    b = high;
+}
+
+// Sorting networks of four, five and six keys.
+constexpr int kNetwork4[][2] = {{0, 1}, {2, 3}, {0, 2}, {1, 3}, {1, 2}};
+constexpr int kNetwork5[][2] = {{0, 1}, {3, 4}, {2, 4}, {2, 3}, {0, 3}, {0, 2}, {1, 4}, {1, 3}, {1, 2}};
+constexpr int kNetwork6[][2] = {{1, 2}, {4, 5}, {0, 2}, {3, 5}, {0, 1}, {3, 4},
+                                {2, 5}, {0, 3}, {1, 4}, {2, 4}, {1, 3}, {2, 3}};
+
+template <int N, size_t Size>
+inline __attribute__((always_inline)) void sortLanes(SLaneKey* k, const int (&network)[Size][2])
+{
+    for (size_t e = 0; e < Size; ++e)
+        exchangeLanes(k[network[e][0]], k[network[e][1]]);
+}
+
+// Where a cut cell's polygon goes: the number of its first point, its fan
+// of triangles (three numbers each) and its polygon's numbers.
+struct SCellPlaces
+{
+    qint64 firstPoint;
+    qint64* triangles;
+    qint64* polygon;
+};
+
+// Writes the fan of triangles and the polygon of a cell of count points in
+// the order given (numbers from 0).
+inline void writeOrdered(const SCellPlaces& places, const qint64* order, int count)
+{
+    qint64* t = places.triangles;
+    for (int m = 1; m + 1 < count; ++m) {
+        *t++ = places.firstPoint + order[0];
+        *t++ = places.firstPoint + order[m];
+        *t++ = places.firstPoint + order[m + 1];
+    }
+    for (int m = 0; m < count; ++m)
+        places.polygon[m] = places.firstPoint + order[m];
+}
+
+// xyz[l] holds the N points (x, y, z each) of cell l, whose fan and polygon
+// go to places[l].
+template <int N>
+inline __attribute__((always_inline)) void orderCellsIn(const double* const* xyz, const double* normal,
+                                                        const SCellPlaces* places)
+{
+    static_assert(N >= 4 && N <= 6, "cells of four to six points");
+    SLaneKey k[N];
+    for (int m = 0; m < N; ++m)
+        for (int l = 0; l < 4; ++l) {
+            k[m].x[l] = xyz[l][3 * m];
+            k[m].y[l] = xyz[l][3 * m + 1];
+            k[m].z[l] = xyz[l][3 * m + 2];
+        }
+    const SLanes zero = {0.0, 0.0, 0.0, 0.0};
+    const SLanes one = zero + 1.0;
+    const SLanes nx = zero + normal[0], ny = zero + normal[1], nz = zero + normal[2];
+    SLanes cx = zero, cy = zero, cz = zero;
+    for (int m = 0; m < N; ++m) {
+        cx += k[m].x;
+        cy += k[m].y;
+        cz += k[m].z;
+    }
+    const double share = 1.0 / double(N);
+    cx = cx * share;
+    cy = cy * share;
+    cz = cz * share;
+    SLanes ux = k[0].x - cx, uy = k[0].y - cy, uz = k[0].z - cz;
+    unitLanes(ux, uy, uz);
+    SLanes vx = ny * uz - nz * uy, vy = nz * ux - nx * uz, vz = nx * uy - ny * ux;
+    unitLanes(vx, vy, vz);
+    SLaneMask numbers = zero == zero;
+    for (int m = 0; m < N; ++m) {
+        k[m].s = k[m].x * ux + k[m].y * uy + k[m].z * uz;
+        k[m].r = k[m].x * vx + k[m].y * vy + k[m].z * vz;
+        k[m].number = zero + double(m);
+        numbers &= (k[m].s == k[m].s) & (k[m].r == k[m].r);
+    }
+    if (N == 4)
+        sortLanes<N>(k, kNetwork4);
+    else if (N == 5)
+        sortLanes<N>(k, kNetwork5);
+    else
+        sortLanes<N>(k, kNetwork6);
+    // joinChains: which side of the line from the first sorted point to the
+    // last each other point lies on. The points above it go before the
+    // first, the last of them first; those below it after, in their order.
+    const SLanes rx = k[N - 1].x - k[0].x, ry = k[N - 1].y - k[0].y, rz = k[N - 1].z - k[0].z;
+    SLaneMask upper[N];
+    SLanes upperCount = zero;
+    for (int m = 1; m < N; ++m) {
+        const SLanes dx = k[m].x - k[0].x, dy = k[m].y - k[0].y, dz = k[m].z - k[0].z;
+        const SLanes wx = dy * rz - dz * ry, wy = dz * rx - dx * rz, wz = dx * ry - dy * rx;
+        upper[m] = wx * nx + wy * ny + wz * nz >= 0.0;
+        upperCount += upper[m] ? one : zero;
+    }
+    // The place of each sorted point in the polygon, then the number at
+    // each place, worked out in the lanes (small whole numbers, exact).
+    SLanes place[N];
+    place[0] = upperCount;
+    SLanes upperBefore = zero;
+    for (int m = 1; m < N; ++m) {
+        place[m] = upper[m] ? upperCount - one - upperBefore : upperCount + double(m) - upperBefore;
+        upperBefore += upper[m] ? one : zero;
+    }
+    SLanes polygon[N];
+    for (int at = 0; at < N; ++at) {
+        polygon[at] = zero;
+        for (int m = 0; m < N; ++m)
+            polygon[at] += place[m] == double(at) ? k[m].number : zero;
+    }
+    for (int l = 0; l < 4; ++l) {
+        if (!numbers[l]) {
+            qint64 order[N];
+            CPlaneCut::orderPolygon(xyz[l], 0, N, normal, order);
+            writeOrdered(places[l], order, N);
+            continue;
+        }
+        const qint64 first = places[l].firstPoint;
+        qint64 numbersAt[N];
+        for (int at = 0; at < N; ++at)
+            numbersAt[at] = first + qint64(polygon[at][l]);
+        qint64* t = places[l].triangles;
+        for (int m = 1; m + 1 < N; ++m) {
+            t[3 * (m - 1)] = numbersAt[0];
+            t[3 * (m - 1) + 1] = numbersAt[m];
+            t[3 * (m - 1) + 2] = numbersAt[m + 1];
+        }
+        for (int at = 0; at < N; ++at)
+            places[l].polygon[at] = numbersAt[at];
+    }
+}
+
+#if defined(__x86_64__) && (defined(__clang__) || defined(__GNUC__))
+#define ORVEL_PLANE_CUT_AVX2 1
+template <int N>
+__attribute__((target("avx2"))) void orderCellsAvx2(const double* const* xyz, const double* normal,
+                                                    const SCellPlaces* places)
+{
+    orderCellsIn<N>(xyz, normal, places);
+}
+#endif
+
+template <int N>
+void orderCellsPlain(const double* const* xyz, const double* normal, const SCellPlaces* places)
+{
+    orderCellsIn<N>(xyz, normal, places);
+}
+
+template <int N>
+void orderCells(const double* const* xyz, const double* normal, const SCellPlaces* places)
+{
+#ifdef ORVEL_PLANE_CUT_AVX2
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2) {
+        orderCellsAvx2<N>(xyz, normal, places);
+        return;
+    }
+#endif
+    orderCellsPlain<N>(xyz, normal, places);
+}
+
 // Grows a cut output to size elements; a large new buffer is advised for
 // huge pages before it is first written (fresh pages are what a cut pays
 // most for).
@@ -404,13 +601,14 @@ struct SCutOutput
     // end of the point arrays (see SScratchCell) as the cut appends a cell
     // to its outputs: its points, their list entries, the fan of triangles
     // of its polygon (ordered about the plane normal when it has more than
-    // three points) and the polygon.
+    // three points) and the polygon. A cell of four, five or six points
+    // (most cut cells) has its room made and is ordered with the next three
+    // cells of as many points, or by finish().
     template <class Cell>
     void addWritten(const Cell& cell, const double* plane)
     {
         const qint64 firstPoint = pointCount();
         const size_t count = size_t(cell.count);
-        const double* const xyz = points.values + points.size;
         points.size += 3 * count;
         first.size += 3 * count;
         second.size += 3 * count;
@@ -420,26 +618,83 @@ struct SCutOutput
                 *list.append(1) = firstPoint + m;
         if (cell.count < 3)
             return;
-        qint64 order[SCellCut::kMost];
-        if (cell.count == 3) {
-            order[0] = 0;
-            order[1] = 1;
-            order[2] = 2;
-        } else {
-            CPlaneCut::orderPolygon(xyz, 0, cell.count, plane, order);
-        }
-        qint64* t = triangles.append(3 * (count - 2));
-        for (int m = 1; m + 1 < cell.count; ++m) {
-            *t++ = firstPoint + order[0];
-            *t++ = firstPoint + order[m];
-            *t++ = firstPoint + order[m + 1];
-        }
-        qint64* polygon = polygons.append(count + 1);
-        *polygon++ = cell.count;
-        for (int m = 0; m < cell.count; ++m)
-            *polygon++ = firstPoint + order[m];
         ++polygonCount;
+        if (cell.count >= 4 && cell.count <= 6) {
+            SWaiting& waiting = m_waiting[cell.count - 4];
+            SWaitingCell& at = waiting.cells[waiting.count++];
+            at.point = firstPoint;
+            at.triangle = qint64(triangles.size);
+            at.polygon = qint64(polygons.size);
+            triangles.append(3 * (count - 2));
+            *polygons.append(count + 1) = cell.count;
+            if (waiting.count == 4) {
+                switch (cell.count) {
+                case 4: orderWaiting<4>(plane); break;
+                case 5: orderWaiting<5>(plane); break;
+                default: orderWaiting<6>(plane); break;
+                }
+            }
+            return;
+        }
+        qint64* const t = triangles.append(3 * (count - 2));
+        qint64* const polygon = polygons.append(count + 1);
+        *polygon = cell.count;
+        if (cell.count == 3) {
+            t[0] = polygon[1] = firstPoint;
+            t[1] = polygon[2] = firstPoint + 1;
+            t[2] = polygon[3] = firstPoint + 2;
+            return;
+        }
+        qint64 order[SCellCut::kMost];
+        CPlaneCut::orderPolygon(points.values + 3 * firstPoint, 0, cell.count, plane, order);
+        writeOrdered(SCellPlaces{firstPoint, t, polygon + 1}, order, cell.count);
     }
+    // Orders the cells still waiting: the outputs then hold all the cells
+    // added.
+    void finish(const double* plane)
+    {
+        for (int n = 0; n < 3; ++n) {
+            SWaiting& waiting = m_waiting[n];
+            for (int c = 0; c < waiting.count; ++c) {
+                qint64 order[6];
+                CPlaneCut::orderPolygon(points.values + 3 * waiting.cells[c].point, 0, n + 4, plane, order);
+                writeOrdered(placesOf(waiting.cells[c]), order, n + 4);
+            }
+            waiting.count = 0;
+        }
+    }
+    // Cells of four, five or six points waiting to be ordered four at a
+    // time: where their points start and where their triangles and
+    // polygon go (places, as the arrays may move when they grow).
+    struct SWaitingCell
+    {
+        qint64 point, triangle, polygon;
+    };
+    struct SWaiting
+    {
+        SWaitingCell cells[4];
+        int count = 0;
+    };
+    SWaiting m_waiting[3];
+
+    SCellPlaces placesOf(const SWaitingCell& cell)
+    {
+        return SCellPlaces{cell.point, triangles.values + cell.triangle, polygons.values + cell.polygon + 1};
+    }
+    template <int N>
+    void orderWaiting(const double* plane)
+    {
+        SWaiting& waiting = m_waiting[N - 4];
+        const double* xyz[4];
+        SCellPlaces places[4];
+        for (int c = 0; c < 4; ++c) {
+            xyz[c] = points.values + 3 * waiting.cells[c].point;
+            places[c] = placesOf(waiting.cells[c]);
+        }
+        orderCells<N>(xyz, plane, places);
+        waiting.count = 0;
+    }
+
     void trim()
     {
         for (SGrowing<double>* v : {&points, &factors})
@@ -459,6 +714,8 @@ struct SCutOutput
         for (SGrowing<qint64>* v : {&first, &second, &list, &triangles, &polygons})
             v->size = 0;
         polygonCount = 0;
+        for (SWaiting& waiting : m_waiting)
+            waiting.count = 0;
     }
     qint64 bytes() const
     {
@@ -834,6 +1091,64 @@ struct SScratchLease
 };
 
 
+// The twelve edges, those along I first, then J, then K; along each axis
+// in the order of the other two offsets, the lower axis first. An edge
+// joins corner a (c = 4 di + 2 dj + dk) to b, one step along; it enters
+// the point list when it lies on the cell's upper side or the whole
+// box's lower face along both axes across it.
+struct SEdge
+{
+    int a, b;
+    int first, second;   // the axes across the edge
+    int upperFirst, upperSecond;   // its offsets along them
+};
+constexpr SEdge kEdges[12] = {
+    {0, 4, 1, 2, 0, 0}, {1, 5, 1, 2, 0, 1}, {2, 6, 1, 2, 1, 0}, {3, 7, 1, 2, 1, 1},
+    {0, 2, 0, 2, 0, 0}, {1, 3, 0, 2, 0, 1}, {4, 6, 0, 2, 1, 0}, {5, 7, 0, 2, 1, 1},
+    {0, 1, 0, 1, 0, 0}, {2, 3, 0, 1, 0, 1}, {4, 5, 0, 1, 1, 0}, {6, 7, 0, 1, 1, 1},
+};
+// The edges cut in a cell whose corners lie off the plane, by which of
+// them lie above it (bit c for corner c): those whose ends differ.
+struct SEdgeCase
+{
+    quint8 count;
+    quint8 edges[12];
+};
+struct SEdgeCases
+{
+    SEdgeCase cases[256];
+    constexpr SEdgeCases() : cases{}
+    {
+        for (unsigned above = 0; above < 256; ++above) {
+            SEdgeCase& cut = cases[above];
+            cut.count = 0;
+            for (int e = 0; e < 12; ++e)
+                if (((above >> kEdges[e].a) & 1u) != ((above >> kEdges[e].b) & 1u))
+                    cut.edges[cut.count++] = quint8(e);
+        }
+    }
+};
+constexpr SEdgeCases kEdgeCases{};
+
+// The edges of a cell whose points enter the point list (bit e for edge e),
+// by whether the cell lies on the whole box's lowest layer along I, J and K
+// (bits 0, 1 and 2).
+struct SEnteringEdges
+{
+    unsigned masks[8];
+    constexpr SEnteringEdges() : masks{}
+    {
+        for (unsigned lowest = 0; lowest < 8; ++lowest)
+            for (int e = 0; e < 12; ++e) {
+                const SEdge& edge = kEdges[e];
+                if ((edge.upperFirst == 1 || ((lowest >> edge.first) & 1u))
+                    && (edge.upperSecond == 1 || ((lowest >> edge.second) & 1u)))
+                    masks[lowest] |= 1u << e;
+            }
+    }
+};
+constexpr SEnteringEdges kEnteringEdges{};
+
 // The state of one block cut: the caller's outputs and their raw write
 // positions, which are taken again whenever an array grows.
 class CBlockCut
@@ -1088,6 +1403,7 @@ private:
                         part.prefetchBrick(m_bricks->node(reached[b + kPrefetchBricks]));
                     part.cutBrick(m_bricks->node(reached[b]), scratch.brick);
                 }
+                out.finish(m_plane);
                 share.points = out.pointCount() - share.pointFrom;
                 share.list = qint64(out.list.size) - share.listFrom;
                 share.triangles = (qint64(out.triangles.size) - share.triangleFrom) / 3;
@@ -1461,6 +1777,9 @@ private:
             corners[c] = ((c >> 2) & 1) * step[0] + row * ((c >> 1) & 1) * step[1] + layer * (c & 1) * step[2];
             m_gridCorners[c] = ((c >> 2) & 1) * step[0] + m_dimension.x * (((c >> 1) & 1) * step[1]
                                                                           + m_dimension.y * (c & 1) * step[2]);
+            m_cornerSteps[c][0] = ((c >> 2) & 1) * step[0];
+            m_cornerSteps[c][1] = ((c >> 1) & 1) * step[1];
+            m_cornerSteps[c][2] = (c & 1) * step[2];
         }
         const quint8* sides = m_boxSideData;
         for (const SCellOrder::SCell& cell : order.cells) {
@@ -1802,13 +2121,27 @@ private:
     void cutCorners(qint64 i, qint64 j, qint64 k, const qint64* step, const DVector3D* corner, const double* f,
                     Cell& cell) const
     {
+        // Most cut cells have no corner on the plane (nor one whose value is
+        // not a number): the corners above it alone then say which edges are
+        // cut, and the table of that case lists them, in the order below.
+        unsigned above = 0, below = 0;
+        for (int c = 0; c < 8; ++c) {
+            above |= unsigned(f[c] > 0.0) << c;
+            below |= unsigned(f[c] < 0.0) << c;
+        }
+        cell.count = 0;
+        if ((above | below) == 0xffu) {
+            const SEdgeCase& cut = kEdgeCases.cases[above];
+            for (int e = 0; e < cut.count; ++e)
+                addEdgePoint(i, j, k, step, corner, f, kEdges[cut.edges[e]], cell);
+            return;
+        }
         bool negative = false;
         bool positive = false;
         for (int c = 0; c < 8; ++c) {
             negative = negative || f[c] <= 0.0;
             positive = positive || f[c] >= 0.0;
         }
-        cell.count = 0;
         for (int c = 0; c < 8; ++c) {
             if (f[c] == 0.0 && !cell.holds(corner[c])) {
                 const IVector3D at = cornerIndex(i, j, k, step, c);
@@ -1817,36 +2150,30 @@ private:
         }
         if (!(negative && positive))
             return;
-        // The twelve edges, those along I first, then J, then K; along each
-        // axis in the order of the other two offsets, the lower axis first.
-        // An edge joins corner a (c = 4 di + 2 dj + dk) to b, one step along;
-        // it enters the point list when it lies on the cell's upper side or
-        // the whole box's lower face along both axes across it.
-        struct SEdge
-        {
-            int a, b;
-            int first, second;   // the axes across the edge
-            int upperFirst, upperSecond;   // its offsets along them
-        };
-        static constexpr SEdge kEdges[12] = {
-            {0, 4, 1, 2, 0, 0}, {1, 5, 1, 2, 0, 1}, {2, 6, 1, 2, 1, 0}, {3, 7, 1, 2, 1, 1},
-            {0, 2, 0, 2, 0, 0}, {1, 3, 0, 2, 0, 1}, {4, 6, 0, 2, 1, 0}, {5, 7, 0, 2, 1, 1},
-            {0, 1, 0, 1, 0, 0}, {2, 3, 0, 1, 0, 1}, {4, 5, 0, 1, 1, 0}, {6, 7, 0, 1, 1, 1},
-        };
-        const bool lowest[3] = {i == m_wholeLower[0], j == m_wholeLower[1], k == m_wholeLower[2]};
         for (const SEdge& edge : kEdges) {
             const double fa = f[edge.a];
             const double fb = f[edge.b];
             if (fa == 0.0 || fb == 0.0 || (fa < 0.0) == (fb < 0.0))
                 continue;
-            // The block's own factor, called without the virtual dispatch:
-            // every cut edge asks for one.
-            const double t = m_block.CGrid::getFactorForLinearInterpolationIntersectZeroValue(fa, fb);
-            const DVector3D p = corner[edge.a] * t + corner[edge.b] * (1.0 - t);
-            const bool enters = (edge.upperFirst == 1 || lowest[edge.first])
-                             && (edge.upperSecond == 1 || lowest[edge.second]);
-            cell.add(p, cornerIndex(i, j, k, step, edge.a), cornerIndex(i, j, k, step, edge.b), t, enters);
+            addEdgePoint(i, j, k, step, corner, f, edge, cell);
         }
+    }
+
+    // Adds the point where the plane cuts edge of cell (i, j, k), whose
+    // ends lie on either side of it.
+    template <class Cell>
+    __attribute__((always_inline)) void addEdgePoint(qint64 i, qint64 j, qint64 k, const qint64* step, const DVector3D* corner, const double* f,
+                      const SEdge& edge, Cell& cell) const
+    {
+        const double fa = f[edge.a];
+        const double fb = f[edge.b];
+        // The block's own factor, called without the virtual dispatch:
+        // every cut edge asks for one.
+        const double t = m_block.CGrid::getFactorForLinearInterpolationIntersectZeroValue(fa, fb);
+        const DVector3D p = corner[edge.a] * t + corner[edge.b] * (1.0 - t);
+        const bool lowest[3] = {i == m_wholeLower[0], j == m_wholeLower[1], k == m_wholeLower[2]};
+        const bool enters = (edge.upperFirst == 1 || lowest[edge.first]) && (edge.upperSecond == 1 || lowest[edge.second]);
+        cell.add(p, cornerIndex(i, j, k, step, edge.a), cornerIndex(i, j, k, step, edge.b), t, enters);
     }
 
     // Cuts one cell of the box being scanned: a first-pass cut notes it,
@@ -1865,6 +2192,8 @@ private:
             positive = positive || f[c] >= 0.0;
         }
         if (!(negative && positive))
+            return;
+        if (m_out && m_cornerArrays && cutCellOffPlane(i, j, k, f))
             return;
         // The corners, made in place (not zeroed first).
         alignas(DVector3D) unsigned char cornerStorage[8 * sizeof(DVector3D)];
@@ -1913,6 +2242,61 @@ private:
         } else if (cell.count > 3) {
             m_block.triangulatePoints(m_pointData, cellFirst, cell.count, m_plane, m_triangles, m_polygons);
         }
+    }
+
+    // Cuts cell (i, j, k) of a brick read from coordinate arrays, as
+    // cutCorners does, into the thread's scratch, when none of its corners
+    // lies on the plane (or has a value that is not a number): the case
+    // table lists its cut edges, and each point is worked out from the
+    // arrays. f holds the corners' plane values. False, with nothing
+    // written, for a cell the general cut must take.
+    bool cutCellOffPlane(qint64 i, qint64 j, qint64 k, const double* f)
+    {
+        unsigned above = 0, below = 0;
+        for (int c = 0; c < 8; ++c) {
+            above |= unsigned(f[c] > 0.0) << c;
+            below |= unsigned(f[c] < 0.0) << c;
+        }
+        if ((above | below) != 0xffu)
+            return false;
+        const SEdgeCase& cut = kEdgeCases.cases[above];
+        const int count = cut.count;
+        // The factors first, their divisions one after another.
+        double t[12];
+        for (int e = 0; e < count; ++e) {
+            const SEdge& edge = kEdges[cut.edges[e]];
+            t[e] = m_block.CGrid::getFactorForLinearInterpolationIntersectZeroValue(f[edge.a], f[edge.b]);
+        }
+        const unsigned entering =
+            kEnteringEdges.masks[(i == m_wholeLower[0] ? 1 : 0) | (j == m_wholeLower[1] ? 2 : 0)
+                                 | (k == m_wholeLower[2] ? 4 : 0)];
+        const qint64 n = linearIndex(i, j, k);
+        const double* const xs = m_cornerArrays[0];
+        const double* const ys = m_cornerArrays[1];
+        const double* const zs = m_cornerArrays[2];
+        SScratchCell written(*m_out);
+        for (int e = 0; e < count; ++e) {
+            const int number = cut.edges[e];
+            const SEdge& edge = kEdges[number];
+            const qint64 a = n + m_gridCorners[edge.a];
+            const qint64 b = n + m_gridCorners[edge.b];
+            const double ta = t[e];
+            const double tb = 1.0 - ta;
+            written.points[3 * e] = xs[a] * ta + xs[b] * tb;
+            written.points[3 * e + 1] = ys[a] * ta + ys[b] * tb;
+            written.points[3 * e + 2] = zs[a] * ta + zs[b] * tb;
+            written.first[3 * e] = i + m_cornerSteps[edge.a][0];
+            written.first[3 * e + 1] = j + m_cornerSteps[edge.a][1];
+            written.first[3 * e + 2] = k + m_cornerSteps[edge.a][2];
+            written.second[3 * e] = i + m_cornerSteps[edge.b][0];
+            written.second[3 * e + 1] = j + m_cornerSteps[edge.b][1];
+            written.second[3 * e + 2] = k + m_cornerSteps[edge.b][2];
+            written.factors[e] = ta;
+            written.enters[e] = ((entering >> number) & 1u) != 0;
+        }
+        written.count = count;
+        m_out->addWritten(written, m_plane);
+        return true;
     }
 
     // The coordinates of a cell's corners are far apart in the arrays: the
@@ -2025,6 +2409,9 @@ private:
     // corners in them from its first corner's.
     const double* const* m_cornerArrays = nullptr;
     qint64 m_gridCorners[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+    // The IJK steps from a cell to its corners (as cornerIndex takes them),
+    // set with them.
+    qint64 m_cornerSteps[8][3] = {};
     // Set in a first-pass cut: where it notes its cells, and the share of
     // the box it is cutting.
     std::vector<SCutCell>* m_cells = nullptr;
