@@ -27,6 +27,7 @@
 #include <QApplication>
 #include <QGLContext>
 #include <QGLFormat>
+#include <QOpenGLWidget>
 #include <QSurfaceFormat>
 
 #include <fontconfig/fontconfig.h>
@@ -80,6 +81,24 @@ QSurfaceFormat viewSurfaceFormat()
     return format;
 }
 
+// The heap reserve's pages are made present once the window's first view
+// has shown its first frame: the thread that does it would otherwise take
+// processor time and the kernel's lock on the mappings from the start-up,
+// which faults in and maps much on its own.
+void prepareReserveAfterFirstFrame(const QWidget& window)
+{
+    auto* view = window.findChild<QOpenGLWidget*>();
+    if (!view) {
+        CHeapPolicy::prepareReserve();
+        return;
+    }
+    auto firstFrame = std::make_shared<QMetaObject::Connection>();
+    *firstFrame = QObject::connect(view, &QOpenGLWidget::frameSwapped, [firstFrame] {
+        QObject::disconnect(*firstFrame);
+        CHeapPolicy::prepareReserve();
+    });
+}
+
 } // namespace
 
 void CStartup::installServices()
@@ -107,10 +126,10 @@ void CStartup::prepareOpenGL()
     QSurfaceFormat::setDefaultFormat(viewSurfaceFormat());
 }
 
-void CStartup::prepareProcess()
+void CStartup::prepareProcess(bool preparePages)
 {
     // First, before Qt and the OpenGL driver allocate what the first frame needs.
-    CHeapPolicy::reserveHugePages();
+    CHeapPolicy::reserveHugePages(CHeapPolicy::kDefaultReserve, preparePages);
     prepareOpenGL();
 }
 
@@ -130,7 +149,7 @@ void CStartup::prepareApplication()
 
 int CStartup::run(int argc, char** argv, const std::function<void()>& installServices)
 {
-    prepareProcess();
+    prepareProcess(false);
 
     // Started where there is no display (a script on a server), the
     // program runs on the offscreen platform rather than failing to start:
@@ -156,6 +175,7 @@ int CStartup::run(int argc, char** argv, const std::function<void()>& installSer
         installServices();
 
     if (argc > 2) {
+        CHeapPolicy::prepareReserve();
         // Batch commands that show the program's window make it through the
         // widget registry. Where no one can see it, it stays hidden until the
         // command has opened what it shows: a refusal then shows nothing, and
@@ -186,8 +206,12 @@ int CStartup::run(int argc, char** argv, const std::function<void()>& installSer
     CMainWindow window(nullptr);
     if (attended)
         window.showInitial();
-    if (argc == 2)
+    if (argc == 2) {
+        CHeapPolicy::prepareReserve();
         window.SlotOpenSimulation(QString::fromUtf8(argv[1]));
+    } else if (attended) {
+        prepareReserveAfterFirstFrame(window);
+    }
     if (!attended) {
         if (argc == 2 && SimulationManager()->getSimulationIdList().isEmpty())
             return 1;

@@ -29,8 +29,11 @@ public:
     static void prepareOpenGL();
 
     // What the run does before the application object exists: the heap's
-    // first megabytes reserved in huge pages, then prepareOpenGL().
-    static void prepareProcess();
+    // first megabytes reserved in huge pages, their pages made present at
+    // once or, without preparePages, when CHeapPolicy::prepareReserve() asks
+    // (the run asks once its window is on the screen, or before it opens a
+    // case or runs a batch command), then prepareOpenGL().
+    static void prepareProcess(bool preparePages = true);
 
     // What the run does once the application object exists, before the
     // services: the style with its standard icons kept, Qt's thread pool on

@@ -36,6 +36,9 @@ std::atomic<bool> g_prepared{true};
 bool g_reserved = false;                           // under policyMutex
 // What the reserve has the heap keep.
 size_t g_reserveKept = 0;                          // under policyMutex
+// The reserve's range, and whether its pages were asked to be made present.
+uintptr_t g_reserveLow = 0, g_reserveHigh = 0;     // under policyMutex
+bool g_reservePrepared = false;                    // under policyMutex
 
 // Makes the pages of low .. high present as if written, without changing
 // what they hold, a huge page at a time (each call holds the kernel's lock
@@ -176,14 +179,33 @@ bool CHeapPolicy::reserveHugePages(size_t bytes, bool prepare)
         std::lock_guard<std::mutex> lock(policyMutex());
         g_reserved = true;
         g_reserveKept = bytes + kLargestHeapBlock;
+        g_reserveLow = low;
+        g_reserveHigh = high;
     }
     if (together && prepare)
-        startPreparing({{low, high}});
+        prepareReserve();
     return together;
+}
+
+bool CHeapPolicy::prepareReserve()
+{
+    uintptr_t low = 0, high = 0;
+    {
+        std::lock_guard<std::mutex> lock(policyMutex());
+        if (!g_reserved || g_reservePrepared)
+            return false;
+        g_reservePrepared = true;
+        low = g_reserveLow;
+        high = g_reserveHigh;
+    }
+    startPreparing({{low, high}});
+    return true;
 }
 
 bool CHeapPolicy::prepareHeap(size_t bytes)
 {
+    // The reserve comes first: the work writes there before anywhere else.
+    prepareReserve();
     bytes = std::min(bytes, kLargestPrepared);
     size_t kept = 0;
     {

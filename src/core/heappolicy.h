@@ -49,8 +49,16 @@ public:
     // keeps that much freed memory. True when the reserve was made. Does
     // nothing under the sanitizers, whose allocators keep their own memory.
     // With prepare, the reserve's pages are then made present by a thread
-    // of the lowest priority (where the kernel can: Linux 5.14 on).
+    // of the lowest priority (where the kernel can: Linux 5.14 on);
+    // without, prepareReserve() asks for that later.
     static bool reserveHugePages(size_t bytes = kDefaultReserve, bool prepare = true);
+
+    // Has the thread of the lowest priority make the reserve's pages
+    // present, once; true when this call asked for it. That thread still
+    // costs the process the clearing of the pages and holds the kernel's
+    // lock on its mappings while it runs, so the program's start asks only
+    // once its window is on the screen (or at once, when it opens a case).
+    static bool prepareReserve();
 
     // Before work that will write much memory on the calling thread (the
     // GUI thread: the heap's main part) while it waits for a task first:

@@ -39,6 +39,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <memory>
 
 QString g_sOpenGLVendor;
 
@@ -108,6 +109,14 @@ COpenGLDrawer::COpenGLDrawer(QWidget* parent)
     setFormat(surfaceFormat);
     connect(m_pTimer, &QTimer::timeout, this, &COpenGLDrawer::SlotTimerUpdate);
     m_pTimer->start(100);
+    // The first frame fills its background with the painter (see
+    // paintFrame); once it is on the screen, the next frame makes the copy.
+    auto firstFrame = std::make_shared<QMetaObject::Connection>();
+    *firstFrame = connect(this, &QOpenGLWidget::frameSwapped, this, [this, firstFrame] {
+        disconnect(*firstFrame);
+        m_bBackgroundCopyAllowed = true;
+        update();
+    });
     qRegisterMetaType<ISelectable*>("ISelectable*");
     qRegisterMetaType<CameraOperator_e>("CameraOperator_e");
     qRegisterMetaType<SCameraOperator>("SCameraOperator");
@@ -990,7 +999,12 @@ QSize COpenGLDrawer::drawingSize() const
 void COpenGLDrawer::paintFrame()
 {
     std::lock_guard<std::mutex> lock(m_mutexPaint);
-    if (m_bImageMode || m_pImageTile || !copyBackground()) {
+    // The first frame of a view fills its background with the painter: the
+    // copy's first blit into the multisampled framebuffer would have the
+    // software rasteriser compile a shader for it (some 30 ms, in each
+    // view's own context), which the first window would wait for. The
+    // pixels are the same.
+    if (m_bImageMode || m_pImageTile || !m_bBackgroundCopyAllowed || !copyBackground()) {
         QPainter painter(paintTarget());
         placePainter(painter);
         painter.setPen(Qt::NoPen);

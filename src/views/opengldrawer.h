@@ -277,6 +277,8 @@ public:
     QBrush m_backgroundFboBrush;
     qreal m_dBackgroundFboRatio = 0.0;
     bool m_bBackgroundCopyFailed = false;
+    // Set once the first frame is on the screen.
+    bool m_bBackgroundCopyAllowed = false;
     bool m_bImageMode = false;
     QBrush m_brushImageBackground;
     bool m_bImageAxes = false, m_bImageAnnotations = false, m_bImageScaling = false;
@@ -334,7 +336,8 @@ private:
     // the widget's size and that brush: the painter's fill shades every
     // pixel of the multisampled view at each frame, the copy writes what the
     // fill would. False, with nothing drawn, where it cannot (a brush with
-    // translucent colours, a driver without framebuffer blits).
+    // translucent colours, a driver without framebuffer blits). Not used
+    // for a view's first frame.
     bool copyBackground();
     // The context current with the paint's target bound: the widget's
     // framebuffer, or the tile of the image being rendered.

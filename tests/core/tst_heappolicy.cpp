@@ -3,8 +3,9 @@
 // megabytes, where small pages take one per 4 KB), also once the data layer
 // has set its own policy for freed buffers, a block at the heap's top was
 // freed and a block's coordinate arrays are held (which must not take the
-// reserve); memory prepared for work to come takes no faults when that work
-// writes it; and what is written there reads back.
+// reserve); the reserve's pages, and memory prepared for work to come, take
+// no faults when they are written once made present; and what is written
+// there reads back.
 #include "core/heappolicy.h"
 
 #include "core/largearray.h"
@@ -26,6 +27,7 @@ class TestHeapPolicy : public QObject
 
 private slots:
     void reservedHeapTakesFewFaults();
+    void reserveIsPreparedWhenAsked();
     void preparedHeapTakesNoFaults();
 };
 
@@ -102,6 +104,32 @@ void TestHeapPolicy::reservedHeapTakesFewFaults()
         QCOMPARE(grid[axis][0], double(axis));
         QCOMPARE(grid[axis][coordinates - 1], double(axis));
         CLargeArray::release(grid[axis]);
+    }
+}
+
+void TestHeapPolicy::reserveIsPreparedWhenAsked()
+{
+    // The reserve made without its pages, as the program's start makes it:
+    // asked later (once its window is shown), they are made present, once.
+    QCOMPARE(CHeapPolicy::prepareReserve(), CHeapPolicy::kReservable);
+    QVERIFY2(!CHeapPolicy::prepareReserve(), "the reserve is prepared once");
+    const bool present = CHeapPolicy::waitForPreparedPages();
+    QCOMPARE(present, CHeapPolicy::kReservable && present);
+    // Small objects written into the reserve take no faults then.
+    std::vector<unsigned char*> blocks;
+    const long before = minorFaults();
+    for (int n = 0; n < 4096; ++n) {
+        auto* block = static_cast<unsigned char*>(std::malloc(4096));
+        QVERIFY(block);
+        std::memset(block, n % 200 + 1, 4096);
+        blocks.push_back(block);
+    }
+    const long faults = minorFaults() - before;
+    if (present)
+        QVERIFY2(faults <= 4, qPrintable(QStringLiteral("%1 faults").arg(faults)));
+    for (size_t b = 0; b < blocks.size(); ++b) {
+        QCOMPARE(int(blocks[b][4095]), int(b % 200 + 1));
+        std::free(blocks[b]);
     }
 }
 

@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <cmath>
@@ -372,6 +373,41 @@ private slots:
                     < qRed(centre) + qGreen(centre));
         }
         Preferences()->m_backgroundBrush = saved;
+    }
+
+    // A view's first frame fills its background with the painter, so that
+    // the window does not wait for the copy's first blit; the copy is made
+    // right after that frame is on the screen, unasked, and gives the
+    // fill's pixels exactly.
+    void firstFrameFillsItsBackground()
+    {
+        const auto restore = qScopeGuard([saved = Preferences()->m_backgroundBrush] {
+            Preferences()->m_backgroundBrush = saved;
+        });
+        QRadialGradient gradient(QPointF(0.5, 0.5), 1.0, QPointF(0.5, 0.5));
+        gradient.setCoordinateMode(QGradient::ObjectBoundingMode);
+        gradient.setColorAt(0.0, QColor(120, 150, 190));
+        gradient.setColorAt(0.8, QColor(30, 60, 120));
+        Preferences()->m_backgroundBrush = QBrush(gradient);
+        m_scene = std::make_unique<SLegendScene>(m_nextView++);
+        auto d = std::make_unique<COpenGLDrawer>();
+        d->m_nViewId = m_scene->view;
+        d->resize(160, 100);
+        int frames = 0;
+        bool copiedInFirst = true;
+        connect(d.get(), &QOpenGLWidget::frameSwapped, this, [&] {
+            if (frames++ == 0)
+                copiedInFirst = d->m_pBackgroundFbo != nullptr;
+        });
+        d->show();
+        QTRY_VERIFY(frames > 0);
+        QVERIFY2(!copiedInFirst, "the first frame waited for the background's copy");
+        QTRY_VERIFY2(d->m_pBackgroundFbo, "no copy after the first frame");
+        const QImage copied = d->grabFramebuffer();
+        d->m_bBackgroundCopyAllowed = false;
+        const QImage filled = d->grabFramebuffer();
+        QVERIFY(!filled.isNull());
+        QCOMPARE(copied, filled);
     }
 
     void everyOverlay_data()
