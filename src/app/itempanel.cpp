@@ -534,6 +534,10 @@ void CItemPanel::SlotSelectableCreated(ISelectable* pSelectable)
     } else {
         updateCategory(category);
     }
+    // Under another selectable already, it can make that one drawn (see
+    // updateSelectable).
+    if (pSelectable->getParent())
+        noteDisplayChanged();
 
     auto* hierarchyRow = new QTreeWidgetItem;
     FontScaling().updateFont(hierarchyRow, true);
@@ -633,6 +637,12 @@ void CItemPanel::updateSelectable(ISelectable* pSelectable)
     writeRowTexts(hierarchyRow, texts);
     hierarchyRow->setHidden(!getIsPassFilter(ItemTreeType_Hierarchy, pSelectable));
     m_pHierarchyTreeList->changeParent(hierarchyRow, m_hierarchyRowOf.value(pSelectable->getParent()));
+    // A selectable under another (a block's face, a boundary attached to its
+    // block, whether placed there before or after its row came) can make
+    // that one drawn, which its own label counted without it: the labels
+    // count again.
+    if (pSelectable->getParent())
+        noteDisplayChanged();
 }
 
 void CItemPanel::SlotSelectableDeleted(ISelectable* pSelectable)

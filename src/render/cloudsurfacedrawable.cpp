@@ -587,8 +587,7 @@ void CCloudSurfaceDrawable::prepareSurfaceVec(qint64 repeat, bool vectorPoints)
 bool CCloudSurfaceDrawable::beginGeometry(const CTransform& transform, ArrayContent_e content)
 {
     m_modelMatrix = transform.m_shaderMatrix;
-    m_boxMinimum = DVector3D(DBL_MAX, DBL_MAX, DBL_MAX);
-    m_boxMaximum = DVector3D(-DBL_MAX, -DBL_MAX, -DBL_MAX);
+    resetMeasuredBox();
     m_eArrayContent = content;
     m_pointKeyList.clear();
     if (hasClouds())
@@ -719,8 +718,7 @@ void CCloudSurfaceDrawable::prepareContoursGeometry()
 {
     const CTransform transform = getModelTransform();
     m_modelMatrix = transform.m_shaderMatrix;
-    m_boxMinimum = DVector3D(DBL_MAX, DBL_MAX, DBL_MAX);
-    m_boxMaximum = DVector3D(-DBL_MAX, -DBL_MAX, -DBL_MAX);
+    resetMeasuredBox();
     m_dMinValue = DBL_MAX;
     m_dMaxValue = -DBL_MAX;
     m_nVectorVertexCount = 0;

@@ -500,9 +500,13 @@ const DVector3D& CDrawable::getMaximum(double& value)
 
 const DVector3D& CDrawable::getXYZMinimum() { return m_boxMinimum; }
 
-bool CDrawable::getHasEmptyPreparedBox() const
+bool CDrawable::getHasEmptyPreparedBox() const { return m_bBoxMeasured && !(m_boxMinimum.x <= m_boxMaximum.x); }
+
+void CDrawable::resetMeasuredBox()
 {
-    return !(m_boxMinimum.x <= m_boxMaximum.x) && !isDataRefresh() && !isPrepareArrays();
+    m_boxMinimum = DVector3D(DBL_MAX, DBL_MAX, DBL_MAX);
+    m_boxMaximum = DVector3D(-DBL_MAX, -DBL_MAX, -DBL_MAX);
+    m_bBoxMeasured = true;
 }
 const DVector3D& CDrawable::getXYZMaximum() { return m_boxMaximum; }
 

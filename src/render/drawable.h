@@ -167,9 +167,11 @@ public:
     CTransform getModelTransform() const override;
     void updateLimit(CTransform transform, double* low, double* high) const override;
 
-    // Prepared, and its preparation widened the bounding box by no point:
-    // for the kinds whose preparation starts from an empty box.
+    // Its last preparation widened the bounding box, which it emptied first,
+    // by no point (false before a preparation measured it).
     bool getHasEmptyPreparedBox() const;
+    // Empties the bounding box at the start of a preparation that measures it.
+    void resetMeasuredBox();
 
     // Widens the bounding box to contain the point.
     virtual void addVertex(const double* xyz);
@@ -301,6 +303,8 @@ public:
     DVector3D m_maxPoint;
     DVector3D m_boxMinimum;
     DVector3D m_boxMaximum;
+    // A preparation emptied the box and measured it anew.
+    bool m_bBoxMeasured = false;
     CGLNode m_glNode{0};
 
     // Picking item assembly.

@@ -170,8 +170,7 @@ bool CSurface::getHasNothingToDraw() const
 {
     if (getHasEmptyPreparedBox())
         return true;
-    if (m_ePreparedPipeline != PIPELINE_SURFACE || m_bDrawWireframe || m_bDrawNodes || m_bDrawOutlines
-        || isDataRefresh() || isPrepareArrays())
+    if (m_ePreparedPipeline != PIPELINE_SURFACE || m_bDrawWireframe || m_bDrawNodes || m_bDrawOutlines)
         return false;
     // Shaded alone, a face without area draws no pixel: one of a single row
     // of points (a boundary range along an edge), or one whose points all

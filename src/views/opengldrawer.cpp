@@ -1091,12 +1091,42 @@ bool COpenGLDrawer::copyBackground()
 
 QSet<IDrawable*> COpenGLDrawer::prepareDrawableArrays(const QVector<IDrawable*>& drawables)
 {
-    return m_preparation.prepareDrawableArrays(drawables);
+    const QVector<bool> empty = nothingToDraw(drawables);
+    const QSet<IDrawable*> failed = m_preparation.prepareDrawableArrays(drawables);
+    notePreparedChanges(drawables, empty);
+    return failed;
 }
 
 QSet<IDrawable*> COpenGLDrawer::prepareDrawableArraysSerially(const QVector<IDrawable*>& drawables)
 {
-    return m_preparation.prepareDrawableArraysSerially(drawables);
+    const QVector<bool> empty = nothingToDraw(drawables);
+    const QSet<IDrawable*> failed = m_preparation.prepareDrawableArraysSerially(drawables);
+    notePreparedChanges(drawables, empty);
+    return failed;
+}
+
+QVector<bool> COpenGLDrawer::nothingToDraw(const QVector<IDrawable*>& drawables)
+{
+    QVector<bool> empty;
+    empty.reserve(drawables.size());
+    for (IDrawable* drawable : drawables)
+        empty.append(drawable->getHasNothingToDraw());
+    return empty;
+}
+
+void COpenGLDrawer::notePreparedChanges(const QVector<IDrawable*>& drawables, const QVector<bool>& empty) const
+{
+    // What a preparation finds decides what the item panels count as drawn
+    // (a boundary without faces, a cut of no block draws nothing): they
+    // count again when it changed that for a drawable.
+    bool changed = false;
+    for (int n = 0; n < drawables.size() && !changed; ++n)
+        changed = drawables[n]->getHasNothingToDraw() != empty[n];
+    if (!changed)
+        return;
+    for (qint64 simulationId : SimulationManager()->getSimulationsIdList(m_nViewId))
+        if (IItemPanel* panel = SimulationManager()->getItemPanel(m_nViewId, simulationId))
+            panel->noteDisplayChanged();
 }
 
 void COpenGLDrawer::drawScene(bool moving)
@@ -1128,12 +1158,6 @@ void COpenGLDrawer::drawScene(bool moving)
         if (drawable->isDataRefresh() || (drawable->getVisible() && drawable->isPrepareArrays()))
             dirty.append(drawable);
     m_setUnprepared = prepareDrawableArrays(dirty);
-    // What a preparation found decides what the item panels count as drawn
-    // (a boundary without faces, a cut of no block draws nothing).
-    if (!dirty.isEmpty())
-        for (qint64 simulationId : SimulationManager()->getSimulationsIdList(m_nViewId))
-            if (IItemPanel* panel = SimulationManager()->getItemPanel(m_nViewId, simulationId))
-                panel->noteDisplayChanged();
     // The prepared boxes, seen from where the camera is now, decide the depth range.
     fitDepthRange();
     if (moving && m_nDemotionMode == 2) {

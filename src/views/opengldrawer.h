@@ -160,6 +160,10 @@ public:
     bool isMoving() const;
     QSet<IDrawable*> prepareDrawableArrays(const QVector<IDrawable*>& drawables);
     QSet<IDrawable*> prepareDrawableArraysSerially(const QVector<IDrawable*>& drawables);
+    // Whether each drawable has nothing to draw, before a preparation; the
+    // item panels of the view hear of a drawable whose answer it changed.
+    static QVector<bool> nothingToDraw(const QVector<IDrawable*>& drawables);
+    void notePreparedChanges(const QVector<IDrawable*>& drawables, const QVector<bool>& empty) const;
     void drawScene(bool moving);
     void renderShader(Shader_e kind, bool drawMeasureLine, bool reserved);
     void renderBoundingBoxes();

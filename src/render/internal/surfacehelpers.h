@@ -247,8 +247,7 @@ bool uploadStaleGroups(Drawable& d, CSurfaceRawModel& model, bool arrows)
 
 inline void resetBoundingBox(CDrawable& d)
 {
-    d.m_boxMinimum = DVector3D(DBL_MAX, DBL_MAX, DBL_MAX);
-    d.m_boxMaximum = DVector3D(-DBL_MAX, -DBL_MAX, -DBL_MAX);
+    d.resetMeasuredBox();
 }
 
 // Turns the bounding box into the drawable's limits under the transform
