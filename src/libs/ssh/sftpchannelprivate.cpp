@@ -214,7 +214,7 @@ ParentDir parentDirOf(const AbstractSftpOperation::Ptr &job)
 
 SftpChannelPrivate::SftpChannelPrivate(quint32 channelId, SshSendFacility &sendFacility,
                                        SftpChannel *sftp)
-    : AbstractSshChannel(channelId, sendFacility), m_sftp(sftp)
+    : AbstractSshChannel(channelId, sendFacility, WindowSize), m_sftp(sftp)
 {
 }
 
@@ -1159,7 +1159,7 @@ bool SftpChannelPrivate::openLocalFileOfDownload(const QSharedPointer<SftpDownlo
             text += QLatin1String(": ") + file->errorString();
         reportRequestError(op, Failure, text);
     } else if (op->fileSize >= quint64(SftpFileWriter::MinFileSize) && target) {
-        m_fileWriter.add(file);
+        m_fileWriter.add(file, target->syncsWhenDone());
     }
     return opened;
 }

@@ -36,6 +36,16 @@ public:
     // The most files of tree downloads that wait, written, to take their
     // old files' places together (each holds a descriptor meanwhile).
     static constexpr int MaxStagedDownloads = 256;
+    // The channel's window: 4 MiB, refilled by as much once less than that
+    // is left, so that 4 to 8 MiB of replies are on their way. That carries
+    // what a link of 20 ms round trip carries at some 200 MB/s. A larger
+    // one gains a fast link nothing but lets OpenSSH's server read that much
+    // more of the replies ahead into its own buffers while the client is
+    // the slower side: with 16 MiB, tens of MiB went through memory no
+    // cache held, and the server's sshd spent a fifth more CPU time on a
+    // download on loopback, time taken from the client where both share
+    // cores.
+    static constexpr quint32 WindowSize = 4 << 20;
 
     ~SftpChannelPrivate() override;
 

@@ -17,9 +17,9 @@ namespace {
 // Buffers of written chunks kept for the next copies: a fresh quarter of a
 // MiB each time would be pages faulted in and cleared.
 const size_t MaxSpareBuffers = 40;
-// The disk is asked to take the written bytes every few MiB while the rest
-// still arrives: the sync before the download takes its place then waits
-// for the last of them only.
+// The disk is asked to take the written bytes of a file that is synced
+// when whole every few MiB while the rest still arrives: the sync before
+// the download takes its place then waits for the last of them only.
 const qint64 WritebackStep = 8 << 20;
 } // namespace
 
@@ -40,7 +40,7 @@ SftpFileWriter::~SftpFileWriter()
     }
 }
 
-bool SftpFileWriter::add(const QFileDevice *file)
+bool SftpFileWriter::add(const QFileDevice *file, bool synced)
 {
     if (targetOf(file) || file->handle() < 0)
         return false;
@@ -52,6 +52,7 @@ bool SftpFileWriter::add(const QFileDevice *file)
     auto target = std::make_shared<Target>();
     target->file = const_cast<QFileDevice *>(file);
     target->descriptor = descriptor;
+    target->synced = synced;
     m_targets.insert(file, target);
     if (!m_thread.joinable())
         m_thread = std::thread([this] { run(); });
@@ -199,7 +200,7 @@ void SftpFileWriter::run()
         const int descriptor = target.descriptor;
         lock.unlock();
         const int error = failed ? 0 : writeAll(descriptor, chunk.offset, chunk.data.constData(), chunk.data.size());
-        if (!failed && error == 0) {
+        if (!failed && error == 0 && target.synced) {
             target.writtenEnd = std::max(target.writtenEnd, chunk.offset + chunk.data.size());
             if (target.writtenEnd - target.writebackStart >= WritebackStep) {
                 ::sync_file_range(descriptor, target.writebackStart, target.writtenEnd - target.writebackStart,

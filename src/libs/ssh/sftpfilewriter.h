@@ -47,8 +47,13 @@ public:
     ~SftpFileWriter(); // writes what is queued, then ends the thread
 
     // Takes a file open for writing; false when its descriptor could not be
-    // copied (its data then goes the usual way).
-    bool add(const QFileDevice *file);
+    // copied (its data then goes the usual way). A file synced once it is
+    // whole ('synced') has its written bytes sent to the disk every few MiB
+    // as the rest arrives, so that the sync waits for the last of them only;
+    // the others are left to the system's own writing, which its flusher
+    // threads do beside the transfer (started here, that work would fall on
+    // the writer's thread).
+    bool add(const QFileDevice *file, bool synced);
     bool has(const QFileDevice *file) const;
     // The error number of a write of the file that failed, 0 while all went
     // well.
@@ -70,6 +75,7 @@ private:
         int error = 0;
         int queued = 0; // chunks not written yet
         bool removed = false;
+        bool synced = false; // synced when whole: its bytes go to the disk early
         // The writer thread's own: how far the disk was asked to take the
         // written bytes, and the end of what was written.
         qint64 writebackStart = 0;

@@ -64,6 +64,10 @@ public:
     bool isStaged() const { return m_staged; }
     static void commitStaged(const QList<SftpTargetFile *> &files, QList<bool> *done);
     const QString &targetPath() const { return m_targetPath; }
+    // Open: whether its bytes are synced before it is done (a file that
+    // replaces one, or one written over in place); a new file is left to
+    // the system's own writing.
+    bool syncsWhenDone() const { return m_replaces || m_direct; }
     // The permission bits a new file (none is replaced) is created with,
     // the umask applied: 0666 unless set before open().
     void setNewFileMode(unsigned mode) { m_newFileMode = mode & 07777; }

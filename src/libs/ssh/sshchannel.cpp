@@ -19,8 +19,8 @@ const quint32 NoChannel = 0xFFFFFFFF;
 const QByteArray EndOfWriteType("eow@openssh.com");
 } // namespace
 
-AbstractSshChannel::AbstractSshChannel(quint32 channelId, SshSendFacility &sendFacility)
-    : m_sendFacility(sendFacility), m_localChannel(channelId), m_localWindow(initialWindowSize())
+AbstractSshChannel::AbstractSshChannel(quint32 channelId, SshSendFacility &sendFacility, quint32 windowSize)
+    : m_sendFacility(sendFacility), m_localChannel(channelId), m_windowSize(windowSize), m_localWindow(windowSize)
 {
     m_timeoutTimer.setTimerType(Qt::VeryCoarseTimer);
     m_timeoutTimer.setSingleShot(true);
@@ -44,7 +44,7 @@ void AbstractSshChannel::setChannelState(ChannelState state)
 void AbstractSshChannel::openSessionChannel()
 {
     try {
-        m_sendFacility.sendSessionOpenPacket(m_localChannel, initialWindowSize(), maxPacketSize());
+        m_sendFacility.sendSessionOpenPacket(m_localChannel, m_windowSize, maxPacketSize());
         setChannelState(OpenRequested);
         startReplyTimer();
     } catch (const Botan::Exception &e) {
@@ -78,7 +78,7 @@ bool AbstractSshChannel::sendOpenConfirmation()
 {
     try {
         m_sendFacility.sendChannelOpenConfirmationPacket(m_remoteChannel, m_localChannel,
-                                                         initialWindowSize(), maxPacketSize());
+                                                         m_windowSize, maxPacketSize());
         return true;
     } catch (const Botan::Exception &e) {
         qCWarningSsh("Botan error: %s", e.what());
@@ -163,6 +163,12 @@ void AbstractSshChannel::handleWindowAdjust(quint32 bytesToAdd)
     // Nothing goes after the end of data.
     if (m_state == CloseRequested && !m_closeOwed)
         return;
+    // Among a burst of the server's packets, what the window lets go now
+    // leaves after the burst, with what its other packets let go, in one
+    // batch (SshChannelManager::flushQueuedData): one write of the socket
+    // instead of one per packet, and the server woken once for them.
+    if (m_state == Open && m_sendFacility.isHandlingIncoming())
+        return;
     sendPendingData();
 }
 
@@ -215,9 +221,9 @@ void AbstractSshChannel::refillWindowAfterData(ChannelState stateBefore)
 {
     if (m_state != stateBefore)
         return;
-    if (quint64(m_localWindow) + unconsumedBytes() < initialWindowSize()) {
-        m_localWindow += initialWindowSize();
-        m_sendFacility.sendWindowAdjustPacket(m_remoteChannel, initialWindowSize());
+    if (quint64(m_localWindow) + unconsumedBytes() < m_windowSize) {
+        m_localWindow += m_windowSize;
+        m_sendFacility.sendWindowAdjustPacket(m_remoteChannel, m_windowSize);
     }
 }
 
@@ -225,11 +231,11 @@ void AbstractSshChannel::updateLocalWindow()
 {
     if (m_state != Open)
         return;
-    if (quint64(m_localWindow) + unconsumedBytes() >= initialWindowSize())
+    if (quint64(m_localWindow) + unconsumedBytes() >= m_windowSize)
         return;
     try {
-        m_localWindow += initialWindowSize();
-        m_sendFacility.sendWindowAdjustPacket(m_remoteChannel, initialWindowSize());
+        m_localWindow += m_windowSize;
+        m_sendFacility.sendWindowAdjustPacket(m_remoteChannel, m_windowSize);
     } catch (const Botan::Exception &e) {
         qCWarningSsh("Botan error: %s", e.what());
         closeChannel();

@@ -23,6 +23,8 @@ class AbstractSshChannel : public QObject
 public:
     enum ChannelState { Inactive = 0, OpenRequested = 1, Open = 2, CloseRequested = 3, Closed = 4 };
 
+    // The window the server may fill, refilled by as much once less than
+    // that is left: 16 MiB, unless the kind gives its own.
     static quint32 initialWindowSize() { return 0x1000000; }
     // The largest data packet the server may send: 32 KiB, as OpenSSH's own
     // client asks. OpenSSH's server starts a key re-exchange before a packet
@@ -82,7 +84,9 @@ signals:
     void eof();
 
 protected:
-    AbstractSshChannel(quint32 channelId, SshSendFacility &sendFacility);
+    AbstractSshChannel(quint32 channelId, SshSendFacility &sendFacility,
+                       quint32 windowSize = initialWindowSize());
+    quint32 windowSize() const { return m_windowSize; }
 
     void openSessionChannel();
     void sendData(const QByteArray &data);
@@ -130,6 +134,7 @@ private:
 
     QTimer m_timeoutTimer;
     const quint32 m_localChannel;
+    const quint32 m_windowSize;
     quint32 m_remoteChannel = 0xFFFFFFFF;
     quint32 m_localWindow;
     quint32 m_remoteWindow = 0;

@@ -23,7 +23,7 @@ SshDirectTcpIpTunnelPrivate::SshDirectTcpIpTunnelPrivate(quint32 channelId,
 void SshDirectTcpIpTunnelPrivate::requestOpen()
 {
     try {
-        m_sendFacility.sendDirectTcpIpOpenPacket(localChannelId(), initialWindowSize(),
+        m_sendFacility.sendDirectTcpIpOpenPacket(localChannelId(), windowSize(),
                                                  maxPacketSize(), m_remoteHost.toUtf8(),
                                                  m_remotePort, m_originatingHost.toUtf8(),
                                                  m_originatingPort);
