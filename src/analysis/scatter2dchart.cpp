@@ -115,8 +115,6 @@ CScatter2DChart::CScatter2DChart(qint64 nItemId, QGraphicsItem* parent, Qt::Wind
     }
     addAxis(m_pAxisX, Qt::AlignBottom);
     addAxis(m_pAxisY, Qt::AlignLeft);
-    connect(m_pAxisX, &QValueAxis::rangeChanged, this, &CScatter2DChart::SlotRangeChanged);
-    connect(m_pAxisY, &QValueAxis::rangeChanged, this, &CScatter2DChart::SlotRangeChanged);
     m_pHiddenSeries = new QScatterSeries(this);
     addSeries(m_pHiddenSeries);
     m_pHiddenSeries->attachAxis(m_pAxisX);
@@ -125,6 +123,10 @@ CScatter2DChart::CScatter2DChart(qint64 nItemId, QGraphicsItem* parent, Qt::Wind
     for (QLegendMarker* marker : legend()->markers(m_pHiddenSeries))
         marker->setVisible(false);
     setAcceptDrops(true);
+    // Only now: the axes' first range, set up above, is no range of the
+    // item's, which another display of a kept item already shows.
+    connect(m_pAxisX, &QValueAxis::rangeChanged, this, &CScatter2DChart::SlotRangeChanged);
+    connect(m_pAxisY, &QValueAxis::rangeChanged, this, &CScatter2DChart::SlotRangeChanged);
 }
 
 CScatter2DChart::~CScatter2DChart()

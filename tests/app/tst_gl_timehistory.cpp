@@ -7,15 +7,26 @@
 // real series of picked points (through the window's pick route, once by a
 // click on a projected node); the widget and the red picked points against
 // reference images; a history saved with Save As and a complete restart,
-// read back in the window with its points and series.
+// read back in the window with its points and series; a Custom 2D chart of
+// the series kept in a complete restart, opened again in the analysis window
+// on its own ranges (reference image).
 #include "analysis/analysiswindow.h"
 #include "analysis/analyzeitemmanager.h"
+#include "analysis/analyzeitemviewer.h"
+#include "analysis/datasourcedialog.h"
+#include "analysis/scatter2dchart.h"
+#include "analysis/scatter2dwidget.h"
+#include "docks/timedock.h"
+#include "simulation/filters/coordinatelinedatafilter.h"
+#include "views/viewsplit.h"
+#include <QtCharts/QScatterSeries>
 #include "analysis/analyzeitempropertydock.h"
 #include "analysis/timehistorychart.h"
 #include "analysis/timehistoryitem.h"
 #include "analysis/timehistorywidget.h"
 #include "app/mainwindow.h"
 #include "app/tabwidget.h"
+#include "dialogs/filebrowser.h"
 #include "dialogs/iddragpayload.h"
 #include "dialogs/support/modalanswer.h"
 #include "modules/plot3d/support/drawerfit.h"
@@ -29,6 +40,7 @@
 #include "simulation/modulemanager.h"
 #include "simulation/simulationmanager.h"
 #include "simulation/support/testsimulation.h"
+#include "support/boxcatcher.h"
 #include "support/recordingdocumentgui.h"
 #include "support/sweepcase.h"
 #include "support/timeseries.h"
@@ -155,6 +167,7 @@ private slots:
     void widgetImage();
     void pickedPointsImage();
     void restartShowsPointsAndSeries();
+    void keptCustom2DOpensOnItsRanges();
 
 private:
     CPlot3DSimulation* import(const QString& folder, const QString& firstQ, bool transient);
@@ -204,6 +217,7 @@ void TestTimeHistory::initTestCase()
 {
     QVERIFY(m_config.isValid() && m_dir.isValid());
     installProgramModules(m_config.path(), &m_gui);
+
     const QString script = QStringLiteral(ORVEL_SOURCE_DIR "/tests/app/make_timehistory_series.py");
     QCOMPARE(QProcess::execute(QStringLiteral("/usr/bin/python3"), {script, m_dir.filePath("series")}), 0);
     QCOMPARE(QProcess::execute(QStringLiteral("/usr/bin/python3"), {script, m_dir.filePath("steady"), "--steady"}),
@@ -1148,6 +1162,131 @@ void TestTimeHistory::restartShowsPointsAndSeries()
     QVERIFY(display);
     QCOMPARE(display->getXYZList(), points);
     QVERIFY(display->getVisible());
+}
+
+// A Custom 2D chart made in the pane beside the view (Split > Custom 2D, a
+// block surface of a series dropped on it, Y and R chosen), the series at
+// its fifth level, kept in a complete restart; everything closed and the
+// file imported again. The chart opened in the analysis window, the item's
+// second display, shows the chart's own ranges and points, as the pane does,
+// instead of the new display's first 0..1 axes overwriting the item's.
+void TestTimeHistory::keptCustom2DOpensOnItsRanges()
+{
+    const QString folder = m_dir.filePath(QStringLiteral("chart"));
+    QVERIFY(timeseries::writeSeries(folder, QStringLiteral("flow"), timeseries::numbers(100, 100, 6)));
+    CPlot3DSimulation* series = import(folder, QStringLiteral("flow100.q"), true);
+    QVERIFY(series);
+    CSurfaceSelectable* surface = sweepcase::addSurface(series, m_nViewId, 0, DIRECTION_K, 1, -1);
+    QVERIFY(surface);
+    // The restart is to bring back this case alone.
+    const QVector<qint64> shownCases = SimulationManager()->getSimulationsIdList(m_nViewId);
+    for (qint64 id : shownCases)
+        if (id != series->getId())
+            SimulationManager()->discardSimulation(id, m_nViewId);
+    SimulationManager()->setActiveSimulationId(m_nViewId, series->getId());
+    m_pWindow->SlotActiveSimulationChanged();
+
+    COglViewer* viewer = m_pWindow->getOglViewerList().first();
+    m_pWindow->SlotViewerSplit(viewer->m_nViewIndex, Qt::Horizontal, VIEW_SPLIT_PLOTTER, ANALYZEITEM_SCATTER_2D);
+    QCOMPARE(m_pWindow->getAnalyzeItemViewerList().size(), 1);
+    CAnalyzeItemViewer* pane = m_pWindow->getAnalyzeItemViewerList().first();
+    QTRY_VERIFY(pane->isVisible());
+    qint64 density = -1;
+    for (qint64 id : VariableManager()->getVariableIdList(series->getId(), false)) {
+        const IVariable* v = VariableManager()->getVariable(id);
+        if (v && v->getName() == QLatin1String("R"))
+            density = id;
+    }
+    QVERIFY(density > 0);
+    CModalAnswer chooser([density](QWidget* window) {
+        auto* dialog = qobject_cast<CDataSourceDialog*>(window);
+        const QVector<CDataFilter*>& filters = DataFilterManager()->getDataFilterList();
+        const CDataFilter* line = filters.isEmpty() ? nullptr : filters.last();
+        qint64 x = -1;
+        for (qint64 id : line ? line->getDataIdList() : QVector<qint64>())
+            if (x == -1 && line->getDataIdName(id) == QLatin1String("Y"))
+                x = id;
+        if (dialog && x != -1) {
+            dialog->setSelectedDataIdList({x, density}, 0);
+            dialog->accept();
+        } else {
+            window->close();
+        }
+    });
+    std::unique_ptr<QMimeData> drag(panelDrag(m_nViewId, series->getId(), {surface->getId()}));
+    dropThroughWindow(pane, pane->rect().center(), drag.get());
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(chooser.m_answered);
+    CAnalyzeItem* chart = AnalyzeItemManager()->getAnalyzeItem(pane->getAnalyzeItemId());
+    QVERIFY(chart && chart->getDataSourceCount() == 1);
+    auto* dock = m_pWindow->findChild<CTimeDock*>();
+    QVERIFY(dock);
+    for (int n = 0; n < 4; ++n)
+        QTest::mouseClick(dock->m_pForwardB, Qt::LeftButton);
+    QCOMPARE(SimulationManager()->getSimulationTimeCode(m_nViewId, series->getId(), true), 500.0);
+    // The pane's chart fits its points: the ranges the item keeps.
+    CScatter2DChart* shown = qobject_cast<CScatter2DWidget*>(chart->getWidget(0))->chart();
+    QCOMPARE(shown->getSeries(0)->count(), 3);
+
+    {
+        const auto answer = answerFileDialog(folder + QStringLiteral("/chart"));
+        m_pWindow->SlotSaveAsSimulation();
+    }
+    const QString path = m_dir.filePath(QStringLiteral("chart.crst"));
+    CFileBrowser::setAnswerer([path](const QString&, const QString&) { return path; });
+    {
+        CBoxCatcher boxes;
+        m_pWindow->SlotExportCompleteRestart();
+        QVERIFY2(boxes.m_texts.isEmpty(), qPrintable(boxes.m_texts.join(" | ").replace(QLatin1Char(10), QLatin1Char(32))));
+    }
+    QVERIFY2(QFileInfo(path).size() > 0, qPrintable(series->getFilePath() + " | " + m_gui.m_messages.join(" | ")));
+    auto* tabs = m_pWindow->findChild<CTabWidget*>(QStringLiteral("m_pSimulationTabList"));
+    while (tabs->m_pTabBar->m_listSimulationId.value(0, -1) != -1) {
+        m_gui.m_closeAnswers = {IDocumentGui::CLOSE_CLOSE};
+        emit tabs->tabCloseRequested(0);
+    }
+    AnalyzeItemManager()->clearItems();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    DataFilterManager()->clearDataFilters();
+    m_pWindow->SlotImportCompleteRestart();
+    CFileBrowser::setAnswerer(nullptr);
+    QCoreApplication::processEvents();
+    QCOMPARE(m_pWindow->getAnalyzeItemViewerList().size(), 1);
+    const qint64 keptId = m_pWindow->getAnalyzeItemViewerList().first()->getAnalyzeItemId();
+    CAnalyzeItem* kept = AnalyzeItemManager()->getAnalyzeItem(keptId);
+    QVERIFY(kept);
+    CScatter2DChart* inPane = qobject_cast<CScatter2DWidget*>(kept->getWidget(0))->chart();
+    QCOMPARE(inPane->getSeries(0)->count(), 3);
+    const QPointF xRange(inPane->getAxisX()->min(), inPane->getAxisX()->max());
+    const QPointF yRange(inPane->getAxisY()->min(), inPane->getAxisY()->max());
+    // Fitted to the points, not the first 0..1 of an axis.
+    QVERIFY2(!near(xRange, QPointF(0, 1)) && !near(yRange, QPointF(0, 1)),
+             qPrintable(describe(xRange) + describe(yRange)));
+
+    // Opened in the analysis window as from its tree.
+    m_pWindow->SlotShowAnalyzeWindow(true);
+    CAnalysisWindow* analysis = m_pWindow->getAnalysisWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(analysis));
+    analysis->SlotAnalyzeItemActivated(keptId);
+    CScatter2DChart* inWindow = qobject_cast<CScatter2DWidget*>(kept->getWidget(1))->chart();
+    QVERIFY2(near(QPointF(inWindow->getAxisX()->min(), inWindow->getAxisX()->max()), xRange),
+             qPrintable(describe(QPointF(inWindow->getAxisX()->min(), inWindow->getAxisX()->max()))));
+    QVERIFY2(near(QPointF(inWindow->getAxisY()->min(), inWindow->getAxisY()->max()), yRange),
+             qPrintable(describe(QPointF(inWindow->getAxisY()->min(), inWindow->getAxisY()->max()))));
+    // The pane keeps them too, and the item's stored ranges are the shown ones.
+    QVERIFY(near(QPointF(inPane->getAxisY()->min(), inPane->getAxisY()->max()), yRange));
+    QCOMPARE(kept->getPropertyValueString(QStringLiteral("YMin"), QString()).toDouble(), yRange.x());
+    const QVector<QPointF> points = inWindow->getSeries(0)->pointsVector();
+    QCOMPARE(points.size(), 3);
+    for (const QPointF& p : points)
+        QVERIFY2(p.x() >= xRange.x() && p.x() <= xRange.y() && p.y() >= yRange.x() && p.y() <= yRange.y(),
+                 qPrintable(describe(p)));
+    QWidget* sub = kept->getWidget(1)->window();
+    QVERIFY(sub);
+    const QString failure = checkWidgetImage(settledGrab(kept->getWidget(1)), QStringLiteral("app"),
+                                             QStringLiteral("timehistory-kept-custom2d"), 24, 200);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
 }
 
 } // namespace tst_gl_timehistory
