@@ -116,7 +116,9 @@ SStep timeToFrame(COpenGLDrawer* view, const std::function<void()>& command)
     });
     while (step.frame < 0.0 && clock.elapsed() < 600000) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-        if (returned)
+        // Not once more after the frame: a paint left asked for would run
+        // inside the next step's command.
+        if (returned && step.frame < 0.0)
             view->update();
     }
     while (step.built < 0.0 && clock.elapsed() < 600000)

@@ -1411,17 +1411,30 @@ QVector<ISelectable*> CMainWindow::getSelectedSelectable(qint64 viewId, qint64 s
 
 void CMainWindow::refreshView(qint64 viewId, bool redrawNow, bool updateActions) const
 {
+    refreshViewPanes(viewId, redrawNow ? ERedraw::AtOnce : ERedraw::NextPaint, updateActions);
+}
+
+void CMainWindow::refreshViewAfterEvents(qint64 viewId) const
+{
+    refreshViewPanes(viewId, ERedraw::AfterEvents, true);
+}
+
+void CMainWindow::refreshViewPanes(qint64 viewId, ERedraw redraw, bool updateActions) const
+{
     if (m_bExiting)
         return;
     // A surface painted at once composes every surface of the window; one
     // that has not been shown yet has no context for that, so then every
     // redraw waits for the next paint.
-    const bool now = redrawNow && std::all_of(m_lOglViewers.begin(), m_lOglViewers.end(), [](const COglViewer* viewer) {
-                         return viewer->m_pOglDrawer->isValid();
-                     });
+    const bool now = redraw == ERedraw::AtOnce
+                     && std::all_of(m_lOglViewers.begin(), m_lOglViewers.end(),
+                                    [](const COglViewer* viewer) { return viewer->m_pOglDrawer->isValid(); });
     for (COglViewer* viewer : m_lOglViewers) {
         if (viewId == -1 || viewer->m_nViewId == viewId) {
-            viewer->m_pOglDrawer->Redraw(now);
+            if (redraw == ERedraw::AfterEvents)
+                viewer->m_pOglDrawer->RedrawAfterEvents();
+            else
+                viewer->m_pOglDrawer->Redraw(now);
             // What the view shows may have changed: its item panels count it.
             for (qint64 simulationId : SimulationManager()->getSimulationsIdList(viewer->m_nViewId))
                 if (auto* panel = dynamic_cast<CItemPanel*>(SimulationManager()->getItemPanel(viewer->m_nViewId,

@@ -185,6 +185,9 @@ public:
     // Redraws the panes of the view (all for -1) and, when asked and the view
     // is the active one, brings the actions in line. Nothing while exiting.
     void refreshView(qint64 viewId, bool redrawNow, bool updateActions) const override;
+    // As refreshView, the panes redrawn once the event loop has handled the
+    // input and timers waiting now.
+    void refreshViewAfterEvents(qint64 viewId) const;
     void setStatusbarText(QString text) override;
     void setSimulationStatusbarText(qint64 simulationId, QString text) override;
     // Drawing of the view's panes (all for -1) off or on.
@@ -503,15 +506,24 @@ private:
     // Checks "Zoom Box" exactly when the active 3D pane is in zoom-box mode.
     void updateZoomBoxAction();
     bool getApplyToChildren() const;
-    // The shared steps of the display setters around one operation; the
-    // active view repaints at once, or at the next turn of the event loop
-    // when atOnce is false.
-    void applyToSelection(const std::function<void(ISelectable*, bool)>& operation, bool atOnce = true);
+    // refreshView's steps; the panes redrawn at once, at the next paint or
+    // after the events waiting now.
+    enum class ERedraw { AtOnce, NextPaint, AfterEvents };
+    void refreshViewPanes(qint64 viewId, ERedraw redraw, bool updateActions) const;
+    // The shared steps of the display setters around one operation, which
+    // returns true when it saw the case's display state change (the undo
+    // step then does not save the state again to find that out); the
+    // active view repaints at once, or once the event loop has handled what
+    // waits (refreshViewAfterEvents) when atOnce is false.
+    void applyToSelection(const std::function<bool(ISelectable*, bool)>& operation, bool atOnce = true);
     // One property setter of the selectables with the value.
     template <typename Arg, typename Value>
     void applyProperty(void (ISelectable::*setter)(Arg, bool), const Value& value)
     {
-        applyToSelection([setter, &value](ISelectable* s, bool children) { (s->*setter)(value, children); });
+        applyToSelection([setter, &value](ISelectable* s, bool children) {
+            (s->*setter)(value, children);
+            return false;
+        });
     }
     void setDemotionMode(int mode);
     // Rolls the active pane's view by 90 degrees (direction 1 or -1) through

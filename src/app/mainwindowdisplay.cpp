@@ -56,7 +56,7 @@ bool CMainWindow::getApplyToChildren() const
     return !m_bExiting && m_pApplyToChildrenA && m_pApplyToChildrenA->isChecked();
 }
 
-void CMainWindow::applyToSelection(const std::function<void(ISelectable*, bool)>& operation, bool atOnce)
+void CMainWindow::applyToSelection(const std::function<bool(ISelectable*, bool)>& operation, bool atOnce)
 {
     // While exiting, the command surface is on its way to deletion.
     if (m_bExiting)
@@ -71,17 +71,35 @@ void CMainWindow::applyToSelection(const std::function<void(ISelectable*, bool)>
     ISimulation* simulation = getActiveSimulation(-1);
     CActionBracket bracket(simulation);
     const bool children = getApplyToChildren();
+    const qint64 simulationId = simulation ? simulation->getId() : -1;
     for (ISelectable* selectable : selection)
-        operation(selectable, children);
-    refreshView(getActiveViewId(), atOnce, true);
+        if (operation(selectable, children) && selectable->getSimulationId() == simulationId)
+            bracket.noteChanged();
+    if (atOnce)
+        refreshView(getActiveViewId(), true, true);
+    else
+        refreshViewAfterEvents(getActiveViewId());
 }
 
 void CMainWindow::setSelectableVisible(bool visible)
 {
     // Blocks shown for the first time build their display lists: the paint
     // that follows spreads that over frames, so the window does not wait
-    // for it here.
-    applyToSelection([visible](ISelectable* s, bool children) { s->setVisible(visible, children); }, false);
+    // for it here. A selectable whose own drawables turned changed the
+    // display state its case saves (saving a case of thousands of blocks a
+    // second time only to find that out is a tenth of a second).
+    applyToSelection(
+        [visible](ISelectable* s, bool children) {
+            const QVector<IDrawable*> own = s->getDrawableList(false);
+            const auto turned = [&own, visible] {
+                return std::count_if(own.begin(), own.end(),
+                                     [visible](IDrawable* d) { return d->getVisible() != visible; });
+            };
+            const auto before = turned();
+            s->setVisible(visible, children);
+            return turned() < before;
+        },
+        false);
 }
 
 void CMainWindow::setSelectableNodeVisible(bool visible)

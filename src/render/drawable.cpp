@@ -595,7 +595,11 @@ void CDrawable::clearGeometryLists(QVector<DVector3D>& vertices, QVector<unsigne
 
 QByteArray CDrawable::saveDispToByteArray() const
 {
+    // The bytes' room taken at once: a display snapshot saves every
+    // drawable of the case, and the stream would grow it write by write.
+    const QByteArray legend = annotationColormapBytes();
     QByteArray bytes;
+    bytes.reserve(legend.size() + 512);
     CStoredStream out(&bytes, QIODevice::WriteOnly);
     out << m_nRevision << m_bVisible << m_bForceInvisible << m_bNodeVisible << m_bDisplayOnNodes
         << qint64(m_eDisplayType) << m_bDrawWireframe << m_bDrawShaded << m_bDrawNodes << m_bDrawOutlines
@@ -603,7 +607,7 @@ QByteArray CDrawable::saveDispToByteArray() const
         << m_thresholdRange << m_shadeColor << m_dLineThickness << m_wireframeColor << m_dAlpha
         << m_nVectorPlane << m_nVectorSkip << m_dVectorHeadScale << m_dVectorBodyScale
         << qint64(m_colormap.m_eName) << effectiveRange(m_colormap) << m_colormap.m_bBindToLocalRange
-        << annotationColormapBytes() << variableIdentification(m_nScalarVariable)
+        << legend << variableIdentification(m_nScalarVariable)
         << variableIdentification(m_nVectorVariable) << variableIdentification(m_nThresholdVariable)
         << m_dTimeCode << m_dMinValue << m_minPoint.x << m_minPoint.y << m_minPoint.z << m_dMaxValue
         << m_maxPoint.x << m_maxPoint.y << m_maxPoint.z;

@@ -135,11 +135,19 @@ void CSelectable::setIsRegistered(bool registered) { m_bRegistered = registered;
 
 QByteArray CSelectable::saveDispToByteArray() const
 {
+    QVector<QByteArray> own;
+    own.reserve(m_drawables.size());
+    int size = 8;
+    for (IDrawable* drawable : m_drawables) {
+        own.append(drawable->saveDispToByteArray());
+        size += 4 + own.last().size();
+    }
     QByteArray bytes;
+    bytes.reserve(size);
     CStoredStream stream(&bytes, QIODevice::WriteOnly);
     stream << qint64(m_drawables.size());
-    for (IDrawable* drawable : m_drawables) {
-        stream << drawable->saveDispToByteArray();
+    for (const QByteArray& drawable : qAsConst(own)) {
+        stream << drawable;
     }
     return bytes;
 }

@@ -1733,7 +1733,7 @@ void ISimulation::startAction()
     ++m_nStartActionCount;
 }
 
-void ISimulation::endAction(bool discard)
+void ISimulation::endAction(bool discard, bool changed)
 {
     if (m_nStartActionCount == 0) {
         return;
@@ -1742,7 +1742,7 @@ void ISimulation::endAction(bool discard)
     if (m_nStartActionCount > 0 || m_keptSnapshot.isEmpty()) {
         return;
     }
-    if (discard || sameBytes(m_keptSnapshot, saveStateByteArray())) {
+    if (discard || (!changed && sameBytes(m_keptSnapshot, saveStateByteArray()))) {
         m_keptSnapshot.clear();
         return;
     }

@@ -375,9 +375,12 @@ public:
     CAnnotationColormap* getViewGlobalLegend(qint64 viewId, bool create);
 
     // Editing brackets: the outermost pair keeps a snapshot and pushes it on
-    // the undo list when the state changed; discard drops it.
+    // the undo list when the state changed; discard drops it. changed tells
+    // the outermost end that the caller saw the state change (a saved flag
+    // of a drawable turned), so that the state is not saved a second time
+    // to find it out.
     void startAction();
-    void endAction(bool discard);
+    void endAction(bool discard, bool changed = false);
     void undoAction();
     void redoAction();
     const QVector<QByteArray>& getUndoList() const;

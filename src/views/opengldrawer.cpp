@@ -260,6 +260,21 @@ void COpenGLDrawer::Redraw(bool immediate)
         update();
 }
 
+void COpenGLDrawer::RedrawAfterEvents()
+{
+    ++m_nRedrawRequests;
+    m_nRepaintKind = 2;
+    // A timer of its own, not a posted paint: the window handles the input
+    // and the timers already waiting before it paints.
+    if (!m_pAfterEventsTimer) {
+        m_pAfterEventsTimer = new QTimer(this);
+        m_pAfterEventsTimer->setSingleShot(true);
+        m_pAfterEventsTimer->setInterval(0);
+        connect(m_pAfterEventsTimer, &QTimer::timeout, this, [this] { update(); });
+    }
+    m_pAfterEventsTimer->start();
+}
+
 QString COpenGLDrawer::getSystemInfo()
 {
     makeCurrent();
@@ -1157,7 +1172,7 @@ void COpenGLDrawer::drawScene(bool moving)
     for (IDrawable* drawable : viewDrawables())
         if (drawable->isDataRefresh() || (drawable->getVisible() && drawable->isPrepareArrays()))
             dirty.append(drawable);
-    m_setUnprepared = prepareDrawableArrays(dirty);
+    m_setUnprepared = prepareWithinBudget(dirty);
     // The prepared boxes, seen from where the camera is now, decide the depth range.
     fitDepthRange();
     if (moving && m_nDemotionMode == 2) {
@@ -1284,6 +1299,30 @@ void COpenGLDrawer::renderShader(Shader_e kind, bool drawMeasureLine, bool)
         glDisable(0x0852);
     }
     program->release();
+}
+
+QSet<IDrawable*> COpenGLDrawer::prepareWithinBudget(const QVector<IDrawable*>& dirty)
+{
+    if (!m_bListBudget)
+        return prepareDrawableArrays(dirty);
+    // In runs of some hundreds, as long as the frame's budget lasts (the
+    // first run always); what is left is left out of this frame, as the
+    // drawables whose lists wait, and prepared by the next.
+    constexpr int kRun = 256;
+    QSet<IDrawable*> unprepared;
+    QElapsedTimer clock;
+    clock.start();
+    for (int first = 0; first < dirty.size(); first += kRun) {
+        if (first > 0 && m_nListBuildNs + clock.nsecsElapsed() > m_nListBuildBudgetMs * 1000000) {
+            for (int i = first; i < dirty.size(); ++i)
+                unprepared.insert(dirty.at(i));
+            m_bListsLeft = true;
+            break;
+        }
+        unprepared.unite(prepareDrawableArrays(dirty.mid(first, kRun)));
+    }
+    m_nListBuildNs += clock.nsecsElapsed();
+    return unprepared;
 }
 
 void COpenGLDrawer::drawWithinBudget(IDrawable* drawable, bool overlay)

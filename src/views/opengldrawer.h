@@ -72,6 +72,9 @@ public:
     static constexpr qint64 kFitWholeBox = 3;
     void setCamera(const SCamera& camera, qint64 fitMode);
     void Redraw(bool immediate) override;
+    // Redraws once the event loop has handled what waits now (a command that
+    // returned just before would otherwise be followed at once by its paint).
+    void RedrawAfterEvents();
     QString getSystemInfo();
 
     // The strip limit for a GL vendor text: 24 for "Intel " drivers.
@@ -191,8 +194,9 @@ public:
     // Paints run so far (each paintGL).
     qint64 m_nPaintCount = 0;
     // A paint the event loop asked for (not one asked to happen at once, nor
-    // an image or a grab) compiles display lists for about this long; the
-    // drawables left wait for the next frame, which is asked for at once.
+    // an image or a grab) prepares drawables' arrays and compiles their
+    // display lists for about this long; the drawables left wait for the
+    // next frame, which is asked for at once.
     qint64 m_nListBuildBudgetMs = 50;
     // The last paint left display lists to build.
     bool hasListsLeft() const { return m_bListsLeft; }
@@ -413,11 +417,16 @@ private:
     // Inside QOpenGLWidget's handling of a resize or show, where it paints
     // its framebuffer at once.
     bool m_bSettingUp = false;
+    QTimer* m_pAfterEventsTimer = nullptr;
     bool m_bEventPaint = false;
     bool m_bPaintAtOnce = false;
     bool m_bListBudget = false;
     bool m_bListsLeft = false;
     qint64 m_nListBuildNs = 0;
+    // Prepares the drawables' arrays, within this frame's budget for lists
+    // where it has one; the result holds those left out of this frame
+    // (whose preparation threw, or that wait for the next frame).
+    QSet<IDrawable*> prepareWithinBudget(const QVector<IDrawable*>& dirty);
     // Draws the drawable, unless its lists are to be built and this frame's
     // budget for that is spent.
     void drawWithinBudget(IDrawable* drawable, bool overlay);

@@ -435,6 +435,10 @@ private slots:
         QCOMPARE(unbuilt(), 0);
         const QImage blocksShown = drawer->grabFramebuffer();
         QVERIFY(blocksShown != walls);
+        // Shown again, nothing turns: no second undo step.
+        const int steps = simulation->getUndoList().size();
+        show->trigger();
+        QCOMPARE(simulation->getUndoList().size(), steps);
 
         QAction* undo = visibleMenuAction(m_window.get(), {"Edit", "Undo"});
         QVERIFY(undo && undo->isEnabled());

@@ -1,4 +1,4 @@
-// CActionBracket is one undo bracket (startAction / endAction(false)) on a
+// CActionBracket is one undo bracket (startAction / endAction) on a
 // simulation that may be absent.
 #pragma once
 
@@ -19,11 +19,15 @@ public:
     {
         ISimulation* simulation = m_nSimulationId == -1 ? nullptr : SimulationManager()->getSimulation(m_nSimulationId);
         if (simulation)
-            simulation->endAction(false);
+            simulation->endAction(false, m_bChanged);
     }
+    // The caller saw the state change: the bracket's end does not save the
+    // state again to compare.
+    void noteChanged() { m_bChanged = true; }
     CActionBracket(const CActionBracket&) = delete;
     CActionBracket& operator=(const CActionBracket&) = delete;
 
 private:
     qint64 m_nSimulationId;
+    bool m_bChanged = false;
 };
