@@ -17,6 +17,8 @@
 #include "io/memorymanager.h"
 #include "model/grid.h"
 #include "model/gridmanager.h"
+#include "model/solution.h"
+#include "model/solutionmanager.h"
 #include "selectables/selectable.h"
 #include "selectables/selectablemanager.h"
 #include "simulation/computingscope.h"
@@ -42,6 +44,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSet>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QSpinBox>
@@ -227,6 +230,28 @@ void CMainWindow::setSelectableVariableId(VariableType_e type, qint64 variableId
         // The variable's values computed while the window paints.
         const CComputingScope computing(simulationId, CComputingScope::label(variableId));
         range = variable->getRange(viewId, simulationId, -1);
+    } else if (variable) {
+        // The arrows read a vector over whole blocks: a formula's gradient
+        // fields are computed here, while the window paints, with the busy
+        // window's Cancel, and stay held for the paint, which would
+        // otherwise compute them itself and hold the window.
+        const CComputingScope computing(simulationId, CComputingScope::label(variableId));
+        QSet<qint64> items;
+        for (ISelectable* selectable : getSelectedSelectable(viewId, simulationId))
+            if (selectable->getItemId() != -1)
+                items.insert(selectable->getItemId());
+        const double timeCode = SimulationManager()->getSimulationTimeCode(viewId, simulationId, false);
+        for (qint64 item : qAsConst(items)) {
+            if (CComputationTask::CScope::stopped())
+                break;
+            if (ISolution* solution =
+                    SolutionManager()->getSolution(variableId, simulationId, item, timeCode, IVector3D(1, 1, 1),
+                                                   IVector3D(32000, 32000, 32000)))
+                solution->Dispose();
+        }
+        // Cancelled in the busy window: the arrows keep the variable they had.
+        if (CComputationTask::CScope::stopped())
+            return;
     }
     // Taken after the event loops ran (the dialog's, the computation's),
     // which may have changed the selection.

@@ -5,18 +5,28 @@
 // shows the busy window; pressing its Cancel stops the evaluation and gives
 // the window back at once, the surface left as it was (not cut later from
 // the paint, value by value), and the next pick shows its variable's range.
+// A vector formula with gradients picked from the toolbar for a block's
+// arrows has its gradient field computed by the command, as a computation,
+// before the paint that draws the arrows (which then computes nothing).
 #include "app/application.h"
 #include "dialogs/lineedit.h"
 #include "dialogs/taskprogressdialog.h"
 #include "dialogs/variabledialog.h"
 #include "docks/isosurfacedatadock.h"
+#include "io/computationtask.h"
+#include "io/taskmanager.h"
+#include "io/taskrun.h"
+#include "views/oglviewer.h"
+#include "views/opengldrawer.h"
 #include "modules/plot3d/plot3dsimulation.h"
 #include "modules/plot3d/support/importfixtures.h"
 #include "modules/plot3d/support/plot3dfiles.h"
 #include "selectables/isosurfaceselectable.h"
+#include "simulation/item.h"
 #include "selectables/selectablemanager.h"
 #include "support/windowfixture.h"
 #include "variables/expressionvariable.h"
+#include "variables/gradientfieldcache.h"
 #include "variables/variable.h"
 #include "variables/variablemanager.h"
 
@@ -26,8 +36,10 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolBar>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 using namespace plot3dimport;
@@ -49,6 +61,29 @@ QString slowFormula(const QString& value, int terms = 200)
     return sum.join(QLatin1Char('+'));
 }
 
+// Calls the function with each event the object receives.
+class CEventWatch : public QObject
+{
+public:
+    CEventWatch(QObject* watched, std::function<void(QEvent*)> seen) : m_watched(watched), m_seen(std::move(seen))
+    {
+        watched->installEventFilter(this);
+    }
+    ~CEventWatch() override { m_watched->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_watched)
+            m_seen(event);
+        return false;
+    }
+
+private:
+    QObject* m_watched;
+    std::function<void(QEvent*)> m_seen;
+};
+
 } // namespace
 
 class TestComputationCancel : public QObject
@@ -60,6 +95,8 @@ private slots:
     void cleanupTestCase();
     void cancelStopsTheFormulaAndGivesTheWindowBack_data();
     void cancelStopsTheFormulaAndGivesTheWindowBack();
+    void vectorFormulaComputedBeforeItsPaint_data();
+    void vectorFormulaComputedBeforeItsPaint();
 
 private:
     qint64 variable(const QString& name) const
@@ -193,6 +230,112 @@ void TestComputationCancel::cancelStopsTheFormulaAndGivesTheWindowBack()
     QCOMPARE(iso->getISOVariable(), re);
     QCOMPARE(dock->m_pValueMinE->text(), QStringLiteral("1"));
     QCOMPARE(dock->m_pValueMaxE->text(), QStringLiteral("382"));
+    VariableManager()->removeVariable(id);
+}
+
+void TestComputationCancel::vectorFormulaComputedBeforeItsPaint_data()
+{
+    QTest::addColumn<bool>("cancel");
+    QTest::newRow("computed") << false;
+    // Stopped as the busy window's Cancel stops it (its task aborted).
+    QTest::newRow("cancelled") << true;
+}
+
+void TestComputationCancel::vectorFormulaComputedBeforeItsPaint()
+{
+    QFETCH(bool, cancel);
+    auto* curl = new CExpressionVariable(m_pCase->getId(), true);
+    curl->setName(QStringLiteral("Curl"));
+    curl->m_CandidateIdList = {variable(QStringLiteral("Velocity"))};
+    QVERIFY(curl->setFormula(QStringLiteral("curl(<Velocity>)"), false, false));
+    QVERIFY(curl->getIsValid());
+    QCOMPARE(curl->getType(), 1);
+    GradientFieldCache().clear();
+    QCOMPARE(GradientFieldCache().getEntryCount(), 0);
+
+    // The block drawn as arrows, selected.
+    const qint64 blockId = m_pCase->getItemIdList(0).value(0);
+    ISelectable* block = m_pCase->getItem(blockId, -1)->getMainSelectable(m_nViewId);
+    QVERIFY(block);
+    block->setVisible(true, false);
+    block->setDisplayType(DISPLAY_VECTORS, false);
+    SelectableManager()->selectOnly(m_nViewId, m_pCase->getId(), block);
+    COpenGLDrawer* drawer = m_pWindow->getOglViewerList().value(0)->m_pOglDrawer;
+    // The ISO dock of the tests before out of the way: the view has room to paint.
+    if (auto* dock = m_pWindow->findChild<CISOSurfaceDataDock*>())
+        dock->hide();
+    QTRY_VERIFY(drawer->width() > 0 && drawer->height() > 0);
+    drawer->repaint();
+
+    // What the first paint with the variable on the arrows finds; whether
+    // a computation ran (the window handling its events meanwhile).
+    const qint64 id = curl->getId();
+    bool painted = false, fieldHeld = false, computed = false;
+    int entriesAtPaint = -1;
+    CEventWatch watch(drawer, [&](QEvent* event) {
+        if (event->type() != QEvent::Paint || painted || block->getVectorVariable() != id)
+            return;
+        painted = true;
+        entriesAtPaint = GradientFieldCache().getEntryCount();
+        fieldHeld = GradientFieldCache().getMemoryUsage() > 0;
+    });
+    // Tasks made from here on have greater ids.
+    auto* probe = new CComputationTask(nullptr, {});
+    const qint64 firstTask = probe->getTaskId() + 1;
+    TaskManager()->RemoveTask(probe);
+    bool aborted = false;
+    QTimer poll;
+    poll.setInterval(5);
+    connect(&poll, &QTimer::timeout, this, [&] {
+        computed = computed || CTaskRun::isAnyRunning();
+        if (cancel && CTaskRun::isAnyRunning() && !aborted)
+            for (qint64 task = firstTask; task < firstTask + 100; ++task)
+                if (qobject_cast<CComputationTask*>(TaskManager()->Task(task))) {
+                    TaskManager()->AbortTask(task);
+                    aborted = true;
+                }
+        if (auto* dialog = qobject_cast<CVariableDialog*>(QApplication::activeModalWidget())) {
+            dialog->m_nVariableId = id;
+            dialog->accept();
+        }
+    });
+    poll.start();
+    auto* toolbar = m_pWindow->findChild<QToolBar*>(QStringLiteral("AnalyzeToolbar"));
+    QVERIFY(toolbar);
+    QList<QAction*> browse;
+    for (QAction* action : toolbar->actions())
+        if (action->text() == QLatin1String("Browse"))
+            browse << action;
+    QCOMPARE(browse.size(), 2);
+    QTest::mouseClick(toolbar->widgetForAction(browse.at(1)), Qt::LeftButton);
+    if (cancel) {
+        poll.stop();
+        QVERIFY(aborted);
+        // The arrows keep the variable they had; nothing computes later.
+        QCOMPARE(block->getVectorVariable(), -1LL);
+        drawer->repaint();
+        QVERIFY(!painted);
+        QVERIFY(m_gui.m_messages.isEmpty());
+        block->setDisplayType(DisplayType_e(2), false);
+        VariableManager()->removeVariable(id);
+        return;
+    }
+    QTRY_VERIFY2(painted, qPrintable(QStringLiteral("vector %1, computed %2, messages %3, selected %4")
+                                         .arg(block->getVectorVariable())
+                                         .arg(computed)
+                                         .arg(m_gui.m_messages.join(QLatin1Char('|')))
+                                         .arg(m_pWindow->getSelectedSelectable(-1, -1).size())));
+    poll.stop();
+    QCOMPARE(block->getVectorVariable(), id);
+    QVERIFY(computed);
+    QVERIFY(fieldHeld);
+    // The paint computed no field of its own.
+    drawer->repaint();
+    QCOMPARE(GradientFieldCache().getEntryCount(), entriesAtPaint);
+    QVERIFY(m_gui.m_messages.isEmpty());
+
+    block->setVectorVariable(-1, false);
+    block->setDisplayType(DisplayType_e(2), false);
     VariableManager()->removeVariable(id);
 }
 
