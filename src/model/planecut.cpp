@@ -360,6 +360,79 @@ void orderCells(const double* const* xyz, const double* normal, const SCellPlace
     orderCellsPlain<N>(xyz, normal, places);
 }
 
+// The plane values and sides (see CBlockCut::sideOf) of four points of a
+// row from at: the values as the cut works them out, lane by lane; their
+// sides are added to all.
+inline __attribute__((always_inline)) void planeValuesOfFour(const double* x, const double* y, const double* z,
+                                                             qint64 at, const double* plane, double* values,
+                                                             quint8* sides, SLaneMask& all)
+{
+    SLanes px, py, pz;
+    std::memcpy(&px, x + at, sizeof(px));
+    std::memcpy(&py, y + at, sizeof(py));
+    std::memcpy(&pz, z + at, sizeof(pz));
+    const SLanes f = (plane[0] * px + plane[1] * py) + plane[2] * pz + plane[3];
+    std::memcpy(values + at, &f, sizeof(f));
+    const SLaneMask side = ((f <= 0.0) & 1) | ((f >= 0.0) & 2);
+    for (int l = 0; l < 4; ++l)
+        sides[at + l] = quint8(side[l]);
+    all |= side;
+}
+
+// The plane values and sides of the count points of a row (coordinates x,
+// y, z); returns their sides together.
+inline __attribute__((always_inline)) quint8 planeValuesOfRowIn(const double* x, const double* y, const double* z,
+                                                                qint64 count, const double* plane, double* values,
+                                                                quint8* sides)
+{
+    if (count < 4) {
+        quint8 all = 0;
+        for (qint64 i = 0; i < count; ++i) {
+            const double f = (plane[0] * x[i] + plane[1] * y[i]) + plane[2] * z[i] + plane[3];
+            values[i] = f;
+            sides[i] = quint8((f <= 0.0 ? 1 : 0) | (f >= 0.0 ? 2 : 0));
+            all |= sides[i];
+        }
+        return all;
+    }
+    SLaneMask all = {0, 0, 0, 0};
+    qint64 i = 0;
+    for (; i + 4 <= count; i += 4)
+        planeValuesOfFour(x, y, z, i, plane, values, sides, all);
+    // The last points with some before them again (the same values).
+    if (i < count)
+        planeValuesOfFour(x, y, z, count - 4, plane, values, sides, all);
+    return quint8(all[0] | all[1] | all[2] | all[3]);
+}
+
+#ifdef ORVEL_PLANE_CUT_AVX2
+__attribute__((target("avx2"))) quint8 planeValuesOfRowAvx2(const double* x, const double* y, const double* z,
+                                                            qint64 count, const double* plane, double* values,
+                                                            quint8* sides)
+{
+    return planeValuesOfRowIn(x, y, z, count, plane, values, sides);
+}
+#endif
+
+quint8 planeValuesOfRowPlain(const double* x, const double* y, const double* z, qint64 count, const double* plane,
+                             double* values, quint8* sides)
+{
+    return planeValuesOfRowIn(x, y, z, count, plane, values, sides);
+}
+
+using PlaneValuesOfRow = quint8 (*)(const double*, const double*, const double*, qint64, const double*, double*,
+                                    quint8*);
+
+// The plane values of a row the way this processor works them out fastest.
+PlaneValuesOfRow planeValuesOfRow()
+{
+#ifdef ORVEL_PLANE_CUT_AVX2
+    if (__builtin_cpu_supports("avx2"))
+        return planeValuesOfRowAvx2;
+#endif
+    return planeValuesOfRowPlain;
+}
+
 // Grows a cut output to size elements; a large new buffer is advised for
 // huge pages before it is first written (fresh pages are what a cut pays
 // most for).
@@ -443,10 +516,15 @@ struct SBrickPoints
     std::vector<double> values;
     // Per point, whether its value is at most 0 (1) and at least 0 (2).
     std::vector<quint8> sides;
+    // Per point, the sides of the cell whose first corner it is: those of
+    // its corners together (for the points that are a cell's first corner),
+    // after as much room for a step of working them out.
+    std::vector<quint8> cellSides;
 
     qint64 bytes() const
     {
-        return qint64(points.capacity() * sizeof(DVector3D) + values.capacity() * sizeof(double) + sides.capacity());
+        return qint64(points.capacity() * sizeof(DVector3D) + values.capacity() * sizeof(double) + sides.capacity()
+                      + cellSides.capacity());
     }
 };
 
@@ -459,6 +537,8 @@ struct SCellOrder
     struct SCell
     {
         quint16 di, dj, dk;
+        // The place of the cell's first corner among the brick's points.
+        quint32 at;
     };
     IVector3D extent{0, 0, 0};
     std::vector<SCell> cells;
@@ -477,7 +557,8 @@ struct SCellOrder
             for (qint64 i = lower.x; i <= last[0]; ++i)
                 for (qint64 j = lower.y; j <= last[1]; ++j)
                     for (qint64 k = lower.z; k <= last[2]; ++k)
-                        cells.push_back(SCell{quint16(i), quint16(j), quint16(k)});
+                        cells.push_back(SCell{quint16(i), quint16(j), quint16(k),
+                                              quint32(i + (extent.x + 1) * (j + (extent.y + 1) * k))});
             return;
         }
         IVector3D firstUpper;
@@ -1108,11 +1189,15 @@ constexpr SEdge kEdges[12] = {
     {0, 1, 0, 1, 0, 0}, {2, 3, 0, 1, 0, 1}, {4, 5, 0, 1, 1, 0}, {6, 7, 0, 1, 1, 1},
 };
 // The edges cut in a cell whose corners lie off the plane, by which of
-// them lie above it (bit c for corner c): those whose ends differ.
+// them lie above it (bit c for corner c): those whose ends differ, with
+// their ends. Past the cut edges, up to a multiple of four, the first one
+// again (so that they can be taken four at a time).
 struct SEdgeCase
 {
     quint8 count;
     quint8 edges[12];
+    quint8 a[12];
+    quint8 b[12];
 };
 struct SEdgeCases
 {
@@ -1125,6 +1210,12 @@ struct SEdgeCases
             for (int e = 0; e < 12; ++e)
                 if (((above >> kEdges[e].a) & 1u) != ((above >> kEdges[e].b) & 1u))
                     cut.edges[cut.count++] = quint8(e);
+            for (int e = cut.count; e < 12; ++e)
+                cut.edges[e] = cut.edges[0];
+            for (int e = 0; e < 12; ++e) {
+                cut.a[e] = quint8(kEdges[cut.edges[e]].a);
+                cut.b[e] = quint8(kEdges[cut.edges[e]].b);
+            }
         }
     }
 };
@@ -1760,7 +1851,7 @@ private:
     }
 
     // Cuts the brick being cut cell by cell in the recursion's order.
-    void cutInOrder(const SCellOrder& order, const SBrickPoints& brick)
+    void cutInOrder(const SCellOrder& order, SBrickPoints& brick)
     {
         qint64 step[3];
         for (int a = 0; a < 3; ++a)
@@ -1781,15 +1872,31 @@ private:
             m_cornerSteps[c][1] = ((c >> 1) & 1) * step[1];
             m_cornerSteps[c][2] = (c & 1) * step[2];
         }
-        const quint8* sides = m_boxSideData;
-        for (const SCellOrder::SCell& cell : order.cells) {
-            const qint64 at = qint64(cell.di) + row * qint64(cell.dj) + layer * qint64(cell.dk);
-            const quint8* s = sides + at;
-            if ((s[corners[0]] | s[corners[1]] | s[corners[2]] | s[corners[3]] | s[corners[4]] | s[corners[5]]
-                 | s[corners[6]] | s[corners[7]])
-                == 3)
-                cutCell(brick.lower.x + cell.di, brick.lower.y + cell.dj, brick.lower.z + cell.dk, step, at, corners);
-        }
+        // The sides of every cell together, a step along I, J and K at a
+        // time over all the brick's points (at the points that are no
+        // cell's first corner they mean nothing).
+        const size_t count = brick.sides.size();
+        brick.cellSides.resize(2 * count);
+        quint8* const across = brick.cellSides.data();
+        quint8* const together = across + count;
+        withNext(brick.sides.data(), together, count, size_t(step[0]));
+        withNext(together, across, count, size_t(row * step[1]));
+        withNext(across, together, count, size_t(layer * step[2]));
+        for (const SCellOrder::SCell& cell : order.cells)
+            if (together[cell.at] == 3)
+                cutCell(brick.lower.x + cell.di, brick.lower.y + cell.dj, brick.lower.z + cell.dk, step, cell.at,
+                        corners);
+    }
+
+    // to[p] = from[p] | from[p + stride] for the count bytes (from[p] where
+    // that lies past the end).
+    static void withNext(const quint8* __restrict from, quint8* __restrict to, size_t count, size_t stride)
+    {
+        const size_t paired = stride < count ? count - stride : 0;
+        for (size_t p = 0; p < paired; ++p)
+            to[p] = quint8(from[p] | from[p + stride]);
+        for (size_t p = paired; p < count; ++p)
+            to[p] = from[p];
     }
 
     // The rows of a brick's points are far apart in the arrays: the cut
@@ -1843,30 +1950,17 @@ private:
     // sides of all of them together.
     quint8 readBrickValues(const double* const* arrays, SBrickPoints& brick) const
     {
+        static const PlaneValuesOfRow ofRow = planeValuesOfRow();
         quint8 all = 0;
         double* values = brick.values.data();
         quint8* sides = brick.sides.data();
         const qint64 count = brick.size.x;
-        // The plane and the arrays held here: the sides are bytes, which
-        // the compiler must assume may overwrite them.
-        const double a = m_plane[0], b = m_plane[1], c = m_plane[2], d = m_plane[3];
-        const double* const xs = arrays[0];
-        const double* const ys = arrays[1];
-        const double* const zs = arrays[2];
         for (qint64 k = brick.lower.z; k < brick.lower.z + brick.size.z; ++k)
             for (qint64 j = brick.lower.y; j < brick.lower.y + brick.size.y; ++j) {
                 const qint64 row = linearIndex(brick.lower.x, j, k);
-                const double* x = xs + row;
-                const double* y = ys + row;
-                const double* z = zs + row;
-                for (qint64 i = 0; i < count; ++i) {
-                    // As value() computes it.
-                    const double f = (a * x[i] + b * y[i]) + c * z[i] + d;
-                    *values++ = f;
-                    const quint8 side = sideOf(f);
-                    *sides++ = side;
-                    all |= side;
-                }
+                all |= ofRow(arrays[0] + row, arrays[1] + row, arrays[2] + row, count, m_plane, values, sides);
+                values += count;
+                sides += count;
             }
         return all;
     }
@@ -2261,11 +2355,14 @@ private:
             return false;
         const SEdgeCase& cut = kEdgeCases.cases[above];
         const int count = cut.count;
-        // The factors first, their divisions one after another.
-        double t[12];
-        for (int e = 0; e < count; ++e) {
-            const SEdge& edge = kEdges[cut.edges[e]];
-            t[e] = m_block.CGrid::getFactorForLinearInterpolationIntersectZeroValue(f[edge.a], f[edge.b]);
+        // The factors first, four at a time in vector lanes, as the block's
+        // getFactorForLinearInterpolationIntersectZeroValue works them out
+        // (lanes past the cut edges repeat the first one).
+        SLanes t[3];
+        for (int e = 0; e < count; e += 4) {
+            const SLanes a = {f[cut.a[e]], f[cut.a[e + 1]], f[cut.a[e + 2]], f[cut.a[e + 3]]};
+            const SLanes b = {f[cut.b[e]], f[cut.b[e + 1]], f[cut.b[e + 2]], f[cut.b[e + 3]]};
+            t[e / 4] = a / (b - a) + 1.0;
         }
         const unsigned entering =
             kEnteringEdges.masks[(i == m_wholeLower[0] ? 1 : 0) | (j == m_wholeLower[1] ? 2 : 0)
@@ -2280,7 +2377,7 @@ private:
             const SEdge& edge = kEdges[number];
             const qint64 a = n + m_gridCorners[edge.a];
             const qint64 b = n + m_gridCorners[edge.b];
-            const double ta = t[e];
+            const double ta = t[e / 4][e % 4];
             const double tb = 1.0 - ta;
             written.points[3 * e] = xs[a] * ta + xs[b] * tb;
             written.points[3 * e + 1] = ys[a] * ta + ys[b] * tb;
