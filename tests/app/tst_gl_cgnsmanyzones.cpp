@@ -8,8 +8,10 @@
 // one open of the file and none by the library's open of the whole tree in
 // this process; the check of the large file is not refused for the time it
 // takes, though the preference allows less. Cancelling the busy window of a
-// check opens nothing and says nothing. The first picture of the 500 zones
-// and the busy window are compared with reference images.
+// check opens nothing and says nothing; cancelling that of a file's close,
+// which waits for the library while another reader holds it, gives the
+// window back at once, and the file opens again whole. The first picture of
+// the 500 zones and the busy window are compared with reference images.
 #include <QFile>
 
 #include "app/itempanel.h"
@@ -45,6 +47,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QDockWidget>
+#include <QElapsedTimer>
 #include <QProgressDialog>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -54,8 +57,14 @@
 #include <pthread.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace tst_gl_cgnsmanyzones {
 
@@ -329,6 +338,102 @@ private slots:
                                 .arg(mappedBefore.bytes >> 20)));
         // What was asked of the one thread gets done once a processor is free.
         CHeapPolicy::waitForPreparedPages();
+    }
+
+    // The close of a file's batch waits for the CGNS library while another
+    // reader holds it (the load of another file): its busy window shows, and
+    // its Cancel gives the window back at once, the close ending on the pool
+    // once the reader is done; the file then opens again in the window with
+    // every block whole.
+    void cancelledCloseEndsOnThePool()
+    {
+        const QString closing = m_dir.filePath(QStringLiteral("closing"));
+        const QString other = m_dir.filePath(QStringLiteral("other"));
+        QVERIFY(writeCase(closing, 60) && writeCase(other, 1));
+        forgetFiles();
+        // The batch, and a read through it as the open's loads make.
+        auto batch = std::make_unique<CCgnsNodeFile::CBatch>(closing + QStringLiteral("/case.cgns"));
+        {
+            CCgnsNodeFile zones;
+            std::vector<double> x(125);
+            QVERIFY(zones.open(closing + QStringLiteral("/case.cgns")));
+            QVERIFY2(zones.readDoubles("/Base/Zone60/GridCoordinates/CoordinateX", {5, 5, 5}, x.data()),
+                     qPrintable(zones.error()));
+        }
+        // The other reader: the library is its own until it is told, or
+        // three seconds have passed.
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool holding = false;
+        bool done = false;
+        std::thread reader([&] {
+            CCgnsNodeFile file;
+            const bool opened = file.open(other + QStringLiteral("/case.cgns"));
+            std::unique_lock<std::mutex> lock(mutex);
+            holding = opened;
+            done = !opened;
+            changed.notify_all();
+            changed.wait_for(lock, std::chrono::seconds(3), [&] { return done; });
+        });
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            changed.wait(lock, [&] { return holding || done; });
+        }
+        QVERIFY(holding);
+
+        QString busyLabel;
+        QElapsedTimer sincePressed;
+        QTimer poll;
+        poll.setInterval(10);
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto* busy = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+            if (!busy || !busy->isVisible() || sincePressed.isValid())
+                return;
+            for (QAbstractButton* button : busy->findChildren<QAbstractButton*>())
+                if (button->text() == QLatin1String("Cancel")) {
+                    busyLabel = busy->labelText();
+                    sincePressed.start();
+                    QTest::mouseClick(button, Qt::LeftButton);
+                }
+        });
+        poll.start();
+        CCgnsNodeFile::CBatch::endOnPool(std::move(batch), QStringLiteral("Closing case.cgns..."),
+                                         QStringLiteral("Cancel"));
+        const qint64 afterPress = sincePressed.isValid() ? sincePressed.elapsed() : -1;
+        poll.stop();
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            done = true;
+            changed.notify_all();
+        }
+        reader.join();
+        QCOMPARE(busyLabel, QStringLiteral("Closing case.cgns..."));
+        QVERIFY2(afterPress >= 0 && afterPress < 1000, qPrintable(QString::number(afterPress)));
+
+        // Opened again in the window (through the same file's handle while
+        // its close may still be ending): every block read, and whole.
+        const qint64 view = m_window->getActiveViewId();
+        const SSeen seen = analyze(closing, false);
+        QVERIFY2(seen.boxes.isEmpty(), qPrintable(seen.boxes.join(QLatin1Char('\n'))));
+        auto* simulation = dynamic_cast<CCgnsStructSimulation*>(m_window->getActiveSimulation(view));
+        QVERIFY(simulation);
+        int blocks = 0;
+        int wrong = 0;
+        for (CItem* item : simulation->getItemList(0)) {
+            if (item->getParameterInt(QStringLiteral("Grid.FileIndex"), -1) < 0)
+                continue;
+            ++blocks;
+            IGrid* grid = GridManager()->getGrid(simulation->getId(), item->getItemId(), -1, -1);
+            const DVector3D first = grid ? grid->getP(qint64(0)) : DVector3D();
+            const DVector3D span = grid ? grid->getP(qint64(124)) - first : DVector3D();
+            if (!grid || first.z != 0.0 || std::abs(span.x - 0.8) > 1e-12 || std::abs(span.y - 0.8) > 1e-12
+                || std::abs(span.z - 0.8) > 1e-12)
+                ++wrong;
+            GridManager()->disposeGrid(grid);
+        }
+        QCOMPARE(blocks, 60);
+        QCOMPARE(wrong, 0);
+        SimulationManager()->discardSimulation(simulation->getId(), view);
     }
 
     void manyZones_data()
