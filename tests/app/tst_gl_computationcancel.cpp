@@ -24,6 +24,7 @@
 #include "selectables/isosurfaceselectable.h"
 #include "simulation/item.h"
 #include "selectables/selectablemanager.h"
+#include "support/imagecompare.h"
 #include "support/windowfixture.h"
 #include "variables/expressionvariable.h"
 #include "variables/gradientfieldcache.h"
@@ -49,7 +50,11 @@ namespace {
 const IVector3D kDims(128, 128, 128);
 
 DVector3D cubeNode(int, qint64 i, qint64 j, qint64 k) { return DVector3D(double(i), double(j), double(k)); }
-std::array<double, 5> cubeFlow(const DVector3D& p) { return {1.0, 0.0, 0.0, 0.0, 1.0 + p.x + p.y + p.z}; }
+// Turning about I: the curl is (0.2, 0, 0) everywhere.
+std::array<double, 5> cubeFlow(const DVector3D& p)
+{
+    return {1.0, 0.0, -0.1 * p.z, 0.1 * p.y, 1.0 + p.x + p.y + p.z};
+}
 
 // Some hundreds of operations a point of the value given: seconds for the
 // block's values.
@@ -329,6 +334,21 @@ void TestComputationCancel::vectorFormulaComputedBeforeItsPaint()
     QCOMPARE(block->getVectorVariable(), id);
     QVERIFY(computed);
     QVERIFY(fieldHeld);
+    // The block's arrows (at its outline, as a block drawn as vectors
+    // draws them), along I.
+    block->setVectorBodyScale(40.0, false);
+    // The ISO surfaces of the tests before hidden.
+    for (ISelectable* iso : SelectableManager()->getSelectableList(m_nViewId, m_pCase->getId(), 4, false))
+        iso->setVisible(false, false);
+    drawer->setFixedSize(400, 400);
+    QTRY_COMPARE(drawer->size(), QSize(400, 400));
+    m_pWindow->zoomViewToFit(m_nViewId);
+    drawer->repaint();
+    const SImageCompare picture =
+        compareWithReference(drawer->grabFramebuffer(), QStringLiteral("app"), QStringLiteral("curl_arrows"), 8, 400);
+    drawer->setMinimumSize(0, 0);
+    drawer->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    QVERIFY2(picture.matches, qPrintable(picture.message));
     // The paint computed no field of its own.
     drawer->repaint();
     QCOMPARE(GradientFieldCache().getEntryCount(), entriesAtPaint);
