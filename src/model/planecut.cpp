@@ -1024,12 +1024,15 @@ private:
 };
 
 // Polygons of a finished cut for a cut by bricks to write over: polygon p
-// of the outputs may take recycled polygon p - first.
+// of the outputs may take recycled polygon p - first. When the outputs'
+// list is the recycled list itself (inPlace), polygon p is written over
+// where it stands.
 struct SRecycled
 {
     QVector<qint64>* polygons;
     qint64 count;
     qint64 first;
+    bool inPlace;
 };
 
 // The share of one box of a parallel cut: the thread that met its cells,
@@ -1416,14 +1419,19 @@ public:
         const qint64 polygonsBefore = m_polygons.size();
         const qint64 trianglesBefore = m_triangles.size();
         try {
+            // Polygons a finished cut left are written over where they fit:
+            // into an empty list, in the recycled list itself.
+            QVector<QVector<qint64>> recycled = CPolygonRecycler::instance().take();
+            const qint64 recycledCount = recycled.size();
+            const bool inPlace = polygonsBefore == 0 && recycledCount > 0 && recycled.isDetached();
+            if (inPlace)
+                m_polygons.swap(recycled);
             CTailPages tails;
             SOutputRoom room = makeRoom(expected, trianglesBefore, polygonsBefore, tails);
             IVector3D* triangleData = m_triangles.data();
             QVector<qint64>* polygonData = m_polygons.data();
-            // Polygons a finished cut left are written over where they fit.
-            QVector<QVector<qint64>> recycled = CPolygonRecycler::instance().take();
-            const SRecycled reuse{recycled.isEmpty() ? nullptr : recycled.data(), qint64(recycled.size()),
-                                  polygonsBefore};
+            const SRecycled reuse{inPlace ? polygonData : recycled.isEmpty() ? nullptr : recycled.data(),
+                                  recycledCount, polygonsBefore, inPlace};
             const size_t run =
                 std::max<size_t>(kLeastShare, reached.size() / (size_t(workerCount) * kRunsPerThread));
             const size_t runCount = (reached.size() + run - 1) / run;
@@ -1442,8 +1450,7 @@ private:
     // outputs' room (see cutBricks).
     qint64 cutRuns(const std::vector<qint32>& reached, int workerCount, qint64 expected, size_t run,
                    std::vector<SRunShare>& runs, SOutputRoom& room, qint64 trianglesBefore, qint64 polygonsBefore,
-                   IVector3D* triangleData, QVector<qint64>* polygonData, const SRecycled& reuse,
-                   CTailPages& tails)
+                   IVector3D* triangleData, QVector<qint64>* polygonData, SRecycled reuse, CTailPages& tails)
     {
         const size_t runCount = runs.size();
 
@@ -1548,6 +1555,8 @@ private:
             tails.stop();
             triangleData = m_triangles.data();
             polygonData = m_polygons.data();
+            if (reuse.inPlace)
+                reuse.polygons = polygonData;
         }
         if (anyKept) {
             CWorkerThreads::run(workerCount, [&](int worker) {
@@ -2009,7 +2018,8 @@ private:
                     qint64* numbers = polygon.data();
                     for (qint64 m = 0; m < size; ++m)
                         numbers[m] = *entry++ + shift;
-                    target[n] = std::move(polygon);
+                    if (!recycled.inPlace)
+                        target[n] = std::move(polygon);
                     continue;
                 }
             }

@@ -28,6 +28,7 @@
 #include <cmath>
 #include <memory>
 #include <type_traits>
+#include <vector>
 
 namespace {
 
@@ -567,13 +568,18 @@ void TestPlaneCut::cutIntoKeptOutputsOfAnyRoom()
     kept.triangles.reserve(room);
     SCut cut = runCut(&stored, plane, IVector3D(1, 1, 1), dims, CUT_CELLS, {}, nullptr, kept);
     QVERIFY_SAME_CUT(cut, serial);
-    // The next planes of a sweep, into the outputs left.
-    for (double d : {-1.02, -0.6, -1.3}) {
+    // The next planes of a sweep, into the outputs left (their polygons
+    // written over), one of them beside the block: a polygon of the cut
+    // before that the caller still holds keeps what it held.
+    for (double d : {-1.02, -0.6, 5.0, -1.3, -1.1}) {
         const double next[4] = {0.3, 0.5, 0.81, d};
+        const QVector<qint64> held = cut.polygons.value(7);
+        const std::vector<qint64> heldNumbers(held.begin(), held.end());
         cut.triangles.resize(0);
         CPlaneCut::recyclePolygons(cut.polygons);
         cut = runCut(&stored, next, IVector3D(1, 1, 1), dims, CUT_CELLS, {}, nullptr, std::move(cut));
         QVERIFY_SAME_CUT(cut, runCut(&pointwise, next, IVector3D(1, 1, 1), dims));
+        QCOMPARE(std::vector<qint64>(held.begin(), held.end()), heldNumbers);
     }
 }
 
