@@ -714,13 +714,14 @@ void SftpChannelPrivate::handleExtendedReply()
         const quint64 fits = reply.maxPacketLength - WriteHeader;
         write = write ? std::min(write, fits) : fits;
     }
-    // Writes stop at 64 KiB even where the server takes more: so long, each
-    // fills the server's pipe to its SFTP subsystem once and lands on whole
-    // pages of the file. Longer ones (255 KiB, say) cost OpenSSH's
-    // sftp-server a tenth more time per GiB, and the upload as much.
-    const quint64 UploadChunkSize = 64 * 1024;
+    // Writes as long as the server takes them, as sftp sends them (255 KiB
+    // to OpenSSH's server): shorter ones cost a request, a status reply and
+    // the server's seek, write and reply each per 64 KiB, four times as
+    // many (uploads on loopback, two shared cores: 1.86 s with 255 KiB
+    // against 2.04 with 64 KiB, 2.85 CPU-s of client and server together
+    // against 3.04).
     if (write > 0)
-        m_writeChunkSize = quint32(std::min({write, SftpMaxPacketLength - WriteHeader, UploadChunkSize}));
+        m_writeChunkSize = quint32(std::min(write, SftpMaxPacketLength - WriteHeader));
     if (reply.maxReadLength > 0) {
         m_readChunkSize = quint32(
             std::min<quint64>(reply.maxReadLength, SftpMaxPacketLength - SftpDataReplyHeader));

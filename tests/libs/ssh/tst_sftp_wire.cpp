@@ -528,14 +528,13 @@ void SftpWireTest::serverLimits_data()
     QTest::addColumn<quint64>("writeLimit");
     QTest::addColumn<quint32>("write");
     QTest::newRow("limits stated") << true << quint64(4096) << quint64(2048) << quint32(2048);
-    QTest::newRow("OpenSSH's limits: writes of 64 KiB") << true << quint64(261120) << quint64(261120)
-                                                        << quint32(65536);
+    QTest::newRow("OpenSSH's limits") << true << quint64(261120) << quint64(261120) << quint32(261120);
     QTest::newRow("limits refused") << false << quint64(0) << quint64(0) << quint32(32768);
 }
 
 // A server that offers limits@openssh.com is asked for its limits before
 // the channel reports itself initialized: reads then take the length it
-// states, writes too up to 64 KiB, and a directory download keeps at most
+// states, writes too, and a directory download keeps at most
 // half its handles open. Refused, the usual lengths stay.
 void SftpWireTest::serverLimits()
 {
