@@ -319,19 +319,17 @@ QByteArray CDrawable::annotationColormapBytes() const
     // new legend's bytes differ by the drawable id alone while the default
     // font stays: they are made once and the id written into a copy, as a
     // display snapshot asks this of every drawable.
+    // The font is compared as a font, not as its stored bytes: storing it
+    // for every drawable was a fifth of a snapshot.
     struct SNewLegend
     {
-        QByteArray font;
+        QFont font;
         QByteArray bytes;
         int idAt = -1;
     };
     thread_local SNewLegend made;
-    QByteArray font;
-    {
-        CStoredStream out(&font, QIODevice::WriteOnly);
-        out << QFont();
-    }
-    if (made.idAt < 0 || font != made.font) {
+    const QFont font;
+    if (made.idAt < 0 || font != made.font || font.resolve() != made.font.resolve()) {
         constexpr qint64 probe = 0x0102030405060708;
         CAnnotationColormap legend;
         legend.DrawableId(probe);
