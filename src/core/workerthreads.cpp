@@ -22,8 +22,23 @@ namespace {
 // have, look for what they wait on before they sleep on it: the runs of one
 // computation follow each other within microseconds (a frame's preparation
 // runs a dozen of them), and a sleeping thread takes tens of microseconds to
-// wake. The look yields the CPU to any other thread that wants it.
+// wake. The look keeps its core, easing off with the processor's pause
+// hint between looks: on a machine busy with other programs a yield hands
+// the core to one of them for the rest of its time slice (milliseconds), so
+// a thread that yielded while a share was on its way started it that much
+// later (a repeated 192^3 plane cut on two cores shared with two busy
+// processes took 16 ms yielding, 12 ms spinning so).
 constexpr std::chrono::microseconds kSpin(200);
+
+inline void pauseBriefly()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    for (int n = 0; n < 32; ++n)
+        __builtin_ia32_pause();
+#else
+    std::this_thread::yield();
+#endif
+}
 
 template <typename Ready>
 bool spinUntil(Ready ready)
@@ -32,7 +47,7 @@ bool spinUntil(Ready ready)
     do {
         if (ready())
             return true;
-        sched_yield();
+        pauseBriefly();
     } while (std::chrono::steady_clock::now() < until);
     return ready();
 }
