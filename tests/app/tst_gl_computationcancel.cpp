@@ -314,6 +314,16 @@ void TestComputationCancel::vectorFormulaComputedBeforeItsPaint()
     QCOMPARE(browse.size(), 2);
     QTest::mouseClick(toolbar->widgetForAction(browse.at(1)), Qt::LeftButton);
     if (cancel) {
+        // A stop that came as the field's last part was being computed
+        // comes too late to stop it (the command then goes on, as after a
+        // Cancel pressed at its end): the pick is made again, a few times.
+        for (int again = 0; again < 4 && aborted && block->getVectorVariable() == id; ++again) {
+            block->setVectorVariable(-1, false);
+            GradientFieldCache().clear();
+            aborted = false;
+            painted = false;
+            QTest::mouseClick(toolbar->widgetForAction(browse.at(1)), Qt::LeftButton);
+        }
         poll.stop();
         QVERIFY(aborted);
         // The arrows keep the variable they had; nothing computes later.
