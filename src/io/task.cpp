@@ -92,6 +92,9 @@ CTask::~CTask()
         m_future.waitForFinished();
     if (m_pProgressDialog)
         m_pProgressDialog->finish();
+    // A task deleted by its owner leaves the registry with it, so that the
+    // registry neither hands it out nor deletes it a second time at exit.
+    TaskManager()->TakeTask(this);
     --g_liveTasks;
 }
 

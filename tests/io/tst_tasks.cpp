@@ -523,6 +523,13 @@ private slots:
         TaskManager()->RemoveTask(reinterpret_cast<CTask*>(&notATask));  // compared, never used
         TaskManager()->RemoveTask(second);
         QVERIFY(recorder.ends().isEmpty());
+
+        // A task its owner deletes leaves the registry: no dangling entry to
+        // hand out, none to delete again when the program ends.
+        auto* owned = new CLoadDataTask(&recorder, {});
+        const long long ownedId = owned->getTaskId();
+        delete owned;
+        QCOMPARE(TaskManager()->Task(ownedId), static_cast<CTask*>(nullptr));
     }
 };
 
