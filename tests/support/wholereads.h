@@ -45,11 +45,17 @@ private:
     {
         while (!m_stop) {
             QFile file(m_path);
-            if (!file.open(QIODevice::ReadOnly)) {
+            if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
                 ++m_missing;
                 continue;
             }
-            const QByteArray bytes = file.readAll();
+            // Read to the end as a solver reads its file: a read bounded by
+            // the size seen at the open would take the first bytes of a
+            // newer version cut to an older one's length.
+            QByteArray bytes;
+            char chunk[4096];
+            for (qint64 got; (got = file.read(chunk, sizeof chunk)) > 0;)
+                bytes.append(chunk, int(got));
             ++m_reads;
             if (!m_check(bytes)) {
                 std::lock_guard<std::mutex> lock(m_lock);
