@@ -395,6 +395,24 @@ CPlot3DSimulation* openPlot3DBlock(qint64 view, const QString& gridPath, const Q
     return simulation;
 }
 
+// The named variables of the case's block read now, and held (one use) to
+// the end of the step, as the open has read them; empty when one is missing.
+QVector<ISolution*> readAndHold(qint64 id, qint64 zone, int n, std::initializer_list<const char*> names)
+{
+    QVector<ISolution*> held;
+    for (const char* name : names) {
+        const long long variable = VariableManager()->searchVariable(id, QString::fromLatin1(name), POSITION_NODES);
+        ISolution* solution = variable < 0 ? nullptr
+                                           : SolutionManager()->getSolution(variable, id, zone, -1.0,
+                                                                            IVector3D(1, 1, 1), IVector3D(n, n, n));
+        if (!solution)
+            return {};
+        solution->getScalar(0LL);
+        held << solution;
+    }
+    return held;
+}
+
 // The vorticity and the Q-criterion of a Plot3D case, asked for as the
 // window asks for a variable's values: the document opened from the grid and
 // Q file as File > Open reads them, its velocity the formulas U[Q], V[Q],
@@ -421,15 +439,9 @@ int gradient(const char* gridFile, const char* qFile, int n)
     grid->getP(qint64(0));
     // The Q file's density and momenta read now, and held (one use) to the
     // end of the step.
-    QVector<ISolution*> held;
-    for (const char* name : {"R", "RU", "RV", "RW"}) {
-        const long long variable = VariableManager()->searchVariable(id, QString::fromLatin1(name), POSITION_NODES);
-        ISolution* solution = SolutionManager()->getSolution(variable, id, zone, -1.0, first, dim);
-        if (!solution)
-            return 1;
-        solution->getScalar(0LL);
-        held << solution;
-    }
+    const QVector<ISolution*> held = readAndHold(id, zone, n, {"R", "RU", "RV", "RW"});
+    if (held.isEmpty())
+        return 1;
     const long long vorticityId = VariableManager()->searchVariable(id, QStringLiteral("Vorticity"), POSITION_NODES);
     const long long qId = VariableManager()->searchVariable(id, QStringLiteral("Q-criterion[Q]"), POSITION_NODES);
     if (vorticityId < 0 || qId < 0)
@@ -493,15 +505,9 @@ int formula(const char* gridFile, const char* qFile, int n)
     if (!grid)
         return 1;
     grid->getP(qint64(0));
-    QVector<ISolution*> held;
-    for (const char* name : {"R", "RU", "RV", "RW"}) {
-        const long long variable = VariableManager()->searchVariable(id, QString::fromLatin1(name), POSITION_NODES);
-        ISolution* solution = SolutionManager()->getSolution(variable, id, zone, -1.0, first, dim);
-        if (!solution)
-            return 1;
-        solution->getScalar(0LL);
-        held << solution;
-    }
+    const QVector<ISolution*> held = readAndHold(id, zone, n, {"R", "RU", "RV", "RW"});
+    if (held.isEmpty())
+        return 1;
     const long long velocityId = VariableManager()->searchVariable(id, QStringLiteral("Velocity"), POSITION_NODES);
     const long long qId = VariableManager()->searchVariable(id, QStringLiteral("Q-criterion[Q]"), POSITION_NODES);
     if (velocityId < 0 || qId < 0)
@@ -723,18 +729,9 @@ int stream(int n, int seedCount, int repeats)
         return 1;
     const qint64 id = simulation->getId();
     const qint64 zone = block->getItemId();
-    // Read now, and held (one use) to the end of the step.
-    QVector<ISolution*> held;
-    for (const char* name : {"R", "RU", "RV", "RW", "RE"}) {
-        const long long variable = VariableManager()->searchVariable(id, QString::fromLatin1(name), POSITION_NODES);
-        ISolution* solution = variable < 0 ? nullptr
-                                           : SolutionManager()->getSolution(variable, id, zone, -1.0,
-                                                                            IVector3D(1, 1, 1), IVector3D(n, n, n));
-        if (!solution)
-            return 1;
-        solution->getScalar(0LL);
-        held << solution;
-    }
+    const QVector<ISolution*> held = readAndHold(id, zone, n, {"R", "RU", "RV", "RW", "RE"});
+    if (held.isEmpty())
+        return 1;
     IGrid* grid = GridManager()->getGrid(id, zone, -1, -1.0);
     if (!grid)
         return 1;
