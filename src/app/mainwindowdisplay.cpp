@@ -230,6 +230,9 @@ void CMainWindow::setSelectableVariableId(VariableType_e type, qint64 variableId
         // The variable's values computed while the window paints.
         const CComputingScope computing(simulationId, CComputingScope::label(variableId));
         range = variable->getRange(viewId, simulationId, -1);
+        // Cancelled in the busy window: every block keeps what it had.
+        if (CComputationTask::CScope::stopped())
+            return;
     } else if (variable) {
         // The arrows read a vector over whole blocks: a formula's gradient
         // fields are computed here, while the window paints, with the busy
@@ -237,11 +240,18 @@ void CMainWindow::setSelectableVariableId(VariableType_e type, qint64 variableId
         // otherwise compute them itself and hold the window.
         const CComputingScope computing(simulationId, CComputingScope::label(variableId));
         QSet<qint64> items;
-        for (ISelectable* selectable : getSelectedSelectable(viewId, simulationId))
-            if (selectable->getItemId() != -1)
-                items.insert(selectable->getItemId());
+        QVector<qint64> blocks;
+        for (ISelectable* selectable : getSelectedSelectable(viewId, simulationId)) {
+            const qint64 item = selectable->getItemId();
+            if (item != -1 && !items.contains(item)) {
+                items.insert(item);
+                blocks.append(item);
+            }
+        }
         const double timeCode = SimulationManager()->getSimulationTimeCode(viewId, simulationId, false);
-        for (qint64 item : qAsConst(items)) {
+        for (int step = 0; step < blocks.size(); ++step) {
+            const qint64 item = blocks.at(step);
+            CComputationTask::CScope::setSteps(step, blocks.size());
             if (CComputationTask::CScope::stopped())
                 break;
             if (ISolution* solution =

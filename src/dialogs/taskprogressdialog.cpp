@@ -78,9 +78,26 @@ void CTaskProgressDialog::exec()
     QApplication::restoreOverrideCursor();
 }
 
+void CTaskProgressDialog::show()
+{
+    if (!m_pDialog || m_bCursorSet)
+        return;
+    // Closed by finish alone: a span's steps may reach their end before
+    // its last task has.
+    m_pDialog->setAutoReset(false);
+    m_pDialog->setAutoClose(false);
+    QApplication::setOverrideCursor(QCursor(Qt::ArrowCursor));
+    m_bCursorSet = true;
+    m_pDialog->show();
+}
+
 void CTaskProgressDialog::finish()
 {
     m_abort = nullptr;
+    if (m_bCursorSet) {
+        QApplication::restoreOverrideCursor();
+        m_bCursorSet = false;
+    }
     if (m_pDialog) {
         m_pDialog->cancel();
         m_pDialog->close();

@@ -29,9 +29,12 @@ public:
     int value() const override;
     void setValue(int value) override;
     void exec() override;
+    void show() override;
     void finish() override;
 
 private:
     QPointer<QProgressDialog> m_pDialog;
     std::function<void()> m_abort;
+    // show() set the arrow cursor over the command's wait cursor.
+    bool m_bCursorSet = false;
 };

@@ -2,6 +2,7 @@
 // local event loop, and the scopes that let it.
 #include "io/computationtask.h"
 
+#include "io/busyspan.h"
 #include "io/taskrun.h"
 
 #include <QCoreApplication>
@@ -17,11 +18,13 @@ namespace
 {
 
 // The application thread's innermost scope; touched on that thread only.
+// Scopes opened inside another share its busy window (the label theirs
+// while open) and its stop.
 struct SScopeState
 {
     QString label;
-    bool stopped = false;
     SScopeState* outer = nullptr;
+    std::shared_ptr<CBusySpan> span;
 };
 
 SScopeState* g_scope = nullptr;
@@ -40,7 +43,14 @@ CComputationTask::CScope::CScope(const QString& label)
 {
     if (!onApplicationThread())
         return;
-    g_scope = new SScopeState{label, false, g_scope};
+    auto* scope = new SScopeState{label, g_scope, nullptr};
+    if (scope->outer) {
+        scope->span = scope->outer->span;
+        scope->span->setLabel(label);
+    } else {
+        scope->span = std::make_shared<CBusySpan>(label, QStringLiteral("Cancel"));
+    }
+    g_scope = scope;
 }
 
 CComputationTask::CScope::~CScope()
@@ -49,12 +59,20 @@ CComputationTask::CScope::~CScope()
         return;
     SScopeState* inner = g_scope;
     g_scope = inner->outer;
-    delete inner;
+    if (g_scope)
+        g_scope->span->setLabel(g_scope->label);
+    delete inner;  // the outermost closes the busy window
 }
 
 bool CComputationTask::CScope::stopped()
 {
-    return onApplicationThread() && g_scope && g_scope->stopped;
+    return onApplicationThread() && g_scope && g_scope->span->isStopped();
+}
+
+void CComputationTask::CScope::setSteps(long long done, long long total)
+{
+    if (onApplicationThread() && g_scope)
+        g_scope->span->setSteps(done, total);
 }
 
 CComputationTask::CComputationTask(CTaskCreator* creator, Computation computation)
@@ -80,7 +98,7 @@ bool CComputationTask::run(const Computation& computation)
         const std::atomic<bool> never{false};
         return computation(never);
     }
-    if (g_scope->stopped)
+    if (g_scope->span->isStopped())
         return false;
     // The computation reads and writes what its caller holds: the caller
     // returns only once it has ended, even when the wait ends before (the
@@ -110,8 +128,10 @@ bool CComputationTask::run(const Computation& computation)
     g_waiting = true;
     TaskStatus_e status = TASK_PENDING;
     {
+        // The scope's busy window, one for all its computations.
         CTaskRun wait;
         wait.setUserInputWaits(true);
+        wait.setSpan(scope->span.get());
         status = wait.run(new CComputationTask(&wait, counted), scope->label, QStringLiteral("Cancel"));
     }
     // A computation that has not seen the stop yet (or the quit) ends on
@@ -126,6 +146,6 @@ bool CComputationTask::run(const Computation& computation)
     }
     g_waiting = false;
     if (status == TASK_ABORTED && g_scope == scope)
-        scope->stopped = true;
+        scope->span->stop();
     return status == TASK_SUCCESS;
 }

@@ -1,8 +1,9 @@
 // CComputationTask runs one long computation of the data layer (a derived
 // variable's values, say) on a pool thread while the application's thread
 // waits for it without freezing the window (CTaskRun): the window keeps
-// painting, and after a moment the busy window shows what is computed and
-// a button that stops it. A computation runs so only where a window command
+// painting, and once the scope's computations have taken a moment in all
+// its one busy window (CBusySpan) shows what is computed, the scope's steps
+// done and a button that stops it. A computation runs so only where a window command
 // has opened a scope for it (CScope) on the application's thread, and not
 // while another such wait is on; anywhere else (a paint, another thread, a
 // batch run) it runs in place.
@@ -37,8 +38,14 @@ public:
         CScope(const CScope&) = delete;
         CScope& operator=(const CScope&) = delete;
 
-        // Whether the user stopped a computation of the innermost scope.
+        // Whether the user stopped a computation of the innermost scope (or
+        // of one it lies in: they share one busy window).
         static bool stopped();
+        // Steps of the scope's whole work done (blocks of a variable
+        // computed, say), shown by its busy window: all the scope's
+        // computations share that window, which shows once they have taken
+        // a moment in all, and its Cancel stops the scope.
+        static void setSteps(long long done, long long total);
     };
 
     CComputationTask(CTaskCreator* creator, Computation computation);

@@ -27,6 +27,10 @@ public:
     virtual void setValue(int value) = 0;
     // Shows the window modally; returns when it has closed.
     virtual void exec() = 0;
+    // Shows the window modally and returns at once: the caller's event loop
+    // handles its events (its button among them) until finish. Reaching the
+    // maximum does not close it.
+    virtual void show() = 0;
     // Closes the window without calling abort any more, and deletes it once
     // none of its own calls (exec, setValue) is running.
     virtual void finish() = 0;

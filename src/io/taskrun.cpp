@@ -2,6 +2,7 @@
 // task's busy window once it takes a while.
 #include "io/taskrun.h"
 
+#include "io/busyspan.h"
 #include "io/task.h"
 #include "io/taskmanager.h"
 #include "io/taskprogress.h"
@@ -51,12 +52,16 @@ TaskStatus_e CTaskRun::run(CTask* task, const QString& label, const QString& can
         return m_eStatus;
     QEventLoop loop;
     m_pLoop = &loop;
-    QTimer later;
-    later.setSingleShot(true);
-    connect(&later, &QTimer::timeout, this, &CTaskRun::showProgress);
-    later.start(kShowAfterMs);
-    if (!m_bEnded)
-        loop.exec(m_bUserInputWaits ? QEventLoop::ExcludeUserInputEvents : QEventLoop::AllEvents);
+    if (m_pSpan) {
+        waitInSpan(loop);
+    } else {
+        QTimer later;
+        later.setSingleShot(true);
+        connect(&later, &QTimer::timeout, this, &CTaskRun::showProgress);
+        later.start(kShowAfterMs);
+        if (!m_bEnded)
+            loop.exec(m_bUserInputWaits ? QEventLoop::ExcludeUserInputEvents : QEventLoop::AllEvents);
+    }
     m_pLoop = nullptr;
     if (!m_bEnded) {
         // The program is ending (its quit leaves every event loop), or the
@@ -78,6 +83,39 @@ void CTaskRun::abort()
 {
     if (m_nTaskId != -1 && !m_bEnded)
         TaskManager()->AbortTask(m_nTaskId);
+}
+
+void CTaskRun::waitInSpan(QEventLoop& loop)
+{
+    CBusySpan& span = *m_pSpan;
+    span.beginWait(this);
+    // The span's window shows once the span has waited long enough in all;
+    // from then on the loop handles the user's input too, which the modal
+    // window keeps from the rest of the program, so that its button works.
+    bool again = false;
+    QTimer later;
+    later.setSingleShot(true);
+    connect(&later, &QTimer::timeout, this, [&span, &again, &loop] {
+        span.show();
+        again = true;
+        loop.exit(0);
+    });
+    QTimer steps;
+    connect(&steps, &QTimer::timeout, this, [&span] { span.refresh(); });
+    steps.start(100);
+    if (span.isShowPending())
+        later.start(span.msBeforeShow());
+    span.refresh();
+    while (!m_bEnded) {
+        again = false;
+        loop.exec(m_bUserInputWaits && !span.isShown() ? QEventLoop::ExcludeUserInputEvents
+                                                        : QEventLoop::AllEvents);
+        // Anything but the window's showing (the task's end, the program's
+        // quit) ends the wait.
+        if (!again)
+            break;
+    }
+    span.endWait();
 }
 
 void CTaskRun::showProgress()

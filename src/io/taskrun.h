@@ -12,6 +12,7 @@
 
 #include <atomic>
 
+class CBusySpan;
 class CTask;
 class ITaskProgress;
 class QEventLoop;
@@ -48,10 +49,16 @@ public:
     // task to end on its own. Off by default: the run waits for the end.
     void setLeavesOnAbort(bool leaves) { m_bLeavesOnAbort = leaves; }
 
+    // The run shows the span's busy window, shared with the span's other
+    // runs, in place of one of its own (null: its own, the default).
+    void setSpan(CBusySpan* span) { m_pSpan = span; }
+
     void TaskFinished(qint64 nTaskId, TaskStatus_e eStatus) override;
 
 private:
     void showProgress();
+    // The wait of a run in a span, in the loop given.
+    void waitInSpan(QEventLoop& loop);
 
     long long m_nTaskId = -1;
     bool m_bEnded = false;
@@ -62,6 +69,7 @@ private:
     QString m_cancelText;
     bool m_bUserInputWaits = false;
     bool m_bLeavesOnAbort = false;
+    CBusySpan* m_pSpan = nullptr;
     static int s_nRunning;
     std::atomic<long long> m_nDone{0};
     std::atomic<long long> m_nTotal{0};

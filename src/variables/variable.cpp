@@ -223,8 +223,10 @@ QPointF IVariable::getRange(long long viewId, long long simulationId, long long 
     if (cached != m_rangeCache.constEnd() && cached->y() >= cached->x())
         return *cached;
     const QPointF range = readRange(simulationId, itemId, timeCode);
-    // An empty pair is stored too, so that the next call reads again.
-    m_rangeCache.insert(key, range);
+    // An empty pair is stored too, so that the next call reads again; a
+    // range whose read the user stopped (some blocks left out) is not.
+    if (!CComputationTask::CScope::stopped())
+        m_rangeCache.insert(key, range);
     return range;
 }
 
@@ -246,7 +248,13 @@ QPointF IVariable::readRange(long long simulationId, long long itemId, double ti
     const IVector3D first(1, 1, 1), last(32000, 32000, 32000);
     const QVector<long long> items =
         itemId != -1 ? QVector<long long>{itemId} : host->getItemIdList(m_simulationId);
-    for (long long item : items) {
+    // The blocks are the steps of a window command's busy window; once the
+    // user stopped one, the rest are not read.
+    for (int step = 0; step < items.size(); ++step) {
+        const long long item = items.at(step);
+        CComputationTask::CScope::setSteps(step, items.size());
+        if (CComputationTask::CScope::stopped())
+            break;
         int gridType = 0;
         IVector3D dimension(0, 0, 0);
         if (!host->getItemGrid(m_simulationId, item, gridType, dimension) || gridType == 0)

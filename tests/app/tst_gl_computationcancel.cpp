@@ -34,6 +34,7 @@
 #include <QAbstractButton>
 #include <QElapsedTimer>
 #include <QProgressDialog>
+#include <QSet>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -48,6 +49,26 @@ using namespace plot3dimport;
 namespace {
 
 const IVector3D kDims(128, 128, 128);
+// Many small blocks side by side along I: each one's values of the slow
+// formula take a fraction of the busy window's moment, all of them a second
+// or so.
+const int kBlockCount = 64;
+const IVector3D kBlockDims(16, 16, 16);
+// The sanitizers slow each of the formula's operations some fiftyfold.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+const int kBlockTerms = 8;
+#else
+const int kBlockTerms = 400;
+#endif
+#else
+const int kBlockTerms = 400;
+#endif
+
+DVector3D rowNode(int block, qint64 i, qint64 j, qint64 k)
+{
+    return DVector3D(double(i + block * (kBlockDims.x - 1)), double(j), double(k));
+}
 
 DVector3D cubeNode(int, qint64 i, qint64 j, qint64 k) { return DVector3D(double(i), double(j), double(k)); }
 // Turning about I: the curl is (0.2, 0, 0) everywhere.
@@ -64,6 +85,39 @@ QString slowFormula(const QString& value, int terms = 200)
     for (int n = 1; n <= terms; ++n)
         sum << QStringLiteral("sin(%3*%1)*cos(%3/%1)+sqrt(%3+%1)*exp(-%3/%2)").arg(n).arg(n * 1000).arg(value);
     return sum.join(QLatin1Char('+'));
+}
+
+// Picks the variable in the variable dialog when it is the modal window.
+bool pickInDialog(qint64 id)
+{
+    auto* dialog = qobject_cast<CVariableDialog*>(QApplication::activeModalWidget());
+    if (!dialog)
+        return false;
+    dialog->m_nVariableId = id;
+    dialog->accept();
+    return true;
+}
+
+// Presses the busy window's Cancel; false when it has none.
+bool pressCancel(QProgressDialog* busy)
+{
+    for (QAbstractButton* button : busy->findChildren<QAbstractButton*>())
+        if (button->text() == QLatin1String("Cancel")) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            return true;
+        }
+    return false;
+}
+
+// The Analyze toolbar's Browse buttons: the colours' variable, the arrows'.
+QList<QAction*> browseActions(CMainWindow* window)
+{
+    QList<QAction*> browse;
+    if (auto* toolbar = window->findChild<QToolBar*>(QStringLiteral("AnalyzeToolbar")))
+        for (QAction* action : toolbar->actions())
+            if (action->text() == QLatin1String("Browse"))
+                browse << action;
+    return browse;
 }
 
 // Calls the function with each event the object receives.
@@ -102,21 +156,27 @@ private slots:
     void cancelStopsTheFormulaAndGivesTheWindowBack();
     void vectorFormulaComputedBeforeItsPaint_data();
     void vectorFormulaComputedBeforeItsPaint();
+    void pickOverManyBlocksIsOneComputation_data();
+    void pickOverManyBlocksIsOneComputation();
 
 private:
-    qint64 variable(const QString& name) const
+    qint64 variable(const QString& name, const CPlot3DSimulation* simulation = nullptr) const
     {
-        for (long long id : VariableManager()->getVariableIdList(m_pCase->getId(), false))
+        for (long long id : VariableManager()->getVariableIdList((simulation ? simulation : m_pCase)->getId(), false))
             if (const IVariable* v = VariableManager()->getVariable(id); v && v->getName() == name)
                 return id;
         return -1;
     }
+
+    // The case of many small blocks, made on first use.
+    CPlot3DSimulation* blocksCase();
 
     QTemporaryDir m_config;
     QTemporaryDir m_dir;
     CRecordingDocumentGui m_gui;
     std::unique_ptr<CMainWindow> m_pWindow;
     CPlot3DSimulation* m_pCase = nullptr;
+    CPlot3DSimulation* m_pBlocks = nullptr;
     qint64 m_nViewId = -1;
 };
 
@@ -189,21 +249,15 @@ void TestComputationCancel::cancelStopsTheFormulaAndGivesTheWindowBack()
     QTimer poll;
     poll.setInterval(10);
     connect(&poll, &QTimer::timeout, this, [&] {
-        if (auto* dialog = qobject_cast<CVariableDialog*>(QApplication::activeModalWidget())) {
-            dialog->m_nVariableId = id;
-            dialog->accept();
+        if (pickInDialog(id))
             return;
-        }
         auto* busy = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
         if (!busy || !busy->isVisible() || sincePressed.isValid())
             return;
-        for (QAbstractButton* button : busy->findChildren<QAbstractButton*>())
-            if (button->text() == QLatin1String("Cancel")) {
-                busyLabel = busy->labelText();
-                sincePressed.start();
-                QTest::mouseClick(button, Qt::LeftButton);
-                return;
-            }
+        busyLabel = busy->labelText();
+        sincePressed.start();
+        if (!pressCancel(busy))
+            sincePressed.invalidate();
     });
     poll.start();
     QTest::mouseClick(dock->m_pVariableB, Qt::LeftButton);
@@ -299,18 +353,12 @@ void TestComputationCancel::vectorFormulaComputedBeforeItsPaint()
                     TaskManager()->AbortTask(task);
                     aborted = true;
                 }
-        if (auto* dialog = qobject_cast<CVariableDialog*>(QApplication::activeModalWidget())) {
-            dialog->m_nVariableId = id;
-            dialog->accept();
-        }
+        pickInDialog(id);
     });
     poll.start();
     auto* toolbar = m_pWindow->findChild<QToolBar*>(QStringLiteral("AnalyzeToolbar"));
     QVERIFY(toolbar);
-    QList<QAction*> browse;
-    for (QAction* action : toolbar->actions())
-        if (action->text() == QLatin1String("Browse"))
-            browse << action;
+    const QList<QAction*> browse = browseActions(m_pWindow.get());
     QCOMPARE(browse.size(), 2);
     QTest::mouseClick(toolbar->widgetForAction(browse.at(1)), Qt::LeftButton);
     if (cancel) {
@@ -367,6 +415,146 @@ void TestComputationCancel::vectorFormulaComputedBeforeItsPaint()
     block->setVectorVariable(-1, false);
     block->setDisplayType(DisplayType_e(2), false);
     VariableManager()->removeVariable(id);
+}
+
+CPlot3DSimulation* TestComputationCancel::blocksCase()
+{
+    if (m_pBlocks)
+        return m_pBlocks;
+    const QString grid = m_dir.filePath(QStringLiteral("row.x"));
+    const QString q = m_dir.filePath(QStringLiteral("row.q"));
+    const QVector<IVector3D> dims(kBlockCount, kBlockDims);
+    if (!plot3dfiles::writeGrid(grid, dims, rowNode) || !plot3dfiles::writeQ(q, dims, rowNode, cubeFlow))
+        return nullptr;
+    auto* blocks = new CPlot3DSimulation;
+    SimulationManager()->addSimulation(blocks, m_nViewId);
+    if (!blocks->updateComputationalData(gridPack(grid), probed(q), {}, false, false))
+        return nullptr;
+    m_pBlocks = blocks;
+    return blocks;
+}
+
+void TestComputationCancel::pickOverManyBlocksIsOneComputation_data()
+{
+    QTest::addColumn<bool>("arrows");
+    QTest::addColumn<bool>("cancel");
+    QTest::newRow("colour, cancelled") << false << true;
+    QTest::newRow("colour, computed") << false << false;
+    QTest::newRow("arrows, cancelled") << true << true;
+    QTest::newRow("arrows, computed") << true << false;
+}
+
+// A variable picked from the toolbar for many selected blocks, each quick to
+// compute, all of them seconds: one busy window over the whole pick, shown
+// after its moment, its progress over the blocks; its Cancel gives the
+// window back at once and leaves every block as it was, else every block
+// takes the variable.
+void TestComputationCancel::pickOverManyBlocksIsOneComputation()
+{
+    QFETCH(bool, arrows);
+    QFETCH(bool, cancel);
+    CPlot3DSimulation* blocks = blocksCase();
+    QVERIFY(blocks);
+    const qint64 simulationId = blocks->getId();
+    SimulationManager()->setActiveSimulationId(m_nViewId, simulationId);
+    m_pWindow->SlotActiveSimulationChanged();
+    const qint64 re = variable(QStringLiteral("RE"), blocks);
+    const qint64 velocity = variable(QStringLiteral("Velocity"), blocks);
+    QVERIFY(re != -1 && velocity != -1);
+    // The colours of a slow formula; the arrows of its gradient, whose
+    // field needs the formula's values.
+    auto* slow = new CExpressionVariable(simulationId, true);
+    slow->setName(QStringLiteral("Slow"));
+    slow->m_CandidateIdList = {re};
+    QVERIFY(slow->setFormula(slowFormula(QStringLiteral("<RE>"), kBlockTerms), false, false));
+    QVERIFY(slow->getIsValid());
+    CExpressionVariable* gradient = nullptr;
+    if (arrows) {
+        gradient = new CExpressionVariable(simulationId, true);
+        gradient->setName(QStringLiteral("SlowGradient"));
+        gradient->m_CandidateIdList = {slow->getId()};
+        QVERIFY(gradient->setFormula(QStringLiteral("grad(<Slow>)"), false, false));
+        QVERIFY(gradient->getIsValid());
+        QCOMPARE(gradient->getType(), 1);
+    }
+    const qint64 picked = arrows ? gradient->getId() : slow->getId();
+    GradientFieldCache().clear();
+
+    // Every block selected, coloured by RE and with Velocity's arrows;
+    // hidden, so that what the command computes is timed, not the paint
+    // that reads the faces' values after it.
+    QVector<ISelectable*> all;
+    for (qint64 item : blocks->getItemIdList(0)) {
+        ISelectable* block = blocks->getItem(item, -1)->getMainSelectable(m_nViewId);
+        QVERIFY(block);
+        block->setVisible(false, false);
+        block->setScalarVariable(re, false);
+        block->setVectorVariable(velocity, false);
+        all << block;
+    }
+    QCOMPARE(all.size(), kBlockCount);
+    SelectableManager()->selectOnly(m_nViewId, simulationId, all);
+
+    QElapsedTimer sincePressed;
+    QSet<QProgressDialog*> windows;
+    QString busyLabel;
+    int busyMaximum = -1;
+    QVector<int> steps;
+    QTimer poll;
+    poll.setInterval(10);
+    connect(&poll, &QTimer::timeout, this, [&] {
+        if (pickInDialog(picked))
+            return;
+        auto* busy = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+        if (!busy || !busy->isVisible() || sincePressed.isValid())
+            return;
+        windows.insert(busy);
+        busyLabel = busy->labelText();
+        busyMaximum = busy->maximum();
+        if (steps.isEmpty() || steps.last() != busy->value())
+            steps << busy->value();
+        if (!cancel || steps.size() < 3)
+            return;
+        sincePressed.start();
+        if (!pressCancel(busy))
+            sincePressed.invalidate();
+    });
+    poll.start();
+    const QList<QAction*> browse = browseActions(m_pWindow.get());
+    QCOMPARE(browse.size(), 2);
+    auto* toolbar = m_pWindow->findChild<QToolBar*>(QStringLiteral("AnalyzeToolbar"));
+    QVERIFY(toolbar);
+    QTest::mouseClick(toolbar->widgetForAction(browse.at(arrows ? 1 : 0)), Qt::LeftButton);
+    const qint64 afterPress = sincePressed.isValid() ? sincePressed.elapsed() : -1;
+    poll.stop();
+
+    // One busy window, its progress over the blocks moving.
+    QCOMPARE(windows.size(), 1);
+    QCOMPARE(busyLabel, arrows ? QStringLiteral("Computing SlowGradient...") : QStringLiteral("Computing Slow..."));
+    QCOMPARE(busyMaximum, kBlockCount);
+    QVERIFY2(steps.size() >= 3 && steps.last() > steps.first(), qPrintable(QString::number(steps.size())));
+    QVERIFY(m_gui.m_messages.isEmpty());
+    if (cancel) {
+        QVERIFY2(afterPress >= 0 && afterPress < 200, qPrintable(QString::number(afterPress)));
+        // No block took the variable.
+        for (ISelectable* block : qAsConst(all)) {
+            QCOMPARE(block->getScalarVariable(), re);
+            QCOMPARE(block->getVectorVariable(), velocity);
+        }
+    } else {
+        for (ISelectable* block : qAsConst(all))
+            QCOMPARE(arrows ? block->getVectorVariable() : block->getScalarVariable(), picked);
+    }
+
+    for (ISelectable* block : qAsConst(all)) {
+        block->setScalarVariable(-1, false);
+        block->setVectorVariable(-1, false);
+    }
+    if (gradient)
+        VariableManager()->removeVariable(gradient->getId());
+    VariableManager()->removeVariable(slow->getId());
+    SimulationManager()->setActiveSimulationId(m_nViewId, m_pCase->getId());
+    m_pWindow->SlotActiveSimulationChanged();
 }
 
 int main(int argc, char** argv)

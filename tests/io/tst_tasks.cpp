@@ -83,6 +83,7 @@ public:
         if (!m_finished)
             m_loop.exec();
     }
+    void show() override { m_shown = true; }
     void finish() override
     {
         m_finished = true;
@@ -97,6 +98,7 @@ public:
     int m_maximum = -1;
     int m_value = 0;
     bool m_finished = false;
+    bool m_shown = false;
 
 private:
     std::function<void()> m_abort;
@@ -436,6 +438,66 @@ private slots:
         QCoreApplication::processEvents();
         if (how == QLatin1String("quit"))
             endTheQuit();
+    }
+
+    // A scope's computations, each shorter than the busy window's moment,
+    // all of them longer: one window, shown once they have taken the moment
+    // in all and kept from one to the next, with the scope's steps; its
+    // button stops the one running and the rest do not start.
+    void computationsOfAScopeShareOneWindow_data()
+    {
+        QTest::addColumn<bool>("stop");
+        QTest::newRow("to the end") << false;
+        QTest::newRow("stopped with the busy window's button") << true;
+    }
+    void computationsOfAScopeShareOneWindow()
+    {
+        QFETCH(bool, stop);
+        CTestProgress::created().clear();
+        const int count = 12;
+        int ran = 0, maximum = -1, value = -1;
+        bool shown = false;
+        QTimer watch;
+        watch.setInterval(10);
+        connect(&watch, &QTimer::timeout, [&] {
+            if (CTestProgress::created().isEmpty() || !CTestProgress::created().first())
+                return;
+            CTestProgress* window = CTestProgress::created().first();
+            shown = window->m_shown;
+            maximum = window->m_maximum;
+            value = window->m_value;
+            if (stop && value >= 8)
+                window->clickAbort();
+        });
+        watch.start();
+        {
+            const CComputationTask::CScope scope(QStringLiteral("Computing vorticity..."));
+            for (int n = 0; n < count; ++n) {
+                CComputationTask::CScope::setSteps(n, count);
+                CComputationTask::run([&](const std::atomic<bool>& stopped) {
+                    ++ran;
+                    for (int t = 0; t < 10 && !stopped.load(); ++t)
+                        QThread::msleep(10);
+                    return !stopped.load();
+                });
+            }
+            QCOMPARE(CComputationTask::CScope::stopped(), stop);
+            QCOMPARE(CTestProgress::created().size(), 1);
+            QVERIFY(CTestProgress::created().first());
+            QVERIFY(!CTestProgress::created().first()->m_finished);
+            QCOMPARE(CTestProgress::created().first()->m_label, QStringLiteral("Computing vorticity..."));
+        }
+        watch.stop();
+        // Closed with the scope.
+        QVERIFY(!CTestProgress::created().first() || CTestProgress::created().first()->m_finished);
+        QVERIFY(shown);
+        QCOMPARE(maximum, count);
+        if (stop) {
+            QVERIFY2(ran >= 9 && ran < count, qPrintable(QString::number(ran)));
+        } else {
+            QCOMPARE(ran, count);
+            QVERIFY(value >= 5);
+        }
     }
 
     // A task run for a caller that waits: a quick one shows no busy window;
