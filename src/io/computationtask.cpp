@@ -3,6 +3,7 @@
 #include "io/computationtask.h"
 
 #include "io/busyspan.h"
+#include "io/memorymanager.h"
 #include "io/taskrun.h"
 
 #include <QCoreApplication>
@@ -122,6 +123,8 @@ bool CComputationTask::run(const Computation& computation)
                 end.ended.notify_all();
             }
         } tell{*end};
+        // Its loads short of memory are the waiting command's.
+        const CMemoryManager::CStepWork forTheStep;
         return computation(stop);
     };
     SScopeState* scope = g_scope;

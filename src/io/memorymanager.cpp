@@ -199,6 +199,12 @@ void CMemoryManager::settleLocked(SRecord& record, long long usageBefore)
     record.counted = now;
 }
 
+namespace
+{
+// The thread computes for a command of the GUI thread (CStepWork).
+thread_local bool t_stepWork = false;
+} // namespace
+
 int CMemoryManager::LoadMemoryItem(IMemoryItem* pItem)
 {
     if (!pItem || pItem->getLoadState() == TASK_FAILED)
@@ -273,11 +279,15 @@ int CMemoryManager::LoadMemoryItem(IMemoryItem* pItem)
     }
     if (result == TASK_OUT_OF_MEMORY) {
         const QCoreApplication* app = QCoreApplication::instance();
-        if (app && QThread::currentThread() == app->thread())
+        if (t_stepWork || (app && QThread::currentThread() == app->thread()))
             m_stepShortage.store(true, std::memory_order_release);
     }
     return result;
 }
+
+CMemoryManager::CStepWork::CStepWork() : m_bOuter(t_stepWork) { t_stepWork = true; }
+
+CMemoryManager::CStepWork::~CStepWork() { t_stepWork = m_bOuter; }
 
 void CMemoryManager::beginStep()
 {

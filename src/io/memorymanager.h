@@ -57,6 +57,20 @@ public:
     // Whether a load on the GUI thread ran out of memory since the step
     // began; the answer is given once.
     bool takeStepShortage();
+    // While alive on a thread, that thread's loads count as the GUI
+    // thread's for the step's shortage: the thread computes for a command
+    // that waits for it (CComputationTask).
+    class CStepWork
+    {
+    public:
+        CStepWork();
+        ~CStepWork();
+        CStepWork(const CStepWork&) = delete;
+        CStepWork& operator=(const CStepWork&) = delete;
+
+    private:
+        bool m_bOuter;
+    };
 
     // (0, free bytes of the machine, bytes held by memory items); (0, 0, 0)
     // when the free memory cannot be measured.

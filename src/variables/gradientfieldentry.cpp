@@ -59,7 +59,8 @@ public:
         formers.clear();  // before the solutions whose parents they hold
         holds.clear();  // before the solutions they pin
         for (ISolution* solution : solutions)
-            solution->Dispose();
+            if (solution)
+                solution->Dispose();
         if (grid)
             grid->Dispose();
     }
@@ -83,6 +84,8 @@ public:
     // What the arrays above point into.
     std::vector<Values> owned;
     std::vector<CHeldSolutionValues> holds;
+    // The components' solutions in component order (null where a component
+    // has none) and the grid, looked up in the registries.
     std::vector<ISolution*> solutions;
     IGrid* grid = nullptr;
 };
@@ -216,14 +219,17 @@ int CGradientFieldEntry::Load()
 {
     if (!getNeedsLoad())
         return TASK_SUCCESS;
-    const std::unique_ptr<CInputs> inputs = gatherInputs();
+    const std::unique_ptr<CInputs> inputs = lookUpInputs();
     if (!inputs)
         return TASK_FAILED;
     // As a task a window command waits for where it opened a scope (the
-    // pass then shared among the threads from the task's own), else here.
+    // reads and the pass then on the task's thread, the pass shared among
+    // the threads from there), else here.
     IGradientFieldValues* field = nullptr;
     const int threads = GradientFieldCache().getThreadCount();
     CComputationTask::run([&](const std::atomic<bool>& stop) {
+        if (!readInputs(m_key, *inputs, &stop))
+            return false;
         field = computeFrom(m_key, *inputs, {threads, true}, &stop);
         return field != nullptr;
     });
@@ -248,7 +254,7 @@ void CGradientFieldEntry::publish(IGradientFieldValues* field)
     syncReportedMemory();
 }
 
-std::unique_ptr<CGradientFieldEntry::CInputs> CGradientFieldEntry::gatherInputs() const
+std::unique_ptr<CGradientFieldEntry::CInputs> CGradientFieldEntry::lookUpInputs() const
 {
     const int m = m_key.componentIds.size();
     if (m < 1)
@@ -260,10 +266,31 @@ std::unique_ptr<CGradientFieldEntry::CInputs> CGradientFieldEntry::gatherInputs(
     inputs->grid = grid;
     inputs->unstructured = grid->getConcreteGrid()->getGridKind() == 2;
     inputs->dimension = grid->getDimension();
+    // Looked up only: nothing is read here (but for a formula component's
+    // own gradient fields, which it computes as it is made).
+    bool any = false;
+    for (int c = 0; c < m; ++c) {
+        inputs->solutions.push_back(componentSolution(m_key.componentIds[c], m_key));
+        any = any || inputs->solutions.back();
+    }
+    if (!any)
+        return nullptr;
+    return inputs;
+}
+
+bool CGradientFieldEntry::readInputs(const SGradientFieldKey& key, CInputs& read, const std::atomic<bool>* stop)
+{
+    auto stopped = [stop] { return stop && stop->load(std::memory_order_relaxed); };
+    CInputs* inputs = &read;
+    IGrid* grid = inputs->grid;
+    const int m = int(inputs->solutions.size());
+    if (!grid || m < 1 || inputs->n > 0)
+        return false;
     const IVector3D& d = inputs->dimension;
+    // An unstructured grid reads its nodes (and cells) for their count.
     const qint64 n = inputs->unstructured ? grid->getNodeCount() : d.x * d.y * d.z;
     if (n < 1)
-        return nullptr;
+        return false;
     inputs->n = n;
 
     // The coordinates straight from a storage grid's double arrays, else
@@ -277,7 +304,7 @@ std::unique_ptr<CGradientFieldEntry::CInputs> CGradientFieldEntry::gatherInputs(
         for (int a = 0; a < 3; ++a) {
             Values copy = allocateValues(n);
             if (!copy)
-                return nullptr;
+                return false;
             inputs->xyz[a] = copy.get();
             inputs->owned.push_back(std::move(copy));
         }
@@ -306,14 +333,15 @@ std::unique_ptr<CGradientFieldEntry::CInputs> CGradientFieldEntry::gatherInputs(
     // velocity over the Q file's density and momenta, U = RU / R and so on:
     // three such arrays, each page of them written fresh, cost the pass more
     // than its own work).
-    const bool formsPlanes = !m_key.keepsDerivatives() && !inputs->unstructured && m <= 3 && d.x >= 2 && d.y >= 2
+    const bool formsPlanes = !key.keepsDerivatives() && !inputs->unstructured && m <= 3 && d.x >= 2 && d.y >= 2
                              && d.z >= 2;
     bool anyValues = false;
     for (int c = 0; c < m; ++c) {
-        ISolution* solution = componentSolution(m_key.componentIds[c], m_key);
+        if (stopped())
+            return false;
+        ISolution* solution = inputs->solutions[size_t(c)];
         if (!solution)
             continue;
-        inputs->solutions.push_back(solution);
         qint64 count = n;
         auto* structured = dynamic_cast<IStructredSolution*>(solution);
         if (structured) {
@@ -347,7 +375,7 @@ std::unique_ptr<CGradientFieldEntry::CInputs> CGradientFieldEntry::gatherInputs(
                 if (layout.kind == CHeldSolutionValues::SLayout::KIND_FLOAT) {
                     Values copy = allocateValues(n);
                     if (!copy)
-                        return nullptr;
+                        return false;
                     const float* from = static_cast<const float*>(layout.values);
                     double* to = copy.get();
                     PointChunks::run(n, 0, kMinCopyChunk, [&](qint64 first, qint64 end) {
@@ -376,7 +404,7 @@ std::unique_ptr<CGradientFieldEntry::CInputs> CGradientFieldEntry::gatherInputs(
         }
         Values values = allocateValues(n);
         if (!values)
-            return nullptr;
+            return false;
         if (!formula || !formula->evaluateBox(values.get())) {
             for (qint64 p = 0; p < n; ++p)
                 values.get()[p] = solution->getScalar(p);
@@ -385,9 +413,9 @@ std::unique_ptr<CGradientFieldEntry::CInputs> CGradientFieldEntry::gatherInputs(
         inputs->owned.push_back(std::move(values));
     }
     if (!anyValues)
-        return nullptr;
+        return false;
     if (inputs->formed.formed[0] || inputs->formed.formed[1] || inputs->formed.formed[2]) {
-        const CInputs* owner = inputs.get();
+        const CInputs* owner = inputs;
         inputs->formed.fill = [owner](int component, qint64 kFirst, qint64 kEnd, double* out) {
             const CFormulaBoxEvaluator& evaluator = *owner->formers[size_t(component)];
             const IVector3D o = evaluator.getOffset(), e = evaluator.getDimension();
@@ -396,11 +424,11 @@ std::unique_ptr<CGradientFieldEntry::CInputs> CGradientFieldEntry::gatherInputs(
         };
     }
     if (inputs->unstructured) {
-        inputs->adjacency = NodeAdjacencyCache().get(m_key.simulationId, m_key.itemId, m_key.timeCode, n);
+        inputs->adjacency = NodeAdjacencyCache().get(key.simulationId, key.itemId, grid, n);
         if (inputs->adjacency.isNull())
-            return nullptr;
+            return false;
     }
-    return inputs;
+    return !stopped();
 }
 
 IGradientFieldValues* CGradientFieldEntry::computeFrom(const SGradientFieldKey& key, const CInputs& inputs,

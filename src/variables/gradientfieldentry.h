@@ -22,10 +22,11 @@ class IGradientFieldValues;
 class CGradientFieldEntry : public CMemoryItem
 {
 public:
-    // What a computation reads: the grid's coordinates and the components'
-    // values, gathered (and pinned) on the application's thread and then
-    // readable from any thread until it is destroyed, which it must be on
-    // the application's thread.
+    // What a computation reads: the grid and the components' solutions,
+    // looked up on the application's thread, then their coordinates and
+    // values read (and pinned) on the computation's thread and readable
+    // from any thread until it is destroyed, which it must be on the
+    // application's thread.
     class CInputs;
 
     explicit CGradientFieldEntry(const SGradientFieldKey& key);
@@ -54,12 +55,15 @@ public:
     void FreeMemory() override;
     bool ReportsOwnUsage() const override { return true; }
 
-    // The three steps of Load, for a computation handed to a thread of its
-    // own: the inputs (application's thread; null when there are none),
-    // the values computed from them (any thread; null when they cannot be,
-    // or when stop was set), and the values made the entry's current ones
-    // (application's thread; the entry owns them then).
-    std::unique_ptr<CInputs> gatherInputs() const;
+    // The steps of Load, for a computation handed to a thread of its own:
+    // the inputs looked up in the registries (application's thread; null
+    // when there are none), their coordinates and values read (any thread,
+    // once; false when there are none or stop was set), the values computed
+    // from them (any thread; null when they cannot be, or when stop was
+    // set), and the values made the entry's current ones (application's
+    // thread; the entry owns them then).
+    std::unique_ptr<CInputs> lookUpInputs() const;
+    static bool readInputs(const SGradientFieldKey& key, CInputs& inputs, const std::atomic<bool>* stop = nullptr);
     static IGradientFieldValues* computeFrom(const SGradientFieldKey& key, const CInputs& inputs,
                                              const CGradientFieldBase::SThreads& threads,
                                              const std::atomic<bool>* stop = nullptr);

@@ -120,17 +120,33 @@ std::shared_ptr<SNodeAdjacency> CNodeAdjacencyCache::build(CUnstructuredGrid* gr
 SNodeAdjacencyRef CNodeAdjacencyCache::get(long long simulationId, long long itemId, double timeCode,
                                            long long nodeCount)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
     if (nodeCount < 1)
+        return SNodeAdjacencyRef();
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const auto found = m_table.constFind(qMakePair(simulationId, itemId));
+        if (found != m_table.constEnd() && found.value()->nodeCount == nodeCount)
+            return makeRef(found.value());
+    }
+    IGrid* grid = GridManager()->getGrid(simulationId, itemId, -1, timeCode);
+    if (!grid)
+        return SNodeAdjacencyRef();
+    const SNodeAdjacencyRef adjacency = get(simulationId, itemId, grid, nodeCount);
+    grid->Dispose();
+    return adjacency;
+}
+
+SNodeAdjacencyRef CNodeAdjacencyCache::get(long long simulationId, long long itemId, IGrid* grid,
+                                           long long nodeCount)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (nodeCount < 1 || !grid)
         return SNodeAdjacencyRef();
     const QPair<long long, long long> key(simulationId, itemId);
     const auto found = m_table.constFind(key);
     if (found != m_table.constEnd() && found.value()->nodeCount == nodeCount)
         return makeRef(found.value());
 
-    IGrid* grid = GridManager()->getGrid(simulationId, itemId, -1, timeCode);
-    if (!grid)
-        return SNodeAdjacencyRef();
     std::shared_ptr<SNodeAdjacency> adjacency;
     grid->getNodeCount();  // an unstructured grid reads its cells with its nodes
     if (auto* unstructured = dynamic_cast<CUnstructuredGrid*>(grid->getConcreteGrid())) {
@@ -145,7 +161,6 @@ SNodeAdjacencyRef CNodeAdjacencyCache::get(long long simulationId, long long ite
             adjacency.reset();
         }
     }
-    grid->Dispose();
     if (!adjacency)
         return SNodeAdjacencyRef();
     adjacency->simulationId = simulationId;

@@ -12,6 +12,7 @@
 #include <mutex>
 
 class CUnstructuredGrid;
+class IGrid;
 
 class CNodeAdjacencyCache
 {
@@ -25,6 +26,9 @@ public:
     // while the node count stays the same). Empty when there is no
     // unstructured grid with cells, no edge, or memory runs out.
     SNodeAdjacencyRef get(long long simulationId, long long itemId, double timeCode, long long nodeCount);
+    // The same from the item's grid the caller looked up (and holds): any
+    // thread may ask so, the registries left alone.
+    SNodeAdjacencyRef get(long long simulationId, long long itemId, IGrid* grid, long long nodeCount);
 
     static SNodeAdjacencyRef makeRef(const std::shared_ptr<SNodeAdjacency>& adjacency);
 

@@ -392,21 +392,29 @@ bool CSolutionVariable::evaluateAll()
     std::unique_ptr<double, void (*)(void*)> values(CLargeArray::allocate<double>(count), &CLargeArray::release);
     if (!values)
         return false;
-    try {
+    {
+        // The parents' values read and held, and the values evaluated, as a
+        // task a window command waits for where it opened a scope (else
+        // here); a formula the box evaluator does not take is left to the
+        // pass below.
         CFormulaBoxEvaluator evaluator;
-        if (evaluator.bind(this, true, false)) {
-            // The parents' values are held here; the evaluation runs as a
-            // task a window command waits for where it opened a scope.
-            double* out = values.get();
-            if (!CComputationTask::run([&](const std::atomic<bool>& stop) {
-                    return evaluator.evaluateParents(&stop) && evaluator.evaluateWhole(out, &stop);
-                }))
+        bool boxed = false;
+        double* out = values.get();
+        const bool ran = CComputationTask::run([&](const std::atomic<bool>& stop) {
+            try {
+                boxed = evaluator.bind(this, true, false);
+                return !boxed || (evaluator.evaluateParents(&stop) && evaluator.evaluateWhole(out, &stop));
+            } catch (const std::bad_alloc&) {
+                boxed = true;
                 return false;
+            }
+        });
+        if (!ran)
+            return false;
+        if (boxed) {
             m_evaluated = std::move(values);
             return true;
         }
-    } catch (const std::bad_alloc&) {
-        return false;
     }
     // A formula the box evaluator does not take (one with gradients, of
     // vector parents) is evaluated point by point: as a task a window

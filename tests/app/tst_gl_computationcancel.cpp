@@ -14,6 +14,9 @@
 #include "dialogs/variabledialog.h"
 #include "docks/isosurfacedatadock.h"
 #include "io/computationtask.h"
+#include "io/memorymanager.h"
+#include "model/solution.h"
+#include "model/solutionmanager.h"
 #include "io/taskmanager.h"
 #include "io/taskrun.h"
 #include "views/oglviewer.h"
@@ -43,6 +46,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 
 using namespace plot3dimport;
 
@@ -158,6 +162,7 @@ private slots:
     void vectorFormulaComputedBeforeItsPaint();
     void pickOverManyBlocksIsOneComputation_data();
     void pickOverManyBlocksIsOneComputation();
+    void gradientInputsReadByTheComputation();
 
 private:
     qint64 variable(const QString& name, const CPlot3DSimulation* simulation = nullptr) const
@@ -555,6 +560,82 @@ void TestComputationCancel::pickOverManyBlocksIsOneComputation()
     VariableManager()->removeVariable(slow->getId());
     SimulationManager()->setActiveSimulationId(m_nViewId, m_pCase->getId());
     m_pWindow->SlotActiveSimulationChanged();
+}
+
+// A gradient field's inputs, the velocity's parents in the Q file and the
+// grid's points, are read by the field's computation on its own thread,
+// not on the window's before it starts: the ISO variable q(grad(<Velocity>))
+// picked in a case nothing has read yet, every load made on another thread,
+// and the range right (a flow turning rigidly about I: q is 0.01 everywhere).
+void TestComputationCancel::gradientInputsReadByTheComputation()
+{
+    const QString grid = m_dir.filePath(QStringLiteral("turning.x"));
+    const QString q = m_dir.filePath(QStringLiteral("turning.q"));
+    const QVector<IVector3D> dims{IVector3D(48, 40, 32)};
+    QVERIFY(plot3dfiles::writeGrid(grid, dims, cubeNode));
+    QVERIFY(plot3dfiles::writeQ(q, dims, cubeNode, cubeFlow));
+    auto* turning = new CPlot3DSimulation;
+    SimulationManager()->addSimulation(turning, m_nViewId);
+    QVERIFY(turning->updateComputationalData(gridPack(grid), probed(q), {}, false, false));
+    const qint64 simulationId = turning->getId();
+    auto* formula = new CExpressionVariable(simulationId, true);
+    formula->setName(QStringLiteral("Turning"));
+    formula->m_CandidateIdList = {variable(QStringLiteral("Velocity"), turning)};
+    QVERIFY(formula->setFormula(QStringLiteral("q(grad(<Velocity>))"), false, false));
+    QVERIFY(formula->getIsValid());
+
+    auto* dock = m_pWindow->findChild<CISOSurfaceDataDock*>();
+    QVERIFY(dock);
+    dock->show();
+    dock->setViewSimulationId(m_nViewId, simulationId);
+    auto* iso = dynamic_cast<CISOSurfaceSelectable*>(
+        SelectableManager()->getSelectable(m_nViewId, simulationId, turning->createISOSurface(m_nViewId, false)));
+    QVERIFY(iso);
+    iso->setItemIdList(turning->getItemIdList(0));
+    iso->doubleClicked();
+    QCOMPARE(dock->getISOSurfaceId(), iso->getId());
+
+    std::mutex mutex;
+    int loads = 0;
+    QVector<IMemoryItem*> loadedHere;
+    const QThread* window = QThread::currentThread();
+    const QMetaObject::Connection watch = connect(
+        MemoryManager(), &CMemoryManager::MemoryItemLoaded, this,
+        [&](IMemoryItem* item, qint64) {
+            std::lock_guard<std::mutex> lock(mutex);
+            ++loads;
+            if (QThread::currentThread() == window)
+                loadedHere << item;
+        },
+        Qt::DirectConnection);
+    const qint64 id = formula->getId();
+    QTimer accept;
+    accept.setInterval(10);
+    connect(&accept, &QTimer::timeout, this, [&] { pickInDialog(id); });
+    accept.start();
+    QTest::mouseClick(dock->m_pVariableB, Qt::LeftButton);
+    accept.stop();
+    disconnect(watch);
+    QCOMPARE(iso->getISOVariable(), id);
+    QCOMPARE(dock->m_pValueMinE->text(), QStringLiteral("0.01"));
+    QCOMPARE(dock->m_pValueMaxE->text(), QStringLiteral("0.01"));
+    QVERIFY(m_gui.m_messages.isEmpty());
+    // The grid's points and the density and momenta at least; on the
+    // window's thread only the hole flags the range's own pass reads.
+    std::lock_guard<std::mutex> lock(mutex);
+    QVERIFY2(loads >= 5, qPrintable(QString::number(loads)));
+    const IVariable* holes = VariableManager()->getHoleVariable(simulationId, POSITION_NODES);
+    if (ISolution* flags = holes ? SolutionManager()->getSolution(holes->getId(), simulationId,
+                                                                  turning->getItemIdList(0).value(0), -1.0,
+                                                                  IVector3D(1, 1, 1), IVector3D(32000, 32000, 32000))
+                                 : nullptr) {
+        loadedHere.removeAll(dynamic_cast<IMemoryItem*>(flags->getActualSolution()));
+        flags->Dispose();
+    }
+    QCOMPARE(loadedHere.size(), 0);
+    iso->setISOVariable(-1);
+    VariableManager()->removeVariable(id);
+    dock->setViewSimulationId(m_nViewId, m_pCase->getId());
 }
 
 int main(int argc, char** argv)

@@ -306,6 +306,13 @@ private slots:
         MemoryManager()->beginStep();
         std::thread([&] { MemoryManager()->LoadMemoryItem(&tooBig); }).join();
         QVERIFY(!MemoryManager()->takeStepShortage());
+        // Unless the thread computes for a command that waits for it.
+        MemoryManager()->beginStep();
+        std::thread([&] {
+            const CMemoryManager::CStepWork forTheStep;
+            MemoryManager()->LoadMemoryItem(&tooBig);
+        }).join();
+        QVERIFY(MemoryManager()->takeStepShortage());
         MemoryManager()->beginStep();
     }
 
