@@ -1014,6 +1014,10 @@ QSize COpenGLDrawer::drawingSize() const
 void COpenGLDrawer::paintFrame()
 {
     std::lock_guard<std::mutex> lock(m_mutexPaint);
+    if (paintsFirstFrameAsPicture()) {
+        paintFirstFrameAsPicture();
+        return;
+    }
     // The first frame of a view fills its background with the painter: the
     // copy's first blit into the multisampled framebuffer would have the
     // software rasteriser compile a shader for it (some 30 ms, in each
@@ -1047,6 +1051,45 @@ void COpenGLDrawer::paintFrame()
         m_bSimulationListDirty = false;
     }
     drawOverlays(moving);
+}
+
+bool COpenGLDrawer::paintsFirstFrameAsPicture() const
+{
+    if (m_bBackgroundCopyAllowed || m_bImageMode || m_pImageTile || devicePixelRatioF() != 1.0
+        || Preferences()->m_bShowScaling || isMoving() || isRubberBandShown())
+        return false;
+    for (qint64 simulation : SimulationManager()->getSimulationsIdList(m_nViewId))
+        if (simulation >= 0)
+            return false;
+    if (!viewDrawables().isEmpty())
+        return false;
+    // A slanted axis would be shaded by the samples of the view's pixels,
+    // which the picture's painter has not.
+    if (Preferences()->m_bShowAxes) {
+        const QSize size = drawingSize();
+        for (const QPoint& end : axisTriadOffsets(std::min(size.width(), size.height()) / 15))
+            if (end.x() != 0 && end.y() != 0)
+                return false;
+    }
+    return true;
+}
+
+void COpenGLDrawer::paintFirstFrameAsPicture()
+{
+    QImage picture(size(), QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter painter(&picture);
+        placePainter(painter);
+        painter.setPen(Qt::NoPen);
+        painter.fillRect(QRect(QPoint(0, 0), drawingSize()), Preferences()->m_backgroundBrush);
+        placePainter(painter);
+        drawOverlays(painter, false);
+    }
+    makeTargetCurrent();
+    glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    QPainter painter(paintTarget());
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(QPoint(0, 0), picture);
 }
 
 bool COpenGLDrawer::copyBackground()

@@ -27,6 +27,7 @@
 #include <QSet>
 #include <QVector>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -287,6 +288,10 @@ public:
     bool m_bBackgroundCopyFailed = false;
     // Set once the first frame is on the screen.
     bool m_bBackgroundCopyAllowed = false;
+    // Whether a paint now is the first frame of a view with nothing in it
+    // (no case, no drawable, the triad's axes upright or end-on, no scale
+    // bar, one pixel a point), which is painted as one picture.
+    bool paintsFirstFrameAsPicture() const;
     bool m_bImageMode = false;
     QBrush m_brushImageBackground;
     bool m_bImageAxes = false, m_bImageAnnotations = false, m_bImageScaling = false;
@@ -383,8 +388,21 @@ private:
     // drawables as the view matrix sees them.
     void fitDepthRange();
     void demote(bool moving);
-    // The overlays of a paint in their order, as image mode and movement allow.
+    // The overlays of a paint in their order, as image mode and movement
+    // allow, with a painter of their own on the paint's target or with the
+    // given one.
     void drawOverlays(bool moving);
+    void drawOverlays(QPainter& painter, bool moving);
+    // Paints the background and the overlays on the processor into one
+    // picture and gives it to the framebuffer in one draw: the software
+    // rasteriser then prepares the state of one draw for the first frame
+    // instead of those of the background's gradient, the triad's lines and
+    // its letters (some 10 ms of the window's start). The same pixels as the
+    // view's own frames, the gradient to a level of a channel.
+    void paintFirstFrameAsPicture();
+    // Where the ends of the triad's axes of the given length lie from its
+    // origin, seen with the view's rotation.
+    std::array<QPoint, 3> axisTriadOffsets(qint64 length) const;
     QVector<IDrawable*> viewDrawables() const;
     // One step of "Zoom In" or "Zoom Out" about the centre when the binding is
     // active, sent to the linked views.

@@ -17,6 +17,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -86,17 +87,13 @@ void COpenGLDrawer::drawAnnotations(QPainter& painter)
 void COpenGLDrawer::renderAxisTriadAt(QPainter& painter, const QPoint& origin, qint64 length, double scale, bool dot,
                                       const QRect& inside)
 {
+    const std::array<QPoint, 3> offsets = axisTriadOffsets(length);
+    const std::array<QPoint, 3> labelOffsets = axisTriadOffsets(length + 10);
     QPoint ends[3];
     QPoint labels[3];
     for (int c = 0; c < 3; ++c) {
-        double x = m_matView(0, c), y = m_matView(1, c), z = m_matView(2, c);
-        const double norm = std::sqrt(x * x + y * y + z * z);
-        if (norm > 0) {
-            x /= norm;
-            y /= norm;
-        }
-        ends[c] = origin + QPoint(int(x * double(length)), int(-y * double(length)));
-        labels[c] = origin + QPoint(int(x * double(length + 10)), int(-y * double(length + 10)));
+        ends[c] = origin + offsets[c];
+        labels[c] = origin + labelOffsets[c];
     }
     if (dot) {
         int r = int(3 * scale);
@@ -104,8 +101,19 @@ void COpenGLDrawer::renderAxisTriadAt(QPainter& painter, const QPoint& origin, q
             r = 2;
         painter.drawEllipse(QRect(origin.x() - r, origin.y() - r, 2 * r, 2 * r));
     }
-    for (const QPoint& end : ends)
-        painter.drawLine(origin, end);
+    {
+        // The painter on an OpenGL target draws a line of one pixel across
+        // the view a pixel to the left of where the painter on an image
+        // draws it: an image painted for the view (its first frame) draws
+        // its lines where the view's own frames have them.
+        const bool image = painter.device()->devType() == QInternal::Image;
+        if (image)
+            painter.translate(-1, 0);
+        for (const QPoint& end : ends)
+            painter.drawLine(origin, end);
+        if (image)
+            painter.translate(1, 0);
+    }
     const QFont saved = painter.font();
     painter.setFont(scaledFont(saved, scale));
     const QString names[3] = {QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Z")};
@@ -125,6 +133,21 @@ void COpenGLDrawer::renderAxisTriadAt(QPainter& painter, const QPoint& origin, q
         painter.drawText(at, names[c]);
     }
     painter.setFont(saved);
+}
+
+std::array<QPoint, 3> COpenGLDrawer::axisTriadOffsets(qint64 length) const
+{
+    std::array<QPoint, 3> offsets;
+    for (int c = 0; c < 3; ++c) {
+        double x = m_matView(0, c), y = m_matView(1, c), z = m_matView(2, c);
+        const double norm = std::sqrt(x * x + y * y + z * z);
+        if (norm > 0) {
+            x /= norm;
+            y /= norm;
+        }
+        offsets[size_t(c)] = QPoint(int(x * double(length)), int(-y * double(length)));
+    }
+    return offsets;
 }
 
 void COpenGLDrawer::drawAxes(QPainter& painter)
@@ -272,6 +295,11 @@ void COpenGLDrawer::drawOverlays(bool moving)
 {
     QPainter painter(paintTarget());
     placePainter(painter);
+    drawOverlays(painter, moving);
+}
+
+void COpenGLDrawer::drawOverlays(QPainter& painter, bool moving)
+{
     QPen solid = painter.pen();
     solid.setStyle(Qt::SolidLine);
     painter.setPen(solid);

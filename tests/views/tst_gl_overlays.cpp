@@ -20,6 +20,7 @@
 #include <QScopeGuard>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -408,6 +409,67 @@ private slots:
         const QImage filled = d->grabFramebuffer();
         QVERIFY(!filled.isNull());
         QCOMPARE(copied, filled);
+    }
+
+    // The first frame of a view with nothing in it is painted on the
+    // processor as one picture: the same pixels as the frames the view
+    // paints itself (the gradient to a level of a channel), the triad's lines
+    // and letters where the view draws them. A view turned so that an axis
+    // slants keeps the painter on the framebuffer, whose samples shade the
+    // slanted line.
+    void firstFrameOfAnEmptyViewIsOnePicture()
+    {
+        const auto restore = qScopeGuard([saved = Preferences()->m_backgroundBrush, axes = Preferences()->m_bShowAxes] {
+            Preferences()->m_backgroundBrush = saved;
+            Preferences()->m_bShowAxes = axes;
+        });
+        QRadialGradient gradient(QPointF(0.5, 0.5), 1.0, QPointF(0.5, 0.5));
+        gradient.setCoordinateMode(QGradient::ObjectBoundingMode);
+        gradient.setColorAt(0.0, QColor(120, 150, 190));
+        gradient.setColorAt(0.4, QColor(70, 100, 150));
+        gradient.setColorAt(0.8, QColor(30, 60, 120));
+        Preferences()->m_backgroundBrush = QBrush(gradient);
+        Preferences()->m_bShowAxes = true;
+        auto d = std::make_unique<COpenGLDrawer>();
+        d->m_nViewId = m_nextView++;
+        d->resize(300, 200);
+        int frames = 0;
+        bool pictureFirst = false;
+        connect(d.get(), &QOpenGLWidget::aboutToCompose, this, [&] {
+            if (frames++ == 0)
+                pictureFirst = d->paintsFirstFrameAsPicture();
+        });
+        d->show();
+        QTRY_VERIFY2(d->m_pBackgroundFbo, "no frame of the view's own after the first");
+        QVERIFY2(pictureFirst, "the first frame was not one picture");
+        QVERIFY2(!d->paintsFirstFrameAsPicture(), "a later frame is a picture");
+        const QImage own = d->grabFramebuffer().convertToFormat(QImage::Format_ARGB32);
+        d->m_bBackgroundCopyAllowed = false;
+        QVERIFY(d->paintsFirstFrameAsPicture());
+        const QImage picture = d->grabFramebuffer().convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(picture.size(), own.size());
+        int worst = 0;
+        QPoint at;
+        for (int y = 0; y < own.height(); ++y)
+            for (int x = 0; x < own.width(); ++x) {
+                const QRgb a = own.pixel(x, y), b = picture.pixel(x, y);
+                const int difference = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                                 std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+                if (difference > worst) {
+                    worst = difference;
+                    at = QPoint(x, y);
+                }
+            }
+        QVERIFY2(worst <= 2, qPrintable(QStringLiteral("%1 levels apart at (%2, %3)").arg(worst).arg(at.x()).arg(at.y())));
+        // The triad is there: its red lines stand out of the blue gradient.
+        int red = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                red += qRed(picture.pixel(x, y)) == 255 && qBlue(picture.pixel(x, y)) == 0 ? 1 : 0;
+        QVERIFY2(red > 20, qPrintable(QStringLiteral("%1 red pixels").arg(red)));
+
+        d->rotateCamera(DVector3D(0, 0, 0), DVector3D(1, 1, 0), 30);
+        QVERIFY2(!d->paintsFirstFrameAsPicture(), "a slanted triad was painted as a picture");
     }
 
     void everyOverlay_data()
