@@ -510,20 +510,14 @@ private:
     // after the events waiting now.
     enum class ERedraw { AtOnce, NextPaint, AfterEvents };
     void refreshViewPanes(qint64 viewId, ERedraw redraw, bool updateActions) const;
-    // The shared steps of the display setters around one operation, which
-    // returns true when it saw the case's display state change (the undo
-    // step then does not save the state again to find that out); the
-    // active view repaints at once, or once the event loop has handled what
-    // waits (refreshViewAfterEvents) when atOnce is false.
-    void applyToSelection(const std::function<bool(ISelectable*, bool)>& operation, bool atOnce = true);
+    // The shared steps of the display setters around one operation; the
+    // active view repaints at once.
+    void applyToSelection(const std::function<void(ISelectable*, bool)>& operation);
     // One property setter of the selectables with the value.
     template <typename Arg, typename Value>
     void applyProperty(void (ISelectable::*setter)(Arg, bool), const Value& value)
     {
-        applyToSelection([setter, &value](ISelectable* s, bool children) {
-            (s->*setter)(value, children);
-            return false;
-        });
+        applyToSelection([setter, &value](ISelectable* s, bool children) { (s->*setter)(value, children); });
     }
     void setDemotionMode(int mode);
     // Rolls the active pane's view by 90 degrees (direction 1 or -1) through

@@ -39,6 +39,7 @@
 #include <QClipboard>
 #include <QColorDialog>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -53,13 +54,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 bool CMainWindow::getApplyToChildren() const
 {
     return !m_bExiting && m_pApplyToChildrenA && m_pApplyToChildrenA->isChecked();
 }
 
-void CMainWindow::applyToSelection(const std::function<bool(ISelectable*, bool)>& operation, bool atOnce)
+void CMainWindow::applyToSelection(const std::function<void(ISelectable*, bool)>& operation)
 {
     // While exiting, the command surface is on its way to deletion.
     if (m_bExiting)
@@ -71,38 +73,57 @@ void CMainWindow::applyToSelection(const std::function<bool(ISelectable*, bool)>
     const QVector<ISelectable*> selection = getSelectedSelectable(-1, -1);
     if (selection.isEmpty())
         return;
-    ISimulation* simulation = getActiveSimulation(-1);
-    CActionBracket bracket(simulation);
+    CActionBracket bracket(getActiveSimulation(-1));
     const bool children = getApplyToChildren();
-    const qint64 simulationId = simulation ? simulation->getId() : -1;
     for (ISelectable* selectable : selection)
-        if (operation(selectable, children) && selectable->getSimulationId() == simulationId)
-            bracket.noteChanged();
-    if (atOnce)
-        refreshView(getActiveViewId(), true, true);
-    else
-        refreshViewAfterEvents(getActiveViewId());
+        operation(selectable, children);
+    refreshView(getActiveViewId(), true, true);
 }
 
 void CMainWindow::setSelectableVisible(bool visible)
 {
+    if (m_bExiting || getSelectedSelectable(-1, -1).isEmpty())
+        return;
+    CWaitCursor wait;
+    // Taken again: the event loop may have changed or deleted what was selected.
+    const QVector<ISelectable*> selection = getSelectedSelectable(-1, -1);
+    if (selection.isEmpty())
+        return;
+    ISimulation* simulation = getActiveSimulation(-1);
+    const qint64 simulationId = simulation ? simulation->getId() : -1;
+    const bool children = getApplyToChildren();
+    // The command sets nothing but the visible flags of the selection's
+    // drawables: its undo step keeps the flags that turned, which a
+    // snapshot of a case of thousands of blocks would take longer to save
+    // than the command itself. A drawable reached twice (a selected child)
+    // keeps the flag it had first. A selectable that keeps its visibility
+    // elsewhere takes a snapshot as every other command does (the step of
+    // flags is then left to the bracket).
+    std::optional<CActionBracket> bracket;
+    if (!std::all_of(selection.begin(), selection.end(),
+                     [](const ISelectable* s) { return s->getIsVisibleInDrawables(); }))
+        bracket.emplace(simulation);
+    QHash<IDrawable*, bool> first;
+    QVector<IDrawable*> reached;
+    for (ISelectable* selectable : selection) {
+        if (selectable->getSimulationId() == simulationId)
+            for (IDrawable* drawable : selectable->getDrawableList(true))
+                if (!first.contains(drawable)) {
+                    first.insert(drawable, drawable->getVisibleFlag());
+                    reached.append(drawable);
+                }
+        selectable->setVisible(visible, children);
+    }
+    ISimulation::VisibleFlags before;
+    for (IDrawable* drawable : qAsConst(reached))
+        if (drawable->getVisibleFlag() != first.value(drawable))
+            before.append({drawable->getId(), first.value(drawable)});
+    if (simulation)
+        simulation->addVisibilityStep(before);
     // Blocks shown for the first time build their display lists: the paint
     // that follows spreads that over frames, so the window does not wait
-    // for it here. A selectable whose own drawables turned changed the
-    // display state its case saves (saving a case of thousands of blocks a
-    // second time only to find that out is a tenth of a second).
-    applyToSelection(
-        [visible](ISelectable* s, bool children) {
-            const QVector<IDrawable*> own = s->getDrawableList(false);
-            const auto turned = [&own, visible] {
-                return std::count_if(own.begin(), own.end(),
-                                     [visible](IDrawable* d) { return d->getVisible() != visible; });
-            };
-            const auto before = turned();
-            s->setVisible(visible, children);
-            return turned() < before;
-        },
-        false);
+    // for it here.
+    refreshViewAfterEvents(getActiveViewId());
 }
 
 void CMainWindow::setSelectableNodeVisible(bool visible)

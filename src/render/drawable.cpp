@@ -184,6 +184,7 @@ QVector<ISelectable*> CDrawable::getSelectableList(qint64 mask, bool climbAttach
 
 void CDrawable::setVisible(bool visible) { m_bVisible = visible; }
 bool CDrawable::getVisible() { return m_bVisible && !m_bForceInvisible; }
+bool CDrawable::getVisibleFlag() const { return m_bVisible; }
 void CDrawable::setForceInvisible(bool invisible) { m_bForceInvisible = invisible; }
 bool CDrawable::getForceInvisible() { return m_bForceInvisible; }
 void CDrawable::setNodeVisible(bool visible) { m_bNodeVisible = visible; }

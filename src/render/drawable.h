@@ -76,6 +76,7 @@ public:
     QVector<ISelectable*> getSelectableList(qint64 mask, bool climbAttached) const override;
     void setVisible(bool visible) override;
     bool getVisible() override;
+    bool getVisibleFlag() const override;
     void setForceInvisible(bool invisible) override;
     bool getForceInvisible() override;
     void setNodeVisible(bool visible) override;

@@ -80,6 +80,7 @@ public:
     void refresh() override;
     bool getVisible(bool withAttached) const override;
     void setVisible(bool visible, bool withAttached) override;
+    bool getIsVisibleInDrawables() const override { return true; }
     void setNodeVisible(bool visible, bool withAttached) override;
     void setDisplayOnNodes(bool onNodes, bool withAttached) override;
     bool getDisplayOnNodes() const override;

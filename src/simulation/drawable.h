@@ -96,6 +96,8 @@ public:
     virtual void setVisible(bool visible) = 0;
     // Visible and not force-invisible.
     virtual bool getVisible() = 0;
+    // The flag setVisible sets, whether force-invisible or not.
+    virtual bool getVisibleFlag() const = 0;
     virtual void setForceInvisible(bool invisible) = 0;
     virtual bool getForceInvisible() = 0;
     virtual void setNodeVisible(bool visible) = 0;

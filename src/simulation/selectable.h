@@ -127,6 +127,11 @@ public:
     virtual void refresh() = 0;
     virtual bool getVisible(bool withAttached) const = 0;
     virtual void setVisible(bool visible, bool withAttached) = 0;
+    // Whether setVisible changes nothing of the display state but the
+    // visible flags of drawables of getDrawableList(true): Show and Hide
+    // then keep the flags that turned for their undo step instead of a
+    // snapshot of the case.
+    virtual bool getIsVisibleInDrawables() const { return false; }
     virtual void setNodeVisible(bool visible, bool withAttached) = 0;
     virtual void setDisplayOnNodes(bool onNodes, bool withAttached) = 0;
     virtual bool getDisplayOnNodes() const = 0;

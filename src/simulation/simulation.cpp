@@ -10,6 +10,8 @@
 #include "core/transform.h"
 #include "remote/process.h"
 #include "simulation/derivedvariablebuilder.h"
+#include "simulation/drawable.h"
+#include "simulation/drawablemanager.h"
 #include "simulation/item.h"
 #include "simulation/mainwindowbridge.h"
 #include "simulation/modulemanager.h"
@@ -1729,11 +1731,14 @@ void ISimulation::startAction()
 {
     if (m_nStartActionCount == 0) {
         m_keptSnapshot = saveStateByteArray();
+        // The snapshot may be pushed over the visibility steps, whose
+        // drawables the steps below may make anew.
+        snapshotVisibilitySteps(m_undoList, m_undoFlags);
     }
     ++m_nStartActionCount;
 }
 
-void ISimulation::endAction(bool discard, bool changed)
+void ISimulation::endAction(bool discard)
 {
     if (m_nStartActionCount == 0) {
         return;
@@ -1742,18 +1747,34 @@ void ISimulation::endAction(bool discard, bool changed)
     if (m_nStartActionCount > 0 || m_keptSnapshot.isEmpty()) {
         return;
     }
-    if (discard || (!changed && sameBytes(m_keptSnapshot, saveStateByteArray()))) {
+    if (discard || sameBytes(m_keptSnapshot, saveStateByteArray())) {
         m_keptSnapshot.clear();
         return;
     }
-    m_undoList.append(m_keptSnapshot);
+    pushUndoStep(m_keptSnapshot, VisibleFlags());
+    m_keptSnapshot.clear();
+}
+
+void ISimulation::addVisibilityStep(const VisibleFlags& before)
+{
+    if (m_nStartActionCount > 0 || before.isEmpty()) {
+        return;
+    }
+    pushUndoStep(QByteArray(), before);
+}
+
+void ISimulation::pushUndoStep(const QByteArray& snapshot, const VisibleFlags& flags)
+{
+    m_undoList.append(snapshot);
+    m_undoFlags.append(flags);
     m_undoNumbers.append(m_nStateNumber);
     m_redoList.clear();
+    m_redoFlags.clear();
     m_redoNumbers.clear();
     m_nStateNumber = ++m_nLastStateNumber;
-    m_keptSnapshot.clear();
     while (m_undoList.size() > kUndoLimit) {
         m_undoList.removeFirst();
+        m_undoFlags.removeFirst();
         m_undoNumbers.removeFirst();
     }
     if (IMainWindowBridge* mainWindow = WidgetManager()->getMainWindow()) {
@@ -1761,34 +1782,89 @@ void ISimulation::endAction(bool discard, bool changed)
     }
 }
 
+ISimulation::VisibleFlags ISimulation::setVisibleFlags(const VisibleFlags& flags)
+{
+    VisibleFlags back;
+    back.reserve(flags.size());
+    for (const auto& flag : flags) {
+        IDrawable* drawable = DrawableManager()->getDrawable(flag.first);
+        if (!drawable || drawable->getSimulationId() != m_nId) {
+            continue;
+        }
+        back.append({flag.first, drawable->getVisibleFlag()});
+        drawable->setVisible(flag.second);
+    }
+    return back;
+}
+
+bool ISimulation::getHasVisibleFlags(const VisibleFlags& flags) const
+{
+    return std::all_of(flags.begin(), flags.end(), [this](const QPair<qint64, bool>& flag) {
+        IDrawable* drawable = DrawableManager()->getDrawable(flag.first);
+        return !drawable || drawable->getSimulationId() != m_nId || drawable->getVisibleFlag() == flag.second;
+    });
+}
+
+void ISimulation::snapshotVisibilitySteps(QVector<QByteArray>& list, QVector<VisibleFlags>& flags)
+{
+    // From the newest down, each step's state reached, kept, and left for
+    // the one below; then back up to the current state.
+    QVector<VisibleFlags> back;
+    for (int i = flags.size() - 1; i >= 0 && !flags.at(i).isEmpty(); --i) {
+        back.append(setVisibleFlags(flags.at(i)));
+        list[i] = saveStateByteArray();
+        flags[i].clear();
+    }
+    for (int i = back.size() - 1; i >= 0; --i) {
+        setVisibleFlags(back.at(i));
+    }
+}
+
 void ISimulation::undoAction()
 {
-    if (m_undoList.isEmpty()) {
-        return;
-    }
-    m_redoList.append(saveStateByteArray());
-    m_redoNumbers.append(m_nStateNumber);
-    loadStateFromByteArray(m_undoList.takeLast());
-    m_nStateNumber = m_undoNumbers.takeLast();
-    // An entry equal to the state reached is that state.
-    while (!m_undoList.isEmpty() && getIsSameStateByteArray(m_undoList.last())) {
-        m_undoList.removeLast();
-        m_nStateNumber = m_undoNumbers.takeLast();
-    }
+    stepBetweenLists(m_undoList, m_undoFlags, m_undoNumbers, m_redoList, m_redoFlags, m_redoNumbers);
 }
 
 void ISimulation::redoAction()
 {
-    if (m_redoList.isEmpty()) {
+    stepBetweenLists(m_redoList, m_redoFlags, m_redoNumbers, m_undoList, m_undoFlags, m_undoNumbers);
+}
+
+void ISimulation::stepBetweenLists(QVector<QByteArray>& from, QVector<VisibleFlags>& fromFlags,
+                                   QVector<qint64>& fromNumbers, QVector<QByteArray>& to,
+                                   QVector<VisibleFlags>& toFlags, QVector<qint64>& toNumbers)
+{
+    if (from.isEmpty()) {
         return;
     }
-    m_undoList.append(saveStateByteArray());
-    m_undoNumbers.append(m_nStateNumber);
-    loadStateFromByteArray(m_redoList.takeLast());
-    m_nStateNumber = m_redoNumbers.takeLast();
-    while (!m_redoList.isEmpty() && getIsSameStateByteArray(m_redoList.last())) {
-        m_redoList.removeLast();
-        m_nStateNumber = m_redoNumbers.takeLast();
+    // A visibility step sets its flags and leaves the flags it found; a
+    // snapshot is restored after the current state is kept.
+    VisibleFlags back;
+    if (!fromFlags.last().isEmpty()) {
+        back = setVisibleFlags(fromFlags.last());
+    }
+    if (!back.isEmpty()) {
+        to.append(QByteArray());
+        toFlags.append(back);
+        from.removeLast();
+    } else {
+        snapshotVisibilitySteps(to, toFlags);
+        to.append(saveStateByteArray());
+        toFlags.append(VisibleFlags());
+        const QByteArray snapshot = from.takeLast();
+        if (fromFlags.last().isEmpty()) {
+            loadStateFromByteArray(snapshot);
+        }
+    }
+    fromFlags.removeLast();
+    toNumbers.append(m_nStateNumber);
+    m_nStateNumber = fromNumbers.takeLast();
+    // An entry equal to the state reached is that state.
+    while (!from.isEmpty()
+           && (fromFlags.last().isEmpty() ? getIsSameStateByteArray(from.last()) : getHasVisibleFlags(fromFlags.last()))) {
+        from.removeLast();
+        fromFlags.removeLast();
+        m_nStateNumber = fromNumbers.takeLast();
     }
 }
 

@@ -375,12 +375,22 @@ public:
     CAnnotationColormap* getViewGlobalLegend(qint64 viewId, bool create);
 
     // Editing brackets: the outermost pair keeps a snapshot and pushes it on
-    // the undo list when the state changed; discard drops it. changed tells
-    // the outermost end that the caller saw the state change (a saved flag
-    // of a drawable turned), so that the state is not saved a second time
-    // to find it out.
+    // the undo list when the state changed; discard drops it.
     void startAction();
-    void endAction(bool discard, bool changed = false);
+    void endAction(bool discard);
+    // Drawables by id, each with a visible flag.
+    using VisibleFlags = QVector<QPair<qint64, bool>>;
+    // Pushes on the undo list a step that did nothing but set the visible
+    // flags of drawables of this simulation, each given with the flag it
+    // had before (Display > Show and Hide): the entry keeps those flags
+    // instead of a snapshot of the whole state, which for thousands of
+    // blocks takes longer than the command. Undo and redo set them back and
+    // forth; such entries lie on top of the lists only, and become
+    // snapshots before a snapshot is pushed over them or one is restored.
+    // Inside an open bracket, or with no flag, nothing: the bracket's
+    // snapshot holds the state before. The caller makes sure the flags are
+    // all the step changed (ISelectable::getIsVisibleInDrawables).
+    void addVisibilityStep(const VisibleFlags& before);
     void undoAction();
     void redoAction();
     const QVector<QByteArray>& getUndoList() const;
@@ -423,6 +433,10 @@ protected:
     QByteArray m_keptSnapshot;
     QVector<QByteArray> m_undoList;
     QVector<QByteArray> m_redoList;
+    // Beside each entry of the two lists, the flags of a visibility step
+    // (its snapshot then empty), or none for a snapshot.
+    QVector<VisibleFlags> m_undoFlags;
+    QVector<VisibleFlags> m_redoFlags;
     // Each state an editing step leaves has a number of its own; the undo
     // and redo lists keep the numbers of their entries beside them.
     qint64 m_nStateNumber = 0;
@@ -444,6 +458,20 @@ private:
     QVector<double> timeStepsAsDouble() const;
     // Restores a snapshot (load) or tells whether it equals the current state.
     bool walkState(const QByteArray& bytes, bool load);
+    // Sets the drawables' flags (those gone are passed over) and gives the
+    // flags they had, which take the state back.
+    VisibleFlags setVisibleFlags(const VisibleFlags& flags);
+    // Whether every drawable of the flags that still exists has its flag.
+    bool getHasVisibleFlags(const VisibleFlags& flags) const;
+    // Undo (from the undo list to the redo list) or redo (the other way).
+    void stepBetweenLists(QVector<QByteArray>& from, QVector<VisibleFlags>& fromFlags, QVector<qint64>& fromNumbers,
+                          QVector<QByteArray>& to, QVector<VisibleFlags>& toFlags, QVector<qint64>& toNumbers);
+    // Turns the visibility steps on top of the list into the snapshots of
+    // the states they stand for, the current state kept.
+    void snapshotVisibilitySteps(QVector<QByteArray>& list, QVector<VisibleFlags>& flags);
+    // Appends an entry to the undo list as a new editing step (the redo
+    // list cleared, the oldest entries past the limit dropped).
+    void pushUndoStep(const QByteArray& snapshot, const VisibleFlags& flags);
     // The id and grid transform of every item moved, for the snapshots that hold no data.
     QByteArray saveItemPlacements() const;
     // Moves each item back to the grid transform the bytes hold (none listed: unmoved).

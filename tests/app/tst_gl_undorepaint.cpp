@@ -3,7 +3,10 @@
 // set in one step, a coordinate surface made with Create > Coordinate
 // Surface and the blocks coloured with the rainbow command; after each undo
 // and each redo the pixels the pane shows equal a fresh render of the
-// document as it then stands.
+// document as it then stands. Display > Show and Hide of blocks and surfaces
+// keep only the flags they turned: Edit > Undo and Redo over them, over the
+// steps below them and under a step made after them reach the whole state a
+// snapshot taken after each step holds.
 #include "core/imageconverter.h"
 #include "modules/plot3d/plot3dsimulation.h"
 #include "modules/plot3d/support/importfixtures.h"
@@ -12,12 +15,14 @@
 #include "selectables/selectablemanager.h"
 #include "simulation/simulationmanager.h"
 #include "support/ductcase.h"
+#include "support/menuaction.h"
 #include "support/windowfixture.h"
 #include "variables/variable.h"
 #include "variables/variablemanager.h"
 #include "views/oglviewer.h"
 #include "views/opengldrawer.h"
 
+#include <QJsonDocument>
 #include <QOpenGLContext>
 #include <QOpenGLExtraFunctions>
 #include <QOpenGLFramebufferObject>
@@ -201,6 +206,108 @@ private slots:
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
         mismatch = step(QStringLiteral("Redo"), QStringLiteral("redo-rainbow"));
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+    }
+
+    // Display > Show and Hide on parts of the case, then Edit > Undo and
+    // Redo through them and through the step below them, and a display type
+    // set over them: after each, the whole state equals the one kept after
+    // the step that left it, and the pane shows it. A state is the case's
+    // display as a display file keeps it, every attribute of every drawable
+    // (the byte form also counts a drawable's preparations, which paints
+    // renew).
+    void showAndHideStepsReachTheSnapshots()
+    {
+        const qint64 simulationId = m_pCase->getId();
+        const QVector<ISelectable*> isos = SelectableManager()->getSelectableList(m_nViewId, simulationId, 4, false);
+        QCOMPARE(isos.size(), 1);
+        const auto display = [this] {
+            return QJsonDocument(m_pCase->saveDispToJson(m_nViewId)).toJson(QJsonDocument::Compact);
+        };
+        QByteArray state;
+        const auto command = [this, &state, &display](const QStringList& path, const QString& name) {
+            QAction* action = visibleMenuAction(m_pWindow.get(), path);
+            if (!action || !action->isEnabled())
+                return QStringLiteral("no enabled %1").arg(path.join(QStringLiteral(" > ")));
+            action->trigger();
+            state = display();
+            return shownEqualsFresh(name);
+        };
+        const QStringList undo{QStringLiteral("Edit"), QStringLiteral("Undo")};
+        const QStringList redo{QStringLiteral("Edit"), QStringLiteral("Redo")};
+        const QStringList show{QStringLiteral("Display"), QStringLiteral("Show")};
+        const QStringList hide{QStringLiteral("Display"), QStringLiteral("Hide")};
+        // The states after each step, oldest first; the first is the rainbow step's.
+        QVector<QByteArray> states{display()};
+        const int below = m_pCase->getUndoList().size();
+
+        // The iso-surface hidden alone, then every selectable hidden (the
+        // iso-surface already was), then all shown again.
+        SelectableManager()->selectOnly(m_nViewId, simulationId, isos.first());
+        QString mismatch = command(hide, QStringLiteral("hide-iso"));
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+        QVERIFY(!isos.first()->getVisible(false));
+        states << state;
+        SelectableManager()->selectAll(m_nViewId, simulationId);
+        mismatch = command(hide, QStringLiteral("hide-all"));
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+        states << state;
+        mismatch = command(show, QStringLiteral("show-all"));
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+        states << state;
+        QCOMPARE(m_pCase->getUndoList().size(), below + 3);
+        // Shown again, nothing turns: no step.
+        QVERIFY(visibleMenuAction(m_pWindow.get(), show));
+        visibleMenuAction(m_pWindow.get(), show)->trigger();
+        QCOMPARE(m_pCase->getUndoList().size(), below + 3);
+
+        // Then the moves, each with the state it reaches (-1: the one
+        // before the rainbow step): back to the rainbow step and past it to
+        // the coordinate surface's, forward to where the steps left the
+        // case; the blocks hidden and a display type set over that step;
+        // back through both and the Show below them, and forward again.
+        const QStringList wireframe{QStringLiteral("Display"), QStringLiteral("Wireframe")};
+        const QVector<QPair<QStringList, int>> moves{
+            {undo, 2}, {undo, 1}, {redo, 2}, {undo, 1}, {undo, 0}, {undo, -1}, {redo, 0}, {redo, 1},
+            {redo, 2}, {redo, 3}, {hide, 4}, {wireframe, 5}, {undo, 4}, {undo, 3}, {undo, 2}, {redo, 3},
+            {redo, 4}, {redo, 5}};
+        for (const auto& move : moves) {
+            const QString name = QStringLiteral("%1-%2").arg(move.first.last().toLower()).arg(move.second);
+            if (move.first == hide)
+                SelectableManager()->selectOnly(m_nViewId, simulationId, m_pCase->getItemIdList(0));
+            if (move.first == wireframe)
+                SelectableManager()->selectAll(m_nViewId, simulationId);
+            mismatch = command(move.first, name);
+            QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+            if (move.second == states.size())
+                states << state;
+            else if (move.second >= 0)
+                QVERIFY2(state == states.at(move.second), qPrintable(name + QStringLiteral(": another state")));
+            else
+                QVERIFY(state != states.first());
+        }
+
+        // The coordinate surface hidden, then deleted: undone, the surface
+        // is made anew (its drawable under a new id) and hidden, then shown
+        // by the Hide undone; redone, hidden and gone again.
+        const auto surfaces = [this, simulationId] {
+            return SelectableManager()->getSelectableList(m_nViewId, simulationId, 2, false);
+        };
+        QCOMPARE(surfaces().size(), 1);
+        SelectableManager()->selectOnly(m_nViewId, simulationId, surfaces());
+        // Beside each move, the undo entries it leaves above the ones now.
+        const QVector<QPair<QStringList, int>> around{{hide, 0}, {{QStringLiteral("Edit"), QStringLiteral("Delete")}, -1},
+                                                      {undo, 0}, {undo, 1}, {redo, 0}, {redo, -1}};
+        const QVector<int> above{1, 2, 1, 0, 1, 2};
+        const int steps = m_pCase->getUndoList().size();
+        for (const auto& move : around) {
+            const QString name = QStringLiteral("surface-%1-%2").arg(move.first.last().toLower()).arg(move.second);
+            mismatch = command(move.first, name);
+            QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+            QCOMPARE(surfaces().size(), move.second < 0 ? 0 : 1);
+            QCOMPARE(m_pCase->getUndoList().size(), steps + above.at(int(&move - around.begin())));
+            if (move.second >= 0)
+                QCOMPARE(surfaces().first()->getVisible(false), move.second == 1);
+        }
     }
 };
 

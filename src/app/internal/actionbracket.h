@@ -19,15 +19,11 @@ public:
     {
         ISimulation* simulation = m_nSimulationId == -1 ? nullptr : SimulationManager()->getSimulation(m_nSimulationId);
         if (simulation)
-            simulation->endAction(false, m_bChanged);
+            simulation->endAction(false);
     }
-    // The caller saw the state change: the bracket's end does not save the
-    // state again to compare.
-    void noteChanged() { m_bChanged = true; }
     CActionBracket(const CActionBracket&) = delete;
     CActionBracket& operator=(const CActionBracket&) = delete;
 
 private:
     qint64 m_nSimulationId;
-    bool m_bChanged = false;
 };

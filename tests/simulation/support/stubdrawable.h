@@ -39,6 +39,7 @@ public:
     QVector<ISelectable*> getSelectableList(qint64, bool) const override { return {}; }
     void setVisible(bool) override {}
     bool getVisible() override { return true; }
+    bool getVisibleFlag() const override { return true; }
     void setForceInvisible(bool) override {}
     bool getForceInvisible() override { return false; }
     void setNodeVisible(bool) override {}
