@@ -521,9 +521,10 @@ void TestGradientSolutions::acquiringOffTheApplicationThreadIsRefused()
 }
 
 // Inside a window command's scope the quantity is computed on a thread of
-// its own while this thread handles its events, from the inputs gathered
-// here, and published here: the values are those computed in place, and
-// readers on other threads see them whole.
+// its own while this thread handles its events, from the inputs looked up
+// here and read there (the grid and the values loaded by that thread), and
+// published here: the values are those computed in place, and readers on
+// other threads see them whole.
 void TestGradientSolutions::quantitiesComputedAsAWaitedTask()
 {
     GradientFieldCache().clear();
@@ -537,6 +538,8 @@ void TestGradientSolutions::quantitiesComputedAsAWaitedTask()
             inPlace->getVec(p, expected.data() + 3 * p);
     }
     GradientFieldCache().clear();
+    // The grid's points and the velocity's values read again, by the task.
+    MemoryManager()->FreeAllMemory();
     bool handled = false;
     Solution waited;
     {
