@@ -39,7 +39,6 @@
 #include <QClipboard>
 #include <QColorDialog>
 #include <QHBoxLayout>
-#include <QHash>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -54,7 +53,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 bool CMainWindow::getApplyToChildren() const
 {
@@ -103,21 +105,21 @@ void CMainWindow::setSelectableVisible(bool visible)
     if (!std::all_of(selection.begin(), selection.end(),
                      [](const ISelectable* s) { return s->getIsVisibleInDrawables(); }))
         bracket.emplace(simulation);
-    QHash<IDrawable*, bool> first;
-    QVector<IDrawable*> reached;
+    std::vector<std::pair<IDrawable*, bool>> first;
     for (ISelectable* selectable : selection) {
         if (selectable->getSimulationId() == simulationId)
             for (IDrawable* drawable : selectable->getDrawableList(true))
-                if (!first.contains(drawable)) {
-                    first.insert(drawable, drawable->getVisibleFlag());
-                    reached.append(drawable);
-                }
+                first.emplace_back(drawable, drawable->getVisibleFlag());
         selectable->setVisible(visible, children);
     }
+    std::stable_sort(first.begin(), first.end(),
+                     [](const auto& a, const auto& b) { return std::less<IDrawable*>()(a.first, b.first); });
+    first.erase(std::unique(first.begin(), first.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
+                first.end());
     ISimulation::VisibleFlags before;
-    for (IDrawable* drawable : qAsConst(reached))
-        if (drawable->getVisibleFlag() != first.value(drawable))
-            before.append({drawable->getId(), first.value(drawable)});
+    for (const auto& flag : first)
+        if (flag.first->getVisibleFlag() != flag.second)
+            before.append({flag.first->getId(), flag.second});
     if (simulation)
         simulation->addVisibilityStep(before);
     // Blocks shown for the first time build their display lists: the paint
