@@ -14,6 +14,7 @@
 #include "simulation/modulemanager.h"
 #include "simulation/simulation.h"
 #include "simulation/simulationmanager.h"
+#include "simulation/computingscope.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -471,7 +472,17 @@ void CExtremeDataDock::on_m_pVariableB_clicked()
     CExtremePointSelectable* extreme = boundExtremePoint();   // the dialog ran the event loop
     if (id == -2 || !extreme)
         return;
-    extreme->setExtremeVariable(id);
+    {
+        // The variable's extremes over the subjects, computed while the
+        // window paints; cancelled in the busy window, the point keeps
+        // the variable and places it had.
+        const CComputingScope computing(m_binding.simulationId(), CComputingScope::label(id));
+        extreme->setExtremeVariable(id);
+        if (CComputationTask::CScope::stopped())
+            return;
+    }
+    if (!(extreme = boundExtremePoint()))
+        return;
     m_pVariableE->setText(CSelectableBinding::variableName(id));
     updateExtremeSubject();
     m_binding.refreshView();

@@ -3,6 +3,7 @@
 #include "selectables/extremepointselectable.h"
 
 #include "core/storedstream.h"
+#include "io/computationtask.h"
 #include "render/pointdrawable.h"
 #include "selectables/selectablemanager.h"
 #include "simulation/item.h"
@@ -127,9 +128,19 @@ void CExtremePointSelectable::setExtremeVariable(qint64 variableId)
 {
     if (variableId == m_nExtremeVariable)
         return;
+    const qint64 former = m_nExtremeVariable;
+    const QVector<bool> formerCurrent = m_currentList;
+    const QVector<SScalarExtreme> formerExtremes = m_extremeList;
     m_nExtremeVariable = variableId;
     m_currentList.fill(false);
     updateAllExtremeData();
+    if (CComputationTask::CScope::stopped()) {
+        // Stopped in the busy window: the point keeps its variable and places.
+        m_nExtremeVariable = former;
+        m_currentList = formerCurrent;
+        m_extremeList = formerExtremes;
+        return;
+    }
     updateCoordinate();
 }
 
@@ -215,7 +226,12 @@ void CExtremePointSelectable::updateExtremeData(qint64 id)
 
 void CExtremePointSelectable::updateAllExtremeData()
 {
+    // The subjects are the steps of a window command's busy window; once
+    // the user stopped one, the rest are left as they are.
     for (int index = 0; index < m_subjectIdList.size(); ++index) {
+        CComputationTask::CScope::setSteps(index, m_subjectIdList.size());
+        if (CComputationTask::CScope::stopped())
+            return;
         if (!m_currentList.at(index))
             updateExtremeData(m_subjectIdList.at(index));
     }

@@ -898,6 +898,9 @@ SScalarExtreme CSelectable::getScalarExtreme(qint64 variableId) const
     const SFieldReader values = SFieldReader::fetch(variable, m_nSimulationId, m_nItemId, timeCode, disposer);
     if (!grid || !values)
         return result;
+    // An evaluation of a formula's values the user stopped finds nothing.
+    if (!values.evaluate())
+        return result;
     const SFieldReader holes = SFieldReader::fetch(SFieldReader::holeVariable(m_nSimulationId, values.position),
                                                    m_nSimulationId, m_nItemId, timeCode, disposer);
     auto take = [&](double v, IGrid* positions, const IVector3D& ijk, qint64 node) {

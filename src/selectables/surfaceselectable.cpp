@@ -567,14 +567,16 @@ SScalarExtreme CSurfaceSelectable::getScalarExtreme(qint64 variableId) const
     CDisposer disposer;
     IGrid* grid = GridManager()->getTransformGrid(simulationId, itemId, timeCode);
     disposer << grid;
-    const SFieldReader values = SFieldReader::fetch(variable, simulationId, itemId, timeCode, disposer);
-    if (!grid || !values)
+    // The values of the surface's places alone: a formula's evaluated at
+    // once over them (an evaluation the user stopped finds nothing).
+    const IVector3D low = getIJKMin(), high = getIJKMax();
+    const SFieldReader values = SFieldReader::fetch(variable, simulationId, itemId, timeCode, disposer, low, high);
+    if (!grid || !values || !values.evaluate())
         return result;
     const SFieldReader holes = SFieldReader::fetch(SFieldReader::holeVariable(simulationId, values.position),
                                                    simulationId, itemId, timeCode, disposer);
     const int d = int(getConstantDirection());
     const SLayer layer{d, (d + 1) % 3, (d + 2) % 3, getConstantValue(Direction_e(d))};
-    const IVector3D low = getIJKMin(), high = getIJKMax();
     for (qint64 a = low[layer.e1]; a <= high[layer.e1]; ++a)
         for (qint64 b = low[layer.e2]; b <= high[layer.e2]; ++b) {
             const IVector3D ijk = layer.place(a, b);

@@ -12,6 +12,7 @@
 #include "dialogs/lineedit.h"
 #include "dialogs/taskprogressdialog.h"
 #include "dialogs/variabledialog.h"
+#include "docks/extremedatadock.h"
 #include "docks/isosurfacedatadock.h"
 #include "io/computationtask.h"
 #include "io/memorymanager.h"
@@ -24,6 +25,7 @@
 #include "modules/plot3d/plot3dsimulation.h"
 #include "modules/plot3d/support/importfixtures.h"
 #include "modules/plot3d/support/plot3dfiles.h"
+#include "selectables/extremepointselectable.h"
 #include "selectables/isosurfaceselectable.h"
 #include "simulation/item.h"
 #include "selectables/selectablemanager.h"
@@ -441,23 +443,26 @@ CPlot3DSimulation* TestComputationCancel::blocksCase()
 
 void TestComputationCancel::pickOverManyBlocksIsOneComputation_data()
 {
-    QTest::addColumn<bool>("arrows");
+    QTest::addColumn<QString>("pick");
     QTest::addColumn<bool>("cancel");
-    QTest::newRow("colour, cancelled") << false << true;
-    QTest::newRow("colour, computed") << false << false;
-    QTest::newRow("arrows, cancelled") << true << true;
-    QTest::newRow("arrows, computed") << true << false;
+    for (const char* pick : {"colour", "arrows", "extremes"}) {
+        QTest::addRow("%s, cancelled", pick) << QString::fromLatin1(pick) << true;
+        QTest::addRow("%s, computed", pick) << QString::fromLatin1(pick) << false;
+    }
 }
 
-// A variable picked from the toolbar for many selected blocks, each quick to
-// compute, all of them seconds: one busy window over the whole pick, shown
+// A variable picked for many selected blocks, each quick to compute, all of
+// them a second or so (the colours' or the arrows' from the toolbar, an
+// extreme point's in its dock): one busy window over the whole pick, shown
 // after its moment, its progress over the blocks; its Cancel gives the
-// window back at once and leaves every block as it was, else every block
-// takes the variable.
+// window back at once and leaves every block (the point) as it was, else
+// every block takes the variable.
 void TestComputationCancel::pickOverManyBlocksIsOneComputation()
 {
-    QFETCH(bool, arrows);
+    QFETCH(QString, pick);
     QFETCH(bool, cancel);
+    const bool arrows = pick == QLatin1String("arrows");
+    const bool extremes = pick == QLatin1String("extremes");
     CPlot3DSimulation* blocks = blocksCase();
     QVERIFY(blocks);
     const qint64 simulationId = blocks->getId();
@@ -498,7 +503,26 @@ void TestComputationCancel::pickOverManyBlocksIsOneComputation()
         all << block;
     }
     QCOMPARE(all.size(), kBlockCount);
+    // An extreme point reads each block's faces too, each as long as a few
+    // blocks: a quarter of the blocks for it.
+    const int selected = extremes ? kBlockCount / 4 : kBlockCount;
+    const QVector<ISelectable*> every = all;
+    all.resize(selected);
     SelectableManager()->selectOnly(m_nViewId, simulationId, all);
+    // The extreme point of the selected blocks, bound to its dock, on RE.
+    auto* extremeDock = m_pWindow->findChild<CExtremeDataDock*>();
+    QVERIFY(extremeDock);
+    CExtremePointSelectable* extreme = nullptr;
+    if (extremes) {
+        extremeDock->setViewSimulationId(m_nViewId, simulationId);
+        const qint64 point = blocks->createExtremePoint(m_nViewId, true);
+        extreme = dynamic_cast<CExtremePointSelectable*>(SelectableManager()->getSelectable(m_nViewId, simulationId, point));
+        QVERIFY(extreme);
+        QCOMPARE(extremeDock->getExtremePointId(), point);
+        QCOMPARE(extreme->getSubjectIdList().size(), selected);
+        extreme->setExtremeVariable(re);
+        QCOMPARE(extreme->getExtremeValue(1), 1.0 + 3 * 15 + double(selected - 1) * 15);
+    }
 
     QElapsedTimer sincePressed;
     QSet<QProgressDialog*> windows;
@@ -529,29 +553,45 @@ void TestComputationCancel::pickOverManyBlocksIsOneComputation()
     QCOMPARE(browse.size(), 2);
     auto* toolbar = m_pWindow->findChild<QToolBar*>(QStringLiteral("AnalyzeToolbar"));
     QVERIFY(toolbar);
-    QTest::mouseClick(toolbar->widgetForAction(browse.at(arrows ? 1 : 0)), Qt::LeftButton);
+    QTest::mouseClick(extremes ? static_cast<QWidget*>(extremeDock->m_pVariableB)
+                               : toolbar->widgetForAction(browse.at(arrows ? 1 : 0)),
+                      Qt::LeftButton);
     const qint64 afterPress = sincePressed.isValid() ? sincePressed.elapsed() : -1;
     poll.stop();
 
     // One busy window, its progress over the blocks moving.
     QCOMPARE(windows.size(), 1);
     QCOMPARE(busyLabel, arrows ? QStringLiteral("Computing SlowGradient...") : QStringLiteral("Computing Slow..."));
-    QCOMPARE(busyMaximum, kBlockCount);
+    QCOMPARE(busyMaximum, selected);
     QVERIFY2(steps.size() >= 3 && steps.last() > steps.first(), qPrintable(QString::number(steps.size())));
     QVERIFY(m_gui.m_messages.isEmpty());
     if (cancel) {
         QVERIFY2(afterPress >= 0 && afterPress < 200, qPrintable(QString::number(afterPress)));
-        // No block took the variable.
+        // No block took the variable; the point keeps RE's places.
         for (ISelectable* block : qAsConst(all)) {
             QCOMPARE(block->getScalarVariable(), re);
             QCOMPARE(block->getVectorVariable(), velocity);
         }
+        if (extreme) {
+            QCOMPARE(extreme->getExtremeVariable(), re);
+            QCOMPARE(extreme->getExtremeValue(1), 1.0 + 3 * 15 + double(selected - 1) * 15);
+            QCOMPARE(extremeDock->m_pVariableE->text(), QStringLiteral("RE"));
+        }
+    } else if (extreme) {
+        QCOMPARE(extreme->getExtremeVariable(), picked);
+        QCOMPARE(extremeDock->m_pVariableE->text(), QStringLiteral("Slow"));
+        // The greatest value of the formula of RE: at RE's greatest.
+        QVERIFY(extreme->getExtremeValue(1) > extreme->getExtremeValue(0));
     } else {
         for (ISelectable* block : qAsConst(all))
             QCOMPARE(arrows ? block->getVectorVariable() : block->getScalarVariable(), picked);
     }
 
-    for (ISelectable* block : qAsConst(all)) {
+    if (extreme) {
+        extreme->setExtremeVariable(-1);
+        SelectableManager()->removeSelectable(extreme, true);
+    }
+    for (ISelectable* block : every) {
         block->setScalarVariable(-1, false);
         block->setVectorVariable(-1, false);
     }

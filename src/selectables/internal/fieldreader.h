@@ -6,8 +6,10 @@
 
 #include "core/disposer.h"
 #include "core/ivector3d.h"
+#include "io/computationtask.h"
 #include "model/solution.h"
 #include "model/solutionmanager.h"
+#include "variables/solutionvariable.h"
 #include "variables/variable.h"
 #include "variables/variablemanager.h"
 
@@ -33,15 +35,27 @@ struct SFieldReader
     {
         return VariableManager()->getHoleVariable(simulationId, VariablePosition_e(position));
     }
+    // A formula's values evaluated over the fetched box at once, on threads
+    // (as a computation where a window command opened a scope for it), so
+    // that the reads after take them; false when the user stopped that.
+    bool evaluate() const
+    {
+        auto* computed = dynamic_cast<CSolutionVariable*>(structured);
+        return !computed || computed->evaluateAll() || !CComputationTask::CScope::stopped();
+    }
+
+    // The solution covering the IJK box between the corners (the whole block
+    // by default).
     static SFieldReader fetch(const IVariable* variable, qint64 simulationId, qint64 itemId, double timeCode,
-                              CDisposer& disposer)
+                              CDisposer& disposer, const IVector3D& first = IVector3D(1, 1, 1),
+                              const IVector3D& last = IVector3D(32000, 32000, 32000))
     {
         SFieldReader reader;
         if (!variable)
             return reader;
         reader.position = variable->getPosition();
-        reader.solution = SolutionManager()->getSolution(variable->getId(), simulationId, itemId, timeCode,
-                                                         IVector3D(1, 1, 1), IVector3D(32000, 32000, 32000));
+        reader.solution =
+            SolutionManager()->getSolution(variable->getId(), simulationId, itemId, timeCode, first, last);
         disposer << reader.solution;
         reader.structured = dynamic_cast<IStructredSolution*>(reader.solution);
         return reader;
