@@ -1204,7 +1204,14 @@ void SftpChannelPrivate::handleReadData()
             finishTransferRequest(op, id);
             return;
         }
-        m_fileWriter.write(file, qint64(op->localBase + chunkOffset), reply.data.constData(), reply.data.size());
+        // The reply's bytes go to the writer as they are, and the packet
+        // takes a buffer the writer is done with for the next one: the
+        // reply's data is not read past this point.
+        const int start = int(reply.data.constData() - m_incomingPacket.bytes().constData());
+        QByteArray bytes;
+        m_incomingPacket.swapBytes(bytes);
+        m_fileWriter.write(file, qint64(op->localBase + chunkOffset), bytes, start, int(got));
+        m_incomingPacket.swapBytes(bytes);
         emit transferProgress(op->jobId, chunkOffset + got, op->fileSize);
     } else {
         if (!op->localDevice->seek(qint64(op->localBase + chunkOffset))

@@ -14,7 +14,7 @@ namespace Ssh {
 namespace Internal {
 
 namespace {
-// Buffers of written chunks kept for the next copies: a fresh quarter of a
+// Buffers of written chunks kept for the next packets: a fresh quarter of a
 // MiB each time would be pages faulted in and cleared.
 const size_t MaxSpareBuffers = 40;
 // The disk is asked to take the written bytes of a file that is synced
@@ -99,7 +99,7 @@ int SftpFileWriter::writeAll(int descriptor, qint64 offset, const char *data, qi
     return 0;
 }
 
-void SftpFileWriter::write(const QFileDevice *file, qint64 offset, const char *data, int size)
+void SftpFileWriter::write(const QFileDevice *file, qint64 offset, QByteArray &buffer, int start, int size)
 {
     const std::shared_ptr<Target> target = targetOf(file);
     if (!target)
@@ -111,24 +111,20 @@ void SftpFileWriter::write(const QFileDevice *file, qint64 offset, const char *d
         // The disk is behind: this chunk waits for nobody but itself. The
         // queued ones land at their own offsets meanwhile.
         lock.unlock();
-        const int error = writeAll(target->descriptor, offset, data, size);
+        const int error = writeAll(target->descriptor, offset, buffer.constData() + start, size);
         lock.lock();
         if (error != 0 && target->error == 0)
             target->error = error;
         return;
     }
-    QByteArray buffer;
+    ++target->queued;
+    m_queuedBytes += size;
+    m_queue.push_back(Chunk{target, offset, std::move(buffer), start, size});
+    buffer = QByteArray();
     if (!m_spareBuffers.empty()) {
         buffer.swap(m_spareBuffers.back());
         m_spareBuffers.pop_back();
     }
-    lock.unlock();
-    buffer.resize(size);
-    std::memcpy(buffer.data(), data, size_t(size));
-    lock.lock();
-    ++target->queued;
-    m_queuedBytes += size;
-    m_queue.push_back(Chunk{target, offset, std::move(buffer)});
     lock.unlock();
     m_work.notify_one();
 }
@@ -199,9 +195,9 @@ void SftpFileWriter::run()
         const bool failed = target.error != 0;
         const int descriptor = target.descriptor;
         lock.unlock();
-        const int error = failed ? 0 : writeAll(descriptor, chunk.offset, chunk.data.constData(), chunk.data.size());
+        const int error = failed ? 0 : writeAll(descriptor, chunk.offset, chunk.data.constData() + chunk.start, chunk.size);
         if (!failed && error == 0 && target.synced) {
-            target.writtenEnd = std::max(target.writtenEnd, chunk.offset + chunk.data.size());
+            target.writtenEnd = std::max(target.writtenEnd, chunk.offset + chunk.size);
             if (target.writtenEnd - target.writebackStart >= WritebackStep) {
                 ::sync_file_range(descriptor, target.writebackStart, target.writtenEnd - target.writebackStart,
                                   SYNC_FILE_RANGE_WRITE);
@@ -212,7 +208,7 @@ void SftpFileWriter::run()
         if (error != 0 && target.error == 0)
             target.error = error;
         --target.queued;
-        m_queuedBytes -= chunk.data.size();
+        m_queuedBytes -= chunk.size;
         closeIfDone(target);
         if (m_spareBuffers.size() < MaxSpareBuffers)
             m_spareBuffers.push_back(std::move(chunk.data));

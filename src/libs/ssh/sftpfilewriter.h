@@ -58,9 +58,11 @@ public:
     // The error number of a write of the file that failed, 0 while all went
     // well.
     int error(const QFileDevice *file) const;
-    // Queues 'size' bytes from 'data' for 'offset' of the file; nothing more
-    // is written after a write of the file failed.
-    void write(const QFileDevice *file, qint64 offset, const char *data, int size);
+    // Queues the 'size' bytes of 'buffer' from 'start' for 'offset' of the
+    // file, the buffer taken as it is (no copy): 'buffer' then holds one the
+    // writer is done with, for reuse, or nothing. Nothing more is written
+    // after a write of the file failed.
+    void write(const QFileDevice *file, qint64 offset, QByteArray &buffer, int start, int size);
     // Waits until all the file's data is written and lets go of the file;
     // answers the error number of a write that failed, or 0.
     int finish(const QFileDevice *file);
@@ -85,7 +87,9 @@ private:
     {
         std::shared_ptr<Target> target;
         qint64 offset;
-        QByteArray data;
+        QByteArray data; // the chunk's bytes are 'size' from 'start' of it
+        int start;
+        int size;
     };
 
     static int writeAll(int descriptor, qint64 offset, const char *data, qint64 size);

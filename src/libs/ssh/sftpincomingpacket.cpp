@@ -55,6 +55,12 @@ void SftpIncomingPacket::clear()
     m_length = 0;
 }
 
+void SftpIncomingPacket::swapBytes(QByteArray &buffer)
+{
+    m_data.swap(buffer);
+    clear();
+}
+
 namespace {
 
 // Runs a reader; a field past the end of the packet is a protocol error

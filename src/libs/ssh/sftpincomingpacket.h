@@ -20,6 +20,10 @@ public:
     int consume(const char *data, int size);
     bool complete() const;
     void clear();
+    // Swaps the packet's bytes, whole, with 'buffer' and clears the packet:
+    // a data reply's data moves on without a copy, and what 'buffer' held
+    // (emptied) becomes the room of the next packet.
+    void swapBytes(QByteArray &buffer);
     SftpPacketType packetType() const { return SftpPacketType(quint8(m_data.at(4))); }
 
     quint32 readServerVersion() const;
