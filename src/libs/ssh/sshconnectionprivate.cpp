@@ -262,11 +262,12 @@ void SshConnectionPrivate::handleIncomingData()
             if (m_serverId.isEmpty())
                 return;
         }
-        // The socket's bytes are read a part at a time into a buffer the
-        // connection keeps, and packets take them from there by offset: no
-        // buffer per read, no move of the rest per packet.
+        // The socket's bytes are read straight into the packet they belong to,
+        // a part of at most ReadSize at a time; the bytes that came with the
+        // server's identification are taken from the connection's buffer by
+        // offset first.
         for (;;) {
-            if (m_incomingData.isEmpty() && (m_state == SocketUnconnected || !readSocket()))
+            if (m_state == SocketUnconnected)
                 break;
             // What channels send meanwhile may wait for the end of the part,
             // to leave in few packets.
@@ -277,21 +278,38 @@ void SshConnectionPrivate::handleIncomingData()
                 SshSendFacility &facility;
             };
             int offset = 0;
+            qint64 read = 0;
             {
                 const Handling handling(m_sendFacility);
-                m_incomingPacket.consumeData(m_incomingData, &offset);
-                while (m_incomingPacket.isComplete()) {
-                    handleCurrentPacket();
-                    m_incomingPacket.clear();
+                if (!m_incomingData.isEmpty()) {
                     m_incomingPacket.consumeData(m_incomingData, &offset);
+                    while (m_incomingPacket.isComplete()) {
+                        handleCurrentPacket();
+                        m_incomingPacket.clear();
+                        m_incomingPacket.consumeData(m_incomingData, &offset);
+                    }
+                } else {
+                    qint64 budget = ReadSize;
+                    while (budget > 0 && m_state != SocketUnconnected) {
+                        const qint64 n = m_incomingPacket.readFrom(*m_socket, &budget);
+                        read += n;
+                        if (!m_incomingPacket.isComplete())
+                            break;
+                        handleCurrentPacket();
+                        m_incomingPacket.clear();
+                    }
                 }
             }
             if (m_state != SocketUnconnected)
                 m_channelManager->flushQueuedData();
-            if (offset >= m_incomingData.size())
-                m_incomingData.resize(0);
-            else
-                m_incomingData.remove(0, offset);
+            if (!m_incomingData.isEmpty()) {
+                if (offset >= m_incomingData.size())
+                    m_incomingData.clear();
+                else
+                    m_incomingData.remove(0, offset);
+            } else if (read == 0) {
+                break;
+            }
         }
         // An upload waits for the server's window: its adjusts are read
         // after a short pause, several at once (sshreadpause.h).
@@ -313,21 +331,6 @@ void SshConnectionPrivate::handleIncomingData()
         closeConnection(SSH_DISCONNECT_BY_APPLICATION, SshErrorInternal, QByteArray(),
                         tr("Botan library exception: %1").arg(QString::fromLocal8Bit(e.what())));
     }
-}
-
-bool SshConnectionPrivate::readSocket()
-{
-    const int ReadSize = 256 * 1024;
-    const qint64 available = std::min<qint64>(m_socket->bytesAvailable(), ReadSize);
-    if (available <= 0)
-        return false;
-    if (m_incomingData.capacity() < ReadSize)
-        m_incomingData.reserve(ReadSize);
-    m_incomingData.resize(int(available));
-    const qint64 read = m_socket->read(m_incomingData.data(), available);
-    m_incomingData.resize(int(std::max<qint64>(read, 0)));
-    qCDebugSsh("state = %d, remote data size = %d", int(m_state), m_incomingData.size());
-    return read > 0;
 }
 
 void SshConnectionPrivate::handleServerId()

@@ -88,9 +88,9 @@ private:
     void handleTimeout();
     void sendKeepAlive();
 
-    // Reads what the socket holds, up to a limit, into m_incomingData (which
-    // is empty); false when nothing was read.
-    bool readSocket();
+    // The most bytes read from the socket before what the channels send
+    // meanwhile leaves.
+    static const int ReadSize = 256 * 1024;
     void handleServerId();
     void handleCurrentPacket();
     void handleKeyExchangeInitPacket();

@@ -4,6 +4,8 @@
 #include "sshalgorithmlists.h"
 #include "sshlogging.h"
 
+#include <QIODevice>
+
 #include <botan/mem_ops.h>
 
 #include <algorithm>
@@ -154,21 +156,46 @@ void SshIncomingPacket::take(const char *data, int count)
 void SshIncomingPacket::consume(const char *data, int available, int *taken)
 {
     *taken = 0;
-    qCDebugSsh("%s: current data size = %d, new data size = %d",
-               "void Ssh::Internal::SshIncomingPacket::consumeData(QByteArray &)", m_data.size(),
-               available);
-    if (available <= 0 || isComplete())
-        return;
-
-    const quint32 minSize = minPacketSize();
-    if (quint32(m_data.size()) < minSize) {
-        const int count = int(std::min<qint64>(minSize - quint32(m_data.size()), available));
-        take(data, count);
+    while (*taken < available && !isComplete()) {
+        const int count = int(std::min<qint64>(missingBytes(), available - *taken));
+        take(data + *taken, count);
         *taken += count;
-        if (quint32(m_data.size()) < minSize)
-            return;
+        advance();
     }
+}
 
+qint64 SshIncomingPacket::readFrom(QIODevice &device, qint64 *budget)
+{
+    qint64 total = 0;
+    while (!isComplete()) {
+        const qint64 count = std::min<qint64>({qint64(missingBytes()), device.bytesAvailable(), *budget});
+        if (count <= 0)
+            break;
+        const int before = m_data.size();
+        m_data.resize(before + int(count));
+        const qint64 read = device.read(m_data.data() + before, count);
+        m_data.resize(before + int(std::max<qint64>(read, 0)));
+        if (read <= 0)
+            break;
+        *budget -= read;
+        total += read;
+        advance();
+    }
+    return total;
+}
+
+quint32 SshIncomingPacket::missingBytes() const
+{
+    const quint32 minSize = minPacketSize();
+    if (quint32(m_data.size()) < minSize)
+        return minSize - quint32(m_data.size());
+    return quint32(quint64(m_length) + 4 + macLength() - quint64(m_data.size()));
+}
+
+void SshIncomingPacket::advance()
+{
+    if (quint32(m_data.size()) < minPacketSize())
+        return;
     if (m_length == 0) {
         const quint32 blockSize = cipherBlockSize();
         m_decrypter->decryptRange(m_data, 0, blockSize);
@@ -177,21 +204,13 @@ void SshIncomingPacket::consume(const char *data, int available, int *taken)
         qCDebugSsh("decrypted length is %u", m_length);
         if (m_length > MaxPacketLength)
             invalidPacket();
+        const quint64 total = quint64(m_length) + 4 + macLength();
+        if (total < quint64(m_data.size()))
+            invalidPacket();
+        if (m_data.capacity() < int(total))
+            m_data.reserve(int(total));
     }
-
-    const quint64 total = quint64(m_length) + 4 + macLength();
-    if (total < quint64(m_data.size()))
-        invalidPacket();
-    if (m_data.capacity() < int(total))
-        m_data.reserve(int(total));
-    const int count = int(std::min<quint64>(total - quint64(m_data.size()),
-                                            quint64(available - *taken)));
-    if (count > 0) {
-        take(data + *taken, count);
-        *taken += count;
-    }
-
-    if (quint64(m_data.size()) == total) {
+    if (quint64(m_data.size()) == quint64(m_length) + 4 + macLength()) {
         qCDebugSsh("Message complete. Overall size: %u, payload size: %u", unsigned(m_data.size()),
                    unsigned(m_length - paddingLength() - 1));
         decrypt();

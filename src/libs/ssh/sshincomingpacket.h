@@ -11,6 +11,10 @@
 
 #include <memory>
 
+QT_BEGIN_NAMESPACE
+class QIODevice;
+QT_END_NAMESPACE
+
 namespace Ssh {
 namespace Internal {
 
@@ -173,6 +177,10 @@ public:
     // leaves the buffer itself alone, so the caller can compact it once per
     // read instead of once per packet.
     void consumeData(const QByteArray &buffer, int *offset);
+    // Reads what the packet misses straight from 'device' into it, at most
+    // *budget bytes (less by what is read), until it is complete or the
+    // device has no more buffered; the number of bytes read.
+    qint64 readFrom(QIODevice &device, qint64 *budget);
 
     void reset();
     // Installs the server-to-client keys of a finished key exchange.
@@ -218,6 +226,12 @@ protected:
 private:
     void take(const char *data, int count);
     void consume(const char *data, int available, int *taken);
+    // What the packet misses of its current part: the first cipher block
+    // with room for a MAC, then the rest of the packet with its MAC.
+    quint32 missingBytes() const;
+    // After bytes came: the first block decrypted once it is there (the
+    // length it holds checked), the rest once the packet is whole.
+    void advance();
     void decrypt();
     // The held packet up to the end of its payload (the padding and the MAC
     // excluded): readers running past it fail.
