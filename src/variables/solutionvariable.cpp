@@ -392,11 +392,11 @@ bool CSolutionVariable::evaluateAll()
     std::unique_ptr<double, void (*)(void*)> values(CLargeArray::allocate<double>(count), &CLargeArray::release);
     if (!values)
         return false;
-    {
+    if (getIsFormulaOfScalars()) {
         // The parents' values read and held, and the values evaluated, as a
         // task a window command waits for where it opened a scope (else
-        // here); a formula the box evaluator does not take is left to the
-        // pass below.
+        // here); a formula the box evaluator does not take after all (a
+        // parent that keeps no values) is left to the pass below.
         CFormulaBoxEvaluator evaluator;
         bool boxed = false;
         double* out = values.get();
