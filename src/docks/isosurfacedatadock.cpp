@@ -481,24 +481,30 @@ void CISOSurfaceDataDock::on_m_pVariableB_clicked()
     CISOSurfaceSelectable* iso = boundISOSurface();   // the dialog ran the event loop
     if (id == -2 || !iso)
         return;
+    const qint64 former = iso->getISOVariable();
+    const double formerValue = iso->getISOValue();
+    bool stopped = false;
     {
         // The variable's values for its range and the surface at the
         // value chosen from it, computed while the window paints.
         const CComputingScope computing(m_binding.simulationId(), CComputingScope::label(id));
-        const qint64 former = iso->getISOVariable();
         iso->setISOVariable(id);
         refreshRange();
-        if (CComputationTask::CScope::stopped()) {
-            // Cancelled in the busy window: the surface stays as it was,
-            // rather than cut later, value by value, from the paint.
-            if (CISOSurfaceSelectable* bound = boundISOSurface()) {
-                bound->setISOVariable(former);
-                refreshRange();
-            }
-            return;
+        if (!CComputationTask::CScope::stopped())
+            if (CISOSurfaceSelectable* bound = boundISOSurface())
+                bound->refreshPointClouds();
+        stopped = CComputationTask::CScope::stopped();
+    }
+    if (stopped) {
+        // Cancelled in the busy window: the surface stays as it was (its
+        // variable, value and range, the range kept from before), rather
+        // than cut later, value by value, from the paint.
+        if (CISOSurfaceSelectable* bound = boundISOSurface()) {
+            bound->setISOVariable(former);
+            bound->setISOValue(formerValue);
+            refreshRange();
         }
-        if (CISOSurfaceSelectable* bound = boundISOSurface())
-            bound->refreshPointClouds();
+        return;
     }
     if (!boundISOSurface())
         return;

@@ -6,6 +6,7 @@
 #include "core/disposer.h"
 #include "core/vectorstorage.h"
 #include "core/workerthreads.h"
+#include "io/computationtask.h"
 #include "model/grid.h"
 #include "model/gridmanager.h"
 #include "model/heldsolutionvalues.h"
@@ -193,7 +194,8 @@ void CISOSurfaceCutter::cutItem(qint64 simulationId, qint64 itemId, qint64 varia
         // A formula's values are evaluated once, on threads, for this cut
         // and the next ones at other values.
         auto* computed = dynamic_cast<CSolutionVariable*>(solution);
-        if (kept && computed && computed->evaluateAll()) {
+        const bool evaluated = kept && computed && computed->evaluateAll();
+        if (evaluated) {
             kept->solution = solution;
             kept->variableId = variableId;
             kept->timeCode = timeCode;
@@ -201,6 +203,10 @@ void CISOSurfaceCutter::cutItem(qint64 simulationId, qint64 itemId, qint64 varia
         } else {
             disposer << solution;
         }
+        // The user stopped the evaluation in the busy window: nothing is
+        // cut, rather than cut value by value here.
+        if (computed && !evaluated && CComputationTask::CScope::stopped())
+            return;
     }
     IGrid* grid = GridManager()->getGrid(simulationId, itemId, -1, timeCode);
     disposer << grid;

@@ -5,6 +5,7 @@
 #include "render/isosurface.h"
 #include "render/isosurfacecutter.h"
 #include "core/disposer.h"
+#include "io/computationtask.h"
 #include "model/grid.h"
 #include "model/gridmanager.h"
 #include "model/heldsolutionvalues.h"
@@ -261,7 +262,12 @@ qint64 CISOSurfaceSelectable::getNotRefreshedPointCloudCount() const
 
 void CISOSurfaceSelectable::refreshPointClouds()
 {
+    // The items are the steps of a window command's busy window; once the
+    // user stopped one, the rest are left to cut.
     for (int i = 0; i < m_refreshedList.size(); ++i) {
+        CComputationTask::CScope::setSteps(i, m_refreshedList.size());
+        if (CComputationTask::CScope::stopped())
+            return;
         if (!m_refreshedList.at(i))
             refreshPointCloud(i);
     }

@@ -449,6 +449,9 @@ void TestComputationCancel::pickOverManyBlocksIsOneComputation_data()
         QTest::addRow("%s, cancelled", pick) << QString::fromLatin1(pick) << true;
         QTest::addRow("%s, computed", pick) << QString::fromLatin1(pick) << false;
     }
+    // An ISO surface's range over every block and its cut (the ISO tests
+    // pick formulas to their end).
+    QTest::addRow("iso, cancelled") << QStringLiteral("iso") << true;
 }
 
 // A variable picked for many selected blocks, each quick to compute, all of
@@ -463,6 +466,7 @@ void TestComputationCancel::pickOverManyBlocksIsOneComputation()
     QFETCH(bool, cancel);
     const bool arrows = pick == QLatin1String("arrows");
     const bool extremes = pick == QLatin1String("extremes");
+    const bool isoPick = pick == QLatin1String("iso");
     CPlot3DSimulation* blocks = blocksCase();
     QVERIFY(blocks);
     const qint64 simulationId = blocks->getId();
@@ -523,6 +527,30 @@ void TestComputationCancel::pickOverManyBlocksIsOneComputation()
         extreme->setExtremeVariable(re);
         QCOMPARE(extreme->getExtremeValue(1), 1.0 + 3 * 15 + double(selected - 1) * 15);
     }
+    // An ISO surface through every block, bound to its dock, at RE = 500.
+    auto* isoDock = m_pWindow->findChild<CISOSurfaceDataDock*>();
+    QVERIFY(isoDock);
+    CISOSurfaceSelectable* iso = nullptr;
+    const QString reTop = QString::number(1 + 3 * 15 + (kBlockCount - 1) * 15);
+    if (isoPick) {
+        isoDock->show();
+        isoDock->setViewSimulationId(m_nViewId, simulationId);
+        iso = dynamic_cast<CISOSurfaceSelectable*>(SelectableManager()->getSelectable(
+            m_nViewId, simulationId, blocks->createISOSurface(m_nViewId, false)));
+        QVERIFY(iso);
+        iso->setItemIdList(blocks->getItemIdList(0));
+        iso->doubleClicked();
+        QCOMPARE(isoDock->getISOSurfaceId(), iso->getId());
+        QTimer accept;
+        accept.setInterval(10);
+        connect(&accept, &QTimer::timeout, this, [&] { pickInDialog(re); });
+        accept.start();
+        QTest::mouseClick(isoDock->m_pVariableB, Qt::LeftButton);
+        accept.stop();
+        QCOMPARE(iso->getISOVariable(), re);
+        QCOMPARE(isoDock->m_pValueMaxE->text(), reTop);
+        iso->setISOValue(500.0);
+    }
 
     QElapsedTimer sincePressed;
     QSet<QProgressDialog*> windows;
@@ -553,8 +581,9 @@ void TestComputationCancel::pickOverManyBlocksIsOneComputation()
     QCOMPARE(browse.size(), 2);
     auto* toolbar = m_pWindow->findChild<QToolBar*>(QStringLiteral("AnalyzeToolbar"));
     QVERIFY(toolbar);
-    QTest::mouseClick(extremes ? static_cast<QWidget*>(extremeDock->m_pVariableB)
-                               : toolbar->widgetForAction(browse.at(arrows ? 1 : 0)),
+    QTest::mouseClick(extremes  ? static_cast<QWidget*>(extremeDock->m_pVariableB)
+                      : isoPick ? static_cast<QWidget*>(isoDock->m_pVariableB)
+                                : toolbar->widgetForAction(browse.at(arrows ? 1 : 0)),
                       Qt::LeftButton);
     const qint64 afterPress = sincePressed.isValid() ? sincePressed.elapsed() : -1;
     poll.stop();
@@ -577,6 +606,17 @@ void TestComputationCancel::pickOverManyBlocksIsOneComputation()
             QCOMPARE(extreme->getExtremeValue(1), 1.0 + 3 * 15 + double(selected - 1) * 15);
             QCOMPARE(extremeDock->m_pVariableE->text(), QStringLiteral("RE"));
         }
+        // The surface keeps its variable, value and range.
+        if (iso) {
+            QCOMPARE(iso->getISOVariable(), re);
+            QCOMPARE(iso->getISOValue(), 500.0);
+            QCOMPARE(isoDock->m_pValueMinE->text(), QStringLiteral("1"));
+            QCOMPARE(isoDock->m_pValueMaxE->text(), reTop);
+            QCOMPARE(isoDock->m_pVariableE->text(), QStringLiteral("RE"));
+        }
+    } else if (iso) {
+        QCOMPARE(iso->getISOVariable(), picked);
+        QCOMPARE(isoDock->m_pVariableE->text(), QStringLiteral("Slow"));
     } else if (extreme) {
         QCOMPARE(extreme->getExtremeVariable(), picked);
         QCOMPARE(extremeDock->m_pVariableE->text(), QStringLiteral("Slow"));
@@ -590,6 +630,11 @@ void TestComputationCancel::pickOverManyBlocksIsOneComputation()
     if (extreme) {
         extreme->setExtremeVariable(-1);
         SelectableManager()->removeSelectable(extreme, true);
+    }
+    if (iso) {
+        iso->setISOVariable(-1);
+        SelectableManager()->removeSelectable(iso, true);
+        isoDock->setViewSimulationId(m_nViewId, m_pCase->getId());
     }
     for (ISelectable* block : every) {
         block->setScalarVariable(-1, false);
