@@ -8,6 +8,9 @@
 // A vector formula with gradients picked from the toolbar for a block's
 // arrows has its gradient field computed by the command, as a computation,
 // before the paint that draws the arrows (which then computes nothing).
+// A pick over many blocks, each quick, all of them long, is one computation
+// with one busy window, progress over the blocks and one Cancel; and a
+// gradient field's inputs are read by its computation, off this thread.
 #include "app/application.h"
 #include "dialogs/lineedit.h"
 #include "dialogs/taskprogressdialog.h"
