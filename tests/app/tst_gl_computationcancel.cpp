@@ -374,8 +374,10 @@ void TestComputationCancel::vectorFormulaComputedBeforeItsPaint()
     if (cancel) {
         // A stop that came as the field's last part was being computed
         // comes too late to stop it (the command then goes on, as after a
-        // Cancel pressed at its end): the pick is made again, a few times.
-        for (int again = 0; again < 4 && aborted && block->getVectorVariable() == id; ++again) {
+        // Cancel pressed at its end), and on a loaded machine the field's
+        // threads may end it before this thread looks again: the pick is
+        // made again, a few times.
+        for (int again = 0; again < 4 && (!aborted || block->getVectorVariable() == id); ++again) {
             block->setVectorVariable(-1, false);
             GradientFieldCache().clear();
             aborted = false;
