@@ -43,19 +43,32 @@ public:
 private:
     void poll()
     {
+        QByteArray buffer(kWhole, Qt::Uninitialized);
         while (!m_stop) {
             QFile file(m_path);
             if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
                 ++m_missing;
                 continue;
             }
-            // Read to the end as a solver reads its file: a read bounded by
-            // the size seen at the open would take the first bytes of a
-            // newer version cut to an older one's length.
-            QByteArray bytes;
-            char chunk[4096];
-            for (qint64 got; (got = file.read(chunk, sizeof chunk)) > 0;)
-                bytes.append(chunk, int(got));
+            // Read the whole file in one go, as a solver reads its small
+            // instruction file: a read bounded by the size seen at the open
+            // would take the first bytes of a newer version cut to an older
+            // one's length, and a file written over in place (it has a second
+            // name) can be rewritten between two reads of a reader, whose
+            // second then goes on into the next version ("stop\n" and then
+            // " 42\n" of "pause 42\n"), which no writer can keep apart.
+            // A read short of its buffer met the file's end; only a file
+            // larger than the buffer is read on.
+            QByteArray& bytes = buffer;
+            bytes.resize(kWhole);
+            qint64 size = 0;
+            for (qint64 got; (got = file.read(bytes.data() + size, bytes.size() - size)) > 0;) {
+                size += got;
+                if (size < bytes.size())
+                    break;
+                bytes.resize(bytes.size() * 2);
+            }
+            bytes.truncate(int(size));
             ++m_reads;
             if (!m_check(bytes)) {
                 std::lock_guard<std::mutex> lock(m_lock);
@@ -65,6 +78,7 @@ private:
         }
     }
 
+    static constexpr int kWhole = 1 << 20;
     const QString m_path;
     const std::function<bool(const QByteArray&)> m_check;
     std::atomic<bool> m_stop{false};
