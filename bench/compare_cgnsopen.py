@@ -14,7 +14,9 @@ fresh processes alternating over the cases round after round:
           two ticks of a 10 ms timer on its event loop); then the blocks
           shown as a user shows them: the item panel's Blocks row clicked
           (selecting them all), then Display > Show, each to the first frame
-          swapped after it, with the longest stall of the two;
+          swapped after it, with the longest stall of the two; then the
+          view turned a few degrees a few times, each turn's seconds to its
+          frame (every block drawn): the median turn of each run;
   data    the data layer alone: the check, the plan and import, then every
           block's grid and Density loaded.
 
@@ -76,6 +78,7 @@ def main():
     stalls = {z: [] for z in counts}
     blocks_shown = {z: [] for z in counts}
     show_stalls = {z: [] for z in counts}
+    turns = {z: [] for z in counts}
     data = {z: [] for z in counts}
     sums = {z: set() for z in counts}
     failures = []
@@ -91,6 +94,9 @@ def main():
             if shown['selected'] != zones or shown['shown'] != zones or shown['show_pixels'] <= 0:
                 failures.append('%d zones: %d blocks selected, %d shown, changing %d pixels'
                                 % (zones, shown['selected'], shown['shown'], shown['show_pixels']))
+            if shown['turn_pixels'] <= 0:
+                failures.append('%d zones: the turned view changed no pixel' % zones)
+            turns[zones].append(shown['turn_frame_s'])
             window[zones].append(shown['first_frame_s'])
             stalls[zones].append(shown['longest_stall_s'])
             blocks_shown[zones].append(shown['select_frame_s'] + shown['show_frame_s'])
@@ -109,13 +115,14 @@ def main():
         return '%.3f (%.3f-%.3f)' % (median(values), min(values), max(values)) if values else '-'
 
     print('seconds: median (fastest-slowest)')
-    print('%6s %22s %26s %24s %26s %8s %6s' % ('zones', 'open, to walls drawn', 'its longest stall',
-                                              'blocks shown, to drawn', 'its longest stall', 'data', 'MB'))
+    print('%6s %22s %26s %24s %26s %24s %8s %6s' % ('zones', 'open, to walls drawn', 'its longest stall',
+                                                   'blocks shown, to drawn', 'its longest stall',
+                                                   'a turn of them, its frame', 'data', 'MB'))
     for zones in counts:
         size = os.path.getsize(cases[zones][1]) / 1e6
-        print('%6d %22s %26s %24s %26s %8.2f %6.1f'
+        print('%6d %22s %26s %24s %26s %24s %8.2f %6.1f'
               % (zones, spread(window[zones]), spread(stalls[zones]), spread(blocks_shown[zones]),
-                 spread(show_stalls[zones]), median(data[zones]), size))
+                 spread(show_stalls[zones]), spread(turns[zones]), median(data[zones]), size))
         if len(sums[zones]) != 1:
             failures.append('%d zones: the values read differ between rounds: %s' % (zones, sums[zones]))
     goals = []

@@ -20,7 +20,13 @@
 //                       selected and shown and the pixels they change; each
 //                       stall counts up to the frame that left no display
 //                       lists to build, and Show gives the seconds to that
-//                       frame and the frames drawn
+//                       frame and the frames drawn; then the view turned a
+//                       few degrees about its vertical axis a few times
+//                       (ORVEL_CGNSOPEN_TURNS, 5 by default), each turn's
+//                       seconds to its frame (every block shown, its lists
+//                       built): the median and the slowest; with
+//                       ORVEL_CGNSOPEN_PICTURES=PREFIX the frames shown and
+//                       turned are saved as PREFIX-shown.png, PREFIX-turned.png
 //   orvel_cgnsopen data FILE          the data layer alone: the file checked,
 //                       planned and imported into a structured CGNS case,
 //                       then every block's grid and Density loaded; the
@@ -192,14 +198,31 @@ int window(const QString& folder)
         std::count_if(blocks.begin(), blocks.end(), [](ISelectable* s) { return s->getIsSelected(); });
     const SStep showing = timeToFrame(view, [show] { show->trigger(); });
     const QImage shown = view->grabFramebuffer();
+    const int turns = std::max(1, qEnvironmentVariableIntValue("ORVEL_CGNSOPEN_TURNS") > 0
+                                      ? qEnvironmentVariableIntValue("ORVEL_CGNSOPEN_TURNS")
+                                      : 5);
+    std::vector<double> turnFrames;
+    for (int t = 0; t < turns; ++t)
+        turnFrames.push_back(timeToFrame(view, [view] { view->rotateScreen(AXIS_Y, 3.0); }).frame);
+    const QImage turned = view->grabFramebuffer();
+    const long long turnPixels = changedPixels(shown, turned);
+    // The pictures, for comparing two builds' frames.
+    const QString pictures = qEnvironmentVariable("ORVEL_CGNSOPEN_PICTURES");
+    if (!pictures.isEmpty()) {
+        shown.save(pictures + QStringLiteral("-shown.png"));
+        turned.save(pictures + QStringLiteral("-turned.png"));
+    }
+    std::vector<double> sortedTurns = turnFrames;
+    std::sort(sortedTurns.begin(), sortedTurns.end());
     std::printf("{\"first_frame_s\": %.3f, \"longest_stall_s\": %.3f, \"blocks\": %d, \"hidden_at_open\": %lld, "
                 "\"pixels\": %lld, \"select_frame_s\": %.3f, \"select_stall_s\": %.3f, \"selected\": %lld, "
                 "\"show_frame_s\": %.3f, \"show_stall_s\": %.3f, \"show_built_s\": %.3f, \"show_frames\": %lld, "
-                "\"shown\": %lld, \"show_pixels\": %lld}\n",
+                "\"shown\": %lld, \"show_pixels\": %lld, \"turn_frame_s\": %.4f, \"turn_slowest_s\": %.4f, "
+                "\"turn_pixels\": %lld}\n",
                 open.frame, open.stall, blocks.size(), hiddenAtOpen, changedPixels(empty, walls), select.frame,
                 select.stall, selected, showing.frame, showing.stall, showing.built, showing.frames,
                 (long long)shownBlocks(),
-                changedPixels(walls, shown));
+                changedPixels(walls, shown), sortedTurns[sortedTurns.size() / 2], sortedTurns.back(), turnPixels);
     return select.frame >= 0.0 && showing.frame >= 0.0 ? 0 : 1;
 }
 

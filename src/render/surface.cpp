@@ -1061,9 +1061,13 @@ void CSurface::Draw(bool secondPass)
     const bool vectors = vectorsShown(*this);
     const bool contours = contoursShown(*this);
 
+    // The preview's matrix only when the preview is drawn: the model
+    // transform is looked up in the grid manager.
     CTransform preview;
-    preview.m_matrix = getModelTransform().m_matrix;
-    composePreviewTransform(preview, previewTransform());
+    if (m_bShowTransformPreview) {
+        preview.m_matrix = getModelTransform().m_matrix;
+        composePreviewTransform(preview, previewTransform());
+    }
 
     if (useDisplayLists()) {
         if (surface) {

@@ -1269,31 +1269,37 @@ void COpenGLDrawer::renderShader(Shader_e kind, bool drawMeasureLine, bool)
             glDisable(GL_DEPTH_TEST);
         const bool overlay = pass != 0;
         const bool showAll = overlay || outlineMode;
+        const QVector<int> types = pass == 0 ? m_listDisplayTypeOrder : QVector<int>{-1};
+        // Each simulation's drawables of the pass are sorted out once, into
+        // a group per opacity and display type in the order they are drawn,
+        // each keeping the drawables' own order.
+        const int groups = (pass == 0 ? 2 : 1) * types.size();
+        QVector<QVector<QVector<IDrawable*>>> grouped(simulations.size(), QVector<QVector<IDrawable*>>(groups));
+        for (int s = 0; s < simulations.size(); ++s) {
+            for (IDrawable* drawable : DrawableManager()->getDrawableItems(m_nViewId, simulations[s])) {
+                if (drawable->getShader() != kind || !drawable->getVisible() || m_setUnprepared.contains(drawable))
+                    continue;
+                const bool opaque = overlay || drawable->getAlphaValue() == 1.0;
+                const DisplayType_e displayType = drawable->getDisplayType();
+                const int typeIndex = pass == 0 ? types.indexOf(int(displayType)) : 0;
+                if (typeIndex < 0)
+                    continue;
+                const bool selected = drawable->getIsSelected(true);
+                const bool highlighted = drawable->getIsHighlighted(true);
+                if (displayType != drawable->getAlternativeDisplayType() || showAll) {
+                    if ((pass == 1 && !(selected && !highlighted)) || (pass == 2 && !highlighted))
+                        continue;
+                } else if (selected || highlighted) {
+                    continue;
+                }
+                grouped[s][(opaque ? 0 : types.size()) + typeIndex].append(drawable);
+            }
+        }
         for (int transparent = 0; transparent < (pass == 0 ? 2 : 1); ++transparent) {
-            const QVector<int> types = pass == 0 ? m_listDisplayTypeOrder : QVector<int>{-1};
-            for (int type : types) {
+            for (int typeIndex = 0; typeIndex < types.size(); ++typeIndex) {
                 for (int s = 0; s < simulations.size(); ++s) {
                     glLineWidth(float(preferences->m_dImageScale * (overlay && highlighting[s] ? 2.0 : 1.0)));
-                    QVector<IDrawable*> collected;
-                    for (IDrawable* drawable : DrawableManager()->getDrawableItems(m_nViewId, simulations[s])) {
-                        if (drawable->getShader() != kind || !drawable->getVisible() || m_setUnprepared.contains(drawable))
-                            continue;
-                        const bool opaque = overlay || drawable->getAlphaValue() == 1.0;
-                        if (opaque == bool(transparent))
-                            continue;
-                        const DisplayType_e displayType = drawable->getDisplayType();
-                        if (pass == 0 && int(displayType) != type)
-                            continue;
-                        const bool selected = drawable->getIsSelected(true);
-                        const bool highlighted = drawable->getIsHighlighted(true);
-                        if (displayType != drawable->getAlternativeDisplayType() || showAll) {
-                            if ((pass == 1 && !(selected && !highlighted)) || (pass == 2 && !highlighted))
-                                continue;
-                        } else if (selected || highlighted) {
-                            continue;
-                        }
-                        collected.append(drawable);
-                    }
+                    const QVector<IDrawable*>& collected = grouped[s][transparent * types.size() + typeIndex];
                     if (collected.isEmpty())
                         continue;
                     for (int t = 0; t < modelViews[s].size(); ++t) {

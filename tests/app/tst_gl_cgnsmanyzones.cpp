@@ -36,14 +36,17 @@
 #include "selectables/selectablemanager.h"
 #include "simulation/simulationmanager.h"
 #include "simulation/support/recordingdocumentgui.h"
+#include "dialogs/support/modalanswer.h"
 #include "support/boxcatcher.h"
 #include "support/menuaction.h"
 #include "support/manyzonecase.h"
 #include "support/widgetimage.h"
+#include "support/windowfixture.h"
 #include "views/oglviewer.h"
 #include "views/opengldrawer.h"
 
 #include <QAbstractButton>
+#include <QColorDialog>
 #include <QApplication>
 #include <QDir>
 #include <QDockWidget>
@@ -148,6 +151,16 @@ class TestGlCgnsManyZones : public QObject
     std::unique_ptr<CMainWindow> m_window;
 
     QString folder(int zones) const { return m_dir.filePath(QStringLiteral("zones%1").arg(zones)); }
+    // The main selectables of the case's blocks, in the case's order.
+    static QVector<ISelectable*> blocksOf(ISimulation* simulation, qint64 view)
+    {
+        QVector<ISelectable*> blocks;
+        for (CItem* item : simulation->getItemList(0))
+            if (item->getParameterInt(QStringLiteral("Grid.FileIndex"), -1) >= 0)
+                if (ISelectable* main = item->getMainSelectable(view))
+                    blocks << main;
+        return blocks;
+    }
 
     // File > Analyze... > CGNS on the folder; 'cancel' presses the busy
     // window's button as soon as it shows; 'tick' runs at each turn of the
@@ -503,11 +516,7 @@ private slots:
         QVERIFY2(seen.boxes.isEmpty(), qPrintable(seen.boxes.join(QLatin1Char('\n'))));
         ISimulation* simulation = m_window->getActiveSimulation(view);
         QVERIFY(simulation);
-        QVector<ISelectable*> blocks;
-        for (CItem* item : simulation->getItemList(0))
-            if (item->getParameterInt(QStringLiteral("Grid.FileIndex"), -1) >= 0)
-                if (ISelectable* main = item->getMainSelectable(view))
-                    blocks << main;
+        const QVector<ISelectable*> blocks = blocksOf(simulation, view);
         QCOMPARE(blocks.size(), 500);
         const auto shown = [&blocks] {
             return std::count_if(blocks.begin(), blocks.end(), [](ISelectable* s) { return s->getVisible(false); });
@@ -550,6 +559,66 @@ private slots:
         undo->trigger();
         QCOMPARE(shown(), 0);
         SelectableManager()->deselectAll(view, simulation->getId());
+        SimulationManager()->discardSimulation(simulation->getId(), view);
+    }
+
+    // Among the 500 shown blocks, one turned shaded and red, one shaded and
+    // half transparent, and one hidden, each through the window's commands
+    // after the others' lists were made: the picture shows each as it is
+    // (the red block, the one the walls show through, the gap), drawn among
+    // the many alike.
+    void blocksChangedAmongMany()
+    {
+        forgetFiles();
+        const qint64 view = m_window->getActiveViewId();
+        const SSeen seen = analyze(folder(500), false);
+        QVERIFY2(seen.boxes.isEmpty(), qPrintable(seen.boxes.join(QLatin1Char('\n'))));
+        ISimulation* simulation = m_window->getActiveSimulation(view);
+        QVERIFY(simulation);
+        const QVector<ISelectable*> blocks = blocksOf(simulation, view);
+        QCOMPARE(blocks.size(), 500);
+        COpenGLDrawer* drawer = m_window->getOglViewerList().value(0)->m_pOglDrawer;
+        const auto drawnWhole = [&] {
+            const qint64 paints = drawer->m_nPaintCount;
+            drawer->update();
+            QTRY_VERIFY_WITH_TIMEOUT(drawer->m_nPaintCount > paints && !drawer->hasListsLeft(), 120000);
+        };
+        SelectableManager()->selectAll(view, simulation->getId());
+        visibleMenuAction(m_window.get(), {"Display", "Show"})->trigger();
+        SelectableManager()->deselectAll(view, simulation->getId());
+        drawnWhole();
+        drawnWhole();
+
+        const auto only = [&](int block) {
+            SelectableManager()->selectOnly(view, simulation->getId(), QVector<ISelectable*>{blocks[block]});
+        };
+        only(290);
+        windowAction(*m_window, QStringLiteral("Shaded"))->trigger();
+        {
+            CModalAnswer answer([](QWidget* modal) {
+                if (auto* dialog = qobject_cast<QColorDialog*>(modal)) {
+                    dialog->setCurrentColor(QColor(210, 60, 40));
+                    dialog->accept();
+                } else {
+                    modal->close();
+                }
+            });
+            windowAction(*m_window, QStringLiteral("Shade Color"))->trigger();
+            QVERIFY(answer.m_answered);
+        }
+        only(277);
+        windowAction(*m_window, QStringLiteral("Shaded"))->trigger();
+        QSlider* slider = transparencySlider();
+        QVERIFY(slider);
+        slider->setValue(50);
+        only(250);
+        visibleMenuAction(m_window.get(), {"Display", "Hide"})->trigger();
+        SelectableManager()->deselectAll(view, simulation->getId());
+        QCOMPARE(blocks[250]->getVisible(false), false);
+        drawnWhole();
+        drawnWhole();
+        const QString mismatch = checkWidgetImage(drawer->grabFramebuffer(), "app", "cgns-500-zones-changed", 24, 30);
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
         SimulationManager()->discardSimulation(simulation->getId(), view);
     }
 };

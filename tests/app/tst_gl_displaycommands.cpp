@@ -366,14 +366,7 @@ void TestDisplayCommands::transparencyFallsBackToEverySelectable()
     QCOMPARE(scene.undoCount(), 2);
 
     // A drag of the tool bar's slider is one step, however many values it passes.
-    QSlider* slider = nullptr;
-    for (QWidget* widget : QApplication::allWidgets())
-        if (auto* button = qobject_cast<QToolButton*>(widget);
-            button && button->defaultAction() && button->defaultAction()->text() == QLatin1String("Transparency")
-            && button->menu())
-            for (QAction* entry : button->menu()->actions())
-                if (auto* widget = qobject_cast<QWidgetAction*>(entry))
-                    slider = slider ? slider : qobject_cast<QSlider*>(widget->defaultWidget());
+    QSlider* slider = transparencySlider();
     QVERIFY(slider);
     slider->setSliderDown(true);
     for (int value : {10, 20, 35})

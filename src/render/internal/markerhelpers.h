@@ -12,6 +12,7 @@
 #include <QMatrix4x4>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions_2_1>
+#include <QPointer>
 #include <QVector3D>
 #include <QVector4D>
 
@@ -31,9 +32,17 @@ inline QOpenGLFunctions_2_1* legacyGL()
     QOpenGLContext* context = QOpenGLContext::currentContext();
     if (!context)
         return nullptr;
-    QOpenGLFunctions_2_1* functions = context->versionFunctions<QOpenGLFunctions_2_1>();
-    if (functions)
-        functions->initializeOpenGLFunctions();
+    // Looked up once for the context last asked about, while it lives: a
+    // frame asks some times per drawable, and each lookup searches the
+    // context's table of versions.
+    thread_local QPointer<QOpenGLContext> last;
+    thread_local QOpenGLFunctions_2_1* functions = nullptr;
+    if (last != context) {
+        functions = context->versionFunctions<QOpenGLFunctions_2_1>();
+        if (functions)
+            functions->initializeOpenGLFunctions();
+        last = context;
+    }
     return functions;
 }
 

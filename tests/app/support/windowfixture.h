@@ -17,7 +17,10 @@
 #include <QApplication>
 #include <QMenu>
 #include <QSet>
+#include <QSlider>
 #include <QToolBar>
+#include <QToolButton>
+#include <QWidgetAction>
 #include <QtTest>
 
 #include <algorithm>
@@ -92,4 +95,18 @@ inline QAction* windowAction(CMainWindow& window, const QString& text, int nth =
     // of the same text (another module's "Surface") comes after.
     std::stable_partition(found.begin(), found.end(), [](QAction* action) { return action->isVisible(); });
     return found.value(nth);
+}
+
+// The slider of the tool bar's Transparency button, or null.
+inline QSlider* transparencySlider()
+{
+    for (QWidget* widget : QApplication::allWidgets())
+        if (auto* button = qobject_cast<QToolButton*>(widget);
+            button && button->defaultAction() && button->defaultAction()->text() == QLatin1String("Transparency")
+            && button->menu())
+            for (QAction* entry : button->menu()->actions())
+                if (auto* action = qobject_cast<QWidgetAction*>(entry))
+                    if (auto* slider = qobject_cast<QSlider*>(action->defaultWidget()))
+                        return slider;
+    return nullptr;
 }
