@@ -1076,6 +1076,9 @@ bool COpenGLDrawer::paintsFirstFrameAsPicture() const
 
 void COpenGLDrawer::paintFirstFrameAsPicture()
 {
+    // The view shows no case (paintsFirstFrameAsPicture), so no pivot marker.
+    m_bHasSimulation = false;
+    m_bSimulationListDirty = false;
     QImage picture(size(), QImage::Format_ARGB32_Premultiplied);
     {
         QPainter painter(&picture);

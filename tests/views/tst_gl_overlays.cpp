@@ -460,7 +460,8 @@ private slots:
                     at = QPoint(x, y);
                 }
             }
-        QVERIFY2(worst <= 2, qPrintable(QStringLiteral("%1 levels apart at (%2, %3)").arg(worst).arg(at.x()).arg(at.y())));
+        QVERIFY2(worst <= 2,
+                 qPrintable(QStringLiteral("%1 levels apart at (%2, %3)").arg(worst).arg(at.x()).arg(at.y())));
         // The triad is there: its red lines stand out of the blue gradient.
         int red = 0;
         for (int y = 0; y < picture.height(); ++y)
