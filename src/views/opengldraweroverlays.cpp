@@ -226,11 +226,14 @@ void COpenGLDrawer::drawScaling(QPainter& painter)
 void COpenGLDrawer::drawExtremePointLabels(QPainter& painter)
 {
     QVector<CExtremePointSelectable*> items;
+    // The class first: the mask is a parameter looked up by its name, and a
+    // case of many blocks has tens of thousands of selectables a frame.
     for (ISelectable* selectable : SelectableManager()->getAllViewSelectableList(m_nViewId)) {
-        if (!selectable || selectable->getBaseMask() != 4)
+        if (!selectable)
             continue;
         if (auto* extreme = qobject_cast<CExtremePointSelectable*>(static_cast<QObject*>(selectable)))
-            items.append(extreme);
+            if (selectable->getBaseMask() == 4)
+                items.append(extreme);
     }
     const int count = items.size();
     if (count == 0)
