@@ -205,6 +205,9 @@ CMainWindow::CMainWindow(QWidget* parent)
             &CMainWindow::SlotSimulationNameChanged);
     connect(SimulationManager(), &CSimulationManager::SignalSimulationRemoved, this,
             &CMainWindow::SlotSimulationRemoved);
+    // Emitted before the case's views draw the new time step.
+    connect(SimulationManager(), &CSimulationManager::SignalSimulationTimeChanged, this,
+            &CMainWindow::prepareShownFormulaColours);
     // What the status bar says of a case goes with it.
     connect(SimulationManager(), &CSimulationManager::SignalSimulationRemoved, this, [this](qint64 simulationId) {
         if (ui && simulationId == m_nStatusSimulationId)

@@ -220,6 +220,11 @@ public:
     // -1 clears the choice. A scalar unbinds the local range and fits the
     // colormap to the selection; a threshold gets the variable's full range.
     void setSelectableVariableId(VariableType_e type, qint64 variableId);
+    // The values of the formulas that colour the simulation's shown blocks
+    // at the view's time step, evaluated as a computation (the window
+    // painting, its busy window's Cancel) before the views draw them, which
+    // would otherwise evaluate them point by point while they paint.
+    void prepareShownFormulaColours(qint64 viewId, qint64 simulationId);
     // Before a field of the simulation is drawn: when its values (a double
     // for each point of the simulation's grids) do not fit under the memory
     // limit beside what the loaded data hold, a box says so and how to

@@ -15,6 +15,7 @@
 #include "dialogs/variabledialog.h"
 #include "dialogs/vectordialog.h"
 #include "io/memorymanager.h"
+#include "io/taskrun.h"
 #include "model/grid.h"
 #include "model/gridmanager.h"
 #include "model/solution.h"
@@ -26,6 +27,7 @@
 #include "simulation/simulation.h"
 #include "simulation/simulationmanager.h"
 #include "simulation/widgetmanager.h"
+#include "variables/solutionvariable.h"
 #include "variables/variable.h"
 #include "variables/variablemanager.h"
 #include "views/oglviewer.h"
@@ -221,6 +223,37 @@ void CMainWindow::warnIfBeyondMemoryLimit(qint64 simulationId, qint64 viewId, co
         gui->showWarningMessage(title, text);
     else
         QMessageBox::warning(nullptr, title, text);
+}
+
+void CMainWindow::prepareShownFormulaColours(qint64 viewId, qint64 simulationId)
+{
+    if (m_bExiting || CTaskRun::isAnyRunning())
+        return;
+    // The shown blocks coloured by a formula whose values are not kept.
+    const double timeCode = SimulationManager()->getSimulationTimeCode(viewId, simulationId, false);
+    QVector<QPair<qint64, qint64>> pending;  // variable, block
+    for (ISelectable* selectable : SelectableManager()->getVisibleSelectableList(viewId, simulationId, -1)) {
+        const QPair<qint64, qint64> pair(selectable->getScalarVariable(), selectable->getItemId());
+        const IVariable* variable = pair.first == -1 ? nullptr : VariableManager()->getVariable(pair.first);
+        if (pair.second != -1 && variable && variable->getIsExpression() && !pending.contains(pair))
+            pending.append(pair);
+    }
+    if (pending.isEmpty())
+        return;
+    const CComputingScope computing(simulationId, CComputingScope::label(pending.first().first));
+    for (int step = 0; step < pending.size(); ++step) {
+        CComputationTask::CScope::setSteps(step, pending.size());
+        if (CComputationTask::CScope::stopped())
+            break;
+        ISolution* solution = SolutionManager()->getSolution(pending.at(step).first, simulationId,
+                                                             pending.at(step).second, timeCode, IVector3D(1, 1, 1),
+                                                             IVector3D(32000, 32000, 32000));
+        // Kept by the evaluation for the paint.
+        if (auto* computed = dynamic_cast<CSolutionVariable*>(solution); computed && !computed->getEvaluatedValues())
+            computed->evaluateAll();
+        if (solution)
+            solution->Dispose();
+    }
 }
 
 void CMainWindow::setSelectableVariableId(VariableType_e type, qint64 variableId)

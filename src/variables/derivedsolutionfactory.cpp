@@ -1,6 +1,7 @@
 // Derived solutions for the solution registry.
 #include "variables/derivedsolutionfactory.h"
 
+#include "variables/formulavaluescache.h"
 #include "variables/gradientfieldcache.h"
 #include "variables/gradientscalarsolution.h"
 #include "variables/gradientscalarvariable.h"
@@ -79,4 +80,5 @@ ISolution* CDerivedSolutionFactory::createDerivedSolution(long long variableId, 
 void CDerivedSolutionFactory::invalidateSimulation(long long simulationId)
 {
     GradientFieldCache().invalidate(simulationId);
+    FormulaValuesCache().invalidate(simulationId);
 }

@@ -12,7 +12,8 @@ public:
     ISolution* createDerivedSolution(long long variableId, long long simulationId, long long itemId, double timeCode,
                                      const QVector<ISolution*>& parents,
                                      const QVector<SFieldExprParentContext>& contexts) override;
-    // Drops the simulation's gradient fields and node adjacencies.
+    // Drops the simulation's gradient fields, node adjacencies and kept
+    // formula values.
     void invalidateSimulation(long long simulationId) override;
 };
 

@@ -54,6 +54,9 @@ CSolutionVariable::CSolutionVariable(const QVector<IStructredSolution*>& parents
     m_dimension = dimension;
     m_firstIJK = offset;
     m_lastIJK = offset + dimension - IVector3D(1, 1, 1);
+    m_valuesKey = SFormulaValuesKey{simulationId, itemId, timeCode, variableId, offset, dimension};
+    if (m_variable && m_hasIJKExtent)
+        m_evaluated = FormulaValuesCache().find(m_valuesKey);
 
     m_precision = PRECISION_SINGLE;
     for (IStructredSolution* parent : qAsConst(m_parents))
@@ -389,7 +392,7 @@ bool CSolutionVariable::evaluateAll()
     if (!m_variable || !m_hasIJKExtent)
         return false;
     const qint64 count = qint64(m_dimension.x) * m_dimension.y * m_dimension.z;
-    std::unique_ptr<double, void (*)(void*)> values(CLargeArray::allocate<double>(count), &CLargeArray::release);
+    std::shared_ptr<double> values(CLargeArray::allocate<double>(count), &CLargeArray::release);
     if (!values)
         return false;
     if (getIsFormulaOfScalars()) {
@@ -413,6 +416,7 @@ bool CSolutionVariable::evaluateAll()
             return false;
         if (boxed) {
             m_evaluated = std::move(values);
+            FormulaValuesCache().keep(m_valuesKey, m_evaluated);
             return true;
         }
     }
@@ -441,6 +445,7 @@ bool CSolutionVariable::evaluateAll()
     if (!evaluated)
         return false;
     m_evaluated = std::move(values);
+    FormulaValuesCache().keep(m_valuesKey, m_evaluated);
     return true;
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "variables/fieldexprcore.h"
+#include "variables/formulavaluescache.h"
 
 #include "model/fieldexprparentcontext.h"
 #include "model/solution.h"
@@ -62,7 +63,9 @@ public:
     // Evaluates every value of the box once, on the worker threads where
     // the formula allows (else through getScalar on this thread), and keeps
     // them: reads of the values answer from them from then on, and the held
-    // values of the solution (CHeldSolutionValues) are these. For a pass
+    // values of the solution (CHeldSolutionValues) are these. They stay
+    // kept (CFormulaValuesCache) for later solutions of the same variable,
+    // block, time code and box, which read them from the start. For a pass
     // that reads the whole block again and again (an iso-surface's value
     // moved); call it before other threads read the solution. False, with
     // nothing kept, when memory is short.
@@ -104,6 +107,8 @@ private:
     const char* m_pIsVector = nullptr;
     const char* m_pIsRead = nullptr;
     double* m_pValues = nullptr;
-    // Every value of the box, once evaluateAll has run.
-    std::unique_ptr<double, void (*)(void*)> m_evaluated{nullptr, nullptr};
+    // Every value of the box, once evaluateAll has run (here or for an
+    // earlier solution of the same key, whose values the cache kept).
+    std::shared_ptr<double> m_evaluated;
+    SFormulaValuesKey m_valuesKey;
 };

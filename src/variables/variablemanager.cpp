@@ -2,6 +2,7 @@
 #include "variablemanager.h"
 
 #include "derivedsolutionfactory.h"
+#include "formulavaluescache.h"
 #include "gradientfieldcache.h"
 
 #include "expressionvariable.h"
@@ -104,6 +105,7 @@ void CVariableManager::invalidateGradientFields(long long id, const QVector<long
     QVector<long long> all = ids;
     all.append(id);
     GradientFieldCache().invalidateVariables(all);
+    FormulaValuesCache().invalidateVariables(all);
     // Derived solutions of these variables give other values from now on.
     SolutionManager()->noteSolutionsChanged();
     if (IVariableHost* host = variableHost())

@@ -11,7 +11,10 @@
 // A pick over many blocks, each quick, all of them long, is one computation
 // with one busy window, progress over the blocks and one Cancel; and a
 // gradient field's inputs are read by its computation, off this thread.
+// A slow formula picked for the colours of many shown blocks has its values
+// evaluated once, by the pick's computation, and the paint reads them.
 #include "app/application.h"
+#include "core/disposer.h"
 #include "dialogs/lineedit.h"
 #include "dialogs/taskprogressdialog.h"
 #include "dialogs/variabledialog.h"
@@ -35,6 +38,7 @@
 #include "support/imagecompare.h"
 #include "support/windowfixture.h"
 #include "variables/expressionvariable.h"
+#include "variables/formulavaluescache.h"
 #include "variables/gradientfieldcache.h"
 #include "variables/variable.h"
 #include "variables/variablemanager.h"
@@ -64,14 +68,23 @@ const IVector3D kDims(128, 128, 128);
 const int kBlockCount = 64;
 const IVector3D kBlockDims(16, 16, 16);
 // The sanitizers slow each of the formula's operations some fiftyfold.
+// The longest the window may go without handling its events while those
+// blocks' colours of a slow formula are computed and drawn: drawing the 64
+// blocks at a new time step takes a software renderer some hundred
+// milliseconds on a loaded machine (the sanitizers some seconds);
+// evaluating the values along their outlines on the window's thread took
+// seconds more.
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
 const int kBlockTerms = 8;
+const qint64 kHoldBoundMs = 5000;
 #else
 const int kBlockTerms = 400;
+const qint64 kHoldBoundMs = 1000;
 #endif
 #else
 const int kBlockTerms = 400;
+const qint64 kHoldBoundMs = 1000;
 #endif
 
 DVector3D rowNode(int block, qint64 i, qint64 j, qint64 k)
@@ -168,6 +181,7 @@ private slots:
     void pickOverManyBlocksIsOneComputation_data();
     void pickOverManyBlocksIsOneComputation();
     void gradientInputsReadByTheComputation();
+    void colourValuesKeptForThePaint();
 
 private:
     qint64 variable(const QString& name, const CPlot3DSimulation* simulation = nullptr) const
@@ -512,9 +526,9 @@ void TestComputationCancel::pickOverManyBlocksIsOneComputation()
         all << block;
     }
     QCOMPARE(all.size(), kBlockCount);
-    // An extreme point reads each block's faces too, each as long as a few
-    // blocks: a quarter of the blocks for it.
-    const int selected = extremes ? kBlockCount / 4 : kBlockCount;
+    // An extreme point reads each block's faces too (the block's own
+    // values, read again, are kept).
+    const int selected = kBlockCount;
     const QVector<ISelectable*> every = all;
     all.resize(selected);
     SelectableManager()->selectOnly(m_nViewId, simulationId, all);
@@ -726,6 +740,163 @@ void TestComputationCancel::gradientInputsReadByTheComputation()
     iso->setISOVariable(-1);
     VariableManager()->removeVariable(id);
     dock->setViewSimulationId(m_nViewId, m_pCase->getId());
+}
+
+// A slow formula picked from the toolbar for the colours of many shown
+// blocks: the pick's computation (the colours' range) evaluates the values
+// once and keeps them, so that neither the pick nor the paint after it holds
+// the window (formerly each paint evaluated the faces' values point by
+// point on this thread: seconds); the next time step's values are evaluated
+// as a computation before the paint; the colours drawn are those the
+// formula gives point by point; and the formula changed, the kept values go
+// and the blocks take the new formula's values.
+void TestComputationCancel::colourValuesKeptForThePaint()
+{
+    // The blocks of the row at two time steps, RE doubled at the second.
+    const QString folder = m_dir.filePath(QStringLiteral("series"));
+    const QVector<IVector3D> dims(kBlockCount, kBlockDims);
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(plot3dfiles::writeGrid(QDir(folder).filePath(QStringLiteral("grid.x")), dims, rowNode));
+    QVERIFY(plot3dfiles::writeQ(QDir(folder).filePath(QStringLiteral("flow10.q")), dims, rowNode, cubeFlow));
+    QVERIFY(plot3dfiles::writeQ(QDir(folder).filePath(QStringLiteral("flow20.q")), dims, rowNode,
+                                [](const DVector3D& p) {
+                                    std::array<double, 5> flow = cubeFlow(p);
+                                    flow[4] *= 2.0;
+                                    return flow;
+                                }));
+    // Imported as the import dialog hands a series over.
+    auto* blocks = new CPlot3DSimulation;
+    const qint64 simulationId = SimulationManager()->addSimulation(blocks, m_nViewId);
+    SimulationManager()->setActiveSimulationId(m_nViewId, simulationId);
+    m_pWindow->SlotActiveSimulationChanged();
+    const CDataPack q = probed(QDir(folder).filePath(QStringLiteral("flow10.q")));
+    QVERIFY(q.getParameterBool(QStringLiteral("IsTransient"), true));
+    QVERIFY(blocks->updateComputationalData(gridPack(QDir(folder).filePath(QStringLiteral("grid.x"))), q, {}, true,
+                                            false));
+    const qint64 re = variable(QStringLiteral("RE"), blocks);
+    QVERIFY(re != -1);
+    auto* slow = new CExpressionVariable(simulationId, true);
+    slow->setName(QStringLiteral("Slow"));
+    slow->m_CandidateIdList = {re};
+    // Thrice the other picks' formula: the values along the blocks'
+    // outlines alone took the window's thread a second or more.
+    QVERIFY(slow->setFormula(slowFormula(QStringLiteral("<RE>"), 3 * kBlockTerms), false, false));
+    const qint64 picked = slow->getId();
+    FormulaValuesCache().clear();
+
+    // Every block shown (as its outline), coloured by RE, selected; the
+    // other cases' blocks and surfaces hidden.
+    for (const CPlot3DSimulation* other : {m_pCase, m_pBlocks})
+        if (other)
+            for (ISelectable* selectable : SelectableManager()->getSelectableList(m_nViewId, other->getId(), -1, false))
+                selectable->setVisible(false, false);
+    QVector<ISelectable*> all;
+    for (qint64 item : blocks->getItemIdList(0)) {
+        ISelectable* block = blocks->getItem(item, -1)->getMainSelectable(m_nViewId);
+        QVERIFY(block);
+        block->setVisible(true, false);
+        block->setScalarVariable(re, false);
+        all << block;
+    }
+    QCOMPARE(all.size(), kBlockCount);
+    SelectableManager()->selectOnly(m_nViewId, simulationId, all);
+    if (auto* dock = m_pWindow->findChild<CISOSurfaceDataDock*>())
+        dock->hide();
+    COpenGLDrawer* drawer = m_pWindow->getOglViewerList().value(0)->m_pOglDrawer;
+    drawer->setFixedSize(400, 200);
+    QTRY_COMPARE(drawer->size(), QSize(400, 200));
+    m_pWindow->zoomViewToFit(m_nViewId);
+    drawer->repaint();
+
+    // The longest stretch the window goes without handling its events, from
+    // the command to the first paint it awaits (that paint included) and a
+    // moment after.
+    const auto longestHold = [&](const std::function<void()>& command, const std::function<bool()>& awaited) {
+        bool painted = false;
+        CEventWatch watch(drawer, [&](QEvent* event) {
+            if (event->type() == QEvent::Paint && awaited())
+                painted = true;
+        });
+        QElapsedTimer sinceTick;
+        qint64 longest = 0;
+        QTimer tick;
+        tick.setInterval(5);
+        connect(&tick, &QTimer::timeout, this, [&] {
+            longest = std::max(longest, sinceTick.restart());
+            pickInDialog(picked);
+        });
+        sinceTick.start();
+        tick.start();
+        command();
+        longest = std::max(longest, sinceTick.elapsed());
+        QTest::qWaitFor([&] { return painted; }, 20000);
+        QTest::qWait(50);
+        tick.stop();
+        return painted ? std::max(longest, sinceTick.elapsed()) : qint64(-1);
+    };
+    const QList<QAction*> browse = browseActions(m_pWindow.get());
+    QCOMPARE(browse.size(), 2);
+    auto* toolbar = m_pWindow->findChild<QToolBar*>(QStringLiteral("AnalyzeToolbar"));
+    QVERIFY(toolbar);
+    const qint64 pickHold = longestHold([&] { QTest::mouseClick(toolbar->widgetForAction(browse.at(0)), Qt::LeftButton); },
+                                        [&] { return all.last()->getScalarVariable() == picked; });
+    for (ISelectable* block : qAsConst(all))
+        QCOMPARE(block->getScalarVariable(), picked);
+    QVERIFY(m_gui.m_messages.isEmpty());
+    QVERIFY2(pickHold >= 0 && pickHold < kHoldBoundMs,
+             qPrintable(QStringLiteral("the pick held the window %1 ms").arg(pickHold)));
+    QCOMPARE(FormulaValuesCache().getEntryCount(), kBlockCount);
+
+    // The next time step: its values evaluated before its paint.
+    const double first = SimulationManager()->getSimulationTimeCode(m_nViewId, simulationId, false);
+    const qint64 stepHold = longestHold(
+        [&] { SimulationManager()->setSimulationTimeCode(m_nViewId, simulationId, 20.0); },
+        [&] { return SimulationManager()->getSimulationTimeCode(m_nViewId, simulationId, false) != first; });
+    const double timeCode = SimulationManager()->getSimulationTimeCode(m_nViewId, simulationId, false);
+    QVERIFY(timeCode != first);
+    QVERIFY2(stepHold >= 0 && stepHold < kHoldBoundMs,
+             qPrintable(QStringLiteral("the time step held the window %1 ms").arg(stepHold)));
+    QCOMPARE(FormulaValuesCache().getEntryCount(), 2 * kBlockCount);
+    QVERIFY(m_gui.m_messages.isEmpty());
+
+    // The colours drawn from the kept values are those the formula gives
+    // point by point (the values dropped, the next paint evaluates them so):
+    // the first block, shaded and framed, for a paint of a moment.
+    for (int b = 1; b < all.size(); ++b)
+        all.at(b)->setVisible(false, false);
+    all.at(0)->setDisplayType(DISPLAY_SHADED, false);
+    m_pWindow->zoomViewToFit(m_nViewId);
+    const QImage kept = drawer->grabFramebuffer();
+    VariableManager()->variableChanged(picked);
+    slow->updateDrawables();
+    QCOMPARE(FormulaValuesCache().getEntryCount(), 0);
+    const QImage evaluated = drawer->grabFramebuffer();
+    kept.save(QStringLiteral(ORVEL_BINARY_DIR "/reference-images/kept_formula_colours.png"));
+    QVERIFY(kept == evaluated);
+
+    // The formula changed: the blocks take the new values, none kept before.
+    QVERIFY(slow->setFormula(QStringLiteral("2*<RE>+1"), false, false));
+    slow->updateDrawables();
+    const QImage changed = drawer->grabFramebuffer();
+    QVERIFY(changed != kept);
+    for (qint64 item : {blocks->getItemIdList(0).first(), blocks->getItemIdList(0).last()}) {
+        CDisposer disposer;
+        auto* values = dynamic_cast<IStructredSolution*>(SolutionManager()->getSolution(
+            picked, simulationId, item, timeCode, IVector3D(1, 1, 1), IVector3D(32000, 32000, 32000)));
+        auto* reValues = dynamic_cast<IStructredSolution*>(SolutionManager()->getSolution(
+            re, simulationId, item, timeCode, IVector3D(1, 1, 1), IVector3D(32000, 32000, 32000)));
+        disposer << values << reValues;
+        QVERIFY(values && reValues);
+        for (const IVector3D& ijk : {IVector3D(1, 1, 1), IVector3D(16, 1, 1), IVector3D(7, 9, 16)})
+            QCOMPARE(values->getScalar(ijk), 2 * reValues->getScalar(ijk) + 1);
+    }
+
+    drawer->setMinimumSize(0, 0);
+    drawer->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    VariableManager()->removeVariable(picked);
+    SimulationManager()->removeSimulation(simulationId, m_nViewId);
+    SimulationManager()->setActiveSimulationId(m_nViewId, m_pCase->getId());
+    m_pWindow->SlotActiveSimulationChanged();
 }
 
 int main(int argc, char** argv)

@@ -37,6 +37,8 @@
 #include "support/testsimulation.h"
 #include "support/widgetimage.h"
 #include "support/windowfixture.h"
+#include "io/taskrun.h"
+#include "variables/formulavaluescache.h"
 #include "variables/variable.h"
 #include "variables/variablemanager.h"
 #include "views/oglviewer.h"
@@ -519,8 +521,7 @@ void TestIsoExtremeDocks::variablesFromTheDialog()
 }
 
 // A formula over the Q file chosen in the dialog (M[Q]): its values are
-// computed while the window handles its events (one posted as the variable
-// is set), the view of the case keeping its last picture meanwhile, and the
+// computed while the window handles its events, the view of the case keeping its last picture meanwhile, and the
 // surface is cut at the value taken from the range before the view draws.
 void TestIsoExtremeDocks::formulaValuesComputedAsTheWindowGoesOn()
 {
@@ -528,36 +529,30 @@ void TestIsoExtremeDocks::formulaValuesComputedAsTheWindowGoesOn()
     QVERIFY(iso);
     const qint64 mach = variable(QStringLiteral("M[Q]"));
     QVERIFY(mach != -1);
-    struct SSeen
-    {
-        bool posted = false, commandEnded = false, handledDuring = false, viewHeld = false;
-    };
-    const auto seen = std::make_shared<SSeen>();
+    // Its values, kept by the picks of the tests before, computed again
+    // (once: the cut reads the values the range's computation kept).
+    FormulaValuesCache().clear();
+    // Whether the window handled its events while the command computed,
+    // and whether the view kept its picture meanwhile.
+    bool handledDuring = false, viewHeld = false;
     QPointer<COpenGLDrawer> view(pane()->m_pOglDrawer);
-    const QMetaObject::Connection watch = connect(
-        SelectableManager(), &CSelectableManager::SignalUpdateSelectable, this, [=](ISelectable* selectable) {
-            if (seen->posted || selectable != iso || iso->getISOVariable() != mach)
-                return;
-            seen->posted = true;
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
-                [seen, view] {
-                    seen->handledDuring = !seen->commandEnded;
-                    seen->viewHeld = view && !view->updatesEnabled();
-                },
-                Qt::QueuedConnection);
-        });
+    QTimer watch;
+    watch.setInterval(0);
+    connect(&watch, &QTimer::timeout, this, [&] {
+        if (!CTaskRun::isAnyRunning())
+            return;
+        handledDuring = true;
+        viewHeld = viewHeld || (view && !view->updatesEnabled());
+    });
     handleNextDialog<CVariableDialog>([&](CVariableDialog* dialog) {
         dialog->m_nVariableId = mach;
         dialog->accept();
     });
+    watch.start();
     m_pISODock->m_pVariableB->click();
-    seen->commandEnded = true;
-    disconnect(watch);
-    QCoreApplication::processEvents();
-    QVERIFY(seen->posted);
-    QVERIFY(seen->handledDuring);
-    QVERIFY(seen->viewHeld);
+    watch.stop();
+    QVERIFY(handledDuring);
+    QVERIFY(viewHeld);
     QCOMPARE(m_pISODock->m_pVariableE->text(), QStringLiteral("M[Q]"));
     QVERIFY(pane()->m_pOglDrawer->updatesEnabled());
     QCOMPARE(iso->getNotRefreshedPointCloudCount(), 0LL);

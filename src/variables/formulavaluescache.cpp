@@ -1,0 +1,89 @@
+// The process-wide table of evaluated formula values.
+#include "variables/formulavaluescache.h"
+
+#include <QSet>
+
+#include <cstring>
+
+CFormulaValuesCache& FormulaValuesCache()
+{
+    static CFormulaValuesCache cache;
+    return cache;
+}
+
+uint qHash(const SFormulaValuesKey& key, uint seed)
+{
+    // -0 and 0 compare equal, so they must hash alike.
+    const double time = key.timeCode == 0.0 ? 0.0 : key.timeCode;
+    quint64 timeBits = 0;
+    std::memcpy(&timeBits, &time, sizeof(timeBits));
+    uint h = ::qHash(quint64(key.simulationId), seed);
+    for (quint64 v : {quint64(key.itemId), timeBits, quint64(key.variableId), quint64(key.offset.x),
+                      quint64(key.offset.y), quint64(key.offset.z), quint64(key.dimension.x), quint64(key.dimension.y),
+                      quint64(key.dimension.z)})
+        h ^= ::qHash(v, seed) + 0x9e3779b9u + (h << 6) + (h >> 2);
+    return h;
+}
+
+CFormulaValuesCache::Values CFormulaValuesCache::find(const SFormulaValuesKey& key) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_entries.value(key);
+}
+
+void CFormulaValuesCache::keep(const SFormulaValuesKey& key, const Values& values)
+{
+    if (!values)
+        return;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_entries.insert(key, values);
+}
+
+void CFormulaValuesCache::invalidate(long long simulationId)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (auto it = m_entries.begin(); it != m_entries.end();) {
+        if (it.key().simulationId == simulationId)
+            it = m_entries.erase(it);
+        else
+            ++it;
+    }
+}
+
+void CFormulaValuesCache::invalidateVariables(const QVector<long long>& variableIds)
+{
+    QSet<long long> ids;
+    for (long long id : variableIds)
+        if (id >= 0)
+            ids.insert(id);
+    if (ids.isEmpty())
+        return;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (auto it = m_entries.begin(); it != m_entries.end();) {
+        if (ids.contains(it.key().variableId))
+            it = m_entries.erase(it);
+        else
+            ++it;
+    }
+}
+
+void CFormulaValuesCache::clear()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_entries.clear();
+}
+
+int CFormulaValuesCache::getEntryCount() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_entries.size();
+}
+
+long long CFormulaValuesCache::getMemoryUsage() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    long long bytes = 0;
+    for (auto it = m_entries.constBegin(); it != m_entries.constEnd(); ++it)
+        bytes += qint64(it.key().dimension.x) * it.key().dimension.y * it.key().dimension.z * qint64(sizeof(double));
+    return bytes;
+}

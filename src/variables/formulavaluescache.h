@@ -1,0 +1,62 @@
+// CFormulaValuesCache keeps the evaluated values of formula solutions, one
+// array per simulation, block, time code, variable and box, so that a
+// solution of the same variable made later (the paint's, after the pick
+// that computed the colours' range) reads them instead of evaluating the
+// formula again point by point. Kept values go when their simulation's
+// data or their variable (or a variable it is made of) change.
+#pragma once
+
+#include "core/ivector3d.h"
+
+#include <QHash>
+#include <QVector>
+
+#include <memory>
+#include <mutex>
+
+struct SFormulaValuesKey
+{
+    long long simulationId = -1;
+    long long itemId = -1;
+    double timeCode = -1.0;
+    long long variableId = -1;
+    IVector3D offset{0, 0, 0};
+    IVector3D dimension{0, 0, 0};
+
+    // A NaN time code never matches, not even itself.
+    bool operator==(const SFormulaValuesKey& other) const
+    {
+        return simulationId == other.simulationId && itemId == other.itemId && timeCode == other.timeCode
+               && variableId == other.variableId && offset == other.offset && dimension == other.dimension;
+    }
+};
+
+uint qHash(const SFormulaValuesKey& key, uint seed = 0);
+
+class CFormulaValuesCache
+{
+public:
+    // One value per point of the key's box, I fastest.
+    using Values = std::shared_ptr<double>;
+
+    CFormulaValuesCache() = default;
+    CFormulaValuesCache(const CFormulaValuesCache&) = delete;
+    CFormulaValuesCache& operator=(const CFormulaValuesCache&) = delete;
+
+    // The values kept for the key; null when there are none.
+    Values find(const SFormulaValuesKey& key) const;
+    void keep(const SFormulaValuesKey& key, const Values& values);
+
+    void invalidate(long long simulationId);
+    void invalidateVariables(const QVector<long long>& variableIds);
+    void clear();
+
+    int getEntryCount() const;
+    long long getMemoryUsage() const;
+
+private:
+    QHash<SFormulaValuesKey, Values> m_entries;
+    mutable std::mutex m_mutex;
+};
+
+CFormulaValuesCache& FormulaValuesCache();
