@@ -31,20 +31,42 @@ CFormulaValuesCache::Values CFormulaValuesCache::find(const SFormulaValuesKey& k
     return m_entries.value(key);
 }
 
+SFormulaValuesKey CFormulaValuesCache::placeOf(SFormulaValuesKey key)
+{
+    key.timeCode = 0.0;
+    return key;
+}
+
 void CFormulaValuesCache::keep(const SFormulaValuesKey& key, const Values& values)
 {
-    if (!values)
+    // Values of a NaN time code could never be found again.
+    if (!values || key.timeCode != key.timeCode)
         return;
     std::lock_guard<std::mutex> lock(m_mutex);
+    const SFormulaValuesKey place = placeOf(key);
+    const auto held = m_placeTimes.constFind(place);
+    if (held != m_placeTimes.constEnd() && held.value() != key.timeCode) {
+        SFormulaValuesKey former = key;
+        former.timeCode = held.value();
+        m_entries.remove(former);
+    }
+    m_placeTimes.insert(place, key.timeCode);
     m_entries.insert(key, values);
+}
+
+void CFormulaValuesCache::forgetPlace(const SFormulaValuesKey& key)
+{
+    m_placeTimes.remove(placeOf(key));
 }
 
 void CFormulaValuesCache::invalidate(long long simulationId)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     for (auto it = m_entries.begin(); it != m_entries.end();) {
-        if (it.key().simulationId == simulationId)
+        if (it.key().simulationId == simulationId) {
+            forgetPlace(it.key());
             it = m_entries.erase(it);
+        }
         else
             ++it;
     }
@@ -60,8 +82,10 @@ void CFormulaValuesCache::invalidateVariables(const QVector<long long>& variable
         return;
     std::lock_guard<std::mutex> lock(m_mutex);
     for (auto it = m_entries.begin(); it != m_entries.end();) {
-        if (ids.contains(it.key().variableId))
+        if (ids.contains(it.key().variableId)) {
+            forgetPlace(it.key());
             it = m_entries.erase(it);
+        }
         else
             ++it;
     }
@@ -71,6 +95,7 @@ void CFormulaValuesCache::clear()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_entries.clear();
+    m_placeTimes.clear();
 }
 
 int CFormulaValuesCache::getEntryCount() const

@@ -3,7 +3,9 @@
 // solution of the same variable made later (the paint's, after the pick
 // that computed the colours' range) reads them instead of evaluating the
 // formula again point by point. Kept values go when their simulation's
-// data or their variable (or a variable it is made of) change.
+// data or their variable (or a variable it is made of) change, and a place
+// (simulation, block, variable and box) keeps the values of one time code,
+// the last kept: stepping through a series does not gather every step's.
 #pragma once
 
 #include "core/ivector3d.h"
@@ -55,7 +57,13 @@ public:
     long long getMemoryUsage() const;
 
 private:
+    // The key of the place the key's values stand for, whatever their time.
+    static SFormulaValuesKey placeOf(SFormulaValuesKey key);
+    void forgetPlace(const SFormulaValuesKey& key);
+
     QHash<SFormulaValuesKey, Values> m_entries;
+    // The time code whose values a place holds.
+    QHash<SFormulaValuesKey, double> m_placeTimes;
     mutable std::mutex m_mutex;
 };
 

@@ -846,6 +846,7 @@ void TestComputationCancel::colourValuesKeptForThePaint()
     QVERIFY2(pickHold >= 0 && pickHold < kHoldBoundMs,
              qPrintable(QStringLiteral("the pick held the window %1 ms").arg(pickHold)));
     QCOMPARE(FormulaValuesCache().getEntryCount(), kBlockCount);
+    const qint64 keptBytes = FormulaValuesCache().getMemoryUsage();
 
     // The next time step: its values evaluated before its paint.
     const double first = SimulationManager()->getSimulationTimeCode(m_nViewId, simulationId, false);
@@ -856,7 +857,9 @@ void TestComputationCancel::colourValuesKeptForThePaint()
     QVERIFY(timeCode != first);
     QVERIFY2(stepHold >= 0 && stepHold < kHoldBoundMs,
              qPrintable(QStringLiteral("the time step held the window %1 ms").arg(stepHold)));
-    QCOMPARE(FormulaValuesCache().getEntryCount(), 2 * kBlockCount);
+    // Each block keeps the values of the step shown, not of every step seen.
+    QCOMPARE(FormulaValuesCache().getEntryCount(), kBlockCount);
+    QCOMPARE(FormulaValuesCache().getMemoryUsage(), keptBytes);
     QVERIFY(m_gui.m_messages.isEmpty());
 
     // The colours drawn from the kept values are those the formula gives
