@@ -128,6 +128,9 @@ void CStartup::prepareOpenGL()
 
 void CStartup::prepareProcess(bool preparePages)
 {
+    // Before any thread allocates: under a limit on the address space the
+    // threads share a few arenas instead of reserving one each.
+    CHeapPolicy::fitArenasToAddressSpace();
     // First, before Qt and the OpenGL driver allocate what the first frame needs.
     CHeapPolicy::reserveHugePages(CHeapPolicy::kDefaultReserve, preparePages);
     prepareOpenGL();

@@ -19,6 +19,7 @@
 #include <pthread.h>
 #include <sched.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -248,4 +249,14 @@ bool CHeapPolicy::waitForPreparedPages()
         return false;
     p.idle.wait(lock, [&p] { return p.queue.empty() && !p.busy; });
     return g_prepared.load();
+}
+
+int CHeapPolicy::fitArenasToAddressSpace()
+{
+    rlimit limit{};
+    if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return 0;
+    const int arenas = int(std::clamp<unsigned long long>(limit.rlim_cur / kAddressPerArena, 2, 64));
+    mallopt(M_ARENA_MAX, arenas);
+    return arenas;
 }

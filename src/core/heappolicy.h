@@ -73,6 +73,17 @@ public:
     // present. False at once where none was asked for.
     static bool waitForPreparedPages();
 
+    // Under a limit on the process's address space (ulimit -v, as a
+    // cluster's login node sets one), has the allocator make at most one
+    // arena per kAddressPerArena of the limit, and at least two. Each arena
+    // but the first reserves 64 MB of address space ahead, and every thread
+    // that allocates gets one of its own up to eight per processor: the
+    // pool's workers and the OpenGL driver's threads of a machine of 15
+    // processors reserved 2.2 GB before anything was read, so that a
+    // limit of 1.9 GB held no case at all. Called before any thread is
+    // started; returns the arenas allowed, 0 where nothing limits them.
+    static int fitArenasToAddressSpace();
+
     // False under the sanitizers: reserveHugePages() then does nothing.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || __has_feature(address_sanitizer) \
     || __has_feature(thread_sanitizer)
@@ -85,4 +96,5 @@ public:
     static constexpr size_t kKeptFreeBytes = size_t(128) << 20;
     static constexpr size_t kDefaultReserve = size_t(128) << 20;
     static constexpr size_t kLargestPrepared = size_t(256) << 20;
+    static constexpr unsigned long long kAddressPerArena = 1ULL << 30;
 };
