@@ -17,16 +17,24 @@ fresh processes alternating over the cases round after round:
           swapped after it, with the longest stall of the two; then the
           view turned a few degrees a few times, each turn's seconds to its
           frame (every block drawn): the median turn of each run;
+  reopen  the case opened again the same way beside the display backup
+          the window run left (its blocks shown), the backup chosen where the
+          open offers it, as OK on the file it preselects: seconds to the
+          first frame and the longest stall up to the frame that left no
+          display lists to build (the backup searched, read and applied
+          meanwhile: 86 MB of JSON at 3,000 zones);
   data    the data layer alone: the check, the plan and import, then every
           block's grid and Density loaded.
 
-Each window run leaves a display backup in the case's folder; it is removed
-before the next run, so that no run reads another's. Outputs are checked:
+Each window run leaves a display backup in the case's folder, which the
+reopen run reads; they are removed before the next round, so that no run
+reads another round's. Outputs are checked:
 every block opened and hidden at the open, the walls drawn, every block
-selected and then shown and drawn, and the data layer's sums of the values
-read equal for every round of a case. The goals: for the 500-zone case at
-most 5 s to the window and 20 s for the data layer; no stall of the
-3,000-zone open over 0.3 s; every case opens (none is refused). The load
+selected and then shown and drawn, every block reopened shown from the
+backup chosen, and the data layer's sums of the values read equal for every
+round of a case. The goals: for the 500-zone case at most 5 s to the window
+and 20 s for the data layer; no stall of the 3,000-zone open, nor of its
+reopen beside the backup, over 0.3 s; every case opens (none is refused). The load
 average is printed before and after.
 
   compare_cgnsopen.py --orvel-cgnsopen PATH [--rounds N] [--cache DIR]
@@ -79,6 +87,8 @@ def main():
     blocks_shown = {z: [] for z in counts}
     show_stalls = {z: [] for z in counts}
     turns = {z: [] for z in counts}
+    reopened = {z: [] for z in counts}
+    reopen_stalls = {z: [] for z in counts}
     data = {z: [] for z in counts}
     sums = {z: set() for z in counts}
     failures = []
@@ -101,6 +111,13 @@ def main():
             stalls[zones].append(shown['longest_stall_s'])
             blocks_shown[zones].append(shown['select_frame_s'] + shown['show_frame_s'])
             show_stalls[zones].append(max(shown['select_stall_s'], shown['show_stall_s']))
+            again = run(args.orvel_cgnsopen, 'reopen', folder)
+            if again['blocks'] != zones or again['shown'] != zones or not again['display_file']:
+                failures.append('%d zones reopened: %d blocks, %d of them shown, the backup %s'
+                                % (zones, again['blocks'], again['shown'],
+                                   'loaded' if again['display_file'] else 'not loaded'))
+            reopened[zones].append(again['first_frame_s'])
+            reopen_stalls[zones].append(again['longest_stall_s'])
             read = run(args.orvel_cgnsopen, 'data', path)
             if not read['imported'] or read['blocks'] != zones or read['failed']:
                 failures.append('%d zones: data layer %s' % (zones, read))
@@ -115,14 +132,15 @@ def main():
         return '%.3f (%.3f-%.3f)' % (median(values), min(values), max(values)) if values else '-'
 
     print('seconds: median (fastest-slowest)')
-    print('%6s %22s %26s %24s %26s %24s %8s %6s' % ('zones', 'open, to walls drawn', 'its longest stall',
-                                                   'blocks shown, to drawn', 'its longest stall',
-                                                   'a turn of them, its frame', 'data', 'MB'))
+    print('%6s %22s %26s %24s %26s %24s %26s %26s %8s %6s'
+          % ('zones', 'open, to walls drawn', 'its longest stall', 'blocks shown, to drawn', 'its longest stall',
+             'a turn of them, its frame', 'reopen by backup, frame', 'its longest stall', 'data', 'MB'))
     for zones in counts:
         size = os.path.getsize(cases[zones][1]) / 1e6
-        print('%6d %22s %26s %24s %26s %24s %8.2f %6.1f'
+        print('%6d %22s %26s %24s %26s %24s %26s %26s %8.2f %6.1f'
               % (zones, spread(window[zones]), spread(stalls[zones]), spread(blocks_shown[zones]),
-                 spread(show_stalls[zones]), spread(turns[zones]), median(data[zones]), size))
+                 spread(show_stalls[zones]), spread(turns[zones]), spread(reopened[zones]),
+                 spread(reopen_stalls[zones]), median(data[zones]), size))
         if len(sums[zones]) != 1:
             failures.append('%d zones: the values read differ between rounds: %s' % (zones, sums[zones]))
     goals = []
@@ -131,6 +149,8 @@ def main():
         goals.append(('500 zones, the data layer <= 20 s', median(data[500]) <= 20.0))
     if 3000 in counts:
         goals.append(('3,000 zones, no stall of the open over 0.3 s', median(stalls[3000]) <= 0.3))
+        goals.append(('3,000 zones reopened beside its display backup, no stall over 0.3 s',
+                      median(reopen_stalls[3000]) <= 0.3))
     goals.append(('every case opened', not failures))
     for name, met in goals:
         print('goal: %s: %s' % (name, 'met' if met else 'NOT met'))

@@ -27,6 +27,13 @@
 //                       built): the median and the slowest; with
 //                       ORVEL_CGNSOPEN_PICTURES=PREFIX the frames shown and
 //                       turned are saved as PREFIX-shown.png, PREFIX-turned.png
+//   orvel_cgnsopen reopen FOLDER      the same open of a case beside the
+//                       display backup a window run left in FOLDER (its
+//                       newest "*.disp"), the backup chosen where the open
+//                       offers it, as OK on the file it preselects: the
+//                       seconds to the first frame, the longest stall up to
+//                       the frame that left no display lists to build, the
+//                       blocks and those shown as the backup has them
 //   orvel_cgnsopen data FILE          the data layer alone: the file checked,
 //                       planned and imported into a structured CGNS case,
 //                       then every block's grid and Density loaded; the
@@ -54,6 +61,8 @@
 #include "windowbench.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QTest>
@@ -143,19 +152,67 @@ long long changedPixels(const QImage& before, const QImage& after)
     return changed;
 }
 
-int window(const QString& folder)
+// The window shown, its folder chooser answered with the folder: File >
+// Analyze... > CGNS, null (the reason on stderr) without it.
+QAction* analyzeOnFolder(CMainWindow& window, const QString& folder)
 {
-    CMainWindow window;
     if (!showBenchWindow(window))
-        return 1;
-    COpenGLDrawer* view = window.getOglViewerList().value(0)->m_pOglDrawer;
+        return nullptr;
     CFileBrowser::setAnswerer([folder](const QString& caption, const QString&) {
         return caption == QLatin1String("Analyze CGNS Folder") ? folder : QString();
     });
     QAction* analyze = visibleMenuAction(&window, {"File", "Analyze...", "CGNS"});
+    if (!analyze)
+        std::fprintf(stderr, "no File > Analyze... > CGNS\n");
+    return analyze;
+}
+
+// The case reopened beside its display backup, the backup chosen.
+int reopen(const QString& folder, CRecordingDocumentGui& gui)
+{
+    QFileInfoList backups = QDir(folder).entryInfoList({QStringLiteral("*.disp")}, QDir::Files, QDir::Time);
+    if (backups.isEmpty()) {
+        std::fprintf(stderr, "no display backup in %s\n", qPrintable(folder));
+        return 1;
+    }
+    gui.m_chosenFile = backups.first().absoluteFilePath();
+    CMainWindow window;
+    QAction* analyze = analyzeOnFolder(window, folder);
+    if (!analyze)
+        return 1;
+    COpenGLDrawer* view = window.getOglViewerList().value(0)->m_pOglDrawer;
+    const SStep open = timeToFrame(view, [analyze] { analyze->trigger(); });
+    const QVector<qint64>& ids = SimulationManager()->getSimulationsIdList(window.getActiveViewId());
+    ISimulation* simulation = ids.isEmpty() ? nullptr : SimulationManager()->getSimulation(ids.first());
+    if (open.frame < 0.0 || !simulation) {
+        std::fprintf(stderr, "the case was not opened\n");
+        return 1;
+    }
+    long long blocks = 0;
+    long long shown = 0;
+    for (CItem* item : simulation->getItemList(0))
+        if (item->getParameterInt(QStringLiteral("Grid.FileIndex"), -1) >= 0)
+            if (ISelectable* main = item->getMainSelectable(window.getActiveViewId())) {
+                ++blocks;
+                shown += main->getVisible(false) ? 1 : 0;
+            }
+    std::printf("{\"first_frame_s\": %.3f, \"longest_stall_s\": %.3f, \"built_s\": %.3f, \"blocks\": %lld, "
+                "\"shown\": %lld, \"display_file\": %s}\n",
+                open.frame, open.stall, open.built, blocks, shown,
+                simulation->getDisplayFilePath() == gui.m_chosenFile ? "true" : "false");
+    return 0;
+}
+
+int window(const QString& folder)
+{
+    CMainWindow window;
+    QAction* analyze = analyzeOnFolder(window, folder);
+    if (!analyze)
+        return 1;
+    COpenGLDrawer* view = window.getOglViewerList().value(0)->m_pOglDrawer;
     QAction* show = visibleMenuAction(&window, {"Display", "Show"});
-    if (!analyze || !show) {
-        std::fprintf(stderr, "no File > Analyze... > CGNS or Display > Show\n");
+    if (!show) {
+        std::fprintf(stderr, "no Display > Show\n");
         return 1;
     }
     // The case as the command opens it: its walls drawn, its blocks hidden.
@@ -297,16 +354,18 @@ int main(int argc, char** argv)
     CStartup::prepareProcess();
     CApplication application(argc, argv);
     CStartup::prepareApplication();
-    setUpWindowBench();
+    CRecordingDocumentGui& gui = setUpWindowBench();
     // The item panel lists every block, as in the program.
-    if (mode == "window")
+    if (mode == "window" || mode == "reopen")
         CItemPanel::installItemPanelCreator();
     if (argc == 4 && mode == "write")
         return write(QString::fromLocal8Bit(argv[2]), std::max(1, atoi(argv[3])));
     if (argc == 3 && mode == "window")
         return window(QString::fromLocal8Bit(argv[2]));
+    if (argc == 3 && mode == "reopen")
+        return reopen(QString::fromLocal8Bit(argv[2]), gui);
     if (argc == 3 && mode == "data")
         return data(QString::fromLocal8Bit(argv[2]));
-    std::fprintf(stderr, "usage: orvel_cgnsopen write FILE ZONES | window FOLDER | data FILE\n");
+    std::fprintf(stderr, "usage: orvel_cgnsopen write FILE ZONES | window FOLDER | reopen FOLDER | data FILE\n");
     return 2;
 }

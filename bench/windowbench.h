@@ -21,8 +21,9 @@
 
 // The program's modules and data services, its tasks' busy window, a
 // document GUI that records its questions instead of asking (kept for the
-// whole run), and no quit when the last window closes.
-inline void setUpWindowBench()
+// whole run, and returned for its answers), and no quit when the last
+// window closes.
+inline CRecordingDocumentGui& setUpWindowBench()
 {
     installModuleFactories();
     installDataServices();
@@ -30,6 +31,7 @@ inline void setUpWindowBench()
     static CRecordingDocumentGui gui;
     IDocumentGui::install(&gui);
     QApplication::setQuitOnLastWindowClosed(false);
+    return gui;
 }
 
 inline double mean(const std::vector<double>& v)

@@ -1308,10 +1308,14 @@ void CItemPanel::on_m_pDispFilesB_clicked()
         return;
     }
     const QString directory = sim->getDisplayFolder();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    // The display files written for the case's data files, newest first.
-    QStringList paths = CDisplayStateFile::findDisplayFilesFor(sim, directory);
-    QApplication::restoreOverrideCursor();
+    const qint64 simulationId = sim->getId();
+    // The display files written for the case's data files, newest first,
+    // read with a busy window of their own; a Cancel asks for nothing more.
+    bool cancelled = false;
+    QStringList paths = CDisplayStateFile::findDisplayFilesFor(sim, directory, &cancelled);
+    // The case may have gone while the files were read.
+    if (cancelled || !(sim = simulation()) || sim->getId() != simulationId)
+        return;
 
     if (paths.isEmpty()) {
         const QString start = directory.isEmpty() ? Preferences()->getRecentDirectory() : directory;

@@ -10,8 +10,12 @@
 // takes, though the preference allows less. Cancelling the busy window of a
 // check opens nothing and says nothing; cancelling that of a file's close,
 // which waits for the library while another reader holds it, gives the
-// window back at once, and the file opens again whole. The first picture of
-// the 500 zones and the busy window are compared with reference images.
+// window back at once, and the file opens again whole. A case opened again
+// beside the display backup its close wrote has the backup searched for,
+// read and parsed on the pool, never on the window's thread, and shows the
+// display saved; a Cancel of that reading leaves it open with the display
+// an open gives, the backup untouched. The first picture of the 500 zones
+// and the busy window are compared with reference images.
 #include <QFile>
 
 #include "app/itempanel.h"
@@ -27,9 +31,11 @@
 #include "io/cgnsfile.h"
 #include "io/cgnsnodefile.h"
 #include "io/dataservices.h"
+#include "io/task.h"
 #include "model/grid.h"
 #include "model/gridmanager.h"
 #include "modules/unstructured/cgns/cgnsstructsimulation.h"
+#include "simulation/displaystate/displaystatefile.h"
 #include "simulation/drawablemanager.h"
 #include "simulation/item.h"
 #include "simulation/selectable.h"
@@ -51,6 +57,9 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProgressDialog>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -126,6 +135,25 @@ SMapped mapped()
             ++seen.stacks;
     }
     return seen;
+}
+
+// The display without the legends' bytes, which carry the id of their
+// drawable, given afresh by each open.
+QJsonValue withoutDrawableIds(const QJsonValue& value)
+{
+    if (value.isArray()) {
+        QJsonArray array;
+        for (const QJsonValue& element : value.toArray())
+            array.append(withoutDrawableIds(element));
+        return array;
+    }
+    if (!value.isObject())
+        return value;
+    QJsonObject object = value.toObject();
+    object.remove(QStringLiteral("annotationColormap"));
+    for (auto it = object.begin(); it != object.end(); ++it)
+        it.value() = withoutDrawableIds(it.value());
+    return object;
 }
 
 // What a command showed while it ran: the busy windows' labels (the first
@@ -620,6 +648,140 @@ private slots:
         const QString mismatch = checkWidgetImage(drawer->grabFramebuffer(), "app", "cgns-500-zones-changed", 24, 30);
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
         SimulationManager()->discardSimulation(simulation->getId(), view);
+    }
+
+    // A case closed with its blocks shown but one, and opened again beside
+    // the display backup its close wrote, the backup chosen: the search
+    // reads the backup, and so does the import, both on the pool; the case
+    // shows the display saved. Then opened again with one of those reads
+    // held: its busy window's Cancel gives the window back at once, the case
+    // open with the display an open gives (its blocks hidden), and nothing
+    // on disk changed.
+    void reopenedBesideItsBackup()
+    {
+        const QString reopen = m_dir.filePath(QStringLiteral("reopen"));
+        const int zones = 200;
+        const long long tasks = CTask::getLiveTaskCount();
+        QVERIFY(writeCase(reopen, zones));
+        forgetFiles();
+        const qint64 view = m_window->getActiveViewId();
+        QVERIFY(analyze(reopen, false).boxes.isEmpty());
+        ISimulation* simulation = m_window->getActiveSimulation(view);
+        QVERIFY(simulation);
+        SelectableManager()->selectAll(view, simulation->getId());
+        visibleMenuAction(m_window.get(), {"Display", "Show"})->trigger();
+        SelectableManager()->selectOnly(view, simulation->getId(),
+                                        QVector<ISelectable*>{blocksOf(simulation, view).value(7)});
+        visibleMenuAction(m_window.get(), {"Display", "Hide"})->trigger();
+        SelectableManager()->deselectAll(view, simulation->getId());
+        auto* tabs = m_window->findChild<CTabWidget*>(QStringLiteral("m_pSimulationTabList"));
+        QVERIFY(tabs);
+        const qint64 closed = simulation->getId();
+        m_gui.m_closeAnswers = {IDocumentGui::CLOSE_CLOSE};
+        m_gui.m_confirmAnswer = true;
+        emit tabs->tabCloseRequested(tabs->m_pTabBar->m_listSimulationId.indexOf(closed));
+        m_gui.m_closeAnswers.clear();
+        m_gui.m_confirmAnswer = false;
+        QTRY_VERIFY(!SimulationManager()->getSimulation(closed));
+        const QStringList backups = QDir(reopen).entryList({QStringLiteral("*.disp")}, QDir::Files);
+        QCOMPARE(backups.size(), 1);
+        const QString backup = QDir(reopen).filePath(backups.first());
+        QFile saved(backup);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        const QByteArray savedBytes = saved.readAll();
+        saved.close();
+        const QJsonObject savedDisplay =
+            QJsonDocument::fromJson(savedBytes).object().value(QStringLiteral("viewportDisp")).toObject();
+        QCOMPARE(savedDisplay.value(QStringLiteral("meshBlocks")).toArray().size(), zones);
+
+        // Which threads read display files, and a read to hold (its number).
+        std::mutex mutex;
+        std::condition_variable released;
+        bool release = false;
+        int reads = 0;
+        int readsHere = 0;
+        int hold = 0;
+        CDisplayStateFile::setReadHook([&](const QString&) {
+            std::unique_lock<std::mutex> lock(mutex);
+            ++reads;
+            readsHere += QThread::currentThread() == qApp->thread() ? 1 : 0;
+            if (reads == hold)
+                released.wait_for(lock, std::chrono::seconds(5), [&] { return release; });
+        });
+        m_gui.m_chosenFile = backup;
+        forgetFiles();
+        const SSeen seen = analyze(reopen, false);
+        QVERIFY2(seen.boxes.isEmpty(), qPrintable(seen.boxes.join(QLatin1Char('\n'))));
+        simulation = m_window->getActiveSimulation(view);
+        QVERIFY(simulation);
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            QCOMPARE(reads, 2);
+            QCOMPARE(readsHere, 0);
+        }
+        QCOMPARE(simulation->getDisplayFilePath(), backup);
+        QCOMPARE(m_gui.m_offeredFiles, QStringList{backup});
+        QCOMPARE(withoutDrawableIds(simulation->saveDispToJson(view)), withoutDrawableIds(savedDisplay));
+        const QVector<ISelectable*> blocks = blocksOf(simulation, view);
+        QCOMPARE(blocks.size(), zones);
+        QCOMPARE(int(std::count_if(blocks.begin(), blocks.end(), [](ISelectable* s) { return s->getVisible(false); })),
+                 zones - 1);
+        QVERIFY(!blocks[7]->getVisible(false));
+        SimulationManager()->discardSimulation(simulation->getId(), view);
+
+        // The search's read held, then the import's: Cancel of the busy
+        // window that shows meanwhile.
+        for (const int held : {1, 2}) {
+            {
+                const std::lock_guard<std::mutex> lock(mutex);
+                reads = 0;
+                hold = held;
+                release = false;
+            }
+            QString cancelled;
+            QElapsedTimer sincePressed;
+            forgetFiles();
+            const SSeen seenHeld = analyze(reopen, false, [&] {
+                auto* busy = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+                if (!busy || !busy->isVisible() || sincePressed.isValid()
+                    || !busy->labelText().startsWith(QLatin1String("Reading the display file")))
+                    return;
+                for (QAbstractButton* button : busy->findChildren<QAbstractButton*>())
+                    if (button->text() == QLatin1String("Cancel")) {
+                        cancelled = busy->labelText();
+                        sincePressed.start();
+                        QTest::mouseClick(button, Qt::LeftButton);
+                    }
+            });
+            const qint64 afterPress = sincePressed.isValid() ? sincePressed.elapsed() : -1;
+            {
+                const std::lock_guard<std::mutex> lock(mutex);
+                release = true;
+                released.notify_all();
+            }
+            QVERIFY2(seenHeld.boxes.isEmpty(), qPrintable(seenHeld.boxes.join(QLatin1Char('\n'))));
+            QCOMPARE(cancelled, held == 1 ? QStringLiteral("Reading the display files of %1...")
+                                                .arg(QDir::toNativeSeparators(reopen))
+                                          : QStringLiteral("Reading the display file %1...").arg(backups.first()));
+            // Back at once, not after the held read.
+            QVERIFY2(afterPress >= 0 && afterPress < 1000, qPrintable(QString::number(afterPress)));
+            simulation = m_window->getActiveSimulation(view);
+            QVERIFY(simulation);
+            QVERIFY(simulation->getDisplayFilePath().isEmpty());
+            const QVector<ISelectable*> opened = blocksOf(simulation, view);
+            QCOMPARE(opened.size(), zones);
+            QCOMPARE(int(std::count_if(opened.begin(), opened.end(), [](ISelectable* s) { return s->getVisible(false); })),
+                     0);
+            QCOMPARE(QDir(reopen).entryList({QStringLiteral("*.disp")}, QDir::Files), backups);
+            QVERIFY(saved.open(QIODevice::ReadOnly));
+            QCOMPARE(saved.readAll(), savedBytes);
+            saved.close();
+            SimulationManager()->discardSimulation(simulation->getId(), view);
+        }
+        // The abandoned reads end on their own.
+        QTRY_VERIFY(CTask::getLiveTaskCount() <= tasks);
+        CDisplayStateFile::setReadHook(nullptr);
+        m_gui.m_chosenFile.clear();
     }
 };
 

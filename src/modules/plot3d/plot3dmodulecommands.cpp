@@ -126,7 +126,7 @@ void CPlot3DModule::SlotImportAnalyzeDisp()
     const qint64 simulationId = simulation->getId();
     // The display files written for the case's data files, newest first.
     const QStringList paths = CDisplayStateFile::findDisplayFilesFor(simulation, simulation->getDisplayFolder());
-    if (paths.isEmpty())
+    if (paths.isEmpty() || !SimulationManager()->getSimulation(simulationId))
         return;
     QStringList names;
     for (const QString& path : paths)

@@ -4,11 +4,14 @@
 #include "core/checkedsave.h"
 #include "core/documentgui.h"
 #include "core/storedstream.h"
+#include "io/computationtask.h"
+#include "io/taskrun.h"
 #include "simulation/displaystate/displayoverrides.h"
 #include "simulation/simulation.h"
 #include "simulation/simulationmanager.h"
 #include "simulation/widgetmanager.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -17,10 +20,13 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSet>
+#include <QThread>
 
 #include <algorithm>
-
+#include <atomic>
 #include <cmath>
+#include <memory>
+#include <new>
 
 namespace
 {
@@ -70,17 +76,60 @@ QStringList jsonStrings(const QJsonValue& value)
     return list;
 }
 
+CDisplayStateFile::ReadHook& readHook()
+{
+    static CDisplayStateFile::ReadHook hook;
+    return hook;
+}
+
+// The whole file; false when it cannot be opened.
+bool readFile(const QString& path, QByteArray& bytes)
+{
+    if (const CDisplayStateFile::ReadHook& hook = readHook())
+        hook(path);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    bytes = file.readAll();
+    return true;
+}
+
 // The root object of a display file in the JSON form; empty for any other
 // file.
 QJsonObject jsonRoot(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QJsonObject();
-    const QByteArray bytes = file.readAll();
-    if (!bytes.trimmed().startsWith('{'))
+    QByteArray bytes;
+    if (!readFile(path, bytes) || !bytes.trimmed().startsWith('{'))
         return QJsonObject();
     return QJsonDocument::fromJson(bytes).object();
+}
+
+// Runs the work on the pool while this thread handles its events (the
+// user's input waiting), with the busy window of the label and its Cancel
+// once the work takes a moment; Cancel gives the window back at once and
+// leaves the work, which holds nothing but what it was given, to end on
+// its own. In place off the application's thread. False when cancelled.
+bool runAside(const QString& label, const std::function<void(const std::atomic<bool>& stop)>& work)
+{
+    const QCoreApplication* application = QCoreApplication::instance();
+    if (!application || QThread::currentThread() != application->thread()) {
+        const std::atomic<bool> never{false};
+        work(never);
+        return true;
+    }
+    CTaskRun run;
+    run.setUserInputWaits(true);
+    run.setLeavesOnAbort(true);
+    const TaskStatus_e status = run.run(new CComputationTask(&run,
+                                                             [work](const std::atomic<bool>& stop) {
+                                                                 work(stop);
+                                                                 return !stop.load();
+                                                             }),
+                                        label, QStringLiteral("Cancel"));
+    // As a read on this thread would have ended the command.
+    if (status == TASK_OUT_OF_MEMORY)
+        throw std::bad_alloc();
+    return status != TASK_ABORTED;
 }
 
 // The names of the blocks whose display a display object holds, sorted.
@@ -131,21 +180,103 @@ DataFileMatch_e matchDataFiles(const QString& path, const QJsonObject& root, con
     return found == current ? DataFileMatch_e::Same : DataFileMatch_e::Other;
 }
 
-DataFileMatch_e matchDataFiles(const QString& path, const QStringList& current)
+// What the search of a folder read of one display file.
+struct SFound
 {
-    return matchDataFiles(path, jsonRoot(path), current);
-}
+    QString path;
+    DataFileMatch_e match = DataFileMatch_e::Unknown;
+    bool holdsDisplay = false;
+    QStringList blockNames; // of its display, sorted
+};
 
-// Whether the display file holds the display of the blocks named (sorted),
-// written for the data files given or for none named: a display of the same
-// data, where one written while the data files were missing holds no blocks.
-bool holdsSameData(const QString& path, const QStringList& blockNames, const QStringList& dataFiles)
+// The display file read for the data files it names (against those given)
+// and the blocks it holds.
+SFound readFound(const QString& path, const QStringList& dataFiles)
 {
     const QJsonObject root = jsonRoot(path);
+    SFound file;
+    file.path = path;
+    file.match = matchDataFiles(path, root, dataFiles);
     const QJsonValue display = root.contains(QStringLiteral("viewportDisp")) ? root.value(QStringLiteral("viewportDisp"))
                                                                              : root.value(QStringLiteral("disp"));
-    return display.isObject() && blockNamesOf(display.toObject()) == blockNames
-           && matchDataFiles(path, root, dataFiles) != DataFileMatch_e::Other;
+    file.holdsDisplay = display.isObject();
+    if (file.holdsDisplay)
+        file.blockNames = blockNamesOf(display.toObject());
+    return file;
+}
+
+// Whether the file holds the display of the blocks named (sorted), written
+// for the data files given or for none named: a display of the same data,
+// where one written while the data files were missing holds no blocks.
+bool holdsSameData(const SFound& file, const QStringList& blockNames)
+{
+    return file.holdsDisplay && file.blockNames == blockNames && file.match != DataFileMatch_e::Other;
+}
+
+// Every display file of the folder and its subfolders (findDisplayFiles),
+// each read; what was found before a stop.
+QVector<SFound> searchFolder(const QString& directory, const QStringList& dataFiles, const std::atomic<bool>& stop)
+{
+    QVector<SFound> found;
+    for (const QString& path : CDisplayStateFile::findDisplayFiles(directory)) {
+        if (stop.load())
+            break;
+        found.append(readFound(path, dataFiles));
+    }
+    return found;
+}
+
+// The search of the document's folder, its files read on the pool while the
+// window turns; *cancelled tells whether the user cancelled it (nothing
+// found then).
+QVector<SFound> searchFolderAside(const ISimulation* simulation, const QString& directory, bool* cancelled)
+{
+    if (cancelled)
+        *cancelled = false;
+    if (directory.isEmpty())
+        return {};
+    const QStringList dataFiles = simulation ? simulation->getDataFileList() : QStringList();
+    const auto found = std::make_shared<QVector<SFound>>();
+    const bool whole = runAside(QStringLiteral("Reading the display files of %1...").arg(QDir::toNativeSeparators(directory)),
+                                [found, directory, dataFiles](const std::atomic<bool>& stop) {
+                                    *found = searchFolder(directory, dataFiles, stop);
+                                });
+    if (!whole) {
+        if (cancelled)
+            *cancelled = true;
+        return {};
+    }
+    // Files written for other data files are not offered.
+    QVector<SFound> offered;
+    for (const SFound& file : qAsConst(*found))
+        if (!simulation || file.match != DataFileMatch_e::Other)
+            offered.append(file);
+    return offered;
+}
+
+QStringList pathsOf(const QVector<SFound>& found)
+{
+    QStringList paths;
+    for (const SFound& file : found)
+        paths.append(file.path);
+    return paths;
+}
+
+// The first file of a display of the same data (holdsSameData), else the
+// first file.
+QString preferredOf(const QVector<SFound>& found, const QStringList& blockNames)
+{
+    for (const SFound& file : found)
+        if (holdsSameData(file, blockNames))
+            return file.path;
+    return found.isEmpty() ? QString() : found.first().path;
+}
+
+bool sameMirror(const SMirrorState& a, const SMirrorState& b) { return mirrorStateToJson(a) == mirrorStateToJson(b); }
+
+bool samePeriodic(const SPeriodicMirrorState& a, const SPeriodicMirrorState& b)
+{
+    return periodicMirrorStateToJson(a) == periodicMirrorStateToJson(b);
 }
 
 // The case a simulation is: its file, or the data files it reads, or, with
@@ -423,7 +554,7 @@ bool CDisplayStateFile::backupSimulationInFolder(ISimulation* simulation, qint64
         const auto owner = backupsWrittenHere().constFind(QDir::cleanPath(QFileInfo(taken).absoluteFilePath()));
         if (owner != backupsWrittenHere().constEnd())
             return owner.value() == key;
-        return holdsSameData(taken, blocks, dataFiles);
+        return holdsSameData(readFound(taken, dataFiles), blocks);
     });
     QString reason;
     if (!writeFile(path, bytes, &reason)) {
@@ -439,21 +570,42 @@ bool CDisplayStateFile::importIntoSimulation(ISimulation* simulation, const QStr
                                              const JsonLoader& loadJson, const OverridesReader& readOverrides)
 {
     const QString title = QStringLiteral("Display File");
-    QFile file(path);
-    if (!simulation || !file.open(QIODevice::ReadOnly)) {
-        warn(title, QStringLiteral("Could not open display file:\n%1").arg(path));
+    const QString unopened = QStringLiteral("Could not open display file:\n%1").arg(path);
+    if (!simulation) {
+        warn(title, unopened);
         return false;
     }
-    const QByteArray bytes = file.readAll();
-    file.close();
+    // Read and parsed on the pool, the window turning meanwhile: a display of
+    // thousands of blocks is tens of megabytes. A Cancel loads nothing.
+    struct SRead
+    {
+        bool opened = false;
+        bool parsed = false;
+        SContents contents;
+        QString error;
+    };
+    const auto read = std::make_shared<SRead>();
+    const qint64 id = simulation->getId();
+    const bool whole = runAside(QStringLiteral("Reading the display file %1...").arg(QFileInfo(path).fileName()),
+                                [read, path](const std::atomic<bool>& stop) {
+                                    QByteArray bytes;
+                                    read->opened = readFile(path, bytes);
+                                    if (read->opened && !stop.load())
+                                        read->parsed = parse(bytes, path, read->contents, read->error);
+                                });
+    // The case may have gone while the window turned.
+    if (!whole || SimulationManager()->getSimulation(id) != simulation)
+        return false;
+    if (!read->opened) {
+        warn(title, unopened);
+        return false;
+    }
+    if (!read->parsed) {
+        warn(title, read->error);
+        return false;
+    }
+    const SContents& contents = read->contents;
     IMainWindowBridge* mainWindow = WidgetManager()->getMainWindow();
-
-    SContents contents;
-    QString error;
-    if (!parse(bytes, path, contents, error)) {
-        warn(title, error);
-        return false;
-    }
     const QString rejected = QStringLiteral("Failed to load display data from:\n%1").arg(path);
     if (contents.isBinary) {
         if (!simulation->loadDispFromByteArray(contents.displayBytes, viewId, contents.version)) {
@@ -475,10 +627,20 @@ bool CDisplayStateFile::importIntoSimulation(ISimulation* simulation, const QStr
     }
     if (mainWindow)
         mainWindow->loadViewFromJson(viewId, contents.viewer);
-    const qint64 id = simulation->getId();
-    SimulationManager()->setViewSimulationMirrorState(viewId, id, mirrorStateFromJson(contents.mirror));
-    SimulationManager()->setViewSimulationPeriodicMirrorState(viewId, id,
-                                                             periodicMirrorStateFromJson(contents.periodic));
+    CSimulationManager* manager = SimulationManager();
+    const SMirrorState mirror = mirrorStateFromJson(contents.mirror);
+    const SPeriodicMirrorState periodic = periodicMirrorStateFromJson(contents.periodic);
+    if (sameMirror(mirror, manager->getViewSimulationMirrorState(viewId, id))
+        && samePeriodic(periodic, manager->getViewSimulationPeriodicMirrorState(viewId, id))
+        && manager->getViewSimulationExtension(viewId, id) == DVector3D(0.0, 0.0, 0.0)) {
+        // The copies stay as they are: the view draws the display loaded at
+        // its next paint, not inside the command (thousands of blocks
+        // shown at once take a while to draw).
+        WidgetManager()->refreshView(viewId, false, true);
+    } else {
+        manager->setViewSimulationMirrorState(viewId, id, mirror);
+        manager->setViewSimulationPeriodicMirrorState(viewId, id, periodic);
+    }
     simulation->setDisplayFilePath(path);
     return true;
 }
@@ -495,29 +657,13 @@ QStringList CDisplayStateFile::findDisplayFiles(const QString& directory)
     return paths;
 }
 
-QString CDisplayStateFile::preferredDisplayFile(const QStringList& paths, const QJsonObject& display,
-                                               const QStringList& dataFiles)
+QStringList CDisplayStateFile::findDisplayFilesFor(const ISimulation* simulation, const QString& directory,
+                                                  bool* cancelled)
 {
-    const QStringList blocks = blockNamesOf(display);
-    for (const QString& path : paths)
-        if (holdsSameData(path, blocks, dataFiles))
-            return path;
-    return paths.value(0);
+    return pathsOf(searchFolderAside(simulation, directory, cancelled));
 }
 
-QStringList CDisplayStateFile::findDisplayFilesFor(const ISimulation* simulation, const QString& directory)
-{
-    QStringList paths = findDisplayFiles(directory);
-    if (!simulation)
-        return paths;
-    const QStringList current = simulation->getDataFileList();
-    paths.erase(std::remove_if(paths.begin(), paths.end(),
-                               [&current](const QString& path) {
-                                   return matchDataFiles(path, current) == DataFileMatch_e::Other;
-                               }),
-                paths.end());
-    return paths;
-}
+void CDisplayStateFile::setReadHook(ReadHook hook) { readHook() = std::move(hook); }
 
 bool CDisplayStateFile::restoreIntoSimulation(ISimulation* simulation, qint64 viewId, const JsonLoader& loadJson,
                                               const OverridesReader& readOverrides)
@@ -541,20 +687,24 @@ bool CDisplayStateFile::restoreIntoSimulationFromFolder(ISimulation* simulation,
 {
     if (!simulation || g_restoreHolds > 0)
         return false;
-    const QStringList paths = findDisplayFilesFor(simulation, folder);
-    if (paths.isEmpty())
+    const qint64 id = simulation->getId();
+    // A Cancel of the search offers nothing: the case keeps the display it has.
+    const QVector<SFound> found = searchFolderAside(simulation, folder, nullptr);
+    if (found.isEmpty() || SimulationManager()->getSimulation(id) != simulation)
         return false;
+    const QStringList paths = pathsOf(found);
     IDocumentGui* gui = DocumentGui();
     // The case is seen behind the chooser: framed, not as the camera
     // happened to lie, running over the view's edges until the answer.
     if (IMainWindowBridge* mainWindow = gui ? WidgetManager()->getMainWindow() : nullptr)
         mainWindow->zoomViewToFit(viewId);
-    const QString chosen =
-        gui ? gui->chooseDisplayFile(paths, simulation->getDisplayFilePath(),
-                                     preferredDisplayFile(paths, simulation->saveDispToJson(viewId),
-                                                          simulation->getDataFileList()))
-            : QString();
-    if (chosen.isEmpty())
+    // Of a single file there is nothing to prefer (nor the display to
+    // gather for it, some time for thousands of blocks).
+    const QString preferred =
+        found.size() > 1 ? preferredOf(found, blockNamesOf(simulation->saveDispToJson(viewId))) : paths.first();
+    const QString chosen = gui ? gui->chooseDisplayFile(paths, simulation->getDisplayFilePath(), preferred) : QString();
+    // The case may have gone while the chooser was open.
+    if (chosen.isEmpty() || SimulationManager()->getSimulation(id) != simulation)
         return false;
     return importIntoSimulation(simulation, chosen, viewId, loadJson, readOverrides);
 }

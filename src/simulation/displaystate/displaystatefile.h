@@ -112,7 +112,10 @@ public:
     // camera and mirror states; the older binary form through the document's
     // byte reader. Failures are shown as "Display File" warnings and leave
     // the camera and mirror states as they were. On success the file becomes
-    // the document's display file.
+    // the document's display file. On the application's thread the file is
+    // read and parsed on the pool while the window handles its events, with
+    // a busy window once that takes a moment, whose Cancel loads nothing
+    // (false, nothing said).
     static bool importIntoSimulation(ISimulation* simulation, const QString& path, qint64 viewId,
                                      const JsonLoader& loadJson,
                                      const OverridesReader& readOverrides = OverridesReader());
@@ -129,8 +132,10 @@ public:
     };
     // Offers the display files of the document's display folder and its subfolders
     // (findDisplayFilesFor, the current display file pinned, else the
-    // preferred one preselected) and imports the chosen one. False without a
-    // dialog when there is none.
+    // first display of the same blocks and data files preselected, not one
+    // written while the data files were missing) and imports the chosen
+    // one. False without a dialog when there is none, or when the search
+    // was cancelled.
     static bool restoreIntoSimulation(ISimulation* simulation, qint64 viewId, const JsonLoader& loadJson,
                                       const OverridesReader& readOverrides = OverridesReader());
     // The same with the display files of the folder given.
@@ -140,17 +145,21 @@ public:
     // Every "*.disp" file in the folder and its subfolders, full paths sorted
     // by code unit in reverse; empty for an empty folder name.
     static QStringList findDisplayFiles(const QString& directory);
-    // The display file of the paths to preselect for a document whose
-    // display in the view and data files are given: the first display of
-    // the same blocks and data files (not one written while the data files
-    // were missing), else the first path.
-    static QString preferredDisplayFile(const QStringList& paths, const QJsonObject& display,
-                                        const QStringList& dataFiles);
     // The display files of findDisplayFiles that are offered to the
     // document, in the same order: those written for its data files (the
     // data files a backup names, each found as named or under its name
     // beside the backup, when the backup was copied or moved with them) and
     // those that name no data files. Files written for other data files are
-    // left out.
-    static QStringList findDisplayFilesFor(const ISimulation* simulation, const QString& directory);
+    // left out. On the application's thread the files are read on the pool
+    // while the window handles its events, with a busy window and its
+    // Cancel once that takes a moment: *cancelled tells a Cancel, which
+    // finds nothing.
+    static QStringList findDisplayFilesFor(const ISimulation* simulation, const QString& directory,
+                                           bool* cancelled = nullptr);
+    // Reads of display files, the file import's as well (both on the pool
+    // from the window), call the hook first on the thread that reads, with
+    // the file's path: tests watch and hold the reads with it. None by
+    // default.
+    using ReadHook = std::function<void(const QString& path)>;
+    static void setReadHook(ReadHook hook);
 };

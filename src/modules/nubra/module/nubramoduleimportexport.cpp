@@ -125,6 +125,8 @@ void CNubraModule::SlotImportAnalyzeDisp()
     // The display files written for the case's data files, newest first; an
     // empty display folder searches nothing and links are not followed.
     const QStringList paths = CDisplayStateFile::findDisplayFilesFor(simulation, simulation->getDisplayFolder());
+    if (paths.isEmpty() || !ownSimulation(simulationId))
+        return;
     bool refresh = false;
     const QString path = CListDialog::chooseAnalyzeDisplay(paths, simulation->getDisplayFilePath(), &refresh);
     if (path.isEmpty())

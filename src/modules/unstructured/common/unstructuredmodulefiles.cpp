@@ -149,16 +149,13 @@ void CUnstructuredModule::SlotImportAnalyzeDisp()
     ISimulation* simulation = SimulationManager()->getSimulation(simulationId);
     if (!simulation)
         return;
-    QStringList paths;
-    {
-        // An empty display folder searches nothing; links are not followed.
-        CUnsWaitCursor cursor(true);
-        // The cursor's repaint may have let the case go.
-        simulation = SimulationManager()->getSimulation(simulationId);
-        if (!simulation)
-            return;
-        paths = CDisplayStateFile::findDisplayFilesFor(simulation, simulation->getDisplayFolder());
-    }
+    // An empty display folder searches nothing; links are not followed. The
+    // files are read with a busy window of their own.
+    const QStringList paths = CDisplayStateFile::findDisplayFilesFor(simulation, simulation->getDisplayFolder());
+    // The case may have gone while they were read.
+    simulation = SimulationManager()->getSimulation(simulationId);
+    if (!simulation)
+        return;
     // The display files written for the case's data files come first, newest first.
     bool refresh = false;
     const QString path = CListDialog::chooseAnalyzeDisplay(paths, simulation->getDisplayFilePath(), &refresh);
