@@ -32,6 +32,23 @@ SScopeState* g_scope = nullptr;
 // A computation's wait is on (its events may ask for more).
 bool g_waiting = false;
 
+// The stop of the computation task this thread runs, if any: what that
+// computation asks for in turn is stopped with it.
+thread_local const std::atomic<bool>* t_stop = nullptr;
+
+// Sets the thread's stop for as long as it lives.
+class CThreadStop
+{
+public:
+    explicit CThreadStop(const std::atomic<bool>* stop) : m_outer(t_stop) { t_stop = stop; }
+    ~CThreadStop() { t_stop = m_outer; }
+    CThreadStop(const CThreadStop&) = delete;
+    CThreadStop& operator=(const CThreadStop&) = delete;
+
+private:
+    const std::atomic<bool>* m_outer;
+};
+
 bool onApplicationThread()
 {
     const QCoreApplication* application = QCoreApplication::instance();
@@ -83,8 +100,12 @@ CComputationTask::CComputationTask(CTaskCreator* creator, Computation computatio
 
 void CComputationTask::Start()
 {
-    startWork([this] { return m_computation(m_stop) ? TASK_SUCCESS : (m_stop.load() ? TASK_ABORTED : TASK_FAILED); },
-              false);
+    startWork(
+        [this] {
+            const CThreadStop stop(&m_stop);
+            return m_computation(m_stop) ? TASK_SUCCESS : (m_stop.load() ? TASK_ABORTED : TASK_FAILED);
+        },
+        false);
 }
 
 void CComputationTask::Abort()
@@ -95,7 +116,15 @@ void CComputationTask::Abort()
 
 bool CComputationTask::run(const Computation& computation)
 {
-    if (!onApplicationThread() || !g_scope || g_waiting) {
+    if (!onApplicationThread()) {
+        // Inside a computation task: stopped with it (at once, when it was
+        // already), rather than run to its end after the Cancel.
+        if (t_stop)
+            return !t_stop->load() && computation(*t_stop);
+        const std::atomic<bool> never{false};
+        return computation(never);
+    }
+    if (!g_scope || g_waiting) {
         const std::atomic<bool> never{false};
         return computation(never);
     }

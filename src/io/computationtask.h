@@ -6,7 +6,9 @@
 // done and a button that stops it. A computation runs so only where a window command
 // has opened a scope for it (CScope) on the application's thread, and not
 // while another such wait is on; anywhere else (a paint, another thread, a
-// batch run) it runs in place.
+// batch run) it runs in place. One asked for by a running computation on its
+// own thread (a formula's values reading its gradient field, say) runs in
+// place with that computation's stop: the busy window's Cancel stops both.
 #pragma once
 
 #include "io/task.h"

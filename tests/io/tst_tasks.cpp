@@ -368,6 +368,9 @@ private slots:
         QTest::newRow("in a scope") << "scope";
         QTest::newRow("asked for again while waited for") << "nested";
         QTest::newRow("stopped with the busy window's button") << "stop";
+        // What the computation asks for in turn, on its own thread (a
+        // formula's values their gradient field), stops with it.
+        QTest::newRow("stopped inside a computation it asked for") << "inner";
         QTest::newRow("program quits") << "quit";
     }
     void computationsOfAScope()
@@ -381,7 +384,9 @@ private slots:
             scope = std::make_unique<CComputationTask::CScope>(QStringLiteral("Computing vorticity..."));
         std::atomic<bool> ran{false}, ranElsewhere{false};
         bool eventRan = false, nestedHere = false;
-        const bool waits = how == QLatin1String("stop") || how == QLatin1String("quit");
+        const bool inner = how == QLatin1String("inner");
+        const bool waits = how == QLatin1String("stop") || inner || how == QLatin1String("quit");
+        std::atomic<bool> innerStopped{false};
         int written = 0;
         QMetaObject::invokeMethod(QCoreApplication::instance(), [&] {
             eventRan = true;
@@ -396,7 +401,7 @@ private slots:
         connect(&watch, &QTimer::timeout, [&] {
             if (CTestProgress::created().isEmpty() || !CTestProgress::created().first())
                 return;
-            if (how == QLatin1String("stop"))
+            if (how == QLatin1String("stop") || inner)
                 CTestProgress::created().first()->clickAbort();
             else if (how == QLatin1String("quit"))
                 QCoreApplication::exit(0);
@@ -406,8 +411,22 @@ private slots:
             ran = true;
             ranElsewhere = QThread::currentThread() != application;
             // A long one runs until it is told to stop (at most 20 s).
-            for (int n = 0; waits && !stop.load() && n < 2000; ++n)
-                QThread::msleep(10);
+            const auto untilStopped = [waits](const std::atomic<bool>& told) {
+                for (int n = 0; waits && !told.load() && n < 2000; ++n)
+                    QThread::msleep(10);
+            };
+            if (inner) {
+                CComputationTask::run([&](const std::atomic<bool>& innerStop) {
+                    untilStopped(innerStop);
+                    innerStopped = innerStop.load();
+                    return !innerStop.load();
+                });
+                // Once more when stopped: not started.
+                bool again = false;
+                CComputationTask::run([&](const std::atomic<bool>&) { return again = true; });
+                innerStopped = innerStopped && !again;
+            }
+            untilStopped(stop);
             if (waits)
                 QThread::msleep(50);
             written = 1;
@@ -427,7 +446,9 @@ private slots:
                                                       : QStringLiteral("Computing vorticity..."),
                      QStringLiteral("Computing vorticity..."));
         }
-        if (how == QLatin1String("stop")) {
+        if (inner)
+            QVERIFY(innerStopped.load());
+        if (how == QLatin1String("stop") || inner) {
             QVERIFY(CComputationTask::CScope::stopped());
             bool again = false;
             QVERIFY(!CComputationTask::run([&](const std::atomic<bool>&) { return again = true; }));
