@@ -205,9 +205,9 @@ CMainWindow::CMainWindow(QWidget* parent)
             &CMainWindow::SlotSimulationNameChanged);
     connect(SimulationManager(), &CSimulationManager::SignalSimulationRemoved, this,
             &CMainWindow::SlotSimulationRemoved);
-    // Emitted before the case's views draw the new time step.
-    connect(SimulationManager(), &CSimulationManager::SignalSimulationTimeChanged, this,
-            &CMainWindow::prepareShownFormulaColours);
+    // A new time step's formula colours, and an edited formula's, are
+    // evaluated before the views draw them.
+    IShownFormulaValues::install(this);
     // What the status bar says of a case goes with it.
     connect(SimulationManager(), &CSimulationManager::SignalSimulationRemoved, this, [this](qint64 simulationId) {
         if (ui && simulationId == m_nStatusSimulationId)
@@ -261,6 +261,8 @@ void CMainWindow::startExit()
         return;
     m_bTabChanging = true;
     m_bExiting = true;
+    if (ShownFormulaValues() == this)
+        IShownFormulaValues::install(nullptr);
     delete m_pAnalysisWindow;
     m_pAnalysisWindow = nullptr;
     for (COglViewer* viewer : qAsConst(m_lOglViewers))

@@ -13,6 +13,7 @@
 #include "simulation/displaystate/periodicmirrorstate.h"
 #include "simulation/drawable.h"
 #include "simulation/mainwindowbridge.h"
+#include "simulation/shownformulavalues.h"
 #include "views/cameraoperator.h"
 #include "views/viewsplit.h"
 
@@ -81,7 +82,7 @@ enum VariableType_e : qint32
     VARIABLE_THRESHOLD = 2
 };
 
-class CMainWindow : public QMainWindow, public IMainWindowBridge
+class CMainWindow : public QMainWindow, public IMainWindowBridge, public IShownFormulaValues
 {
     Q_OBJECT
 
@@ -220,11 +221,13 @@ public:
     // -1 clears the choice. A scalar unbinds the local range and fits the
     // colormap to the selection; a threshold gets the variable's full range.
     void setSelectableVariableId(VariableType_e type, qint64 variableId);
-    // The values of the formulas that colour the simulation's shown blocks
-    // at the view's time step, evaluated as a computation (the window
-    // painting, its busy window's Cancel) before the views draw them, which
-    // would otherwise evaluate them point by point while they paint.
-    void prepareShownFormulaColours(qint64 viewId, qint64 simulationId);
+    // The values of the formulas that colour the shown blocks, evaluated as
+    // one computation (the window painting, its busy window's Cancel)
+    // before the views draw them, which would otherwise evaluate them point
+    // by point while they paint: of a simulation in a view at the time code
+    // it is to show, or of every view at the codes they show.
+    bool prepareFormulaValues(qint64 viewId, qint64 simulationId, double timeCode) override;
+    bool prepareShownFormulaValues() override;
     // Before a field of the simulation is drawn: when its values (a double
     // for each point of the simulation's grids) do not fit under the memory
     // limit beside what the loaded data hold, a box says so and how to

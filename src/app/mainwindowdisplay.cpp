@@ -27,6 +27,7 @@
 #include "simulation/simulation.h"
 #include "simulation/simulationmanager.h"
 #include "simulation/widgetmanager.h"
+#include "variables/formulavaluescache.h"
 #include "variables/solutionvariable.h"
 #include "variables/variable.h"
 #include "variables/variablemanager.h"
@@ -56,6 +57,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -225,35 +227,108 @@ void CMainWindow::warnIfBeyondMemoryLimit(qint64 simulationId, qint64 viewId, co
         QMessageBox::warning(nullptr, title, text);
 }
 
-void CMainWindow::prepareShownFormulaColours(qint64 viewId, qint64 simulationId)
+namespace
 {
-    if (m_bExiting || CTaskRun::isAnyRunning())
-        return;
-    // The shown blocks coloured by a formula whose values are not kept.
-    const double timeCode = SimulationManager()->getSimulationTimeCode(viewId, simulationId, false);
-    QVector<QPair<qint64, qint64>> pending;  // variable, block
-    for (ISelectable* selectable : SelectableManager()->getVisibleSelectableList(viewId, simulationId, -1)) {
-        const QPair<qint64, qint64> pair(selectable->getScalarVariable(), selectable->getItemId());
-        const IVariable* variable = pair.first == -1 ? nullptr : VariableManager()->getVariable(pair.first);
-        if (pair.second != -1 && variable && variable->getIsExpression() && !pending.contains(pair))
-            pending.append(pair);
+
+// A view's simulation shown at a time code.
+struct SShownStep
+{
+    qint64 viewId = -1;
+    qint64 simulationId = -1;
+    double timeCode = -1.0;
+};
+
+// The formula values the shown blocks of these steps colour by and the
+// table does not keep, evaluated as one computation of the window: true
+// when they all were (or none was missing), false when the user stopped
+// it, the kept values then put back as they were before it.
+bool evaluateShownFormulaValues(const QVector<SShownStep>& steps)
+{
+    struct SPending
+    {
+        qint64 variableId;
+        qint64 simulationId;
+        qint64 itemId;
+        double timeCode;
+        bool operator==(const SPending& other) const
+        {
+            return variableId == other.variableId && simulationId == other.simulationId && itemId == other.itemId
+                   && timeCode == other.timeCode;
+        }
+    };
+    QVector<SPending> pending;
+    QVector<qint64> simulations;
+    for (const SShownStep& step : steps) {
+        for (ISelectable* selectable : SelectableManager()->getVisibleSelectableList(step.viewId, step.simulationId, -1)) {
+            const SPending block{selectable->getScalarVariable(), step.simulationId, selectable->getItemId(),
+                                 step.timeCode};
+            const IVariable* variable = block.variableId == -1 ? nullptr : VariableManager()->getVariable(block.variableId);
+            if (block.itemId == -1 || !variable || !variable->getIsExpression() || pending.contains(block))
+                continue;
+            // Values the table keeps need no computation.
+            ISolution* solution = SolutionManager()->getSolution(block.variableId, block.simulationId, block.itemId,
+                                                                 block.timeCode, IVector3D(1, 1, 1),
+                                                                 IVector3D(32000, 32000, 32000));
+            const auto* computed = dynamic_cast<CSolutionVariable*>(solution);
+            const bool missing = computed && !computed->getEvaluatedValues();
+            if (solution)
+                solution->Dispose();
+            if (!missing)
+                continue;
+            pending.append(block);
+            if (!simulations.contains(block.simulationId))
+                simulations.append(block.simulationId);
+        }
     }
     if (pending.isEmpty())
-        return;
-    const CComputingScope computing(simulationId, CComputingScope::label(pending.first().first));
-    for (int step = 0; step < pending.size(); ++step) {
+        return true;
+    const CFormulaValuesCache::Entries keptBefore = FormulaValuesCache().entries();
+    // One busy window over all of them; the views of every simulation
+    // concerned keep their picture meanwhile.
+    const QString label = CComputingScope::label(pending.first().variableId);
+    std::vector<std::unique_ptr<CComputingScope>> scopes;
+    for (qint64 simulationId : qAsConst(simulations))
+        scopes.push_back(std::make_unique<CComputingScope>(simulationId, label));
+    bool stopped = false;
+    for (int step = 0; step < pending.size() && !stopped; ++step) {
         CComputationTask::CScope::setSteps(step, pending.size());
-        if (CComputationTask::CScope::stopped())
-            break;
-        ISolution* solution = SolutionManager()->getSolution(pending.at(step).first, simulationId,
-                                                             pending.at(step).second, timeCode, IVector3D(1, 1, 1),
+        const SPending& block = pending.at(step);
+        ISolution* solution = SolutionManager()->getSolution(block.variableId, block.simulationId, block.itemId,
+                                                             block.timeCode, IVector3D(1, 1, 1),
                                                              IVector3D(32000, 32000, 32000));
         // Kept by the evaluation for the paint.
         if (auto* computed = dynamic_cast<CSolutionVariable*>(solution); computed && !computed->getEvaluatedValues())
             computed->evaluateAll();
         if (solution)
             solution->Dispose();
+        stopped = CComputationTask::CScope::stopped();
     }
+    while (!scopes.empty())
+        scopes.pop_back();
+    if (stopped)
+        FormulaValuesCache().restore(keptBefore);
+    return !stopped;
+}
+
+} // namespace
+
+bool CMainWindow::prepareFormulaValues(qint64 viewId, qint64 simulationId, double timeCode)
+{
+    if (m_bExiting || CTaskRun::isAnyRunning())
+        return true;
+    return evaluateShownFormulaValues({SShownStep{viewId, simulationId, timeCode}});
+}
+
+bool CMainWindow::prepareShownFormulaValues()
+{
+    if (m_bExiting || CTaskRun::isAnyRunning())
+        return true;
+    QVector<SShownStep> steps;
+    for (qint64 simulationId : SimulationManager()->getSimulationIdList())
+        for (qint64 viewId : SimulationManager()->getSimulationViewIdList(simulationId))
+            steps.append(SShownStep{viewId, simulationId,
+                                    SimulationManager()->getSimulationTimeCode(viewId, simulationId, false)});
+    return evaluateShownFormulaValues(steps);
 }
 
 void CMainWindow::setSelectableVariableId(VariableType_e type, qint64 variableId)

@@ -6,9 +6,11 @@
 #include "dialogs/variabletreeitem.h"
 
 #include "core/preferences.h"
+#include "simulation/shownformulavalues.h"
 #include "simulation/simulation.h"
 #include "simulation/simulationmanager.h"
 #include "variables/fieldexprcatalog.h"
+#include "variables/formulavaluescache.h"
 #include "variables/variablegroups.h"
 #include "variables/variablemanager.h"
 
@@ -460,9 +462,34 @@ void CExpressionDialog::on_m_pOKB_clicked()
         m_nVariableId = variable->getId();
     }
     const QString earlierName = variable->getName();
+    auto* expression = static_cast<CExpressionVariable*>(variable);
+    // The formula as it stands and the values kept of it (and of the
+    // formulas made of it), put back when the user stops the evaluation of
+    // the new formula's colours.
+    const bool earlierValid = !created && expression->getIsValid();
+    const QVector<qint64> earlierCandidates = expression->m_CandidateIdList;
+    const bool earlierSimulation = expression->getShowSimulation();
+    const bool earlierTime = expression->getShowTime();
+    const QString earlierFormula = created ? QString() : expression->getFormula(earlierSimulation, earlierTime);
+    const CFormulaValuesCache::Entries earlierValues =
+        earlierValid ? FormulaValuesCache().entries() : CFormulaValuesCache::Entries();
     variable->setName(name);
-    static_cast<CExpressionVariable*>(variable)->m_CandidateIdList = m_offeredIdList;
+    expression->m_CandidateIdList = m_offeredIdList;
     if (variable->setFormula(formula, m_pSimulationCompareCB->isChecked(), m_pTimeCompareCB->isChecked())) {
+        // The shown blocks coloured by the formula, or by one made of it,
+        // take the new values as a computation before the views draw them.
+        IShownFormulaValues* shown = ShownFormulaValues();
+        if (earlierValid && shown && !shown->prepareShownFormulaValues()) {
+            expression->m_CandidateIdList = earlierCandidates;
+            expression->setFormula(earlierFormula, earlierSimulation, earlierTime);
+            variable->setName(earlierName);
+            FormulaValuesCache().restore(earlierValues);
+            variable->updateDrawables();
+            m_pResultT->setStyleSheet(QStringLiteral("QLabel {color: #b00020;}"));
+            m_pResultT->setText(QStringLiteral("Not stored: the computation of its values was cancelled. The "
+                                               "variable keeps its formula."));
+            return;
+        }
         variable->updateDrawables();
         if (variable->getIsValid()) {
             Preferences()->UpdateVariableFormula(variable);

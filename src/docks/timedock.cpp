@@ -259,6 +259,26 @@ void CTimeDock::writeEdits(CLineEdit* index, CLineEdit* step, CLineEdit* time, c
     time->setText(shown(values.z));
 }
 
+bool CTimeDock::showTimeCode(double code)
+{
+    const qint64 viewId = m_nViewId;
+    const qint64 simulationId = m_nSimulationId;
+    if (SimulationManager()->setSimulationTimeCode(viewId, simulationId, code))
+        return true;
+    m_pTimer->stop();
+    const ISimulation* simulation = boundSimulation();
+    if (!simulation || viewId != m_nViewId || simulationId != m_nSimulationId)
+        return false;
+    const double shown = currentTimeCode();
+    const bool updating = m_bUpdating;
+    m_bUpdating = true;
+    writeEdits(m_pIndexCurE, m_pStepCurE, m_pTimeCurE,
+               DVector3D(simulation->TimeCodeToTimeIndex(shown), simulation->TimeCodeToTimeStep(shown), shown));
+    m_pTimeSlider->setHandleValue(1, timeCodeInScale(shown, m_nSkipKind));
+    m_bUpdating = updating;
+    return false;
+}
+
 void CTimeDock::setViewSimulationId(qint64 viewId, qint64 simulationId)
 {
     const int row = entryRow(viewId, simulationId);
@@ -376,9 +396,9 @@ bool CTimeDock::advanceTime(double delta)
     writeEdits(m_pIndexCurE, m_pStepCurE, m_pTimeCurE, p);
     m_pTimeSlider->setHandleValue(1, p[k]);
     QApplication::processEvents();
-    SimulationManager()->setSimulationTimeCode(m_nViewId, m_nSimulationId, p.z);
+    const bool shown = showTimeCode(p.z);
     m_bUpdating = false;
-    return true;
+    return shown;
 }
 
 void CTimeDock::changeCurValue(QString text, qint64 kind)
@@ -418,7 +438,7 @@ void CTimeDock::setCurValue(double value, qint64 kind)
     m_bUpdating = true;
     writeEdits(m_pIndexCurE, m_pStepCurE, m_pTimeCurE, p);
     m_pTimeSlider->setHandleValue(1, p[m_nSkipKind]);
-    SimulationManager()->setSimulationTimeCode(m_nViewId, m_nSimulationId, p.z);
+    showTimeCode(p.z);
     m_bUpdating = false;
 }
 
@@ -521,7 +541,7 @@ void CTimeDock::SlotHandleReleased(qint64)
     m_bUpdating = true;
     m_pTimeSlider->setHandleValue(1, timeCodeInScale(code, m_nSkipKind));
     m_bUpdating = false;
-    SimulationManager()->setSimulationTimeCode(m_nViewId, m_nSimulationId, code);
+    showTimeCode(code);
 }
 
 void CTimeDock::on_m_pBackB_clicked()
@@ -569,8 +589,11 @@ void CTimeDock::SlotSimulationTransientChanged(qint64 nSimulationId)
 
 void CTimeDock::on_m_pTransientCB_clicked()
 {
-    const bool enabled = !m_pTransientCB->isChecked();
-    SimulationManager()->setSimulationEnableTransient(m_nViewId, m_nSimulationId, enabled);
+    SimulationManager()->setSimulationEnableTransient(m_nViewId, m_nSimulationId, !m_pTransientCB->isChecked());
+    // Stopped, the view keeps what it showed.
+    const bool enabled = SimulationManager()->getSimulationEnableTransient(m_nViewId, m_nSimulationId);
+    if (m_pTransientCB->isChecked() == enabled)
+        m_pTransientCB->setChecked(!enabled);
     for (CLineEdit* edit : {m_pIndexMinE, m_pIndexCurE, m_pIndexMaxE, m_pStepMinE, m_pStepCurE, m_pStepMaxE,
                             m_pTimeMinE, m_pTimeCurE, m_pTimeMaxE})
         edit->setEnabled(enabled);

@@ -144,6 +144,10 @@ private:
     // Applies an editor's text unless the user left it unchanged.
     void applyEdit(CLineEdit* edit, qint64 kind, void (CTimeDock::*apply)(QString, qint64));
     void writeEdits(CLineEdit* index, CLineEdit* step, CLineEdit* time, const DVector3D& values);
+    // Sets the view's time code; when the user stopped the new step's
+    // computation the view stays on its step, which the current editors and
+    // the slider's handle show again, the playing stopped, and this is false.
+    bool showTimeCode(double code);
 
     // Entries per pair (view id, simulation id), parallel to the keys.
     QVector<QPoint> m_keyList;

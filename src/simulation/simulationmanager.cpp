@@ -12,6 +12,7 @@
 #include "simulation/modulemanager.h"
 #include "simulation/selectable.h"
 #include "simulation/selectableregistry.h"
+#include "simulation/shownformulavalues.h"
 #include "simulation/simulation.h"
 #include "simulation/simulationitemlookup.h"
 #include "variables/variablemanager.h"
@@ -664,6 +665,14 @@ void CSimulationManager::setSimulationEnableTransient(qint64 viewId, qint64 simu
     int t = -1;
     if (!findPair(viewId, simulationId, v, t) || m_enableTransientList[v][t] == enable)
         return;
+    // The formula colours at the time code the view then shows, first; the
+    // view stays as it is when the user stopped them.
+    if (IShownFormulaValues* formulaValues = ShownFormulaValues();
+        formulaValues
+        && !formulaValues->prepareFormulaValues(viewId, simulationId, enable ? m_timeCodeList[v][t] : -1.0))
+        return;
+    if (!findPair(viewId, simulationId, v, t))
+        return;
     m_enableTransientList[v][t] = enable;
     emit SignalSimulationTimeChanged(viewId, simulationId);
     if (ISimulation* simulation = getSimulation(simulationId))
@@ -677,24 +686,40 @@ bool CSimulationManager::getSimulationEnableTransient(qint64 viewId, qint64 simu
     return findPair(viewId, simulationId, v, t) && m_enableTransientList[v][t];
 }
 
-void CSimulationManager::setSimulationTimeCode(qint64 viewId, qint64 simulationId, double timeCode)
+bool CSimulationManager::setSimulationTimeCode(qint64 viewId, qint64 simulationId, double timeCode)
 {
     int v = -1;
     int t = -1;
     if (!findPair(viewId, simulationId, v, t) || m_timeCodeList[v][t] == timeCode)
-        return;
-    m_timeCodeList[v][t] = timeCode;
+        return true;
 
     // The wait cursor needs a GUI application; batch tools run without one.
     const bool gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
     if (gui)
         QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    // The new step's formula colours, before anything shows the step; the
+    // step is not taken when the user stopped them.
+    IShownFormulaValues* formulaValues = ShownFormulaValues();
+    if (formulaValues && m_enableTransientList[v][t]
+        && !formulaValues->prepareFormulaValues(viewId, simulationId, timeCode)) {
+        if (gui)
+            QGuiApplication::restoreOverrideCursor();
+        return false;
+    }
+    // The pair may have gone while the computation painted.
+    if (!findPair(viewId, simulationId, v, t)) {
+        if (gui)
+            QGuiApplication::restoreOverrideCursor();
+        return true;
+    }
+    m_timeCodeList[v][t] = timeCode;
     QCoreApplication::processEvents();
     emit SignalSimulationTimeChanged(viewId, simulationId);
     if (ISimulation* simulation = getSimulation(simulationId))
         simulation->refreshViews();
     if (gui)
         QGuiApplication::restoreOverrideCursor();
+    return true;
 }
 
 double CSimulationManager::getSimulationTimeCode(qint64 viewId, qint64 simulationId, bool force) const

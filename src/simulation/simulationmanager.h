@@ -163,9 +163,16 @@ public:
                                              const QVector<QMatrix4x4>& list);
     QVector<QMatrix4x4> getViewSimulationTransformationList(qint64 viewId, qint64 simulationId) const;
 
+    // Shows the view's time code (true) or the steady data (false), the
+    // formula colours evaluated first as for a new time code: when the user
+    // stops them the view stays as it was.
     void setSimulationEnableTransient(qint64 viewId, qint64 simulationId, bool enable);
     bool getSimulationEnableTransient(qint64 viewId, qint64 simulationId) const;
-    void setSimulationTimeCode(qint64 viewId, qint64 simulationId, double timeCode);
+    // Shows the time code in the view: the formula colours of the shown
+    // blocks at that code are evaluated first (IShownFormulaValues), and
+    // when the user stops that, the view stays on its time code and this
+    // returns false.
+    bool setSimulationTimeCode(qint64 viewId, qint64 simulationId, double timeCode);
     double getSimulationTimeCode(qint64 viewId, qint64 simulationId, bool force) const;
 
     // Solver process relay.

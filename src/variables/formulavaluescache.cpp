@@ -98,6 +98,27 @@ void CFormulaValuesCache::clear()
     m_placeTimes.clear();
 }
 
+CFormulaValuesCache::Entries CFormulaValuesCache::entries() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Entries kept;
+    kept.reserve(m_entries.size());
+    for (auto it = m_entries.constBegin(); it != m_entries.constEnd(); ++it)
+        kept.append(qMakePair(it.key(), it.value()));
+    return kept;
+}
+
+void CFormulaValuesCache::restore(const Entries& entries)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_entries.clear();
+    m_placeTimes.clear();
+    for (const auto& entry : entries) {
+        m_entries.insert(entry.first, entry.second);
+        m_placeTimes.insert(placeOf(entry.first), entry.first.timeCode);
+    }
+}
+
 int CFormulaValuesCache::getEntryCount() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);

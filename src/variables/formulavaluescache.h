@@ -11,6 +11,7 @@
 #include "core/ivector3d.h"
 
 #include <QHash>
+#include <QPair>
 #include <QVector>
 
 #include <memory>
@@ -40,6 +41,8 @@ class CFormulaValuesCache
 public:
     // One value per point of the key's box, I fastest.
     using Values = std::shared_ptr<double>;
+    // What the table keeps at a moment (its arrays shared, not copied).
+    using Entries = QVector<QPair<SFormulaValuesKey, Values>>;
 
     CFormulaValuesCache() = default;
     CFormulaValuesCache(const CFormulaValuesCache&) = delete;
@@ -52,6 +55,12 @@ public:
     void invalidate(long long simulationId);
     void invalidateVariables(const QVector<long long>& variableIds);
     void clear();
+    // Every kept array, to be put back by restore: a computation the user
+    // stopped leaves the values kept before it, not the ones it replaced
+    // them with.
+    Entries entries() const;
+    // Keeps these and nothing else.
+    void restore(const Entries& entries);
 
     int getEntryCount() const;
     long long getMemoryUsage() const;

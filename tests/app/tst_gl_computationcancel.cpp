@@ -12,14 +12,19 @@
 // with one busy window, progress over the blocks and one Cancel; and a
 // gradient field's inputs are read by its computation, off this thread.
 // A slow formula picked for the colours of many shown blocks has its values
-// evaluated once, by the pick's computation, and the paint reads them.
+// evaluated once, by the pick's computation, and the paint reads them; the
+// formula edited in its dialog, or the next time step shown, has them
+// evaluated as a computation too, and its Cancel goes back on the edit (the
+// step) with the values kept before.
 #include "app/application.h"
 #include "core/disposer.h"
+#include "dialogs/expressiondialog.h"
 #include "dialogs/lineedit.h"
 #include "dialogs/taskprogressdialog.h"
 #include "dialogs/variabledialog.h"
 #include "docks/extremedatadock.h"
 #include "docks/isosurfacedatadock.h"
+#include "docks/timedock.h"
 #include "io/computationtask.h"
 #include "io/memorymanager.h"
 #include "model/solution.h"
@@ -45,6 +50,10 @@
 
 #include <QAbstractButton>
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTextEdit>
+#include <QTreeWidget>
 #include <QProgressDialog>
 #include <QSet>
 #include <QPushButton>
@@ -182,6 +191,7 @@ private slots:
     void pickOverManyBlocksIsOneComputation();
     void gradientInputsReadByTheComputation();
     void colourValuesKeptForThePaint();
+    void formulaEditAndTimeStepAreComputations();
 
 private:
     qint64 variable(const QString& name, const CPlot3DSimulation* simulation = nullptr) const
@@ -194,6 +204,10 @@ private:
 
     // The case of many small blocks, made on first use.
     CPlot3DSimulation* blocksCase();
+    // A case of the row of blocks at two time steps, made active, its
+    // blocks shown coloured by RE and selected (in all), the other cases'
+    // hidden, the view 400 by 200 and fitted; null when it could not be made.
+    CPlot3DSimulation* seriesCase(const QString& name, QVector<ISelectable*>& all);
 
     QTemporaryDir m_config;
     QTemporaryDir m_dir;
@@ -750,29 +764,66 @@ void TestComputationCancel::gradientInputsReadByTheComputation()
 // as a computation before the paint; the colours drawn are those the
 // formula gives point by point; and the formula changed, the kept values go
 // and the blocks take the new formula's values.
-void TestComputationCancel::colourValuesKeptForThePaint()
+CPlot3DSimulation* TestComputationCancel::seriesCase(const QString& name, QVector<ISelectable*>& all)
 {
     // The blocks of the row at two time steps, RE doubled at the second.
-    const QString folder = m_dir.filePath(QStringLiteral("series"));
+    const QString folder = m_dir.filePath(name);
     const QVector<IVector3D> dims(kBlockCount, kBlockDims);
-    QVERIFY(QDir().mkpath(folder));
-    QVERIFY(plot3dfiles::writeGrid(QDir(folder).filePath(QStringLiteral("grid.x")), dims, rowNode));
-    QVERIFY(plot3dfiles::writeQ(QDir(folder).filePath(QStringLiteral("flow10.q")), dims, rowNode, cubeFlow));
-    QVERIFY(plot3dfiles::writeQ(QDir(folder).filePath(QStringLiteral("flow20.q")), dims, rowNode,
+    if (!QDir().mkpath(folder)
+        || !plot3dfiles::writeGrid(QDir(folder).filePath(QStringLiteral("grid.x")), dims, rowNode)
+        || !plot3dfiles::writeQ(QDir(folder).filePath(QStringLiteral("flow10.q")), dims, rowNode, cubeFlow)
+        || !plot3dfiles::writeQ(QDir(folder).filePath(QStringLiteral("flow20.q")), dims, rowNode,
                                 [](const DVector3D& p) {
                                     std::array<double, 5> flow = cubeFlow(p);
                                     flow[4] *= 2.0;
                                     return flow;
-                                }));
+                                }))
+        return nullptr;
     // Imported as the import dialog hands a series over.
     auto* blocks = new CPlot3DSimulation;
     const qint64 simulationId = SimulationManager()->addSimulation(blocks, m_nViewId);
     SimulationManager()->setActiveSimulationId(m_nViewId, simulationId);
     m_pWindow->SlotActiveSimulationChanged();
     const CDataPack q = probed(QDir(folder).filePath(QStringLiteral("flow10.q")));
-    QVERIFY(q.getParameterBool(QStringLiteral("IsTransient"), true));
-    QVERIFY(blocks->updateComputationalData(gridPack(QDir(folder).filePath(QStringLiteral("grid.x"))), q, {}, true,
-                                            false));
+    if (!q.getParameterBool(QStringLiteral("IsTransient"), true)
+        || !blocks->updateComputationalData(gridPack(QDir(folder).filePath(QStringLiteral("grid.x"))), q, {}, true,
+                                            false))
+        return nullptr;
+    const qint64 re = variable(QStringLiteral("RE"), blocks);
+    FormulaValuesCache().clear();
+
+    // Every block shown (as its outline), coloured by RE, selected; the
+    // other cases' blocks and surfaces hidden.
+    for (const CPlot3DSimulation* other : {m_pCase, m_pBlocks})
+        if (other)
+            for (ISelectable* selectable : SelectableManager()->getSelectableList(m_nViewId, other->getId(), -1, false))
+                selectable->setVisible(false, false);
+    all.clear();
+    for (qint64 item : blocks->getItemIdList(0)) {
+        ISelectable* block = blocks->getItem(item, -1)->getMainSelectable(m_nViewId);
+        if (!block)
+            return nullptr;
+        block->setVisible(true, false);
+        block->setScalarVariable(re, false);
+        all << block;
+    }
+    SelectableManager()->selectOnly(m_nViewId, simulationId, all);
+    if (auto* dock = m_pWindow->findChild<CISOSurfaceDataDock*>())
+        dock->hide();
+    COpenGLDrawer* drawer = m_pWindow->getOglViewerList().value(0)->m_pOglDrawer;
+    drawer->setFixedSize(400, 200);
+    QTest::qWaitFor([&] { return drawer->size() == QSize(400, 200); });
+    m_pWindow->zoomViewToFit(m_nViewId);
+    drawer->repaint();
+    return blocks;
+}
+
+void TestComputationCancel::colourValuesKeptForThePaint()
+{
+    QVector<ISelectable*> all;
+    CPlot3DSimulation* blocks = seriesCase(QStringLiteral("series"), all);
+    QVERIFY(blocks);
+    const qint64 simulationId = blocks->getId();
     const qint64 re = variable(QStringLiteral("RE"), blocks);
     QVERIFY(re != -1);
     auto* slow = new CExpressionVariable(simulationId, true);
@@ -782,31 +833,9 @@ void TestComputationCancel::colourValuesKeptForThePaint()
     // outlines alone took the window's thread a second or more.
     QVERIFY(slow->setFormula(slowFormula(QStringLiteral("<RE>"), 3 * kBlockTerms), false, false));
     const qint64 picked = slow->getId();
-    FormulaValuesCache().clear();
-
-    // Every block shown (as its outline), coloured by RE, selected; the
-    // other cases' blocks and surfaces hidden.
-    for (const CPlot3DSimulation* other : {m_pCase, m_pBlocks})
-        if (other)
-            for (ISelectable* selectable : SelectableManager()->getSelectableList(m_nViewId, other->getId(), -1, false))
-                selectable->setVisible(false, false);
-    QVector<ISelectable*> all;
-    for (qint64 item : blocks->getItemIdList(0)) {
-        ISelectable* block = blocks->getItem(item, -1)->getMainSelectable(m_nViewId);
-        QVERIFY(block);
-        block->setVisible(true, false);
-        block->setScalarVariable(re, false);
-        all << block;
-    }
     QCOMPARE(all.size(), kBlockCount);
-    SelectableManager()->selectOnly(m_nViewId, simulationId, all);
-    if (auto* dock = m_pWindow->findChild<CISOSurfaceDataDock*>())
-        dock->hide();
     COpenGLDrawer* drawer = m_pWindow->getOglViewerList().value(0)->m_pOglDrawer;
-    drawer->setFixedSize(400, 200);
-    QTRY_COMPARE(drawer->size(), QSize(400, 200));
-    m_pWindow->zoomViewToFit(m_nViewId);
-    drawer->repaint();
+    QCOMPARE(drawer->size(), QSize(400, 200));
 
     // The longest stretch the window goes without handling its events, from
     // the command to the first paint it awaits (that paint included) and a
@@ -897,6 +926,230 @@ void TestComputationCancel::colourValuesKeptForThePaint()
     drawer->setMinimumSize(0, 0);
     drawer->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     VariableManager()->removeVariable(picked);
+    SimulationManager()->removeSimulation(simulationId, m_nViewId);
+    SimulationManager()->setActiveSimulationId(m_nViewId, m_pCase->getId());
+    m_pWindow->SlotActiveSimulationChanged();
+}
+
+namespace {
+
+// The arrays the formula values table keeps, by key.
+QHash<SFormulaValuesKey, const double*> keptArrays()
+{
+    QHash<SFormulaValuesKey, const double*> arrays;
+    for (const auto& entry : FormulaValuesCache().entries())
+        arrays.insert(entry.first, entry.second.get());
+    return arrays;
+}
+
+} // namespace
+
+// A formula that colours many shown blocks edited in its dialog (the colour
+// variable's Browse, Edit): the new formula's values are evaluated as a
+// computation before the views draw them, not by the paint on this thread.
+// Its Cancel leaves the formula as it was, the dialog open with the text
+// typed and a line that says it was not stored, the blocks on their values
+// kept before; OK pressed again stores it. A time step's Cancel (the time
+// dock's Next Frame) leaves the view on its step, the dock showing it, and
+// the values of that step kept. Each Cancel gives the window back at once
+// and nothing after it holds the window.
+void TestComputationCancel::formulaEditAndTimeStepAreComputations()
+{
+    QVector<ISelectable*> all;
+    CPlot3DSimulation* blocks = seriesCase(QStringLiteral("edited"), all);
+    QVERIFY(blocks);
+    const qint64 simulationId = blocks->getId();
+    const qint64 re = variable(QStringLiteral("RE"), blocks);
+    QVERIFY(re != -1);
+    // Quick at first; the edit makes it the slow formula of the paint test.
+    auto* edited = new CExpressionVariable(simulationId, true);
+    edited->setName(QStringLiteral("Edited"));
+    edited->m_CandidateIdList = {re};
+    const QString quick = QStringLiteral("2*<RE>");
+    const QString slow = slowFormula(QStringLiteral("<RE>"), 3 * kBlockTerms);
+    QVERIFY(edited->setFormula(quick, false, false));
+    const QList<QAction*> browse = browseActions(m_pWindow.get());
+    QCOMPARE(browse.size(), 2);
+    auto* toolbar = m_pWindow->findChild<QToolBar*>(QStringLiteral("AnalyzeToolbar"));
+    QVERIFY(toolbar);
+    // Picked for the blocks' colours, the colour map fitted to its range.
+    {
+        QTimer accept;
+        accept.setInterval(10);
+        connect(&accept, &QTimer::timeout, this, [&] { pickInDialog(edited->getId()); });
+        accept.start();
+        QTest::mouseClick(toolbar->widgetForAction(browse.at(0)), Qt::LeftButton);
+        accept.stop();
+    }
+    for (ISelectable* block : qAsConst(all))
+        QCOMPARE(block->getScalarVariable(), edited->getId());
+    QCOMPARE(FormulaValuesCache().getEntryCount(), kBlockCount);
+    COpenGLDrawer* drawer = m_pWindow->getOglViewerList().value(0)->m_pOglDrawer;
+    const QImage before = drawer->grabFramebuffer();
+    const QHash<SFormulaValuesKey, const double*> keptBefore = keptArrays();
+
+    // The longest stretch the window goes without handling its events while
+    // the command runs and for a moment after it (its paint included).
+    qint64 longest = 0;
+    QElapsedTimer sinceTick;
+    QTimer tick;
+    tick.setInterval(5);
+    connect(&tick, &QTimer::timeout, this, [&] { longest = std::max(longest, sinceTick.restart()); });
+    const auto holdOf = [&](const std::function<void()>& command) {
+        longest = 0;
+        sinceTick.start();
+        tick.start();
+        command();
+        longest = std::max(longest, sinceTick.restart());
+        // The view drawn again within the moment, as its next expose draws it.
+        QTimer::singleShot(0, drawer, [drawer] { drawer->grabFramebuffer(); });
+        QTest::qWait(300);
+        tick.stop();
+        return std::max(longest, sinceTick.elapsed());
+    };
+    // Clicks queued, so that the dialog each opens runs outside the poll.
+    const auto click = [](QAbstractButton* button) {
+        QMetaObject::invokeMethod(button, "click", Qt::QueuedConnection);
+    };
+
+    // The formula edited, its busy window's Cancel pressed (or not), the
+    // expression dialog then left by its Cancel and the variables' by its.
+    struct SEdit
+    {
+        QString busyLabel;
+        qint64 afterPress = -1;
+        QString note;
+        bool edited = false;
+    };
+    const auto edit = [&](bool cancel) {
+        SEdit seen;
+        int stage = 0;
+        QElapsedTimer sincePressed;
+        QTimer poll;
+        poll.setInterval(10);
+        connect(&poll, &QTimer::timeout, this, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* variables = qobject_cast<CVariableDialog*>(modal)) {
+                if (stage == 0) {
+                    auto* tree = variables->findChild<QTreeWidget*>(QStringLiteral("m_pVariableTree"));
+                    const QList<QTreeWidgetItem*> rows = tree->findItems(QStringLiteral("Edited"), Qt::MatchExactly | Qt::MatchRecursive);
+                    if (rows.size() != 1)
+                        return;
+                    tree->setCurrentItem(rows.first());
+                    click(variables->findChild<QPushButton*>(QStringLiteral("m_pEditB")));
+                    stage = 1;
+                } else if (stage == 2 || stage == 3) {
+                    // The edit left, stored or not.
+                    click(variables->findChild<QPushButton*>(QStringLiteral("m_pCancelB")));
+                    stage = 4;
+                }
+            } else if (auto* expression = qobject_cast<CExpressionDialog*>(modal)) {
+                auto* result = expression->findChild<QLabel*>(QStringLiteral("m_pResultT"));
+                if (stage == 1) {
+                    expression->findChild<QTextEdit*>(QStringLiteral("m_pExpressionT"))->setPlainText(slow);
+                    click(expression->findChild<QPushButton*>(QStringLiteral("m_pOKB")));
+                    stage = 2;
+                } else if (stage == 2 && sincePressed.isValid() && result->text().startsWith(QLatin1String("Not"))) {
+                    seen.note = result->text();
+                    expression->grab().save(QStringLiteral(ORVEL_BINARY_DIR "/reference-images/formula_edit_cancelled.png"));
+                    // The text typed stays.
+                    seen.edited = expression->findChild<QTextEdit*>(QStringLiteral("m_pExpressionT"))->toPlainText()
+                                  == slow;
+                    click(expression->findChild<QPushButton*>(QStringLiteral("m_pCancelB")));
+                    stage = 3;
+                }
+            } else if (auto* busy = qobject_cast<QProgressDialog*>(modal); busy && busy->isVisible()) {
+                seen.busyLabel = busy->labelText();
+                if (cancel && !sincePressed.isValid()) {
+                    sincePressed.start();
+                    if (!pressCancel(busy))
+                        sincePressed.invalidate();
+                }
+            }
+        });
+        poll.start();
+        QTest::mouseClick(toolbar->widgetForAction(browse.at(0)), Qt::LeftButton);
+        poll.stop();
+        if (cancel && seen.note.isEmpty() && sincePressed.isValid())
+            seen.afterPress = -2;
+        return std::make_pair(seen, sincePressed);
+    };
+
+    // Cancelled: the formula, the blocks' values and picture as before.
+    SEdit cancelled;
+    QElapsedTimer pressed;
+    const qint64 cancelHold = holdOf([&] { std::tie(cancelled, pressed) = edit(true); });
+    qInfo("the cancelled edit's longest hold of the window: %lld ms", cancelHold);
+    QCOMPARE(cancelled.busyLabel, QStringLiteral("Computing Edited..."));
+    QVERIFY(pressed.isValid());
+    QCOMPARE(cancelled.note, QStringLiteral("Not stored: the computation of its values was cancelled. The variable "
+                                            "keeps its formula."));
+    QVERIFY(cancelled.edited);
+    QCOMPARE(edited->getFormula(false, false), quick);
+    QVERIFY(edited->getIsValid());
+    QCOMPARE(keptArrays(), keptBefore);
+    for (ISelectable* block : qAsConst(all))
+        QCOMPARE(block->getScalarVariable(), edited->getId());
+    QVERIFY(drawer->grabFramebuffer() == before);
+    QVERIFY(m_gui.m_messages.isEmpty());
+    // Nothing after the Cancel evaluates on this thread (the dialogs left,
+    // the blocks drawn again).
+    QVERIFY2(cancelHold < kHoldBoundMs, qPrintable(QStringLiteral("the cancelled edit held the window %1 ms").arg(cancelHold)));
+
+    // Computed: stored, the blocks' new values kept before the paint.
+    const qint64 editHold = holdOf([&] { edit(false); });
+    qInfo("the edit's longest hold of the window: %lld ms", editHold);
+    QCOMPARE(edited->getFormula(false, false), slow);
+    QCOMPARE(FormulaValuesCache().getEntryCount(), kBlockCount);
+    const QImage computed = drawer->grabFramebuffer();
+    before.save(QStringLiteral(ORVEL_BINARY_DIR "/reference-images/edited_formula_before.png"));
+    computed.save(QStringLiteral(ORVEL_BINARY_DIR "/reference-images/edited_formula_colours.png"));
+    QVERIFY(computed != before);
+    QVERIFY2(editHold < kHoldBoundMs, qPrintable(QStringLiteral("the edit held the window %1 ms").arg(editHold)));
+
+    // The next time step, its Cancel pressed: the step and its values stay.
+    auto* timeDock = m_pWindow->findChild<CTimeDock*>();
+    QVERIFY(timeDock);
+    timeDock->setViewSimulationId(m_nViewId, simulationId);
+    auto* timeE = timeDock->findChild<QLineEdit*>(QStringLiteral("m_pTimeCurE"));
+    QVERIFY(timeE);
+    const double first = SimulationManager()->getSimulationTimeCode(m_nViewId, simulationId, false);
+    const QString firstText = timeE->text();
+    const QHash<SFormulaValuesKey, const double*> keptAtFirst = keptArrays();
+    QElapsedTimer sincePressed;
+    QString busyLabel;
+    QTimer poll;
+    poll.setInterval(10);
+    connect(&poll, &QTimer::timeout, this, [&] {
+        auto* busy = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+        if (!busy || !busy->isVisible() || sincePressed.isValid())
+            return;
+        busyLabel = busy->labelText();
+        sincePressed.start();
+        if (!pressCancel(busy))
+            sincePressed.invalidate();
+    });
+    qint64 afterPress = -1;
+    const qint64 stepHold = holdOf([&] {
+        poll.start();
+        QTest::mouseClick(timeDock->findChild<QPushButton*>(QStringLiteral("m_pForwardB")), Qt::LeftButton);
+        afterPress = sincePressed.isValid() ? sincePressed.elapsed() : -1;
+        poll.stop();
+    });
+    qInfo("the cancelled time step's longest hold of the window: %lld ms", stepHold);
+    QCOMPARE(busyLabel, QStringLiteral("Computing Edited..."));
+    QVERIFY2(afterPress >= 0 && afterPress < 200, qPrintable(QString::number(afterPress)));
+    QCOMPARE(SimulationManager()->getSimulationTimeCode(m_nViewId, simulationId, false), first);
+    QCOMPARE(timeE->text(), firstText);
+    QCOMPARE(keptArrays(), keptAtFirst);
+    QVERIFY(drawer->grabFramebuffer() == computed);
+    QVERIFY2(stepHold < kHoldBoundMs,
+             qPrintable(QStringLiteral("the cancelled time step held the window %1 ms").arg(stepHold)));
+    QVERIFY(m_gui.m_messages.isEmpty());
+
+    drawer->setMinimumSize(0, 0);
+    drawer->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    VariableManager()->removeVariable(edited->getId());
     SimulationManager()->removeSimulation(simulationId, m_nViewId);
     SimulationManager()->setActiveSimulationId(m_nViewId, m_pCase->getId());
     m_pWindow->SlotActiveSimulationChanged();
