@@ -286,6 +286,8 @@ bool CSimulationManager::isSimulationLoading(qint64 simulationId) const
 void CSimulationManager::cancelSimulationLoads(qint64 simulationId)
 {
     auto it = m_loads.find(simulationId);
+    if (it != m_loads.end())
+        it->cancelled = true;
     if (it != m_loads.end() && it->cancel) {
         // Called once: what it stops reports its own end.
         const std::function<void()> cancel = std::move(it->cancel);
@@ -302,6 +304,12 @@ CSimulationManager::CLoadScope::CLoadScope(qint64 simulationId) : m_nSimulationI
 CSimulationManager::CLoadScope::~CLoadScope()
 {
     SimulationManager()->endSimulationLoad(m_nSimulationId);
+}
+
+bool CSimulationManager::CLoadScope::isCancelled() const
+{
+    const auto it = SimulationManager()->m_loads.constFind(m_nSimulationId);
+    return it != SimulationManager()->m_loads.constEnd() && it->cancelled;
 }
 
 void CSimulationManager::CLoadScope::setCancel(std::function<void()> cancel)

@@ -113,6 +113,9 @@ public:
         CLoadScope(const CLoadScope&) = delete;
         CLoadScope& operator=(const CLoadScope&) = delete;
         void setCancel(std::function<void()> cancel);
+        // Whether a close asked the load to stop, also between two of its
+        // steps (its case built in slices while the window handles events).
+        bool isCancelled() const;
 
     private:
         qint64 m_nSimulationId;
@@ -236,6 +239,8 @@ private:
     {
         int count = 0;
         std::function<void()> cancel;
+        // Asked to stop, even before its load had a way to stop.
+        bool cancelled = false;
     };
     QMap<qint64, SLoads> m_loads;
     // Those that the last backupDisplay put there.

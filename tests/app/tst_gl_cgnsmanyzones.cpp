@@ -491,10 +491,21 @@ private slots:
         const qint64 view = m_window->getActiveViewId();
         const long long libraryOpens = CCgnsFile::libraryOpens();
         const long long nodeOpens = CCgnsNodeFile::opens();
-        const SSeen seen = analyze(folder(zones), false);
+        // How often the window ran its events while the case's blocks were
+        // being made: some have their selectables, not all yet.
+        int amidBlocks = 0;
+        const SSeen seen = analyze(folder(zones), false, [&] {
+            for (qint64 id : SimulationManager()->getSimulationsIdList(view)) {
+                const int made = blocksOf(SimulationManager()->getSimulation(id), view).size();
+                amidBlocks += made > 0 && made < zones ? 1 : 0;
+            }
+        });
         QVERIFY2(seen.boxes.isEmpty(), qPrintable(seen.boxes.join(QLatin1Char('\n'))));
-        // The window ran its events while the case was checked and read.
+        // The window ran its events while the case was checked and read, and
+        // between the slices in which thousands of blocks are made.
         QVERIFY(seen.ticks > 0);
+        if (zones == 3000)
+            QVERIFY2(amidBlocks > 0, "no event ran while the blocks were made");
         if (zones == 3000)
             QCOMPARE(seen.busyLabels, (QStringList{QStringLiteral("Checking case.cgns with the CGNS library..."),
                                                    QStringLiteral("Loading the 3000 blocks of case.cgns...")}));

@@ -4,6 +4,7 @@
 
 #include "analysis/analyzeitemmanager.h"
 #include "core/documentgui.h"
+#include "core/eventturns.h"
 #include "core/preferences.h"
 #include "core/storedstream.h"
 #include "core/transform.h"
@@ -1289,6 +1290,7 @@ bool CPlot3DSimulation::updateComputationalData(CDataPack gridPack, CDataPack qP
                 }
             }
         }
+        CEventTurns::take();
     }
 
     if (isAppend) {
@@ -1331,13 +1333,17 @@ bool CPlot3DSimulation::updateComputationalData(CDataPack gridPack, CDataPack qP
         if (SimulationManager()->getSimulationTimeCode(view, simulationId, true) == -1.0)
             SimulationManager()->setSimulationTimeCode(view, simulationId, firstCode);
 
-    for (CItem* block : getItemList(PLOT3D_ITEM_BLOCK))
+    for (CItem* block : getItemList(PLOT3D_ITEM_BLOCK)) {
         block->createSelectable(-1);
+        CEventTurns::take();
+    }
     const QVector<qint64> views = SimulationManager()->getViewIdList();
     for (qint64 view : views) {
         const QVector<ISelectable*> selectables = SelectableManager()->getAllSimulationSelectableList(view, simulationId);
-        for (ISelectable* s : selectables)
+        for (ISelectable* s : selectables) {
             s->refresh();
+            CEventTurns::take();
+        }
     }
 
     WidgetManager()->blockSimulationViewDrawing(simulationId, false);

@@ -199,7 +199,9 @@ qint64 CCgnsModule::analyzeStructured(const QString& file, qint64 viewId) const
     // with a busy window; cancelling it drops the case. (The import's own
     // update has let the views draw again.)
     WidgetManager()->blockSimulationViewDrawing(id, true);
-    imported = imported && loadGrids(simulation, file, loading) != TASK_ABORTED;
+    // A close of its tab between two slices of the import drops the case
+    // before its blocks are read.
+    imported = imported && !loading.isCancelled() && loadGrids(simulation, file, loading) != TASK_ABORTED;
     WidgetManager()->blockSimulationViewDrawing(id, false);
     if (!imported) {
         SimulationManager()->discardSimulation(id, viewId);

@@ -6,6 +6,7 @@
 
 #include "core/debugger.h"
 #include "core/documentgui.h"
+#include "core/eventturns.h"
 #include "core/filerefusal.h"
 #include "dialogs/filebrowser.h"
 #include "io/cgnschecktask.h"
@@ -21,6 +22,7 @@
 #include "selectables/selectablemanager.h"
 #include "simulation/selectable.h"
 #include "simulation/simulationmanager.h"
+#include "simulation/widgetmanager.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -208,6 +210,9 @@ bool CCgnsStructSimulation::importCgnsStructured(const SImportPlan& plan, bool m
 {
     if (!plan.error.isEmpty())
         return false;
+    // Thousands of blocks are built in slices, the window's events running
+    // between them.
+    const CEventTurns::CScope turns;
     m_bIsMovingGrid = movingGrid && plan.isTransient;
 
     CDataPack gridPack = plan.fileInfo;
@@ -244,6 +249,8 @@ bool CCgnsStructSimulation::importCgnsStructured(const SImportPlan& plan, bool m
 
     const bool ok = updateComputationalData(gridPack, solutionPack, {}, m_bIsMovingGrid, false);
     if (ok) {
+        // The views draw the case once it is whole, not between two slices.
+        WidgetManager()->blockSimulationViewDrawing(getId(), true);
         if (plan.isTransient && !m_bIsMovingGrid) {
             for (qint64 code : plan.timeCodeList)
                 addTimeCode(double(code), code);
@@ -257,6 +264,7 @@ bool CCgnsStructSimulation::importCgnsStructured(const SImportPlan& plan, bool m
         readStructuredCgnsBoundaryConditions(plan.path);
         applyDefaultBoundaryDisplay(existing);
         syncConvergenceItems();
+        WidgetManager()->blockSimulationViewDrawing(getId(), false);
     }
     setName(QStringLiteral("CGNS"));
     return ok;
@@ -428,6 +436,7 @@ void CCgnsStructSimulation::readStructuredCgnsBoundaryConditions(const QString& 
         for (const SFvbndPatch& patch : qAsConst(patches))
             block->addBoundaryPatch(patch);
         block->createBoundarySelectables(-1);
+        CEventTurns::take();
     }
 }
 
@@ -439,9 +448,12 @@ void CCgnsStructSimulation::applyDefaultBoundaryDisplay(const QSet<qint64>& exis
             const qint64 mask = selectable->getMask();
             if ((mask == 8 || mask == 16) && !existingSelectableIds.contains(selectable->getId()))
                 selectable->setVisible(false, false);
+            CEventTurns::take();
         }
-        for (ISelectable* selectable : selectables)
+        for (ISelectable* selectable : selectables) {
             selectable->refresh();
+            CEventTurns::take();
+        }
     }
 }
 

@@ -1,0 +1,50 @@
+// CEventTurns: long work on the window's thread broken into slices.
+#include "core/eventturns.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QThread>
+
+namespace {
+
+// The scope's turns of the work running now; null outside one.
+CEventTurns*& current()
+{
+    static CEventTurns* turns = nullptr;
+    return turns;
+}
+
+bool onApplicationThread()
+{
+    const QCoreApplication* application = QCoreApplication::instance();
+    return application && QThread::currentThread() == application->thread();
+}
+
+} // namespace
+
+CEventTurns::CScope::CScope() : m_pOuter(onApplicationThread() ? current() : nullptr)
+{
+    if (!onApplicationThread())
+        return;
+    // A scope inside another goes on with the outer one's slice.
+    if (!m_pOuter) {
+        static CEventTurns turns;
+        turns.m_clock.start();
+        current() = &turns;
+    }
+}
+
+CEventTurns::CScope::~CScope()
+{
+    if (onApplicationThread() && !m_pOuter)
+        current() = nullptr;
+}
+
+void CEventTurns::take()
+{
+    CEventTurns* turns = current();
+    if (!turns || !onApplicationThread() || turns->m_clock.elapsed() < kSliceMs)
+        return;
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    turns->m_clock.start();
+}

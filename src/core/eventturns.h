@@ -1,0 +1,37 @@
+// CEventTurns breaks long work on the window's thread into slices: between
+// two slices the thread's events run (the user's input held back), so the
+// window repaints and its timers tick while a case of thousands of blocks
+// is built.
+#pragma once
+
+#include <QElapsedTimer>
+
+class CEventTurns
+{
+public:
+    // The longest slice of work between two turns.
+    static constexpr int kSliceMs = 40;
+
+    // Turns are taken only inside a scope, on the thread of the application
+    // object: work that others call outside one runs as before, unbroken.
+    class CScope
+    {
+    public:
+        CScope();
+        ~CScope();
+        CScope(const CScope&) = delete;
+        CScope& operator=(const CScope&) = delete;
+
+    private:
+        CEventTurns* m_pOuter;
+    };
+
+    // Called between two pieces of the work: once the slice is used up, the
+    // thread's events run and a new slice begins. Nothing outside a scope.
+    static void take();
+
+private:
+    CEventTurns() = default;
+
+    QElapsedTimer m_clock;
+};
