@@ -1,6 +1,10 @@
 // The process-wide table of evaluated formula values.
 #include "variables/formulavaluescache.h"
 
+#include "variables/formulavaluesitem.h"
+
+#include "io/memorymanager.h"
+
 #include <QSet>
 
 #include <cstring>
@@ -25,10 +29,37 @@ uint qHash(const SFormulaValuesKey& key, uint seed)
     return h;
 }
 
-CFormulaValuesCache::Values CFormulaValuesCache::find(const SFormulaValuesKey& key) const
+CFormulaValuesCache::~CFormulaValuesCache()
+{
+    clear();
+}
+
+namespace
+{
+long long bytesOf(const SFormulaValuesKey& key)
+{
+    return qint64(key.dimension.x) * key.dimension.y * key.dimension.z * qint64(sizeof(double));
+}
+}  // namespace
+
+CFormulaValuesCache::Values CFormulaValuesCache::find(const SFormulaValuesKey& key)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_entries.value(key);
+    const auto it = m_entries.find(key);
+    if (it == m_entries.end())
+        return nullptr;
+    Values values = it.value()->values();
+    if (!values) {
+        // Freed for lack of memory.
+        forgetPlace(it.key());
+        m_entries.erase(it);
+        return nullptr;
+    }
+    // Used now: the last to be freed.
+    const long long id = it.value()->getMemoryItemId();
+    MemoryManager()->AddUsage(id);
+    MemoryManager()->RemoveUsage(id);
+    return values;
 }
 
 SFormulaValuesKey CFormulaValuesCache::placeOf(SFormulaValuesKey key)
@@ -43,6 +74,11 @@ void CFormulaValuesCache::keep(const SFormulaValuesKey& key, const Values& value
     if (!values || key.timeCode != key.timeCode)
         return;
     std::lock_guard<std::mutex> lock(m_mutex);
+    keepLocked(key, values);
+}
+
+void CFormulaValuesCache::keepLocked(const SFormulaValuesKey& key, const Values& values)
+{
     const SFormulaValuesKey place = placeOf(key);
     const auto held = m_placeTimes.constFind(place);
     if (held != m_placeTimes.constEnd() && held.value() != key.timeCode) {
@@ -51,7 +87,7 @@ void CFormulaValuesCache::keep(const SFormulaValuesKey& key, const Values& value
         m_entries.remove(former);
     }
     m_placeTimes.insert(place, key.timeCode);
-    m_entries.insert(key, values);
+    m_entries.insert(key, std::make_shared<CFormulaValuesItem>(values, bytesOf(key)));
 }
 
 void CFormulaValuesCache::forgetPlace(const SFormulaValuesKey& key)
@@ -104,7 +140,8 @@ CFormulaValuesCache::Entries CFormulaValuesCache::entries() const
     Entries kept;
     kept.reserve(m_entries.size());
     for (auto it = m_entries.constBegin(); it != m_entries.constEnd(); ++it)
-        kept.append(qMakePair(it.key(), it.value()));
+        if (Values values = it.value()->values())
+            kept.append(qMakePair(it.key(), values));
     return kept;
 }
 
@@ -113,16 +150,17 @@ void CFormulaValuesCache::restore(const Entries& entries)
     std::lock_guard<std::mutex> lock(m_mutex);
     m_entries.clear();
     m_placeTimes.clear();
-    for (const auto& entry : entries) {
-        m_entries.insert(entry.first, entry.second);
-        m_placeTimes.insert(placeOf(entry.first), entry.first.timeCode);
-    }
+    for (const auto& entry : entries)
+        keepLocked(entry.first, entry.second);
 }
 
 int CFormulaValuesCache::getEntryCount() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_entries.size();
+    int count = 0;
+    for (auto it = m_entries.constBegin(); it != m_entries.constEnd(); ++it)
+        count += it.value()->values() ? 1 : 0;
+    return count;
 }
 
 long long CFormulaValuesCache::getMemoryUsage() const
@@ -130,6 +168,6 @@ long long CFormulaValuesCache::getMemoryUsage() const
     std::lock_guard<std::mutex> lock(m_mutex);
     long long bytes = 0;
     for (auto it = m_entries.constBegin(); it != m_entries.constEnd(); ++it)
-        bytes += qint64(it.key().dimension.x) * it.key().dimension.y * it.key().dimension.z * qint64(sizeof(double));
+        bytes += it.value()->MemoryUsage();
     return bytes;
 }

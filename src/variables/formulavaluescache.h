@@ -6,6 +6,9 @@
 // data or their variable (or a variable it is made of) change, and a place
 // (simulation, block, variable and box) keeps the values of one time code,
 // the last kept: stepping through a series does not gather every step's.
+// Each array is a memory item (CFormulaValuesItem): a memory limit frees
+// the least recently used ones like the data loaded, and a freed array is
+// no longer found.
 #pragma once
 
 #include "core/ivector3d.h"
@@ -36,6 +39,8 @@ struct SFormulaValuesKey
 
 uint qHash(const SFormulaValuesKey& key, uint seed = 0);
 
+class CFormulaValuesItem;
+
 class CFormulaValuesCache
 {
 public:
@@ -48,8 +53,11 @@ public:
     CFormulaValuesCache(const CFormulaValuesCache&) = delete;
     CFormulaValuesCache& operator=(const CFormulaValuesCache&) = delete;
 
-    // The values kept for the key; null when there are none.
-    Values find(const SFormulaValuesKey& key) const;
+    ~CFormulaValuesCache();
+
+    // The values kept for the key (the memory manager counts them as just
+    // used); null when there are none.
+    Values find(const SFormulaValuesKey& key);
     void keep(const SFormulaValuesKey& key, const Values& values);
 
     void invalidate(long long simulationId);
@@ -62,6 +70,7 @@ public:
     // Keeps these and nothing else.
     void restore(const Entries& entries);
 
+    // The arrays kept (not freed) and their bytes.
     int getEntryCount() const;
     long long getMemoryUsage() const;
 
@@ -69,8 +78,9 @@ private:
     // The key of the place the key's values stand for, whatever their time.
     static SFormulaValuesKey placeOf(SFormulaValuesKey key);
     void forgetPlace(const SFormulaValuesKey& key);
+    void keepLocked(const SFormulaValuesKey& key, const Values& values);
 
-    QHash<SFormulaValuesKey, Values> m_entries;
+    QHash<SFormulaValuesKey, std::shared_ptr<CFormulaValuesItem>> m_entries;
     // The time code whose values a place holds.
     QHash<SFormulaValuesKey, double> m_placeTimes;
     mutable std::mutex m_mutex;
