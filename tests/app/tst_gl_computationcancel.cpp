@@ -129,13 +129,18 @@ bool pickInDialog(qint64 id)
     return true;
 }
 
-// Presses the busy window's Cancel; false when it has none.
-bool pressCancel(QProgressDialog* busy)
+// Clicks the busy window's Cancel, the timer started as the button is let go
+// (the press before, its button drawn down at once, is this test's, which a
+// starved display server can keep waiting); false when it has none.
+bool pressCancel(QProgressDialog* busy, QElapsedTimer& sinceReleased)
 {
     for (QAbstractButton* button : busy->findChildren<QAbstractButton*>())
         if (button->text() == QLatin1String("Cancel")) {
+            const QMetaObject::Connection released =
+                QObject::connect(button, &QAbstractButton::released, [&sinceReleased] { sinceReleased.start(); });
             QTest::mouseClick(button, Qt::LeftButton);
-            return true;
+            QObject::disconnect(released);
+            return sinceReleased.isValid();
         }
     return false;
 }
@@ -293,8 +298,7 @@ void TestComputationCancel::cancelStopsTheFormulaAndGivesTheWindowBack()
         if (!busy || !busy->isVisible() || sincePressed.isValid())
             return;
         busyLabel = busy->labelText();
-        sincePressed.start();
-        if (!pressCancel(busy))
+        if (!pressCancel(busy, sincePressed))
             sincePressed.invalidate();
     });
     poll.start();
@@ -605,8 +609,7 @@ void TestComputationCancel::pickOverManyBlocksIsOneComputation()
             steps << busy->value();
         if (!cancel || steps.size() < 3)
             return;
-        sincePressed.start();
-        if (!pressCancel(busy))
+        if (!pressCancel(busy, sincePressed))
             sincePressed.invalidate();
     });
     poll.start();
@@ -1061,8 +1064,7 @@ void TestComputationCancel::formulaEditAndTimeStepAreComputations()
             } else if (auto* busy = qobject_cast<QProgressDialog*>(modal); busy && busy->isVisible()) {
                 seen.busyLabel = busy->labelText();
                 if (cancel && !sincePressed.isValid()) {
-                    sincePressed.start();
-                    if (!pressCancel(busy))
+                    if (!pressCancel(busy, sincePressed))
                         sincePressed.invalidate();
                 }
             }
@@ -1125,8 +1127,7 @@ void TestComputationCancel::formulaEditAndTimeStepAreComputations()
         if (!busy || !busy->isVisible() || sincePressed.isValid())
             return;
         busyLabel = busy->labelText();
-        sincePressed.start();
-        if (!pressCancel(busy))
+        if (!pressCancel(busy, sincePressed))
             sincePressed.invalidate();
     });
     qint64 afterPress = -1;
