@@ -1023,6 +1023,8 @@ void TestComputationCancel::formulaEditAndTimeStepAreComputations()
         qint64 afterPress = -1;
         QString note;
         bool edited = false;
+        // The dialog as the Cancel left it.
+        SImageCompare look;
     };
     const auto edit = [&](bool cancel) {
         SEdit seen;
@@ -1054,7 +1056,8 @@ void TestComputationCancel::formulaEditAndTimeStepAreComputations()
                     stage = 2;
                 } else if (stage == 2 && sincePressed.isValid() && result->text().startsWith(QLatin1String("Not"))) {
                     seen.note = result->text();
-                    expression->grab().save(QStringLiteral(ORVEL_BINARY_DIR "/reference-images/formula_edit_cancelled.png"));
+                    seen.look = compareWithReference(expression->grab().toImage(), QStringLiteral("app"),
+                                                     QStringLiteral("formula_edit_cancelled"), 8, 400);
                     // The text typed stays.
                     seen.edited = expression->findChild<QTextEdit*>(QStringLiteral("m_pExpressionT"))->toPlainText()
                                   == slow;
@@ -1087,6 +1090,7 @@ void TestComputationCancel::formulaEditAndTimeStepAreComputations()
     QCOMPARE(cancelled.note, QStringLiteral("Not stored: the computation of its values was cancelled. The variable "
                                             "keeps its formula."));
     QVERIFY(cancelled.edited);
+    QVERIFY2(cancelled.look.matches, qPrintable(cancelled.look.message));
     QCOMPARE(edited->getFormula(false, false), quick);
     QVERIFY(edited->getIsValid());
     QCOMPARE(keptArrays(), keptBefore);
@@ -1104,8 +1108,6 @@ void TestComputationCancel::formulaEditAndTimeStepAreComputations()
     QCOMPARE(edited->getFormula(false, false), slow);
     QCOMPARE(FormulaValuesCache().getEntryCount(), kBlockCount);
     const QImage computed = drawer->grabFramebuffer();
-    before.save(QStringLiteral(ORVEL_BINARY_DIR "/reference-images/edited_formula_before.png"));
-    computed.save(QStringLiteral(ORVEL_BINARY_DIR "/reference-images/edited_formula_colours.png"));
     QVERIFY(computed != before);
     QVERIFY2(editHold < kHoldBoundMs, qPrintable(QStringLiteral("the edit held the window %1 ms").arg(editHold)));
 
