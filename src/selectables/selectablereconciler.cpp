@@ -3,6 +3,7 @@
 #include "selectables/selectablereconciler.h"
 
 #include "core/dvector3d.h"
+#include "core/eventturns.h"
 #include "selectables/coordinatesurfaceselectable.h"
 #include "selectables/extremepointselectable.h"
 #include "selectables/isosurfaceselectable.h"
@@ -241,6 +242,9 @@ void CSelectableReconciler::loadItemDisplaysJson(const QJsonObject& object, qint
             if (bytes != item->saveDispToByteArray(viewId))
                 item->loadDispFromByteArray(bytes, viewId, version);
         }
+        // Thousands of blocks take a while: in a scope of turns the window's
+        // events run between two slices.
+        CEventTurns::take();
     }
 }
 

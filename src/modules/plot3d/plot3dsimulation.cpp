@@ -690,6 +690,9 @@ bool CPlot3DSimulation::loadDispFromJson(const QJsonObject& disp, qint64 viewId,
             else
                 item->loadDispFromByteArray(bytes, viewId, version);
         }
+        // Thousands of blocks take a while: in a scope of turns the window's
+        // events run between two slices.
+        CEventTurns::take();
     }
 
     CSelectableReconciler coordinates(viewId, simulationId, 2);

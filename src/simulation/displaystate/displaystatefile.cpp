@@ -3,6 +3,7 @@
 
 #include "core/checkedsave.h"
 #include "core/documentgui.h"
+#include "core/eventturns.h"
 #include "core/storedstream.h"
 #include "io/computationtask.h"
 #include "io/taskrun.h"
@@ -621,7 +622,17 @@ bool CDisplayStateFile::importIntoSimulation(ISimulation* simulation, const QStr
         warn(QStringLiteral("Display Override Errors"), contents.overrideErrors.join(QLatin1Char('\n')));
     if (readOverrides)
         readOverrides(contents.overrides, path);
-    if (!loadJson || !loadJson(contents.display, viewId, contents.version)) {
+    bool loaded = false;
+    if (loadJson) {
+        // The display of a case that is loading (whose close waits for the
+        // load's end, so that nothing it holds goes meanwhile) is applied
+        // in slices, the window's events running between them.
+        std::unique_ptr<CEventTurns::CScope> turns;
+        if (SimulationManager()->isSimulationLoading(id))
+            turns = std::make_unique<CEventTurns::CScope>();
+        loaded = loadJson(contents.display, viewId, contents.version);
+    }
+    if (!loaded) {
         warn(title, rejected);
         return false;
     }
