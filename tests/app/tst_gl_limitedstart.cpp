@@ -8,6 +8,7 @@
 // sets it.
 #include "app/mainwindow.h"
 #include "app/startup.h"
+#include "io/taskrun.h"
 #include "dialogs/lineedit.h"
 #include "dialogs/variabledialog.h"
 #include "docks/isosurfacedatadock.h"
@@ -145,7 +146,7 @@ void installUser()
     auto* poll = new QTimer(qApp);
     poll->setInterval(10);
     QObject::connect(poll, &QTimer::timeout, [poll] {
-        if (QThread::currentThread()->loopLevel() == 0)
+        if (QThread::currentThread()->loopLevel() == 0 || CTaskRun::isAnyRunning())
             return;
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             auto* window = qobject_cast<CMainWindow*>(widget);

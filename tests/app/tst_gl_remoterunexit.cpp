@@ -12,6 +12,7 @@
 // program's own start-up, its user played by a timer.
 #include "app/mainwindow.h"
 #include "app/startup.h"
+#include "io/taskrun.h"
 #include "core/preferences.h"
 #include "modules/unstructured/common/unstructuredsimulation.h"
 #include "modules/unstructured/dravo/dravorundialog.h"
@@ -102,7 +103,7 @@ bool signalled(const char* name)
 void act(SUser& user)
 {
     if (user.step == 0) {
-        if (QThread::currentThread()->loopLevel() == 0)
+        if (QThread::currentThread()->loopLevel() == 0 || CTaskRun::isAnyRunning())
             return;
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             auto* window = qobject_cast<CMainWindow*>(widget);

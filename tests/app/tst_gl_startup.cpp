@@ -10,6 +10,7 @@
 // with test modules in place of the real ones.
 #include "app/mainwindow.h"
 #include "app/startup.h"
+#include "io/taskrun.h"
 #include "core/buildversion.h"
 #include "dialogs/documentgui.h"
 #include "dialogs/support/modalanswer.h"
@@ -212,9 +213,10 @@ void installNubraServices()
                 message->reject();
             return;
         }
-        // Only once the command runs its event loop: the loads let events
-        // run while the window already shows.
-        if (*closed || QThread::currentThread()->loopLevel() == 0)
+        // Only once the command runs its event loop and no load runs: the
+        // loads let events run (in an event loop of their own, too) while
+        // the window already shows.
+        if (*closed || QThread::currentThread()->loopLevel() == 0 || CTaskRun::isAnyRunning())
             return;
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             auto* window = qobject_cast<CMainWindow*>(widget);
@@ -282,7 +284,7 @@ void installNubraEditServices()
             QTimer::singleShot(0, message->button(button), &QAbstractButton::click);
             return;
         }
-        if (*closing || QThread::currentThread()->loopLevel() == 0)
+        if (*closing || QThread::currentThread()->loopLevel() == 0 || CTaskRun::isAnyRunning())
             return;
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             if (!widget->isVisible() || !widget->inherits("CSolverDataDock"))

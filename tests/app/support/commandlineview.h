@@ -5,6 +5,7 @@
 #include "app/application.h"
 #include "app/mainwindow.h"
 #include "app/startup.h"
+#include "io/taskrun.h"
 #include "simulation/drawable.h"
 #include "simulation/drawablemanager.h"
 #include "simulation/simulationmanager.h"
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QProgressDialog>
+#include <QThread>
 #include <QTimer>
 #include <QtTest>
 
@@ -62,6 +64,11 @@ void installGrabbingServices()
             modal->reject();
             return;
         }
+        // Only from the start-up's own event loop, once no load runs: an
+        // exit asked inside a load's event loop before the program's loop
+        // runs is lost, and the case's display may not be applied yet.
+        if (QThread::currentThread()->loopLevel() == 0 || CTaskRun::isAnyRunning())
+            return;
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             auto* window = qobject_cast<CMainWindow*>(widget);
             if (!window || !window->isVisible())
