@@ -84,7 +84,10 @@ CComputationTask::CScope::~CScope()
 
 bool CComputationTask::CScope::stopped()
 {
-    return onApplicationThread() && g_scope && g_scope->span->isStopped();
+    // On a computation task's own thread: whether that computation was stopped.
+    if (!onApplicationThread())
+        return t_stop && t_stop->load();
+    return g_scope && g_scope->span->isStopped();
 }
 
 void CComputationTask::CScope::setSteps(long long done, long long total)

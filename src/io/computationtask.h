@@ -41,7 +41,8 @@ public:
         CScope& operator=(const CScope&) = delete;
 
         // Whether the user stopped a computation of the innermost scope (or
-        // of one it lies in: they share one busy window).
+        // of one it lies in: they share one busy window); on a computation
+        // task's own thread, whether that computation was stopped.
         static bool stopped();
         // Steps of the scope's whole work done (blocks of a variable
         // computed, say), shown by its busy window: all the scope's

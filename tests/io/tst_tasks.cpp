@@ -418,7 +418,8 @@ private slots:
             if (inner) {
                 CComputationTask::run([&](const std::atomic<bool>& innerStop) {
                     untilStopped(innerStop);
-                    innerStopped = innerStop.load();
+                    // As the scope's own checks on this thread see it.
+                    innerStopped = innerStop.load() && CComputationTask::CScope::stopped();
                     return !innerStop.load();
                 });
                 // Once more when stopped: not started.
