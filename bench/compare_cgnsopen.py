@@ -35,7 +35,10 @@ backup chosen, and the data layer's sums of the values read equal for every
 round of a case. The goals: for the 500-zone case at most 5 s to the window
 and 20 s for the data layer; no stall of the 3,000-zone open, nor of its
 reopen beside the backup, over 0.3 s; every case opens (none is refused). The load
-average is printed before and after.
+average is printed before and after. The opens run the CGNS check program of
+the build of orvel_cgnsopen (its src/orvel_cgnscheck) unless
+ORVEL_CGNS_CHECK_PROGRAM names another; a box the run does not answer (a
+refusal) ends it with the box's words.
 
   compare_cgnsopen.py --orvel-cgnsopen PATH [--rounds N] [--cache DIR]
                       [--zones 100,500,1000,3000]
@@ -49,12 +52,29 @@ import sys
 
 
 def run(program, *arguments):
-    out = subprocess.run([program] + list(arguments), stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+    out = subprocess.run([program] + list(arguments), stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                          universal_newlines=True, timeout=1800)
     lines = [line for line in out.stdout.splitlines() if line.startswith('{')]
     if out.returncode != 0 or not lines:
-        raise RuntimeError('%s %s failed (%d)' % (program, ' '.join(arguments), out.returncode))
+        why = [line for line in out.stderr.splitlines() if line.strip()][-6:]
+        raise RuntimeError('%s %s failed (%d)%s' % (program, ' '.join(arguments), out.returncode,
+                                                    ''.join('\n  ' + line for line in why)))
     return json.loads(lines[-1])
+
+
+def use_build_check_program(program):
+    """Names the CGNS check program of the build of PROGRAM (its src/orvel_cgnscheck), which the
+    opens run before they read a file, unless ORVEL_CGNS_CHECK_PROGRAM names one already: the
+    benchmark programs do not sit beside it as the program does. None, or why not."""
+    if os.environ.get('ORVEL_CGNS_CHECK_PROGRAM'):
+        return None
+    build = os.path.dirname(os.path.dirname(os.path.abspath(program)))
+    checker = os.path.join(build, 'src', 'orvel_cgnscheck')
+    if not os.access(checker, os.X_OK):
+        return ('no CGNS check program at %s: build its target orvel_cgnscheck, or name one in '
+                'ORVEL_CGNS_CHECK_PROGRAM' % checker)
+    os.environ['ORVEL_CGNS_CHECK_PROGRAM'] = checker
+    return None
 
 
 def median(values):
@@ -71,6 +91,18 @@ def main():
     parser.add_argument('--zones', default='100,500,1000,3000')
     args = parser.parse_args()
     counts = [int(z) for z in args.zones.split(',')]
+    why = use_build_check_program(args.orvel_cgnsopen)
+    if why:
+        print('compare_cgnsopen.py: ' + why, file=sys.stderr)
+        return 2
+    try:
+        return measure(args, counts)
+    except (RuntimeError, subprocess.TimeoutExpired) as failure:
+        print('compare_cgnsopen.py: %s' % failure, file=sys.stderr)
+        return 1
+
+
+def measure(args, counts):
 
     cases = {}
     for zones in counts:

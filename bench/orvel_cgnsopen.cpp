@@ -72,6 +72,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -355,9 +356,13 @@ int main(int argc, char** argv)
     CApplication application(argc, argv);
     CStartup::prepareApplication();
     CRecordingDocumentGui& gui = setUpWindowBench();
-    // The item panel lists every block, as in the program.
-    if (mode == "window" || mode == "reopen")
+    // The item panel lists every block, as in the program; a box the run
+    // does not answer ends it rather than waiting.
+    std::unique_ptr<CUnexpectedWindowWatch> watch;
+    if (mode == "window" || mode == "reopen") {
         CItemPanel::installItemPanelCreator();
+        watch = std::make_unique<CUnexpectedWindowWatch>("orvel_cgnsopen");
+    }
     if (argc == 4 && mode == "write")
         return write(QString::fromLocal8Bit(argv[2]), std::max(1, atoi(argv[3])));
     if (argc == 3 && mode == "window")

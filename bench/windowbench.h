@@ -13,10 +13,14 @@
 #include "simulation/support/recordingdocumentgui.h"
 
 #include <QApplication>
+#include <QMessageBox>
+#include <QProgressDialog>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 // The program's modules and data services, its tasks' busy window, a
@@ -33,6 +37,33 @@ inline CRecordingDocumentGui& setUpWindowBench()
     QApplication::setQuitOnLastWindowClosed(false);
     return gui;
 }
+
+// Ends the process at once, with the window's title and text on stderr, when
+// a modal window the bench does not answer opens (a refusal box, a question):
+// left alone it would wait for a user who is not there. The tasks' busy
+// window is expected and passes.
+class CUnexpectedWindowWatch
+{
+public:
+    explicit CUnexpectedWindowWatch(const char* program)
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [program] {
+            QWidget* window = QApplication::activeModalWidget();
+            if (!window || !window->isVisible() || qobject_cast<QProgressDialog*>(window))
+                return;
+            const auto* box = qobject_cast<QMessageBox*>(window);
+            std::fprintf(stderr, "%s: an unexpected %s \"%s\" opened, so the run ends here%s%s\n", program,
+                         box ? "message box" : "modal window", qPrintable(window->windowTitle()),
+                         box ? "; it says:\n" : "", box ? qPrintable(box->text()) : "");
+            std::fflush(stderr);
+            std::_Exit(3);
+        });
+        m_timer.start(50);
+    }
+
+private:
+    QTimer m_timer;
+};
 
 inline double mean(const std::vector<double>& v)
 {
