@@ -156,7 +156,13 @@ ISimulation::~ISimulation()
     // Items that a document kind left in the list.
     const QVector<CItem*> items = m_itemList;
     m_itemList.clear();
-    qDeleteAll(items);
+    deleteLastFirst(items);
+}
+
+void ISimulation::deleteLastFirst(const QVector<CItem*>& items)
+{
+    for (auto it = items.crbegin(); it != items.crend(); ++it)
+        delete *it;
 }
 
 QByteArray ISimulation::saveToByteArray() const

@@ -407,6 +407,11 @@ public:
     QMap<qint64, qint64> m_viewVariableMap;
 
 protected:
+    // Deletes the items, the last first: each item takes its rows out of the
+    // grid and solution tables, which then lose their last row, where the
+    // first would move every row after it (thousands of blocks a case).
+    static void deleteLastFirst(const QVector<CItem*>& items);
+
     bool m_bSaveOnClose = false;
     QString m_osGroup;
     qint64 m_nId = -1;

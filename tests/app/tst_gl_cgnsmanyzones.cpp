@@ -14,7 +14,9 @@
 // beside the display backup its close wrote has the backup searched for,
 // read and parsed on the pool, never on the window's thread, and shows the
 // display saved; a Cancel of that reading leaves it open with the display
-// an open gives, the backup untouched. The first picture of the 500 zones
+// an open gives, the backup untouched. A case's close writes its backup
+// from the pool, the window turning and the case kept until it is written.
+// The first picture of the 500 zones
 // and the busy window are compared with reference images.
 #include <QFile>
 
@@ -659,6 +661,88 @@ private slots:
         const QString mismatch = checkWidgetImage(drawer->grabFramebuffer(), "app", "cgns-500-zones-changed", 24, 30);
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
         SimulationManager()->discardSimulation(simulation->getId(), view);
+    }
+
+    // The close of a case with its blocks shown writes its display backup:
+    // the display is gathered on the window's thread, the file built and
+    // written on the pool while the window turns (its timers tick while the
+    // write is held) and the case stays until the write has ended; the file
+    // holds, byte for byte, the text the case's display gives just before
+    // the close.
+    void closeWritesItsBackupOnThePool()
+    {
+        const QString closing = m_dir.filePath(QStringLiteral("closing"));
+        QVERIFY(writeCase(closing, 300));
+        forgetFiles();
+        const qint64 view = m_window->getActiveViewId();
+        QVERIFY(analyze(closing, false).boxes.isEmpty());
+        ISimulation* simulation = m_window->getActiveSimulation(view);
+        QVERIFY(simulation);
+        SelectableManager()->selectAll(view, simulation->getId());
+        visibleMenuAction(m_window.get(), {"Display", "Show"})->trigger();
+        SelectableManager()->deselectAll(view, simulation->getId());
+        auto* structured = dynamic_cast<CCgnsStructSimulation*>(simulation);
+        QVERIFY(structured);
+        const QByteArray expected =
+            CDisplayStateFile::buildForSimulation(simulation, view, true, structured->dataFileOverrides(false));
+        const qint64 closed = simulation->getId();
+
+        std::mutex mutex;
+        std::condition_variable released;
+        bool release = false;
+        bool held = false;
+        QStringList written;
+        int writesHere = 0;
+        CDisplayStateFile::setWriteHook([&](const QString& path) {
+            std::unique_lock<std::mutex> lock(mutex);
+            written << path;
+            writesHere += QThread::currentThread() == qApp->thread() ? 1 : 0;
+            held = true;
+            released.wait_for(lock, std::chrono::seconds(5), [&] { return release; });
+        });
+        // While the write is held: the window's timer ticks, the case is there.
+        int ticksHeld = 0;
+        bool aliveHeld = true;
+        QTimer poll;
+        poll.setInterval(10);
+        connect(&poll, &QTimer::timeout, this, [&] {
+            const std::lock_guard<std::mutex> lock(mutex);
+            if (!held || release)
+                return;
+            aliveHeld = aliveHeld && SimulationManager()->getSimulation(closed) != nullptr;
+            if (++ticksHeld >= 5) {
+                release = true;
+                released.notify_all();
+            }
+        });
+        auto* tabs = m_window->findChild<CTabWidget*>(QStringLiteral("m_pSimulationTabList"));
+        QVERIFY(tabs);
+        m_gui.m_closeAnswers = {IDocumentGui::CLOSE_CLOSE};
+        poll.start();
+        emit tabs->tabCloseRequested(tabs->m_pTabBar->m_listSimulationId.indexOf(closed));
+        poll.stop();
+        m_gui.m_closeAnswers.clear();
+        CDisplayStateFile::setWriteHook(nullptr);
+        QTRY_VERIFY(!SimulationManager()->getSimulation(closed));
+        QCOMPARE(writesHere, 0);
+        QCOMPARE(ticksHeld, 5);
+        QVERIFY(aliveHeld);
+        const QStringList backups = QDir(closing).entryList({QStringLiteral("*.disp")}, QDir::Files);
+        QCOMPARE(backups.size(), 1);
+        QCOMPARE(written, QStringList{QDir(closing).filePath(backups.first())});
+        QFile saved(written.value(0));
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        const QByteArray bytes = saved.readAll();
+        QCOMPARE(bytes.size(), expected.size());
+        QVERIFY(bytes == expected);
+        QCOMPARE(QJsonDocument::fromJson(bytes)
+                     .object()
+                     .value(QStringLiteral("viewportDisp"))
+                     .toObject()
+                     .value(QStringLiteral("meshBlocks"))
+                     .toArray()
+                     .size(),
+                 300);
     }
 
     // A case closed with its blocks shown but one, and opened again beside

@@ -91,10 +91,12 @@ private slots:
         }
         viewer->setCamera(turnedCamera(), 0);
         viewer->m_pOglDrawer->setRotationPivot(DVector3D(1.5, 1.0, 0.5));
-        const QByteArray camera = viewer->saveToByteArray();
 
         // Shown as imported, neither display changed: nothing is asked.
         QVERIFY(window->close());
+        // The camera as the close left it: the view may have been painted
+        // while the backups were written, which sets its depth range.
+        const QByteArray camera = viewer->saveToByteArray();
         QCOMPARE(m_gui.m_asked, QStringList());
         QStringList backups;
         for (const QTemporaryDir* folder : {&wingFolder, &tailFolder}) {

@@ -147,7 +147,7 @@ void CPlot3DSimulation::destroyItems()
 {
     const QVector<CItem*> items = m_itemList;
     m_itemList.clear();
-    qDeleteAll(items);
+    deleteLastFirst(items);
 }
 
 // ---- File settings ---------------------------------------------------------

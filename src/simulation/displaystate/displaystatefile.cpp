@@ -105,12 +105,21 @@ QJsonObject jsonRoot(const QString& path)
     return QJsonDocument::fromJson(bytes).object();
 }
 
+CDisplayStateFile::WriteHook& writeHook()
+{
+    static CDisplayStateFile::WriteHook hook;
+    return hook;
+}
+
 // Runs the work on the pool while this thread handles its events (the
 // user's input waiting), with the busy window of the label and its Cancel
-// once the work takes a moment; Cancel gives the window back at once and
-// leaves the work, which holds nothing but what it was given, to end on
-// its own. In place off the application's thread. False when cancelled.
-bool runAside(const QString& label, const std::function<void(const std::atomic<bool>& stop)>& work)
+// once the work takes a moment. Cancel asks the work to stop; when the run
+// leaves on it, the window is given back at once and the work, which holds
+// nothing but what it was given, ends on its own, else the run waits for
+// the work's end. In place off the application's thread. False when
+// cancelled.
+bool runAside(const QString& label, const std::function<void(const std::atomic<bool>& stop)>& work,
+              bool leavesOnCancel = true)
 {
     const QCoreApplication* application = QCoreApplication::instance();
     if (!application || QThread::currentThread() != application->thread()) {
@@ -120,7 +129,7 @@ bool runAside(const QString& label, const std::function<void(const std::atomic<b
     }
     CTaskRun run;
     run.setUserInputWaits(true);
-    run.setLeavesOnAbort(true);
+    run.setLeavesOnAbort(leavesOnCancel);
     const TaskStatus_e status = run.run(new CComputationTask(&run,
                                                              [work](const std::atomic<bool>& stop) {
                                                                  work(stop);
@@ -543,27 +552,69 @@ bool CDisplayStateFile::backupSimulationInFolder(ISimulation* simulation, qint64
     QJsonObject viewer;
     if (folder.isEmpty() || !mainWindow || !mainWindow->saveViewToJson(viewId, viewer))
         return false;
-    const QJsonObject display = simulation->saveDispToJson(viewId);
-    const QByteArray bytes = buildForSimulation(simulation, viewId, display, true, extraOverrides);
+    // What the file holds is gathered here, from the drawables; its text is
+    // built, named and written on the pool while the window turns (a display
+    // of thousands of blocks is tens of megabytes). The work holds copies
+    // of its own: the case may go once the backup is written.
+    const qint64 id = simulation->getId();
+    struct SWrite
+    {
+        QJsonObject display;
+        QJsonObject mirror;
+        QJsonObject periodic;
+        QJsonObject viewer;
+        QJsonObject extraOverrides;
+        double version = 0.0;
+        QString key;
+        QStringList dataFiles;
+        QHash<QString, QString> written; // backupsWrittenHere as it was
+        QByteArray bytes;
+        QString file;
+        QString reason;
+        bool whole = false;
+    };
+    const auto write = std::make_shared<SWrite>();
+    write->display = simulation->saveDispToJson(viewId);
+    write->mirror = mirrorStateToJson(SimulationManager()->getViewSimulationMirrorState(viewId, id));
+    write->periodic = periodicMirrorStateToJson(SimulationManager()->getViewSimulationPeriodicMirrorState(viewId, id));
+    write->viewer = viewer;
+    write->extraOverrides = extraOverrides;
+    write->version = simulation->getDispVersion();
     // A backup of this second replaces one of the same case and view: one
     // this process wrote for them, or, written by another run, one of the
     // same data. Another view's display of the case is kept beside it.
-    const QString key = caseKey(simulation) + QStringLiteral("\nview:%1").arg(viewId);
-    const QStringList blocks = blockNamesOf(display);
-    const QStringList dataFiles = simulation->getDataFileList();
-    const QString path = backupFileName(folder, time, [&](const QString& taken) {
-        const auto owner = backupsWrittenHere().constFind(QDir::cleanPath(QFileInfo(taken).absoluteFilePath()));
-        if (owner != backupsWrittenHere().constEnd())
-            return owner.value() == key;
-        return holdsSameData(readFound(taken, dataFiles), blocks);
-    });
-    QString reason;
-    if (!writeFile(path, bytes, &reason)) {
-        simulation->setLostBackup({path, reason, bytes});
+    write->key = caseKey(simulation) + QStringLiteral("\nview:%1").arg(viewId);
+    write->dataFiles = simulation->getDataFileList();
+    write->written = backupsWrittenHere();
+    const bool finished = runAside(
+        QStringLiteral("Writing the display backup of %1...").arg(simulation->getName()),
+        [write, folder, time](const std::atomic<bool>& stop) {
+            write->bytes = build(write->display, write->mirror, write->periodic, write->viewer, write->version, true,
+                                 write->extraOverrides);
+            const QStringList blocks = blockNamesOf(write->display);
+            write->file = backupFileName(folder, time, [&](const QString& taken) {
+                const auto owner = write->written.constFind(QDir::cleanPath(QFileInfo(taken).absoluteFilePath()));
+                if (owner != write->written.constEnd())
+                    return owner.value() == write->key;
+                return holdsSameData(readFound(taken, write->dataFiles), blocks);
+            });
+            if (const WriteHook& hook = writeHook())
+                hook(write->file);
+            if (stop.load()) {
+                write->reason = QStringLiteral("the write was cancelled");
+                return;
+            }
+            write->whole = writeFile(write->file, write->bytes, &write->reason);
+        },
+        false);
+    if (!finished && write->reason.isEmpty())
+        write->reason = QStringLiteral("the write was cancelled");
+    if (!finished || !write->whole) {
+        simulation->setLostBackup({write->file, write->reason, write->bytes});
         return false;
     }
-    backupsWrittenHere().insert(QDir::cleanPath(QFileInfo(path).absoluteFilePath()), key);
-    simulation->setBackupFilePath(path);
+    backupsWrittenHere().insert(QDir::cleanPath(QFileInfo(write->file).absoluteFilePath()), write->key);
+    simulation->setBackupFilePath(write->file);
     return true;
 }
 
@@ -675,6 +726,7 @@ QStringList CDisplayStateFile::findDisplayFilesFor(const ISimulation* simulation
 }
 
 void CDisplayStateFile::setReadHook(ReadHook hook) { readHook() = std::move(hook); }
+void CDisplayStateFile::setWriteHook(WriteHook hook) { writeHook() = std::move(hook); }
 
 bool CDisplayStateFile::restoreIntoSimulation(ISimulation* simulation, qint64 viewId, const JsonLoader& loadJson,
                                               const OverridesReader& readOverrides)

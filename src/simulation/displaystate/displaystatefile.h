@@ -100,7 +100,10 @@ public:
     // no other, and records the file as the document's backup file. Nothing is written, silently, when the
     // folder is empty or the main window or its view is missing; a write
     // that fails leaves its file, reason and bytes as the document's lost
-    // backup.
+    // backup. On the application's thread the display is gathered there and
+    // the file built and written on the pool while the window handles its
+    // events, with a busy window once that takes a moment: its Cancel keeps
+    // the old file and leaves the backup lost ("the write was cancelled").
     static bool backupSimulation(ISimulation* simulation, qint64 viewId,
                                  const QJsonObject& extraOverrides = QJsonObject());
     // The same into the folder given, dated with the time given (nothing
@@ -162,4 +165,9 @@ public:
     // default.
     using ReadHook = std::function<void(const QString& path)>;
     static void setReadHook(ReadHook hook);
+    // Backups are built, named and written on the pool from the window (in
+    // place elsewhere); the hook is called on that thread with the file's
+    // path before it is written: tests watch and hold the writes with it.
+    using WriteHook = std::function<void(const QString& path)>;
+    static void setWriteHook(WriteHook hook);
 };

@@ -65,8 +65,7 @@ void CUnstructuredSimulation::deleteItems()
 {
     const QVector<CItem*> items = m_itemList;
     m_itemList.clear();
-    for (CItem* item : items)
-        delete item;
+    deleteLastFirst(items);
 }
 
 // ---- Identification and byte form -----------------------------------------------
