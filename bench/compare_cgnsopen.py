@@ -16,7 +16,9 @@ fresh processes alternating over the cases round after round:
           (selecting them all), then Display > Show, each to the first frame
           swapped after it, with the longest stall of the two; then the
           view turned a few degrees a few times, each turn's seconds to its
-          frame (every block drawn): the median turn of each run;
+          frame (every block drawn): the median turn of each run; then the
+          case's tab closed, which writes its display backup: the longest
+          stall from the close to the frame after it;
   reopen  the case opened again the same way beside the display backup
           the window run left (its blocks shown), the backup chosen where the
           open offers it, as OK on the file it preselects: seconds to the
@@ -119,6 +121,7 @@ def measure(args, counts):
     blocks_shown = {z: [] for z in counts}
     show_stalls = {z: [] for z in counts}
     turns = {z: [] for z in counts}
+    close_stalls = {z: [] for z in counts}
     reopened = {z: [] for z in counts}
     reopen_stalls = {z: [] for z in counts}
     data = {z: [] for z in counts}
@@ -139,6 +142,10 @@ def measure(args, counts):
             if shown['turn_pixels'] <= 0:
                 failures.append('%d zones: the turned view changed no pixel' % zones)
             turns[zones].append(shown['turn_frame_s'])
+            if not shown['closed'] or shown['backups_written'] != 1:
+                failures.append('%d zones: the tab closed %s, %d backups written'
+                                % (zones, 'the case' if shown['closed'] else 'nothing', shown['backups_written']))
+            close_stalls[zones].append(shown['close_stall_s'])
             window[zones].append(shown['first_frame_s'])
             stalls[zones].append(shown['longest_stall_s'])
             blocks_shown[zones].append(shown['select_frame_s'] + shown['show_frame_s'])
@@ -164,14 +171,16 @@ def measure(args, counts):
         return '%.3f (%.3f-%.3f)' % (median(values), min(values), max(values)) if values else '-'
 
     print('seconds: median (fastest-slowest)')
-    print('%6s %22s %26s %24s %26s %24s %26s %26s %8s %6s'
+    print('%6s %22s %26s %24s %26s %24s %26s %26s %26s %8s %6s'
           % ('zones', 'open, to walls drawn', 'its longest stall', 'blocks shown, to drawn', 'its longest stall',
-             'a turn of them, its frame', 'reopen by backup, frame', 'its longest stall', 'data', 'MB'))
+             'a turn of them, its frame', 'tab closed, longest stall', 'reopen by backup, frame',
+             'its longest stall', 'data', 'MB'))
     for zones in counts:
         size = os.path.getsize(cases[zones][1]) / 1e6
-        print('%6d %22s %26s %24s %26s %24s %26s %26s %8.2f %6.1f'
+        print('%6d %22s %26s %24s %26s %24s %26s %26s %26s %8.2f %6.1f'
               % (zones, spread(window[zones]), spread(stalls[zones]), spread(blocks_shown[zones]),
-                 spread(show_stalls[zones]), spread(turns[zones]), spread(reopened[zones]),
+                 spread(show_stalls[zones]), spread(turns[zones]), spread(close_stalls[zones]),
+                 spread(reopened[zones]),
                  spread(reopen_stalls[zones]), median(data[zones]), size))
         if len(sums[zones]) != 1:
             failures.append('%d zones: the values read differ between rounds: %s' % (zones, sums[zones]))
@@ -181,6 +190,7 @@ def measure(args, counts):
         goals.append(('500 zones, the data layer <= 20 s', median(data[500]) <= 20.0))
     if 3000 in counts:
         goals.append(('3,000 zones, no stall of the open over 0.3 s', median(stalls[3000]) <= 0.3))
+        goals.append(('3,000 zones, no stall of its tab closed over 0.3 s', median(close_stalls[3000]) <= 0.3))
         goals.append(('3,000 zones reopened beside its display backup, no stall over 0.3 s',
                       median(reopen_stalls[3000]) <= 0.3))
     goals.append(('every case opened', not failures))

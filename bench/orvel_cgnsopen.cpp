@@ -26,7 +26,11 @@
 //                       seconds to its frame (every block shown, its lists
 //                       built): the median and the slowest; with
 //                       ORVEL_CGNSOPEN_PICTURES=PREFIX the frames shown and
-//                       turned are saved as PREFIX-shown.png, PREFIX-turned.png
+//                       turned are saved as PREFIX-shown.png, PREFIX-turned.png;
+//                       then the case's tab closed (its display backup
+//                       written): the seconds to the frame after it, the
+//                       longest stall, whether the case went and the
+//                       backups written
 //   orvel_cgnsopen reopen FOLDER      the same open of a case beside the
 //                       display backup a window run left in FOLDER (its
 //                       newest "*.disp"), the backup chosen where the open
@@ -41,6 +45,8 @@
 #include "app/itempanel.h"
 #include "app/application.h"
 #include "app/mainwindow.h"
+#include "app/tabbar.h"
+#include "app/tabwidget.h"
 #include "app/startup.h"
 #include "app/support/manyzonecase.h"
 #include "app/support/menuaction.h"
@@ -204,7 +210,7 @@ int reopen(const QString& folder, CRecordingDocumentGui& gui)
     return 0;
 }
 
-int window(const QString& folder)
+int window(const QString& folder, CRecordingDocumentGui& gui)
 {
     CMainWindow window;
     QAction* analyze = analyzeOnFolder(window, folder);
@@ -272,16 +278,34 @@ int window(const QString& folder)
     }
     std::vector<double> sortedTurns = turnFrames;
     std::sort(sortedTurns.begin(), sortedTurns.end());
+    // Then the case's tab closed as its close button closes it, the close
+    // confirmed: the display backup written, the case torn down.
+    auto* tabs = window.findChild<CTabWidget*>(QStringLiteral("m_pSimulationTabList"));
+    const qint64 closedId = simulation->getId();
+    const int tab = tabs ? tabs->m_pTabBar->m_listSimulationId.indexOf(closedId) : -1;
+    if (tab < 0) {
+        std::fprintf(stderr, "no tab of the case\n");
+        return 1;
+    }
+    const long long shownCount = shownBlocks();
+    const int backupsBefore = QDir(folder).entryList({QStringLiteral("*.disp")}, QDir::Files).size();
+    gui.m_closeAnswers = {IDocumentGui::CLOSE_CLOSE};
+    const SStep closing = timeToFrame(view, [tabs, tab] { emit tabs->tabCloseRequested(tab); });
+    gui.m_closeAnswers.clear();
+    const bool closed = !SimulationManager()->getSimulation(closedId);
+    const int backupsWritten = QDir(folder).entryList({QStringLiteral("*.disp")}, QDir::Files).size() - backupsBefore;
     std::printf("{\"first_frame_s\": %.3f, \"longest_stall_s\": %.3f, \"blocks\": %d, \"hidden_at_open\": %lld, "
                 "\"pixels\": %lld, \"select_frame_s\": %.3f, \"select_stall_s\": %.3f, \"selected\": %lld, "
                 "\"show_frame_s\": %.3f, \"show_stall_s\": %.3f, \"show_built_s\": %.3f, \"show_frames\": %lld, "
                 "\"shown\": %lld, \"show_pixels\": %lld, \"turn_frame_s\": %.4f, \"turn_slowest_s\": %.4f, "
-                "\"turn_pixels\": %lld}\n",
+                "\"turn_pixels\": %lld, \"close_frame_s\": %.3f, \"close_stall_s\": %.3f, \"closed\": %s, "
+                "\"backups_written\": %d}\n",
                 open.frame, open.stall, blocks.size(), hiddenAtOpen, changedPixels(empty, walls), select.frame,
                 select.stall, selected, showing.frame, showing.stall, showing.built, showing.frames,
-                (long long)shownBlocks(),
-                changedPixels(walls, shown), sortedTurns[sortedTurns.size() / 2], sortedTurns.back(), turnPixels);
-    return select.frame >= 0.0 && showing.frame >= 0.0 ? 0 : 1;
+                shownCount,
+                changedPixels(walls, shown), sortedTurns[sortedTurns.size() / 2], sortedTurns.back(), turnPixels,
+                closing.frame, closing.stall, closed ? "true" : "false", backupsWritten);
+    return select.frame >= 0.0 && showing.frame >= 0.0 && closing.frame >= 0.0 ? 0 : 1;
 }
 
 int data(const QString& path)
@@ -366,7 +390,7 @@ int main(int argc, char** argv)
     if (argc == 4 && mode == "write")
         return write(QString::fromLocal8Bit(argv[2]), std::max(1, atoi(argv[3])));
     if (argc == 3 && mode == "window")
-        return window(QString::fromLocal8Bit(argv[2]));
+        return window(QString::fromLocal8Bit(argv[2]), gui);
     if (argc == 3 && mode == "reopen")
         return reopen(QString::fromLocal8Bit(argv[2]), gui);
     if (argc == 3 && mode == "data")

@@ -699,6 +699,7 @@ private slots:
             writesHere += QThread::currentThread() == qApp->thread() ? 1 : 0;
             held = true;
             released.wait_for(lock, std::chrono::seconds(5), [&] { return release; });
+            return std::function<void()>();
         });
         // While the write is held: the window's timer ticks, the case is there.
         int ticksHeld = 0;

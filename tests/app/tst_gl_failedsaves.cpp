@@ -30,6 +30,7 @@
 #include "modules/plot3d/support/importfixtures.h"
 #include "modules/plot3d/support/plot3dfiles.h"
 #include "selectables/selectablemanager.h"
+#include "simulation/displaystate/displaystatefile.h"
 #include "simulation/modulemanager.h"
 #include "simulation/selectable.h"
 #include "simulation/simulationmanager.h"
@@ -577,10 +578,14 @@ private slots:
         CModalSteps steps({pictured(QStringLiteral("turned-view-lost-") + disk,
                                     answer(QStringLiteral("Quit Anyway"), &texts))},
                           CModalSteps::OWN_WINDOWS);
-        const int was = disk == QLatin1String("other-user") ? ::setfsuid(65534) : -1;
+        // The backup is written from the pool: there as another user.
+        if (disk == QLatin1String("other-user"))
+            CDisplayStateFile::setWriteHook([](const QString&) {
+                const int was = ::setfsuid(65534);
+                return std::function<void()>([was] { ::setfsuid(uid_t(was)); });
+            });
         pressCtrlQ();
-        if (was != -1)
-            ::setfsuid(uid_t(was));
+        CDisplayStateFile::setWriteHook(nullptr);
         QCOMPARE(steps.m_done, 1);
         QVERIFY(!m_pWindow->isVisible());
         const QString lost = QStringLiteral("Close Simulation: The display of '%1' could not be kept:\n%2/")

@@ -598,13 +598,14 @@ bool CDisplayStateFile::backupSimulationInFolder(ISimulation* simulation, qint64
                     return owner.value() == write->key;
                 return holdsSameData(readFound(taken, write->dataFiles), blocks);
             });
-            if (const WriteHook& hook = writeHook())
-                hook(write->file);
-            if (stop.load()) {
+            const WriteHook& hook = writeHook();
+            const std::function<void()> after = hook ? hook(write->file) : std::function<void()>();
+            if (stop.load())
                 write->reason = QStringLiteral("the write was cancelled");
-                return;
-            }
-            write->whole = writeFile(write->file, write->bytes, &write->reason);
+            else
+                write->whole = writeFile(write->file, write->bytes, &write->reason);
+            if (after)
+                after();
         },
         false);
     if (!finished && write->reason.isEmpty())

@@ -167,7 +167,9 @@ public:
     static void setReadHook(ReadHook hook);
     // Backups are built, named and written on the pool from the window (in
     // place elsewhere); the hook is called on that thread with the file's
-    // path before it is written: tests watch and hold the writes with it.
-    using WriteHook = std::function<void(const QString& path)>;
+    // path before it is written, and what it returns (when not empty) once
+    // the write has ended: tests watch and hold the writes with it, or
+    // change for a write what the thread may do.
+    using WriteHook = std::function<std::function<void()>(const QString& path)>;
     static void setWriteHook(WriteHook hook);
 };
