@@ -586,6 +586,7 @@ bool CDisplayStateFile::backupSimulationInFolder(ISimulation* simulation, qint64
     write->key = caseKey(simulation) + QStringLiteral("\nview:%1").arg(viewId);
     write->dataFiles = simulation->getDataFileList();
     write->written = backupsWrittenHere();
+    const bool registered = SimulationManager()->getSimulation(id) == simulation;
     const bool finished = runAside(
         QStringLiteral("Writing the display backup of %1...").arg(simulation->getName()),
         [write, folder, time](const std::atomic<bool>& stop) {
@@ -608,6 +609,9 @@ bool CDisplayStateFile::backupSimulationInFolder(ISimulation* simulation, qint64
                 after();
         },
         false);
+    // The case may have gone while the window turned.
+    if (registered && SimulationManager()->getSimulation(id) != simulation)
+        return false;
     if (!finished && write->reason.isEmpty())
         write->reason = QStringLiteral("the write was cancelled");
     if (!finished || !write->whole) {
