@@ -4,6 +4,8 @@
 
 #include "simulation/drawable.h"
 
+#include <algorithm>
+
 CDrawableManager::CDrawableManager() = default;
 
 CDrawableManager::~CDrawableManager()
@@ -21,6 +23,8 @@ CDrawableManager::~CDrawableManager()
     m_viewSimulationIndex.clear();
     m_pairDrawableIndex.clear();
     m_drawableIndex.clear();
+    m_viewRemovals.clear();
+    m_removals.clear();
 }
 
 int CDrawableManager::viewIndex(qint64 viewId) const
@@ -61,8 +65,124 @@ IDrawable* CDrawableManager::firstIndexed(const DrawableIndex& index, qint64 dra
     return it == index.constEnd() ? nullptr : it->first();
 }
 
+void CDrawableManager::rebuildIndex(DrawableIndex& index, const QVector<IDrawable*>& drawables,
+                                    const QVector<qint64>& ids)
+{
+    index.clear();
+    for (int k = 0; k < drawables.size(); ++k) {
+        indexDrawable(index, ids.at(k), drawables.at(k));
+    }
+}
+
+void CDrawableManager::beginRemovals()
+{
+    ++m_removalDepth;
+}
+
+void CDrawableManager::endRemovals()
+{
+    if (m_removalDepth > 0 && --m_removalDepth == 0) {
+        applyNotedRemovals();
+    }
+}
+
+void CDrawableManager::applyRemovals() const
+{
+    if (m_removalsNoted) {
+        const_cast<CDrawableManager*>(this)->applyNotedRemovals();
+    }
+}
+
+void CDrawableManager::applyNotedRemovals()
+{
+    if (!m_removalsNoted) {
+        return;
+    }
+    m_removalsNoted = false;
+
+    for (int view = 0; view < m_viewRemovals.size(); ++view) {
+        QSet<const IDrawable*>& removed = m_viewRemovals[view];
+        if (removed.isEmpty()) {
+            continue;
+        }
+        QVector<IDrawable*>& viewDrawables = m_viewDrawableList[view];
+        viewDrawables.erase(std::remove_if(viewDrawables.begin(), viewDrawables.end(),
+                                           [&removed](IDrawable* d) { return removed.contains(d); }),
+                            viewDrawables.end());
+
+        // As one removal does: the last simulation of the view that holds the
+        // drawable loses its first entry of it.
+        QVector<QVector<IDrawable*>>& pairs = m_pairDrawableList[view];
+        bool simulationLeft = false;
+        for (int simulation = pairs.size() - 1; simulation >= 0 && !removed.isEmpty(); --simulation) {
+            QVector<IDrawable*>& drawables = pairs[simulation];
+            QVector<qint64>& ids = m_pairDrawableIdList[view][simulation];
+            const int count = drawables.size();
+            int kept = 0;
+            for (int k = 0; k < count; ++k) {
+                IDrawable* d = drawables.at(k);
+                if (removed.remove(d)) {
+                    continue;
+                }
+                if (kept != k) {
+                    drawables[kept] = d;
+                    ids[kept] = ids.at(k);
+                }
+                ++kept;
+            }
+            if (kept == count) {
+                continue;
+            }
+            if (kept > 0) {
+                drawables.resize(kept);
+                ids.resize(kept);
+                rebuildIndex(m_pairDrawableIndex[view][simulation], drawables, ids);
+                continue;
+            }
+            m_viewSimulationIdList[view].remove(simulation);
+            pairs.remove(simulation);
+            m_pairDrawableIdList[view].remove(simulation);
+            m_pairDrawableIndex[view].remove(simulation);
+            simulationLeft = true;
+        }
+        removed.clear();
+        if (simulationLeft) {
+            QHash<qint64, int>& simulations = m_viewSimulationIndex[view];
+            simulations.clear();
+            const QVector<qint64>& ids = m_viewSimulationIdList.at(view);
+            for (int k = 0; k < ids.size(); ++k) {
+                simulations.insert(ids.at(k), k);
+            }
+        }
+    }
+
+    // Each removal takes the first remaining registration of the drawable.
+    const int count = m_drawableList.size();
+    int kept = 0;
+    for (int k = 0; k < count; ++k) {
+        IDrawable* d = m_drawableList.at(k);
+        const auto it = m_removals.find(d);
+        if (it != m_removals.end() && it.value() > 0) {
+            --it.value();
+            continue;
+        }
+        if (kept != k) {
+            m_drawableList[kept] = d;
+            m_drawableIdList[kept] = m_drawableIdList.at(k);
+        }
+        ++kept;
+    }
+    m_removals.clear();
+    if (kept != count) {
+        m_drawableList.resize(kept);
+        m_drawableIdList.resize(kept);
+        rebuildIndex(m_drawableIndex, m_drawableList, m_drawableIdList);
+    }
+}
+
 void CDrawableManager::addDrawable(qint64 viewId, qint64 simulationId, IDrawable* drawable)
 {
+    applyRemovals();
     const qint64 drawableId = drawable->getId();
 
     int view = viewIndex(viewId);
@@ -77,6 +197,7 @@ void CDrawableManager::addDrawable(qint64 viewId, qint64 simulationId, IDrawable
         m_viewIndex.insert(viewId, view);
         m_viewSimulationIndex.append(QHash<qint64, int>());
         m_pairDrawableIndex.append(QVector<DrawableIndex>());
+        m_viewRemovals.append(QSet<const IDrawable*>());
     }
 
     if (!m_viewDrawableSet[view].contains(drawable)) {
@@ -106,6 +227,16 @@ void CDrawableManager::addDrawable(qint64 viewId, qint64 simulationId, IDrawable
 void CDrawableManager::removeDrawable(IDrawable* drawable)
 {
     const int viewCount = m_viewIdList.size();
+    if (m_removalDepth > 0) {
+        for (int view = 0; view < viewCount; ++view) {
+            if (m_viewDrawableSet[view].remove(drawable)) {
+                m_viewRemovals[view].insert(drawable);
+            }
+        }
+        ++m_removals[drawable];
+        m_removalsNoted = true;
+        return;
+    }
     for (int view = 0; view < viewCount; ++view) {
         if (!m_viewDrawableSet[view].remove(drawable)) {
             continue;
@@ -159,6 +290,7 @@ void CDrawableManager::moveDrawable(IDrawable* drawable, qint64 viewId)
 
 const QVector<IDrawable*>& CDrawableManager::getDrawableItems(qint64 viewId, qint64 simulationId) const
 {
+    applyRemovals();
     const int view = viewIndex(viewId);
     if (view < 0) {
         return m_emptyDrawableList;
@@ -172,6 +304,7 @@ const QVector<IDrawable*>& CDrawableManager::getDrawableItems(qint64 viewId, qin
 
 const QVector<qint64>& CDrawableManager::getDrawableItemsId(qint64 viewId, qint64 simulationId) const
 {
+    applyRemovals();
     const int view = viewIndex(viewId);
     if (view < 0 || simulationId == -1) {
         return m_emptyIdList;
@@ -182,6 +315,7 @@ const QVector<qint64>& CDrawableManager::getDrawableItemsId(qint64 viewId, qint6
 
 IDrawable* CDrawableManager::getDrawable(qint64 viewId, qint64 simulationId, qint64 drawableId) const
 {
+    applyRemovals();
     const int view = viewIndex(viewId);
     if (view < 0 || simulationId == -1) {
         return nullptr;
@@ -195,11 +329,13 @@ IDrawable* CDrawableManager::getDrawable(qint64 viewId, qint64 simulationId, qin
 
 IDrawable* CDrawableManager::getDrawable(qint64 drawableId) const
 {
+    applyRemovals();
     return firstIndexed(m_drawableIndex, drawableId);
 }
 
 QVector<IDrawable*> CDrawableManager::getVariableDrawables(qint64 variableId) const
 {
+    applyRemovals();
     QVector<IDrawable*> result;
     for (const QVector<IDrawable*>& drawables : m_viewDrawableList) {
         for (IDrawable* drawable : drawables) {
@@ -214,6 +350,7 @@ QVector<IDrawable*> CDrawableManager::getVariableDrawables(qint64 variableId) co
 
 void CDrawableManager::refreshDrawables(qint64 viewId)
 {
+    applyRemovals();
     for (int view = 0; view < m_viewIdList.size(); ++view) {
         if (viewId != -1 && m_viewIdList.at(view) != viewId) {
             continue;

@@ -28,6 +28,25 @@ public:
     // Re-registers the drawable under another view and its own simulation.
     void moveDrawable(IDrawable* drawable, qint64 viewId);
 
+    // Removals made while a batch is open (batches nest) leave the lists
+    // together when the outermost one ends, in one pass per list, with the
+    // same result as removing them one by one. Any lookup or registration
+    // in between first applies the removals noted so far.
+    void beginRemovals();
+    void endRemovals();
+    // Opens a removal batch for its lifetime.
+    class CRemovalBatch
+    {
+    public:
+        explicit CRemovalBatch(CDrawableManager* manager) : m_manager(manager) { m_manager->beginRemovals(); }
+        ~CRemovalBatch() { m_manager->endRemovals(); }
+        CRemovalBatch(const CRemovalBatch&) = delete;
+        CRemovalBatch& operator=(const CRemovalBatch&) = delete;
+
+    private:
+        CDrawableManager* m_manager;
+    };
+
     // The drawables of the view (simulation -1) or of one simulation in the
     // view, in registration order; an empty list when there are none. The
     // reference points into the registry: copy it before changing the registry.
@@ -57,6 +76,11 @@ private:
     static void indexDrawable(DrawableIndex& index, qint64 drawableId, IDrawable* drawable);
     static void unindexDrawable(DrawableIndex& index, qint64 drawableId, IDrawable* drawable);
     static IDrawable* firstIndexed(const DrawableIndex& index, qint64 drawableId);
+    static void rebuildIndex(DrawableIndex& index, const QVector<IDrawable*>& drawables, const QVector<qint64>& ids);
+    // Takes the noted removals out of the lists; const so that lookups can
+    // call it: the registry is never made const itself.
+    void applyRemovals() const;
+    void applyNotedRemovals();
 
     const QVector<IDrawable*> m_emptyDrawableList;
     const QVector<qint64> m_emptyIdList;
@@ -79,6 +103,13 @@ private:
     QVector<QHash<qint64, int>> m_viewSimulationIndex;
     QVector<QVector<DrawableIndex>> m_pairDrawableIndex;
     DrawableIndex m_drawableIndex;
+
+    // The open removal batches, and what they removed: per view the drawables
+    // that left its set, and how many times each drawable was removed.
+    int m_removalDepth = 0;
+    bool m_removalsNoted = false;
+    QVector<QSet<const IDrawable*>> m_viewRemovals;
+    QHash<const IDrawable*, int> m_removals;
 };
 
 CDrawableManager* DrawableManager();

@@ -161,6 +161,8 @@ ISimulation::~ISimulation()
 
 void ISimulation::deleteLastFirst(const QVector<CItem*>& items)
 {
+    // Their drawables leave the registry together when the last item is gone.
+    CDrawableManager::CRemovalBatch removals(DrawableManager());
     for (auto it = items.crbegin(); it != items.crend(); ++it)
         delete *it;
 }

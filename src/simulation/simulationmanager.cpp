@@ -8,6 +8,7 @@
 #include "core/transform.h"
 #include "remote/process.h"
 #include "simulation/displaystate/displaystatefile.h"
+#include "simulation/drawablemanager.h"
 #include "simulation/itempanel.h"
 #include "simulation/modulemanager.h"
 #include "simulation/selectable.h"
@@ -223,6 +224,9 @@ void CSimulationManager::removeSimulation(qint64 simulationId, qint64 viewId)
     if (i < 0)
         return;
 
+    // The drawables of the selectables and items that go leave the registry
+    // together once they all have gone, before the window turns again.
+    CDrawableManager::CRemovalBatch drawableRemovals(DrawableManager());
     // Remove the simulation's selectables of this view, looking each up again:
     // removing one can remove others.
     if (ISelectableRegistry* selectables = SelectableRegistry()) {

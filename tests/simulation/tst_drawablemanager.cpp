@@ -155,7 +155,9 @@ private slots:
     void variableDrawablesOncePerView();
     void refreshDrawables_data();
     void refreshDrawables();
+    void randomRunMatchesLinearLists_data();
     void randomRunMatchesLinearLists();
+    void batchOfManyRemovalsMatchesSingleRemovals();
 };
 
 void TestDrawableManager::lookupsThatFindNothing_data()
@@ -330,8 +332,19 @@ void TestDrawableManager::refreshDrawables()
     QCOMPARE(QVector<int>({a.m_refreshCount, b.m_refreshCount, c.m_refreshCount}), expected);
 }
 
+void TestDrawableManager::randomRunMatchesLinearLists_data()
+{
+    QTest::addColumn<bool>("batched");
+    QTest::newRow("one by one") << false;
+    QTest::newRow("in removal batches") << true;
+}
+
 void TestDrawableManager::randomRunMatchesLinearLists()
 {
+    QFETCH(bool, batched);
+    // In batches, removals gather between lookups; batches open and close at
+    // random, nest, and see registrations and moves in between.
+    int depth = 0;
     // Adds, removes and moves at random (ids repeat on purpose) and compares
     // every answer with plain lists searched from the front.
     QRandomGenerator random(20261216);
@@ -346,6 +359,15 @@ void TestDrawableManager::randomRunMatchesLinearLists()
     for (int step = 0; step < 3000; ++step) {
         CTestDrawable* d = pool[random.bounded(int(pool.size()))].get();
         const int op = random.bounded(10);
+        if (batched && random.bounded(8) == 0) {
+            if (depth < 2 && random.bounded(2) == 0) {
+                registry.beginRemovals();
+                ++depth;
+            } else if (depth > 0) {
+                registry.endRemovals();
+                --depth;
+            }
+        }
         if (op < 5 && !registered.contains(d)) {
             const qint64 v = random.bounded(5);
             registry.addDrawable(v, d->m_simulationId, d);
@@ -362,6 +384,9 @@ void TestDrawableManager::randomRunMatchesLinearLists()
             reference.add(v, d->m_simulationId, d);
         }
 
+        if (depth > 0 && random.bounded(6) != 0) {
+            continue;
+        }
         for (qint64 v = -1; v < 6; ++v) {
             for (qint64 s = -1; s < 5; ++s) {
                 QCOMPARE(registry.getDrawableItems(v, s), reference.items(v, s));
@@ -375,6 +400,70 @@ void TestDrawableManager::randomRunMatchesLinearLists()
             QCOMPARE(registry.getDrawable(v, s, id), reference.drawable(v, s, id));
         }
     }
+}
+
+void TestDrawableManager::batchOfManyRemovalsMatchesSingleRemovals()
+{
+    // A case's teardown: thousands of drawables in two views and several
+    // simulations, some registered twice, leave in one batch; the registry
+    // must end as the same removals one by one leave it.
+    QRandomGenerator random(20270102);
+    std::vector<std::unique_ptr<CTestDrawable>> pool;
+    for (int k = 0; k < 6000; ++k) {
+        pool.push_back(std::make_unique<CTestDrawable>(random.bounded(3000), random.bounded(5)));
+    }
+    CDrawableManager single;
+    CDrawableManager batch;
+    for (const auto& d : pool) {
+        const qint64 v = random.bounded(2);
+        single.addDrawable(v, d->m_simulationId, d.get());
+        batch.addDrawable(v, d->m_simulationId, d.get());
+        if (random.bounded(20) == 0) {
+            single.addDrawable(1 - v, 7, d.get());
+            batch.addDrawable(1 - v, 7, d.get());
+        }
+    }
+    // Every drawable of simulations 1 and 7 (last first) and a random third
+    // of the rest, one of them twice and an unregistered one.
+    QVector<IDrawable*> removals;
+    for (auto it = pool.crbegin(); it != pool.crend(); ++it) {
+        if ((*it)->m_simulationId == 1 || random.bounded(3) == 0) {
+            removals.append(it->get());
+        }
+    }
+    removals.append(removals.first());
+    CTestDrawable stranger(5, 1);
+    removals.append(&stranger);
+
+    for (IDrawable* d : removals) {
+        single.removeDrawable(d);
+    }
+    {
+        CDrawableManager::CRemovalBatch removalBatch(&batch);
+        for (IDrawable* d : removals) {
+            batch.removeDrawable(d);
+        }
+    }
+
+    QVERIFY(single.getDrawableItems(0, 1).isEmpty());
+    QVERIFY(batch.getDrawableItems(0, 1).isEmpty());
+    for (qint64 v = -1; v < 3; ++v) {
+        for (qint64 s = -1; s < 8; ++s) {
+            QCOMPARE(batch.getDrawableItems(v, s), single.getDrawableItems(v, s));
+            QCOMPARE(batch.getDrawableItemsId(v, s), single.getDrawableItemsId(v, s));
+        }
+    }
+    for (qint64 id = 0; id < 3000; id += 7) {
+        QCOMPARE(batch.getDrawable(id), single.getDrawable(id));
+        QCOMPARE(batch.getDrawable(1, 7, id), single.getDrawable(1, 7, id));
+        QCOMPARE(batch.getDrawable(0, 3, id), single.getDrawable(0, 3, id));
+    }
+    QCOMPARE(batch.getVariableDrawables(-1), single.getVariableDrawables(-1));
+
+    // The simulations left behind keep answering after re-registration.
+    batch.addDrawable(0, 1, &stranger);
+    QCOMPARE(batch.getDrawableItems(0, 1), Drawables({&stranger}));
+    QCOMPARE(batch.getDrawable(0, 1, 5), &stranger);
 }
 
 QTEST_GUILESS_MAIN(TestDrawableManager)
