@@ -49,6 +49,7 @@
 #include "variables/variablemanager.h"
 
 #include <QAbstractButton>
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -1029,6 +1030,7 @@ void TestComputationCancel::formulaEditAndTimeStepAreComputations()
     const auto edit = [&](bool cancel) {
         SEdit seen;
         int stage = 0;
+        bool pointerAway = false;
         QElapsedTimer sincePressed;
         QTimer poll;
         poll.setInterval(10);
@@ -1055,6 +1057,16 @@ void TestComputationCancel::formulaEditAndTimeStepAreComputations()
                     click(expression->findChild<QPushButton*>(QStringLiteral("m_pOKB")));
                     stage = 2;
                 } else if (stage == 2 && sincePressed.isValid() && result->text().startsWith(QLatin1String("Not"))) {
+                    // Pictured once the dialog is active again, its focus
+                    // back, and the pointer, left where the busy window's
+                    // Cancel was (over one of its buttons), is off it.
+                    if (!pointerAway) {
+                        QCursor::setPos(expression->mapToGlobal(QPoint(-40, -40)));
+                        pointerAway = true;
+                        return;
+                    }
+                    if (!expression->isActiveWindow() || expression->underMouse())
+                        return;
                     seen.note = result->text();
                     seen.look = compareWithReference(expression->grab().toImage(), QStringLiteral("app"),
                                                      QStringLiteral("formula_edit_cancelled"), 8, 400);
