@@ -51,6 +51,7 @@
 #include <QAbstractButton>
 #include <QCursor>
 #include <QElapsedTimer>
+#include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTextEdit>
@@ -1031,6 +1032,7 @@ void TestComputationCancel::formulaEditAndTimeStepAreComputations()
         SEdit seen;
         int stage = 0;
         bool pointerAway = false;
+        QElapsedTimer settling;
         QElapsedTimer sincePressed;
         QTimer poll;
         poll.setInterval(10);
@@ -1059,16 +1061,35 @@ void TestComputationCancel::formulaEditAndTimeStepAreComputations()
                 } else if (stage == 2 && sincePressed.isValid() && result->text().startsWith(QLatin1String("Not"))) {
                     // Pictured once the dialog is active again, its focus
                     // back, and the pointer, left where the busy window's
-                    // Cancel was (over one of its buttons), is off it.
+                    // Cancel was (over one of its buttons), is off it: the
+                    // pointer goes to a point of the screen beside the
+                    // dialog. At most two seconds are given to both.
                     if (!pointerAway) {
-                        QCursor::setPos(expression->mapToGlobal(QPoint(-40, -40)));
+                        const QRect frame = expression->frameGeometry();
+                        const QRect screen = expression->screen()->geometry();
+                        for (const QPoint& p : {QPoint(frame.right() + 20, frame.center().y()),
+                                                QPoint(frame.left() - 20, frame.center().y()),
+                                                QPoint(frame.center().x(), frame.bottom() + 20),
+                                                QPoint(frame.center().x(), frame.top() - 20)})
+                            if (screen.contains(p)) {
+                                QCursor::setPos(p);
+                                break;
+                            }
+                        expression->activateWindow();
                         pointerAway = true;
+                        settling.start();
                         return;
                     }
-                    if (!expression->isActiveWindow() || expression->underMouse())
+                    if ((!expression->isActiveWindow() || expression->underMouse()) && settling.elapsed() < 2000)
                         return;
                     seen.note = result->text();
-                    seen.look = compareWithReference(expression->grab().toImage(), QStringLiteral("app"),
+                    // The formula typed and the note under it: the rest of
+                    // the dialog (focus frames, a hovered button) depends
+                    // on the windows other tests show on the same display.
+                    auto* typed = expression->findChild<QTextEdit*>(QStringLiteral("m_pExpressionT"));
+                    const QRect shown = QRect(typed->mapTo(expression, QPoint(0, 0)), typed->size())
+                                        | QRect(result->mapTo(expression, QPoint(0, 0)), result->size());
+                    seen.look = compareWithReference(expression->grab(shown).toImage(), QStringLiteral("app"),
                                                      QStringLiteral("formula_edit_cancelled"), 8, 400);
                     // The text typed stays.
                     seen.edited = expression->findChild<QTextEdit*>(QStringLiteral("m_pExpressionT"))->toPlainText()
