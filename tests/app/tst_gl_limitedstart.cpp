@@ -170,10 +170,6 @@ class TestLimitedStart : public QObject
 private slots:
     void caseOpensUnderTheLimit()
     {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || __has_feature(address_sanitizer) \
-    || __has_feature(thread_sanitizer)
-        QSKIP("the sanitizers map their shadow memory ahead: a limit on the address space is no memory limit there");
-#endif
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString grid = dir.filePath(QStringLiteral("cube.x"));
