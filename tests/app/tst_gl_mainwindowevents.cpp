@@ -435,6 +435,11 @@ void TestMainWindowEvents::darkThemeImage()
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     QTRY_VERIFY(pane(window.get())->m_pOglDrawer->isValid());
     QTest::qWait(100);
+    // The pointer, which tests sharing the display leave anywhere, on a tool
+    // button: the picture is still the one with the pointer outside.
+    QToolButton* const button = window->getNewToolButton();
+    QCursor::setPos(button->mapToGlobal(button->rect().center()));
+    QTRY_VERIFY(button->underMouse());
     const QString failure = checkWidgetImage(settledGrab(window), "app", "mainwindow-dark", 24, 300);
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
 }

@@ -5,7 +5,7 @@
 // the reference and a difference image (failing pixels red) go beside it.
 // ORVEL_UPDATE_REFERENCES=1 makes the rendered image the new reference.
 // settledGrab grabs a widget once its layouts are done and its line edits'
-// clear buttons have faded.
+// clear buttons have faded, as with the pointer outside its window.
 #pragma once
 
 #include "core/imageconverter.h"
@@ -20,6 +20,7 @@
 #include <QTest>
 #include <QVariant>
 #include <QWidget>
+#include <QWindow>
 
 #include <cstdlib>
 
@@ -31,9 +32,16 @@
 // pages, then their rows). Nothing else is waited for (a later grab would
 // see other state, such as the window's activation), and nothing longer
 // than a second.
+// The pointer of a display the tests share rests wherever another test's
+// moves and clicks left it, and a window shown beneath it draws the control
+// under it hovered: the grab shows the window as the pointer outside leaves it.
 template <class WidgetPointer> QImage settledGrab(const WidgetPointer& pointer)
 {
     QWidget* const widget = &*pointer;
+    if (QWindow* const handle = widget->window()->windowHandle(); handle && handle->isVisible()) {
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(handle, &leave);
+    }
     // Each layout pass can post requests of the layouts inside it.
     for (int pass = 0; pass < 8; ++pass)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
