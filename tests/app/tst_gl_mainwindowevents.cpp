@@ -436,9 +436,11 @@ void TestMainWindowEvents::darkThemeImage()
     QTRY_VERIFY(pane(window.get())->m_pOglDrawer->isValid());
     QTest::qWait(100);
     // The pointer, which tests sharing the display leave anywhere, on a tool
-    // button: the picture is still the one with the pointer outside.
+    // button (moved in this program only, the display's own pointer left
+    // where it is for the other tests): the picture is still the one with
+    // the pointer outside.
     QToolButton* const button = window->getNewToolButton();
-    QCursor::setPos(button->mapToGlobal(button->rect().center()));
+    QTest::mouseMove(window->windowHandle(), button->mapTo(window.get(), button->rect().center()));
     QTRY_VERIFY(button->underMouse());
     const QString failure = checkWidgetImage(settledGrab(window), "app", "mainwindow-dark", 24, 300);
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
