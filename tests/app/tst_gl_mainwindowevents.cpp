@@ -435,13 +435,15 @@ void TestMainWindowEvents::darkThemeImage()
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     QTRY_VERIFY(pane(window.get())->m_pOglDrawer->isValid());
     QTest::qWait(100);
-    // The pointer, which tests sharing the display leave anywhere, on a tool
-    // button (moved in this program only, the display's own pointer left
-    // where it is for the other tests): the picture is still the one with
-    // the pointer outside.
+    // The window shown under the pointer, which tests sharing the display
+    // leave anywhere: the display's entry on a tool button, told to this
+    // program only (the display's own pointer stays where it is for the
+    // other tests). The picture is still the one with the pointer outside.
     QToolButton* const button = window->getNewToolButton();
-    QTest::mouseMove(window->windowHandle(), button->mapTo(window.get(), button->rect().center()));
-    QTRY_VERIFY(button->underMouse());
+    const QPoint inWindow = button->mapTo(window.get(), button->rect().center());
+    QEnterEvent entered(inWindow, inWindow, window->mapToGlobal(inWindow));
+    QCoreApplication::sendEvent(window->windowHandle(), &entered);
+    QVERIFY(button->underMouse());
     const QString failure = checkWidgetImage(settledGrab(window), "app", "mainwindow-dark", 24, 300);
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
 }
