@@ -463,25 +463,22 @@ void CExpressionDialog::on_m_pOKB_clicked()
     }
     const QString earlierName = variable->getName();
     auto* expression = static_cast<CExpressionVariable*>(variable);
-    // The formula as it stands and the values kept of it (and of the
-    // formulas made of it), put back when the user stops the evaluation of
-    // the new formula's colours.
-    const bool earlierValid = !created && expression->getIsValid();
+    // The formula as it stands (valid or one that no longer compiles) and
+    // the values kept of it (and of the formulas made of it), put back when
+    // the user stops the evaluation of the new formula's colours.
     const QVector<qint64> earlierCandidates = expression->m_CandidateIdList;
-    const bool earlierSimulation = expression->getShowSimulation();
-    const bool earlierTime = expression->getShowTime();
-    const QString earlierFormula = created ? QString() : expression->getFormula(earlierSimulation, earlierTime);
+    const CExpressionVariable::SFormulaState earlierState = expression->getFormulaState();
     const CFormulaValuesCache::Entries earlierValues =
-        earlierValid ? FormulaValuesCache().entries() : CFormulaValuesCache::Entries();
+        created ? CFormulaValuesCache::Entries() : FormulaValuesCache().entries();
     variable->setName(name);
     expression->m_CandidateIdList = m_offeredIdList;
     if (variable->setFormula(formula, m_pSimulationCompareCB->isChecked(), m_pTimeCompareCB->isChecked())) {
         // The shown blocks coloured by the formula, or by one made of it,
         // take the new values as a computation before the views draw them.
         IShownFormulaValues* shown = ShownFormulaValues();
-        if (earlierValid && shown && !shown->prepareShownFormulaValues()) {
+        if (!created && shown && !shown->prepareShownFormulaValues()) {
             expression->m_CandidateIdList = earlierCandidates;
-            expression->setFormula(earlierFormula, earlierSimulation, earlierTime);
+            expression->restoreFormulaState(earlierState);
             variable->setName(earlierName);
             FormulaValuesCache().restore(earlierValues);
             variable->updateDrawables();

@@ -194,6 +194,44 @@ bool CExpressionVariable::setFormula(QString formula, bool showSimulation, bool 
     return true;
 }
 
+CExpressionVariable::SFormulaState CExpressionVariable::getFormulaState() const
+{
+    SFormulaState state;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        state.expression = m_expression;
+        state.valid = m_valid;
+    }
+    state.references = m_references;
+    state.showSimulation = m_showSimulation;
+    state.showTime = m_showTime;
+    state.storedFormula = m_storedFormula;
+    state.position = m_position;
+    state.type = m_type;
+    return state;
+}
+
+void CExpressionVariable::restoreFormulaState(const SFormulaState& state)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_expression = state.expression;
+        m_scratch.init(m_expression);
+        m_valid = state.valid;
+    }
+    m_references = state.references;
+    m_showSimulation = state.showSimulation;
+    m_showTime = state.showTime;
+    m_storedFormula = state.storedFormula;
+    m_position = state.position;
+    if (state.type != m_type) {
+        clearDrawableUsage();
+        m_type = state.type;
+    }
+    clearRange();
+    VariableManager()->variableChanged(m_id);
+}
+
 QString CExpressionVariable::getFormula(bool showSimulation, bool showTime) const
 {
     QString formula = m_storedFormula;

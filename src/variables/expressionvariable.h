@@ -51,6 +51,24 @@ public:
     // Stores and compiles the formula; when it does not compile, the name and
     // the previous formula are kept and false is returned.
     bool setFormula(QString formula, bool showSimulation, bool showTime) override;
+
+    // The formula as stored with its compiled form and references, to be
+    // put back as it was: a formula that no longer compiles among them,
+    // which setFormula would not store again.
+    struct SFormulaState
+    {
+        QSharedPointer<const CFieldExpr> expression;
+        bool valid = false;
+        QVector<QPointF> references;
+        bool showSimulation = false;
+        bool showTime = false;
+        QString storedFormula;
+        qint32 position = POSITION_CONSTANT;
+        qint32 type = 0;
+    };
+    SFormulaState getFormulaState() const;
+    // Puts the state back; the variables made of this one follow it.
+    void restoreFormulaState(const SFormulaState& state);
     QString getFormula(bool showSimulation, bool showTime) const override;
 
     QByteArray saveIdentification() const override;

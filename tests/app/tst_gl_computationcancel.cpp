@@ -15,7 +15,8 @@
 // evaluated once, by the pick's computation, and the paint reads them; the
 // formula edited in its dialog, or the next time step shown, has them
 // evaluated as a computation too, and its Cancel goes back on the edit (the
-// step) with the values kept before.
+// step) with the values kept before, also to a formula that no longer
+// compiled.
 #include "app/application.h"
 #include "core/disposer.h"
 #include "dialogs/expressiondialog.h"
@@ -62,6 +63,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <functional>
@@ -198,6 +200,7 @@ private slots:
     void pickOverManyBlocksIsOneComputation();
     void gradientInputsReadByTheComputation();
     void colourValuesKeptForThePaint();
+    void formulaEditAndTimeStepAreComputations_data();
     void formulaEditAndTimeStepAreComputations();
 
 private:
@@ -957,22 +960,52 @@ QHash<SFormulaValuesKey, const double*> keptArrays()
 // kept before; OK pressed again stores it. A time step's Cancel (the time
 // dock's Next Frame) leaves the view on its step, the dock showing it, and
 // the values of that step kept. Each Cancel gives the window back at once
-// and nothing after it holds the window.
+// and nothing after it holds the window. A formula that no longer compiles
+// (its parent turned from a scalar to a vector) is edited the same way: the
+// Cancel leaves it as it was, the blocks drawn as they were.
+void TestComputationCancel::formulaEditAndTimeStepAreComputations_data()
+{
+    QTest::addColumn<bool>("formerInvalid");
+    QTest::newRow("former formula valid") << false;
+    QTest::newRow("former formula invalid") << true;
+}
+
 void TestComputationCancel::formulaEditAndTimeStepAreComputations()
 {
+    QFETCH(bool, formerInvalid);
     QVector<ISelectable*> all;
-    CPlot3DSimulation* blocks = seriesCase(QStringLiteral("edited"), all);
+    CPlot3DSimulation* blocks = seriesCase(formerInvalid ? QStringLiteral("invalid") : QStringLiteral("edited"), all);
     QVERIFY(blocks);
     const qint64 simulationId = blocks->getId();
     const qint64 re = variable(QStringLiteral("RE"), blocks);
     QVERIFY(re != -1);
+    COpenGLDrawer* drawer = m_pWindow->getOglViewerList().value(0)->m_pOglDrawer;
+    const auto cleanup = qScopeGuard([&] {
+        drawer->setMinimumSize(0, 0);
+        drawer->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        for (const QString& name : {QStringLiteral("Edited"), QStringLiteral("Parent")})
+            VariableManager()->removeVariable(variable(name, blocks));
+        SimulationManager()->removeSimulation(simulationId, m_nViewId);
+        SimulationManager()->setActiveSimulationId(m_nViewId, m_pCase->getId());
+        m_pWindow->SlotActiveSimulationChanged();
+    });
+    // A scalar formula that the invalid row's formula is made of.
+    auto* parent = new CExpressionVariable(simulationId, true);
+    parent->setName(QStringLiteral("Parent"));
+    parent->m_CandidateIdList = {re, variable(QStringLiteral("Velocity"), blocks)};
+    QVERIFY(parent->setFormula(QStringLiteral("2*<RE>"), false, false));
     // Quick at first; the edit makes it the slow formula of the paint test.
     auto* edited = new CExpressionVariable(simulationId, true);
     edited->setName(QStringLiteral("Edited"));
-    edited->m_CandidateIdList = {re};
-    const QString quick = QStringLiteral("2*<RE>");
+    edited->m_CandidateIdList = {re, parent->getId()};
+    const QString quick = formerInvalid ? QStringLiteral("<Parent>+<RE>") : QStringLiteral("2*<RE>");
     const QString slow = slowFormula(QStringLiteral("<RE>"), 3 * kBlockTerms);
     QVERIFY(edited->setFormula(quick, false, false));
+    if (formerInvalid) {
+        // A vector plus a scalar: the formula no longer compiles.
+        QVERIFY(parent->setFormula(QStringLiteral("<Velocity>"), false, false));
+        QVERIFY(!edited->getIsValid());
+    }
     const QList<QAction*> browse = browseActions(m_pWindow.get());
     QCOMPARE(browse.size(), 2);
     auto* toolbar = m_pWindow->findChild<QToolBar*>(QStringLiteral("AnalyzeToolbar"));
@@ -988,8 +1021,8 @@ void TestComputationCancel::formulaEditAndTimeStepAreComputations()
     }
     for (ISelectable* block : qAsConst(all))
         QCOMPARE(block->getScalarVariable(), edited->getId());
-    QCOMPARE(FormulaValuesCache().getEntryCount(), kBlockCount);
-    COpenGLDrawer* drawer = m_pWindow->getOglViewerList().value(0)->m_pOglDrawer;
+    QCOMPARE(FormulaValuesCache().getEntryCount(), formerInvalid ? 0 : kBlockCount);
+    const QString former = edited->getFormula(false, false);
     const QImage before = drawer->grabFramebuffer();
     const QHash<SFormulaValuesKey, const double*> keptBefore = keptArrays();
 
@@ -1124,8 +1157,8 @@ void TestComputationCancel::formulaEditAndTimeStepAreComputations()
                                             "keeps its formula."));
     QVERIFY(cancelled.edited);
     QVERIFY2(cancelled.look.matches, qPrintable(cancelled.look.message));
-    QCOMPARE(edited->getFormula(false, false), quick);
-    QVERIFY(edited->getIsValid());
+    QCOMPARE(edited->getFormula(false, false), former);
+    QCOMPARE(edited->getIsValid(), !formerInvalid);
     QCOMPARE(keptArrays(), keptBefore);
     for (ISelectable* block : qAsConst(all))
         QCOMPARE(block->getScalarVariable(), edited->getId());
@@ -1141,8 +1174,12 @@ void TestComputationCancel::formulaEditAndTimeStepAreComputations()
     QCOMPARE(edited->getFormula(false, false), slow);
     QCOMPARE(FormulaValuesCache().getEntryCount(), kBlockCount);
     const QImage computed = drawer->grabFramebuffer();
-    QVERIFY(computed != before);
+    // (The colour map keeps the range it was fitted to at the pick: of the
+    // invalid formula, none the new values reach, so they draw alike.)
+    QVERIFY(formerInvalid || computed != before);
     QVERIFY2(editHold < kHoldBoundMs, qPrintable(QStringLiteral("the edit held the window %1 ms").arg(editHold)));
+    if (formerInvalid)
+        return;
 
     // The next time step, its Cancel pressed: the step and its values stay.
     auto* timeDock = m_pWindow->findChild<CTimeDock*>();
@@ -1182,13 +1219,6 @@ void TestComputationCancel::formulaEditAndTimeStepAreComputations()
     QVERIFY2(stepHold < kHoldBoundMs,
              qPrintable(QStringLiteral("the cancelled time step held the window %1 ms").arg(stepHold)));
     QVERIFY(m_gui.m_messages.isEmpty());
-
-    drawer->setMinimumSize(0, 0);
-    drawer->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    VariableManager()->removeVariable(edited->getId());
-    SimulationManager()->removeSimulation(simulationId, m_nViewId);
-    SimulationManager()->setActiveSimulationId(m_nViewId, m_pCase->getId());
-    m_pWindow->SlotActiveSimulationChanged();
 }
 
 int main(int argc, char** argv)
