@@ -1692,11 +1692,39 @@ bool CMainWindow::loadViewIdFromByteArray(qint64 viewId, QByteArray bytes, doubl
     return CViewIdBytes::load(viewId, bytes, version);
 }
 
+void CMainWindow::closeAfterLoads()
+{
+    for (qint64 simulationId : SimulationManager()->getLoadingSimulationIdList())
+        SimulationManager()->cancelSimulationLoads(simulationId);
+    if (m_bClosingAfterLoads)
+        return;
+    m_bClosingAfterLoads = true;
+    auto* wait = new QTimer(this);
+    wait->setInterval(20);
+    connect(wait, &QTimer::timeout, this, [this, wait] {
+        if (!SimulationManager()->getLoadingSimulationIdList().isEmpty())
+            return;
+        wait->stop();
+        wait->deleteLater();
+        m_bClosingAfterLoads = false;
+        close();
+    });
+    wait->start();
+}
+
 // ---------------------------------------------------------------------------
 // Window events
 
 void CMainWindow::closeEvent(QCloseEvent* event)
 {
+    // Nothing is backed up or closed from under a load (a case's blocks read
+    // on the pool, a display applied between turns of the window): the
+    // loads are cancelled and the close asked again once they have ended.
+    if (!SimulationManager()->getLoadingSimulationIdList().isEmpty()) {
+        event->ignore();
+        closeAfterLoads();
+        return;
+    }
     if (!SimulationManager()->startClosingSimulation(-1)) {
         event->ignore();
         return;

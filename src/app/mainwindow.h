@@ -467,6 +467,9 @@ private:
     // Cancels the load of the case whose tab was closed and closes the tab
     // again once the load has ended.
     void closeTabAfterLoad(qint64 simulationId);
+    // Cancels the running loads and closes the window again once they have
+    // all ended.
+    void closeAfterLoads();
     // Asks for the window's native surface, into which the views' pictures
     // are composed, single-sampled and without depth or stencil buffers.
     void prepareComposingSurface();
@@ -558,6 +561,8 @@ private:
     bool m_bTabChanging = false;
     // Cases whose tab close waits for the end of their load.
     QVector<qint64> m_closingAfterLoad;
+    // The window's close waits for the end of the running loads.
+    bool m_bClosingAfterLoads = false;
     bool m_bStartMaximized = false;
     QByteArray m_aDefaultGeometry;
     QByteArray m_aDefaultState;

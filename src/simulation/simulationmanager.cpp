@@ -287,6 +287,12 @@ bool CSimulationManager::isSimulationLoading(qint64 simulationId) const
     return m_loads.contains(simulationId);
 }
 
+QVector<qint64> CSimulationManager::getLoadingSimulationIdList() const
+{
+    const QList<qint64> ids = m_loads.keys();
+    return QVector<qint64>(ids.begin(), ids.end());
+}
+
 void CSimulationManager::cancelSimulationLoads(qint64 simulationId)
 {
     auto it = m_loads.find(simulationId);

@@ -101,6 +101,8 @@ public:
     void beginSimulationLoad(qint64 simulationId, std::function<void()> cancel = {});
     void endSimulationLoad(qint64 simulationId);
     bool isSimulationLoading(qint64 simulationId) const;
+    // The simulations with a load running, in id order.
+    QVector<qint64> getLoadingSimulationIdList() const;
     // Asks each running load of the simulation to stop.
     void cancelSimulationLoads(qint64 simulationId);
     // beginSimulationLoad and endSimulationLoad as a scope; setCancel gives

@@ -15,7 +15,12 @@
 // read and parsed on the pool, never on the window's thread, and shows the
 // display saved; a Cancel of that reading leaves it open with the display
 // an open gives, the backup untouched. A case's close writes its backup
-// from the pool, the window turning and the case kept until it is written.
+// from the pool, the window turning and the case kept until it is written;
+// beside backups of its second that another run wrote, it reads them there
+// to keep one of other blocks and replace one of the same data. A display
+// file imported through the item panel's Display Files button is applied
+// in slices, the window's events running between them, and a close of the
+// window or the case's tab asked meanwhile waits for the apply's end.
 // The first picture of the 500 zones
 // and the busy window are compared with reference images.
 #include <QFile>
@@ -28,6 +33,7 @@
 #include "core/heappolicy.h"
 #include "core/preferences.h"
 #include "dialogs/filebrowser.h"
+#include "dialogs/listdialog.h"
 #include "dialogs/taskprogressdialog.h"
 #include "io/cgnscheck.h"
 #include "io/cgnsfile.h"
@@ -62,6 +68,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTableWidget>
 #include <QProgressDialog>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -158,6 +165,28 @@ QJsonValue withoutDrawableIds(const QJsonValue& value)
     return object;
 }
 
+// The display as its settings, without the legends' bytes (withoutDrawableIds)
+// and the ranges of values and points the drawables measured of what they
+// drew, which a display file does not set.
+QJsonValue settingsOf(const QJsonValue& value)
+{
+    const QJsonValue settings = withoutDrawableIds(value);
+    if (settings.isArray()) {
+        QJsonArray array;
+        for (const QJsonValue& element : settings.toArray())
+            array.append(settingsOf(element));
+        return array;
+    }
+    if (!settings.isObject())
+        return settings;
+    QJsonObject object = settings.toObject();
+    for (const char* measured : {"minValue", "maxValue", "minPoint", "maxPoint"})
+        object.remove(QLatin1String(measured));
+    for (auto it = object.begin(); it != object.end(); ++it)
+        it.value() = settingsOf(it.value());
+    return object;
+}
+
 // What a command showed while it ran: the busy windows' labels (the first
 // one grabbed), the message boxes, and how often the window's event loop
 // ran a timer of its own meanwhile.
@@ -240,6 +269,32 @@ class TestGlCgnsManyZones : public QObject
     {
         CCgnsFile::forgetVerdicts();
         GridManager()->clearFileClassificationCaches();
+    }
+
+    // The folder's case of the zones given, written and opened, every block
+    // shown; null when it could not be.
+    ISimulation* openShown(const QString& folder, int zones)
+    {
+        forgetFiles();
+        const qint64 view = m_window->getActiveViewId();
+        if (!writeCase(folder, zones) || !analyze(folder, false).boxes.isEmpty())
+            return nullptr;
+        ISimulation* simulation = m_window->getActiveSimulation(view);
+        if (!simulation)
+            return nullptr;
+        SelectableManager()->selectAll(view, simulation->getId());
+        visibleMenuAction(m_window.get(), {"Display", "Show"})->trigger();
+        SelectableManager()->deselectAll(view, simulation->getId());
+        return simulation;
+    }
+
+    // The text of the case's display backup as its close would write it now.
+    static QByteArray backupText(ISimulation* simulation, qint64 view)
+    {
+        auto* structured = dynamic_cast<CCgnsStructSimulation*>(simulation);
+        return structured ? CDisplayStateFile::buildForSimulation(simulation, view, true,
+                                                                  structured->dataFileOverrides(false))
+                          : QByteArray();
     }
 
 private slots:
@@ -672,19 +727,10 @@ private slots:
     void closeWritesItsBackupOnThePool()
     {
         const QString closing = m_dir.filePath(QStringLiteral("closing"));
-        QVERIFY(writeCase(closing, 300));
-        forgetFiles();
         const qint64 view = m_window->getActiveViewId();
-        QVERIFY(analyze(closing, false).boxes.isEmpty());
-        ISimulation* simulation = m_window->getActiveSimulation(view);
+        ISimulation* simulation = openShown(closing, 300);
         QVERIFY(simulation);
-        SelectableManager()->selectAll(view, simulation->getId());
-        visibleMenuAction(m_window.get(), {"Display", "Show"})->trigger();
-        SelectableManager()->deselectAll(view, simulation->getId());
-        auto* structured = dynamic_cast<CCgnsStructSimulation*>(simulation);
-        QVERIFY(structured);
-        const QByteArray expected =
-            CDisplayStateFile::buildForSimulation(simulation, view, true, structured->dataFileOverrides(false));
+        const QByteArray expected = backupText(simulation, view);
         const qint64 closed = simulation->getId();
 
         std::mutex mutex;
@@ -744,6 +790,70 @@ private slots:
                      .toArray()
                      .size(),
                  300);
+    }
+
+    // The close of a case beside backups of the same second written by
+    // another run: one of other blocks, which stays, and after it one of
+    // the same data, which the close's backup replaces. Both are read to
+    // tell which, on the pool, never on the window's thread.
+    void closeBesideBackupsOfItsSecond()
+    {
+        const QString closing = m_dir.filePath(QStringLiteral("besides"));
+        const qint64 view = m_window->getActiveViewId();
+        ISimulation* simulation = openShown(closing, 20);
+        QVERIFY(simulation);
+        const QByteArray expected = backupText(simulation, view);
+        // For each of the next seconds, as the other run left them.
+        const QByteArray other = QJsonDocument(QJsonObject{
+            {QStringLiteral("viewportDisp"),
+             QJsonObject{{QStringLiteral("meshBlocks"),
+                          QJsonArray{QJsonObject{{QStringLiteral("blockName"), QStringLiteral("Other")}}}}}}})
+                                     .toJson();
+        QByteArray same = expected;
+        same.replace("\"drawOutlines\": true", "\"drawOutlines\": false");
+        QVERIFY(same != expected);
+        const QDateTime now = QDateTime::currentDateTime();
+        QStringList kept;
+        QStringList replaced;
+        for (int second = 0; second < 20; ++second) {
+            const QString stem = QDir(closing).filePath(now.addSecs(second).toString(QStringLiteral("yyyy-MM-dd~hh:mm:ss")));
+            kept << stem + QStringLiteral("~analyze.disp");
+            replaced << stem + QStringLiteral("~analyze~002.disp");
+            QVERIFY(CDisplayStateFile::writeFile(kept.last(), other));
+            QVERIFY(CDisplayStateFile::writeFile(replaced.last(), same));
+        }
+        std::mutex mutex;
+        QStringList reads;
+        int readsHere = 0;
+        CDisplayStateFile::setReadHook([&](const QString& path) {
+            const std::lock_guard<std::mutex> lock(mutex);
+            reads << QFileInfo(path).fileName();
+            readsHere += QThread::currentThread() == qApp->thread() ? 1 : 0;
+        });
+        const qint64 closed = simulation->getId();
+        auto* tabs = m_window->findChild<CTabWidget*>(QStringLiteral("m_pSimulationTabList"));
+        QVERIFY(tabs);
+        m_gui.m_closeAnswers = {IDocumentGui::CLOSE_CLOSE};
+        emit tabs->tabCloseRequested(tabs->m_pTabBar->m_listSimulationId.indexOf(closed));
+        m_gui.m_closeAnswers.clear();
+        QTRY_VERIFY(!SimulationManager()->getSimulation(closed));
+        CDisplayStateFile::setReadHook(nullptr);
+        // The one second's pair read, off the window's thread.
+        QCOMPARE(reads.size(), 2);
+        QCOMPARE(readsHere, 0);
+        const int second = kept.indexOf(QDir(closing).filePath(reads.value(0)));
+        QVERIFY2(second >= 0, qPrintable(reads.join(QLatin1Char(' '))));
+        QCOMPARE(reads.value(1), QFileInfo(replaced.value(second)).fileName());
+        // The other blocks' backup kept, the same data's replaced, nothing
+        // else written.
+        for (int n = 0; n < kept.size(); ++n) {
+            QFile keptFile(kept[n]);
+            QFile replacedFile(replaced[n]);
+            QVERIFY(keptFile.open(QIODevice::ReadOnly) && replacedFile.open(QIODevice::ReadOnly));
+            QVERIFY(keptFile.readAll() == other);
+            QVERIFY(replacedFile.readAll() == (n == second ? expected : same));
+        }
+        QCOMPARE(QDir(closing).entryList({QStringLiteral("*.disp")}, QDir::Files).size(), 2 * kept.size());
     }
 
     // A case closed with its blocks shown but one, and opened again beside
@@ -878,6 +988,129 @@ private slots:
         QTRY_VERIFY(CTask::getLiveTaskCount() <= tasks);
         CDisplayStateFile::setReadHook(nullptr);
         m_gui.m_chosenFile.clear();
+    }
+
+    // A display file imported into an open case through the item panel's
+    // Display Files button, chosen in its list: the display is applied to
+    // the blocks in slices, the window's events running between them, and
+    // the case shows the display imported. A close of the window, then of
+    // the case's tab, asked between two slices waits for the apply's end:
+    // the backup each close writes holds the whole display imported, and
+    // the case goes after the apply (nothing freed used: the address
+    // sanitizer's run).
+    void displayFileImportedBetweenTurns()
+    {
+        const QString imported = m_dir.filePath(QStringLiteral("imported"));
+        const int zones = 2000;
+        const qint64 view = m_window->getActiveViewId();
+        ISimulation* simulation = openShown(imported, zones);
+        QVERIFY(simulation);
+        const qint64 id = simulation->getId();
+        const QVector<ISelectable*> blocks = blocksOf(simulation, view);
+        QCOMPARE(blocks.size(), zones);
+        const auto shown = [&blocks] {
+            return int(std::count_if(blocks.begin(), blocks.end(), [](ISelectable* s) { return s->getVisible(false); }));
+        };
+        const auto command = [&](const char* name, const QVector<ISelectable*>& selected) {
+            SelectableManager()->selectOnly(view, id, selected);
+            visibleMenuAction(m_window.get(), {"Display", name})->trigger();
+            SelectableManager()->deselectAll(view, id);
+        };
+        // The display file: every block shown but one.
+        command("Hide", {blocks[7]});
+        const QString file = QDir(imported).filePath(QStringLiteral("shown.disp"));
+        const QByteArray bytes = backupText(simulation, view);
+        QVERIFY(CDisplayStateFile::writeFile(file, bytes));
+        const QJsonObject display =
+            QJsonDocument::fromJson(bytes).object().value(QStringLiteral("viewportDisp")).toObject();
+        const auto newestBackup = [&] {
+            QStringList backups = QDir(imported).entryList({QStringLiteral("*~analyze*.disp")}, QDir::Files, QDir::Name);
+            return backups.isEmpty() ? QJsonObject()
+                                     : [&] {
+                                           QFile saved(QDir(imported).filePath(backups.last()));
+                                           return saved.open(QIODevice::ReadOnly)
+                                                      ? QJsonDocument::fromJson(saved.readAll())
+                                                            .object()
+                                                            .value(QStringLiteral("viewportDisp"))
+                                                            .toObject()
+                                                      : QJsonObject();
+                                       }();
+        };
+        auto* tabs = m_window->findChild<CTabWidget*>(QStringLiteral("m_pSimulationTabList"));
+        QVERIFY(tabs);
+
+        // The blocks hidden, then the file imported; 'amid' runs at each turn
+        // of the window between two slices of the apply.
+        const auto import = [&](const std::function<void()>& amid) {
+            command("Hide", blocks);
+            QCOMPARE(shown(), 0);
+            auto* panel = qobject_cast<CItemPanel*>(tabs->currentWidget());
+            QVERIFY(panel);
+            auto* button = panel->findChild<QAbstractButton*>(QStringLiteral("m_pDispFilesB"));
+            QVERIFY(button);
+            int turns = 0;
+            QTimer poll;
+            poll.setInterval(5);
+            connect(&poll, &QTimer::timeout, this, [&] {
+                // The case is there while its display is applied.
+                QVERIFY(SimulationManager()->getSimulation(id) == simulation);
+                const int now = shown();
+                if (now == 0 || now == zones - 1)
+                    return;
+                if (turns++ == 0 && amid)
+                    amid();
+            });
+            QStringList offered;
+            CModalAnswer answer([&](QWidget* modal) {
+                auto* list = qobject_cast<CListDialog*>(modal);
+                if (!list) {
+                    modal->close();
+                    return;
+                }
+                for (int row = 0; row < list->m_pTable->rowCount(); ++row)
+                    offered << list->m_pTable->item(row, 0)->text();
+                list->m_pOKB->click();
+            });
+            poll.start();
+            QTest::mouseClick(button, Qt::LeftButton);
+            poll.stop();
+            QVERIFY(answer.m_answered);
+            // The file imported first (the current display file once
+            // imported), then the backups the closes wrote.
+            QCOMPARE(offered.value(0), QStringLiteral("shown.disp"));
+            QVERIFY2(turns > 0, "no event ran while the display was applied");
+        };
+
+        // Applied whole: the display imported.
+        import(nullptr);
+        QVERIFY(SimulationManager()->getSimulation(id) == simulation);
+        QCOMPARE(simulation->getDisplayFilePath(), file);
+        QCOMPARE(shown(), zones - 1);
+        QVERIFY(!blocks[7]->getVisible(false));
+        QCOMPARE(settingsOf(simulation->saveDispToJson(view)), settingsOf(display));
+
+        // The window's close asked amid the apply: it closes once the apply
+        // has ended, its backup holding the display imported.
+        m_gui.m_closeAnswers = {IDocumentGui::CLOSE_CLOSE, IDocumentGui::CLOSE_CLOSE};
+        m_gui.m_confirmAnswer = true;
+        bool visibleAmid = false;
+        import([&] {
+            m_window->close();
+            visibleAmid = m_window->isVisible();
+        });
+        QVERIFY(visibleAmid);
+        QTRY_VERIFY(!m_window->isVisible());
+        QCOMPARE(settingsOf(newestBackup()), settingsOf(display));
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+
+        // The tab's close asked amid the apply: the case goes once it has
+        // ended, its backup holding the display imported.
+        import([&] { emit tabs->tabCloseRequested(tabs->m_pTabBar->m_listSimulationId.indexOf(id)); });
+        QTRY_VERIFY(!SimulationManager()->getSimulation(id));
+        m_gui.m_closeAnswers.clear();
+        m_gui.m_confirmAnswer = false;
+        QCOMPARE(settingsOf(newestBackup()), settingsOf(display));
     }
 };
 

@@ -680,14 +680,19 @@ bool CDisplayStateFile::importIntoSimulation(ISimulation* simulation, const QStr
         readOverrides(contents.overrides, path);
     bool loaded = false;
     if (loadJson) {
-        // The display of a case that is loading (whose close waits for the
-        // load's end, so that nothing it holds goes meanwhile) is applied
-        // in slices, the window's events running between them.
-        std::unique_ptr<CEventTurns::CScope> turns;
-        if (SimulationManager()->isSimulationLoading(id))
-            turns = std::make_unique<CEventTurns::CScope>();
+        // Thousands of blocks take a while: the display is applied in
+        // slices, the window's events running between them (the user's
+        // input waiting). Meanwhile the case is loading, at its open or
+        // not: a close of its tab waits for the apply's end, so that
+        // nothing the apply holds goes under it.
+        const CSimulationManager::CLoadScope loading(id);
+        const CEventTurns::CScope turns;
         loaded = loadJson(contents.display, viewId, contents.version);
     }
+    // Nothing else takes a loading case away; should anything have, there
+    // is nothing left to apply the rest to.
+    if (SimulationManager()->getSimulation(id) != simulation)
+        return false;
     if (!loaded) {
         warn(title, rejected);
         return false;

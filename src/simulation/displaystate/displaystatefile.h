@@ -118,7 +118,9 @@ public:
     // the document's display file. On the application's thread the file is
     // read and parsed on the pool while the window handles its events, with
     // a busy window once that takes a moment, whose Cancel loads nothing
-    // (false, nothing said).
+    // (false, nothing said); the display is then applied in slices, the
+    // window's events running between them (the user's input waiting),
+    // while the document counts as loading (its close waits for the end).
     static bool importIntoSimulation(ISimulation* simulation, const QString& path, qint64 viewId,
                                      const JsonLoader& loadJson,
                                      const OverridesReader& readOverrides = OverridesReader());
