@@ -43,13 +43,22 @@ bool g_reservePrepared = false;                    // under policyMutex
 
 // Makes the pages of low .. high present as if written, without changing
 // what they hold, a huge page at a time (each call holds the kernel's lock
-// on the process's mappings that briefly), on a thread that yields to any
-// other work. False where the kernel cannot, or a part is no longer mapped.
+// on the process's mappings that briefly). False where the kernel cannot, or
+// a part is no longer mapped.
+//
+// The thread runs at the weight of the threads that wait for that lock (the
+// GUI thread maps, unmaps and grows its heap under it), in the batch class,
+// which never takes a processor from them when it wakes. Not in the idle
+// class: a thread there is put off for seconds while every processor is
+// busy, and when that happened in the middle of a call, holding the lock,
+// every mapping of the process waited the same seconds behind it (the busy
+// window's first paint of a case's open held the window 0.5 to 2.4 s beside
+// busy processes).
 bool preparePages(uintptr_t low, uintptr_t high)
 {
-#if defined(MADV_POPULATE_WRITE) && defined(SCHED_IDLE)
-    sched_param lowest{};
-    pthread_setschedparam(pthread_self(), SCHED_IDLE, &lowest);
+#if defined(MADV_POPULATE_WRITE) && defined(SCHED_BATCH)
+    sched_param batch{};
+    pthread_setschedparam(pthread_self(), SCHED_BATCH, &batch);
     const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
     for (uintptr_t start = (low + page - 1) / page * page; start < high;) {
         const uintptr_t end = std::min(high / page * page, (start / CLargeArray::kHugePage + 1) * CLargeArray::kHugePage);
@@ -93,6 +102,8 @@ SPreparer& preparer()
 
 void prepareQueued()
 {
+    // Named for the debugger's and the profiler's lists of threads.
+    pthread_setname_np(pthread_self(), "heap pages");
     SPreparer& p = preparer();
     std::unique_lock<std::mutex> lock(p.mutex);
     for (;;) {

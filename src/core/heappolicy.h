@@ -24,10 +24,14 @@
 // page. Opening a case of thousands of zones writes some hundred megabytes
 // of small objects on the GUI thread at once, and their faults held the
 // window as long as the work itself. The reserve's pages are therefore made
-// present ahead, off the GUI thread, by a thread that runs only when a
-// processor has nothing else to do; the kernel maps them as if written and
-// leaves what the heap holds there untouched. One such thread serves the
-// whole process, one preparation after the other.
+// present ahead, off the GUI thread, by a thread of the batch class: it
+// never takes a processor from another thread when it wakes, yet shares
+// them at the GUI thread's weight, since it holds the kernel's lock on the
+// process's mappings while it works (a thread of the idle class, put off for
+// seconds while every processor is busy, once held every mapping of the
+// process that long). The kernel maps the pages as if written and leaves
+// what the heap holds there untouched. One such thread serves the whole
+// process, one preparation after the other.
 #pragma once
 
 #include <cstddef>
@@ -48,13 +52,13 @@ public:
     // once per process, before anything big is allocated; the heap then
     // keeps that much freed memory. True when the reserve was made. Does
     // nothing under the sanitizers, whose allocators keep their own memory.
-    // With prepare, the reserve's pages are then made present by a thread
-    // of the lowest priority (where the kernel can: Linux 5.14 on);
+    // With prepare, the reserve's pages are then made present by the
+    // preparing thread (where the kernel can: Linux 5.14 on);
     // without, prepareReserve() asks for that later.
     static bool reserveHugePages(size_t bytes = kDefaultReserve, bool prepare = true);
 
-    // Has the thread of the lowest priority make the reserve's pages
-    // present, once; true when this call asked for it. That thread still
+    // Has the preparing thread make the reserve's pages present, once;
+    // true when this call asked for it. That thread still
     // costs the process the clearing of the pages and holds the kernel's
     // lock on its mappings while it runs, so the program's start asks only
     // once its window is on the screen (or at once, when it opens a case).
@@ -64,7 +68,7 @@ public:
     // GUI thread: the heap's main part) while it waits for a task first:
     // makes free heap memory of the given bytes (at most kLargestPrepared)
     // ready for it, advised for huge pages, kept by the heap when freed, its
-    // pages made present by a thread of the lowest priority. Only once the
+    // pages made present by the preparing thread. Only once the
     // reserve was made; false where nothing was prepared.
     static bool prepareHeap(size_t bytes);
 

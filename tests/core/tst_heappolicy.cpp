@@ -5,11 +5,14 @@
 // freed and a block's coordinate arrays are held (which must not take the
 // reserve); the reserve's pages, and memory prepared for work to come, take
 // no faults when they are written once made present; and what is written
-// there reads back.
+// there reads back; and the thread that makes pages present, which holds
+// the kernel's lock on the process's mappings meanwhile, is never put off
+// behind other work while the GUI thread waits for that lock.
 #include "core/heappolicy.h"
 
 #include "core/largearray.h"
 
+#include <QDir>
 #include <QFile>
 #include <QtTest>
 
@@ -19,7 +22,9 @@
 #include <vector>
 
 #include <malloc.h>
+#include <sched.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 class TestHeapPolicy : public QObject
 {
@@ -29,6 +34,7 @@ private slots:
     void reservedHeapTakesFewFaults();
     void reserveIsPreparedWhenAsked();
     void preparedHeapTakesNoFaults();
+    void preparingThreadKeepsTheCallersWeight();
 };
 
 namespace {
@@ -45,6 +51,23 @@ bool hugePagesOnAdvice()
 {
     QFile policy(QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled"));
     return policy.open(QIODevice::ReadOnly) && !policy.readAll().contains("[never]");
+}
+
+// A thread's scheduling class and nice value, from /proc (the fields after
+// its name: the 19th is its nice value, the 41st its class); false when
+// unreadable.
+bool schedulingOf(const QString& task, int& policy, int& nice)
+{
+    QFile stat(QStringLiteral("/proc/self/task/%1/stat").arg(task));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 39)
+        return false;
+    nice = fields[16].toInt();
+    policy = fields[38].toInt();
+    return true;
 }
 
 } // namespace
@@ -160,6 +183,37 @@ void TestHeapPolicy::preparedHeapTakesNoFaults()
         QCOMPARE(int(blocks[b][4095]), int(b % 200 + 1));
         std::free(blocks[b]);
     }
+}
+
+void TestHeapPolicy::preparingThreadKeepsTheCallersWeight()
+{
+    // The pages are made present under the kernel's lock on the process's
+    // mappings, which every mapping, unmapping and growth of the heap on the
+    // GUI thread waits for. A thread of the idle class (or of a higher nice
+    // value) is put off for as long as every processor is busy, in the
+    // middle of a call too: beside busy processes a case's open then held
+    // the window seconds. The preparing thread runs as the caller does, or
+    // in the batch class at its nice value.
+    CHeapPolicy::reserveHugePages(CHeapPolicy::kDefaultReserve, false);
+    QCOMPARE(CHeapPolicy::prepareHeap(size_t(8) << 20), CHeapPolicy::kReservable);
+    CHeapPolicy::waitForPreparedPages();
+    const QString caller = QString::number(gettid());
+    int callerPolicy = -1, callerNice = 0;
+    QVERIFY(schedulingOf(caller, callerPolicy, callerNice));
+    int preparers = 0;
+    for (const QString& task : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile name(QStringLiteral("/proc/self/task/%1/comm").arg(task));
+        int policy = -1, nice = 0;
+        if (task == caller || !name.open(QIODevice::ReadOnly) || name.readAll().trimmed() != "heap pages"
+            || !schedulingOf(task, policy, nice))
+            continue;
+        ++preparers;
+        QVERIFY2((policy == callerPolicy || policy == SCHED_BATCH) && nice == callerNice,
+                 qPrintable(QStringLiteral("class %1, nice %2; the caller's: class %3, nice %4")
+                                .arg(policy).arg(nice).arg(callerPolicy).arg(callerNice)));
+    }
+    // One thread serves every preparation; under the sanitizers none is made.
+    QCOMPARE(preparers, CHeapPolicy::kReservable ? 1 : 0);
 }
 
 QTEST_APPLESS_MAIN(TestHeapPolicy)
