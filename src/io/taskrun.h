@@ -36,6 +36,18 @@ public:
     // handles its events meanwhile). GUI thread.
     static bool isAnyRunning() { return s_nRunning > 0; }
 
+    // Work on the window's thread that lets the window's events run between
+    // its slices (CEventTurns) counts as a run while it lasts: what waits
+    // for the runs to end (a close asked meanwhile) waits for it too.
+    class CSlicedWork
+    {
+    public:
+        CSlicedWork() { ++s_nRunning; }
+        ~CSlicedWork() { --s_nRunning; }
+        CSlicedWork(const CSlicedWork&) = delete;
+        CSlicedWork& operator=(const CSlicedWork&) = delete;
+    };
+
     // How long the work may take before the busy window shows.
     static constexpr int kShowAfterMs = 400;
 

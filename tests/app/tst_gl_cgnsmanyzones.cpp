@@ -20,7 +20,9 @@
 // to keep one of other blocks and replace one of the same data. A display
 // file imported through the item panel's Display Files button is applied
 // in slices, the window's events running between them, and a close of the
-// window or the case's tab asked meanwhile waits for the apply's end.
+// window or the case's tab asked meanwhile waits for the apply's end. The
+// display of 3,000 blocks is gathered for the backup in slices, the window
+// turning between them too.
 // The first picture of the 500 zones
 // and the busy window are compared with reference images.
 #include <QFile>
@@ -70,6 +72,7 @@
 #include <QJsonObject>
 #include <QTableWidget>
 #include <QProgressDialog>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -1111,6 +1114,68 @@ private slots:
         m_gui.m_closeAnswers.clear();
         m_gui.m_confirmAnswer = false;
         QCOMPARE(settingsOf(newestBackup()), settingsOf(display));
+    }
+
+    // The close of 3,000 zones with their blocks shown gathers their display
+    // in slices, the window's events running between them (before any job
+    // writes it): a close of the tab asked again meanwhile waits for the
+    // first one, which asked its question once, and finds the case gone;
+    // the backup holds the whole display as it was at the close, and the
+    // case opened again at once beside it shows it.
+    void closeTurnsWhileItGathersTheDisplay()
+    {
+        const QString gathered = m_dir.filePath(QStringLiteral("gathered"));
+        const qint64 view = m_window->getActiveViewId();
+        ISimulation* simulation = openShown(gathered, 3000);
+        QVERIFY(simulation);
+        const QByteArray expected = backupText(simulation, view);
+        const qint64 closed = simulation->getId();
+        auto* tabs = m_window->findChild<CTabWidget*>(QStringLiteral("m_pSimulationTabList"));
+        QVERIFY(tabs);
+
+        // Turns with no job of the write alive yet: the gathering's.
+        const long long tasks = CTask::getLiveTaskCount();
+        int amidGathering = 0;
+        QTimer poll;
+        poll.setInterval(5);
+        connect(&poll, &QTimer::timeout, this, [&] {
+            if (CTask::getLiveTaskCount() != tasks || !SimulationManager()->getSimulation(closed))
+                return;
+            if (amidGathering++ == 0)
+                emit tabs->tabCloseRequested(tabs->m_pTabBar->m_listSimulationId.indexOf(closed));
+        });
+        m_gui.m_asked.clear();
+        m_gui.m_closeAnswers = {IDocumentGui::CLOSE_CLOSE, IDocumentGui::CLOSE_CLOSE};
+        poll.start();
+        emit tabs->tabCloseRequested(tabs->m_pTabBar->m_listSimulationId.indexOf(closed));
+        poll.stop();
+        m_gui.m_closeAnswers.clear();
+        QVERIFY2(amidGathering > 0, "no event ran while the display was gathered");
+        QVERIFY(!SimulationManager()->getSimulation(closed));
+        QCOMPARE(m_gui.m_asked.filter(QRegularExpression(QStringLiteral("^close:"))).size(), 1);
+        const QStringList backups = QDir(gathered).entryList({QStringLiteral("*.disp")}, QDir::Files);
+        QCOMPARE(backups.size(), 1);
+        const QString backup = QDir(gathered).filePath(backups.first());
+        QFile saved(backup);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        const QByteArray bytes = saved.readAll();
+        saved.close();
+        QCOMPARE(bytes.size(), expected.size());
+        QVERIFY(bytes == expected);
+
+        m_gui.m_chosenFile = backup;
+        forgetFiles();
+        const SSeen seen = analyze(gathered, false);
+        m_gui.m_chosenFile.clear();
+        QVERIFY2(seen.boxes.isEmpty(), qPrintable(seen.boxes.join(QLatin1Char('\n'))));
+        simulation = m_window->getActiveSimulation(view);
+        QVERIFY(simulation);
+        QCOMPARE(simulation->getDisplayFilePath(), backup);
+        const QVector<ISelectable*> blocks = blocksOf(simulation, view);
+        QCOMPARE(blocks.size(), 3000);
+        QCOMPARE(int(std::count_if(blocks.begin(), blocks.end(), [](ISelectable* s) { return s->getVisible(false); })),
+                 3000);
+        SimulationManager()->discardSimulation(simulation->getId(), view);
     }
 };
 

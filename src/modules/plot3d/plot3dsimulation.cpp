@@ -635,9 +635,12 @@ QJsonObject CPlot3DSimulation::saveDispToJson(qint64 viewId)
     const qint64 simulationId = getId();
     QJsonObject disp;
     QJsonArray blocks;
-    for (CItem* block : getItemList(0))
+    for (CItem* block : getItemList(0)) {
         blocks.append(QJsonObject{{QStringLiteral("blockName"), block->getName(0)},
                                   {QStringLiteral("disp"), block->saveDispToJson(viewId)}});
+        // In a scope of turns the window's events run between two slices.
+        CEventTurns::take();
+    }
     disp.insert(QStringLiteral("meshBlocks"), blocks);
     CSelectableReconciler::saveViewSelectablesJson(disp, viewId, simulationId, {2, 64, 4, 32},
                                                    [this](qint64 id) { return getItem(id, -1); });

@@ -142,6 +142,20 @@ bool runAside(const QString& label, const std::function<void(const std::atomic<b
     return status != TASK_ABORTED;
 }
 
+// Holds the drawing of the views that show a case while it lasts.
+struct SViewsHeld
+{
+    explicit SViewsHeld(qint64 simulationId) : simulationId(simulationId)
+    {
+        WidgetManager()->blockSimulationViewDrawing(simulationId, true);
+    }
+    ~SViewsHeld() { WidgetManager()->blockSimulationViewDrawing(simulationId, false); }
+    SViewsHeld(const SViewsHeld&) = delete;
+    SViewsHeld& operator=(const SViewsHeld&) = delete;
+
+    const qint64 simulationId;
+};
+
 // The names of the blocks whose display a display object holds, sorted.
 QStringList blockNamesOf(const QJsonObject& display)
 {
@@ -574,7 +588,22 @@ bool CDisplayStateFile::backupSimulationInFolder(ISimulation* simulation, qint64
         bool whole = false;
     };
     const auto write = std::make_shared<SWrite>();
-    write->display = simulation->saveDispToJson(viewId);
+    const bool registered = SimulationManager()->getSimulation(id) == simulation;
+    {
+        // Thousands of blocks are gathered in slices, the window's events
+        // (not the user's input) running between them; the gathering counts
+        // as a run, so that a close asked meanwhile waits for its end, and
+        // the case's views draw nothing meanwhile (a paint finds the value
+        // ranges of the blocks it draws), so that the file holds the display
+        // as it was at the command.
+        const CTaskRun::CSlicedWork running;
+        const SViewsHeld views(id);
+        const CEventTurns::CScope turns;
+        write->display = simulation->saveDispToJson(viewId);
+    }
+    // The case may have gone while the window turned.
+    if (registered && SimulationManager()->getSimulation(id) != simulation)
+        return false;
     write->mirror = mirrorStateToJson(SimulationManager()->getViewSimulationMirrorState(viewId, id));
     write->periodic = periodicMirrorStateToJson(SimulationManager()->getViewSimulationPeriodicMirrorState(viewId, id));
     write->viewer = viewer;
@@ -586,13 +615,15 @@ bool CDisplayStateFile::backupSimulationInFolder(ISimulation* simulation, qint64
     write->key = caseKey(simulation) + QStringLiteral("\nview:%1").arg(viewId);
     write->dataFiles = simulation->getDataFileList();
     write->written = backupsWrittenHere();
-    const bool registered = SimulationManager()->getSimulation(id) == simulation;
     const bool finished = runAside(
         QStringLiteral("Writing the display backup of %1...").arg(simulation->getName()),
         [write, folder, time](const std::atomic<bool>& stop) {
             write->bytes = build(write->display, write->mirror, write->periodic, write->viewer, write->version, true,
                                  write->extraOverrides);
             const QStringList blocks = blockNamesOf(write->display);
+            // What thousands of blocks gathered is freed here, not on the
+            // window's thread once the job goes.
+            write->display = QJsonObject();
             write->file = backupFileName(folder, time, [&](const QString& taken) {
                 const auto owner = write->written.constFind(QDir::cleanPath(QFileInfo(taken).absoluteFilePath()));
                 if (owner != write->written.constEnd())
@@ -605,6 +636,10 @@ bool CDisplayStateFile::backupSimulationInFolder(ISimulation* simulation, qint64
                 write->reason = QStringLiteral("the write was cancelled");
             else
                 write->whole = writeFile(write->file, write->bytes, &write->reason);
+            // The text is kept only for a write that failed or was
+            // cancelled, to be saved elsewhere.
+            if (write->whole && !stop.load())
+                write->bytes = QByteArray();
             if (after)
                 after();
         },

@@ -3,6 +3,7 @@
 // restore of a file found under the result folder, import of a given file).
 #include "modules/unstructured/common/unstructuredsimulation.h"
 
+#include "core/eventturns.h"
 #include "modules/unstructured/common/unstructureddisplayrecord.h"
 #include "selectables/coordinatesurfaceselectable.h"
 #include "selectables/extremepointselectable.h"
@@ -95,9 +96,12 @@ QJsonObject CUnstructuredSimulation::saveDispToJson(qint64 viewId)
 {
     const qint64 simulationId = getId();
     QJsonArray blocks;
-    for (CItem* block : getItemList(0))
+    for (CItem* block : getItemList(0)) {
         blocks.append(QJsonObject{{QStringLiteral("blockName"), block->getName(0)},
                                   {QStringLiteral("disp"), block->saveDispToJson(viewId)}});
+        // In a scope of turns the window's events run between two slices.
+        CEventTurns::take();
+    }
     QJsonObject disp{{QStringLiteral("meshBlocks"), blocks}};
     CSelectableReconciler::saveViewSelectablesJson(disp, viewId, simulationId,
                                                    {kCoordinateKind, kStreamlineKind, kIsoKind, kExtremeKind},
