@@ -4,15 +4,20 @@
 // every question about it.
 #pragma once
 
-#include <QHash>
 #include <QVector>
 #include <QtGlobal>
+
+#include <unordered_map>
 
 class CIdPositions
 {
 public:
     // The id's position, or -1.
-    int indexOf(qint64 id) const { return m_positions.value(id, -1); }
+    int indexOf(qint64 id) const
+    {
+        const auto at = m_positions.find(id);
+        return at == m_positions.end() ? -1 : at->second;
+    }
     // Appends an id not held yet; returns its position.
     int append(qint64 id);
     // Removes the entry at the position; the ones after it move down by one.
@@ -24,5 +29,7 @@ public:
 
 private:
     QVector<qint64> m_ids;
-    QHash<qint64, int> m_positions;
+    // A map that keeps its buckets as entries go: the removals of a case's
+    // close, one by one, rehash nothing.
+    std::unordered_map<qint64, int> m_positions;
 };

@@ -111,17 +111,28 @@ QPair<double, double> CSimulationGrid::getTimeRange(qint64 itemId) const
 
 void CSimulationGrid::removeGrid(qint64 itemId, qint64 subItemId)
 {
-    const int only = itemId == -1 ? -1 : m_itemIds.indexOf(itemId);
-    for (int k = m_itemIds.size() - 1; k >= 0; --k) {
-        if (itemId != -1 && k != only)
-            continue;
+    // An item without timed grids gives the range nothing, and gives it
+    // nothing after the removal: the range is left as it is (a case's close
+    // removes its thousands of blocks one by one).
+    bool timed = false;
+    auto removeAt = [this, subItemId, &timed](int k) {
+        timed = timed || m_itemGridList[k].getTimeRange().first != -1.0;
         m_itemGridList[k].removeGrid(subItemId);
         if (m_itemGridList[k].isEmpty()) {
             m_itemIds.remove(k);
             m_itemGridList.remove(k);
         }
+    };
+    if (itemId != -1) {
+        const int only = m_itemIds.indexOf(itemId);
+        if (only >= 0)
+            removeAt(only);
+    } else {
+        for (int k = m_itemIds.size() - 1; k >= 0; --k)
+            removeAt(k);
     }
-    updateTimeRange();
+    if (timed)
+        updateTimeRange();
 }
 
 bool CSimulationGrid::removeGridId(qint64 gridId)

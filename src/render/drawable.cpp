@@ -3,6 +3,7 @@
 #include "render/drawable.h"
 
 #include "core/debugger.h"
+#include "core/deferreddeletes.h"
 #include "core/disposer.h"
 #include "core/namelists.h"
 #include "core/preferences.h"
@@ -107,7 +108,7 @@ void CDrawable::run()
 void CDrawable::startDelete()
 {
     DrawableManager()->removeDrawable(this);
-    deleteLater();
+    CDeferredDeletes::deleteLater(this);
 }
 
 float CDrawable::imageLineWidth(double thickness)

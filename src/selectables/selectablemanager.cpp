@@ -1,6 +1,7 @@
 // CSelectableManager is the one registry of every selectable by view and simulation.
 #include "selectables/selectablemanager.h"
 
+#include "core/deferreddeletes.h"
 #include "core/storedstream.h"
 #include "selectables/drawablekinds.h"
 #include "selectables/itemselectable.h"
@@ -169,22 +170,32 @@ void CSelectableManager::removeSelectable(ISelectable* selectable, bool deleteIt
         if (!view.members.remove(selectable)) {
             continue;
         }
-        const int i = view.selectables.indexOf(selectable);
+        // Searched from the end: a case's close removes its selectables last
+        // first, so that each one leaves its lists without moving the rest.
+        const int i = view.selectables.lastIndexOf(selectable);
         view.selectables.remove(i);
         view.ids.remove(i);
         for (int p = view.simulationLists.size() - 1; p >= 0; --p) {
             if (!view.items[p].members.contains(selectable)) {
                 continue;
             }
-            view.simulationLists[p].removeOne(selectable);
+            QVector<ISelectable*>& list = view.simulationLists[p];
+            const int place = list.lastIndexOf(selectable);
+            if (place >= 0) {
+                list.remove(place);
+            }
             view.items[p].remove(selectable);
             QHash<qint64, ISelectable*>& index = view.index[p];
-            auto at = index.find(selectable->getId());
-            if (at == index.end() || at.value() != selectable) {
-                at = std::find(index.begin(), index.end(), selectable);
-            }
-            if (at != index.end()) {
-                index.erase(at);
+            const auto at = index.constFind(selectable->getId());
+            if (at != index.constEnd() && at.value() == selectable) {
+                // By its key: an erase at an iterator walks the buckets for
+                // the next entry, all of them once the index empties.
+                index.remove(selectable->getId());
+            } else {
+                const auto found = std::find(index.begin(), index.end(), selectable);
+                if (found != index.end()) {
+                    index.erase(found);
+                }
             }
             if (view.simulationLists[p].isEmpty()) {
                 view.simulationLists.remove(p);
@@ -198,7 +209,7 @@ void CSelectableManager::removeSelectable(ISelectable* selectable, bool deleteIt
     }
     if (deleteIt) {
         selectable->setIsRegistered(false);
-        selectable->deleteLater();
+        CDeferredDeletes::deleteLater(selectable);
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "simulation/simulationvariablehost.h"
 
+#include "core/deferreddeletes.h"
 #include "core/documentgui.h"
 #include "core/filerefusal.h"
 #include "core/transform.h"
@@ -225,14 +226,18 @@ void CSimulationManager::removeSimulation(qint64 simulationId, qint64 viewId)
         return;
 
     // The drawables of the selectables and items that go leave the registry
-    // together once they all have gone, before the window turns again.
+    // together once they all have gone, before the window turns again; the
+    // selectables and drawables are deleted by one deferred deletion.
+    const CDeferredDeletes::CScope deletes;
     CDrawableManager::CRemovalBatch drawableRemovals(DrawableManager());
-    // Remove the simulation's selectables of this view, looking each up again:
-    // removing one can remove others.
+    // Remove the simulation's selectables of this view, looking each up again
+    // (removing one can remove others), last first: each one leaves the
+    // registry's lists from their end instead of moving every later entry.
     if (ISelectableRegistry* selectables = SelectableRegistry()) {
         const QVector<qint64> ids = selectables->convertSelectableToId(
             selectables->getSelectableList(viewId, simulationId, -1, false));
-        for (qint64 selectableId : ids) {
+        for (auto it = ids.crbegin(); it != ids.crend(); ++it) {
+            const qint64 selectableId = *it;
             if (ISelectable* selectable = selectables->getSelectable(viewId, simulationId, selectableId))
                 selectables->removeSelectable(selectable, true);
         }

@@ -1,0 +1,93 @@
+// Objects deleted by one deferred deletion: posted when the scope ends, in
+// the order handed over, without those already gone, and what their
+// destructors hand over in a round after theirs.
+
+#include "core/deferreddeletes.h"
+
+#include <QPointer>
+#include <QtTest>
+
+namespace {
+
+// Logs its name when it goes; 'handsOver' goes to the deletions from its
+// destructor.
+class CLogged : public QObject
+{
+public:
+    CLogged(QStringList& log, const QString& name, QObject* handsOver = nullptr)
+        : m_log(log), m_name(name), m_handsOver(handsOver)
+    {
+    }
+    ~CLogged() override
+    {
+        m_log << m_name;
+        if (m_handsOver)
+            CDeferredDeletes::deleteLater(m_handsOver);
+    }
+
+private:
+    QStringList& m_log;
+    QString m_name;
+    QObject* m_handsOver;
+};
+
+} // namespace
+
+class TestDeferredDeletes : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void deletedInOrderOnceTheLoopRuns()
+    {
+        QStringList log;
+        {
+            const CDeferredDeletes::CScope outer;
+            CDeferredDeletes::deleteLater(new CLogged(log, QStringLiteral("a")));
+            {
+                const CDeferredDeletes::CScope inner;
+                CDeferredDeletes::deleteLater(new CLogged(log, QStringLiteral("b")));
+            }
+            CDeferredDeletes::deleteLater(new CLogged(log, QStringLiteral("c")));
+            CDeferredDeletes::deleteLater(nullptr);
+            // Held until the scope ends: nothing is posted before.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QVERIFY(log.isEmpty());
+        }
+        // Outside a scope: the object's own deleteLater.
+        CDeferredDeletes::deleteLater(new CLogged(log, QStringLiteral("d")));
+        QVERIFY(log.isEmpty());
+        QTRY_COMPARE(log, (QStringList{"a", "b", "c", "d"}));
+    }
+
+    void anObjectGoneMeanwhileIsSkipped()
+    {
+        QStringList log;
+        auto* gone = new CLogged(log, QStringLiteral("gone"));
+        QPointer<CLogged> kept = new CLogged(log, QStringLiteral("kept"));
+        {
+            const CDeferredDeletes::CScope scope;
+            CDeferredDeletes::deleteLater(gone);
+            CDeferredDeletes::deleteLater(kept);
+            delete gone;
+        }
+        QCOMPARE(log, QStringList{"gone"});
+        QTRY_VERIFY(kept.isNull());
+        QCOMPARE(log, (QStringList{"gone", "kept"}));
+    }
+
+    void whatDestructorsHandOverGoesInTheNextRound()
+    {
+        QStringList log;
+        auto* child = new CLogged(log, QStringLiteral("child"));
+        {
+            const CDeferredDeletes::CScope scope;
+            CDeferredDeletes::deleteLater(new CLogged(log, QStringLiteral("parent"), child));
+            CDeferredDeletes::deleteLater(new CLogged(log, QStringLiteral("after")));
+        }
+        QTRY_COMPARE(log, (QStringList{"parent", "after", "child"}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDeferredDeletes)
+#include "tst_deferreddeletes.moc"
