@@ -9,6 +9,9 @@
 #include <QFile>
 #include <QString>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <functional>
 #include <mutex>
@@ -44,13 +47,14 @@ private:
     void poll()
     {
         QByteArray buffer(kWhole, Qt::Uninitialized);
+        const QByteArray name = QFile::encodeName(m_path);
         while (!m_stop) {
-            QFile file(m_path);
-            if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+            const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0) {
                 ++m_missing;
                 continue;
             }
-            // Read the whole file in one go, as a solver reads its small
+            // Read the whole file in one call, as a solver reads its small
             // instruction file: a read bounded by the size seen at the open
             // would take the first bytes of a newer version cut to an older
             // one's length, and a file written over in place (it has a second
@@ -58,16 +62,18 @@ private:
             // second then goes on into the next version ("stop\n" and then
             // " 42\n" of "pause 42\n"), which no writer can keep apart.
             // A read short of its buffer met the file's end; only a file
-            // larger than the buffer is read on.
+            // larger than the buffer is read on. (QFile::read would read
+            // again after a short read, which is that second read.)
             QByteArray& bytes = buffer;
             bytes.resize(kWhole);
             qint64 size = 0;
-            for (qint64 got; (got = file.read(bytes.data() + size, bytes.size() - size)) > 0;) {
+            for (ssize_t got; (got = ::read(fd, bytes.data() + size, size_t(bytes.size() - size))) > 0;) {
                 size += got;
                 if (size < bytes.size())
                     break;
                 bytes.resize(bytes.size() * 2);
             }
+            ::close(fd);
             bytes.truncate(int(size));
             ++m_reads;
             if (!m_check(bytes)) {
