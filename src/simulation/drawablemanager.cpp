@@ -339,8 +339,8 @@ QVector<IDrawable*> CDrawableManager::getVariableDrawables(qint64 variableId) co
     QVector<IDrawable*> result;
     for (const QVector<IDrawable*>& drawables : m_viewDrawableList) {
         for (IDrawable* drawable : drawables) {
-            if (drawable->getScalarVariable() == variableId
-                || drawable->getVectorVariable() == variableId) {
+            if (drawable->getScalarVariable() == variableId || drawable->getVectorVariable() == variableId
+                || drawable->getThresholdVariable() == variableId) {
                 result.append(drawable);
             }
         }

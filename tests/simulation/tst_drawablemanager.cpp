@@ -296,14 +296,19 @@ void TestDrawableManager::variableDrawablesOncePerView()
 {
     CDrawableManager registry;
     CTestDrawable both(1, 5, 42, 42), scalar(2, 5, 42, -1), vector(3, 5, -1, 42), other(4, 5, 8, 9);
+    // Filtered by the variable only: a removed or changed variable must
+    // reach it as well.
+    CTestDrawable threshold(5, 5, -1, -1);
+    threshold.setThresholdVariable(42);
     registry.addDrawable(1, 5, &both);
+    registry.addDrawable(1, 5, &threshold);
     registry.addDrawable(1, 5, &other);
     registry.addDrawable(1, 5, &vector);
     registry.addDrawable(2, 5, &scalar);
     // Registered a second time under another view without removal.
     registry.addDrawable(2, 5, &both);
 
-    QCOMPARE(registry.getVariableDrawables(42), Drawables({&both, &vector, &scalar, &both}));
+    QCOMPARE(registry.getVariableDrawables(42), Drawables({&both, &threshold, &vector, &scalar, &both}));
     QCOMPARE(registry.getVariableDrawables(9), Drawables({&other}));
     QVERIFY(registry.getVariableDrawables(-5).isEmpty());
 }
