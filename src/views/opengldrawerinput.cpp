@@ -74,6 +74,10 @@ void COpenGLDrawer::keyPressEvent(QKeyEvent* event)
     } else {
         if (!m_listPressedKeys.contains(key))
             m_listPressedKeys.append(key);
+        // A held key's motion starts on the next tick, not up to the idle
+        // interval later: a short press still turns or pans the camera.
+        if (m_pTimer->interval() != 10)
+            m_pTimer->setInterval(10);
         count = m_listPressedKeys.size();
         single = count == 1;
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && count == 1) {

@@ -137,21 +137,26 @@ class TestCameraFit : public QObject
         return count;
     }
 
-    // Holds the "Rotate Up" keys (Control + Shift + Up) a while; the
-    // view's timer turns the camera about the pivot as long as they are down.
-    void rotateUp()
+    // Holds the "Rotate Up" keys (Control + Shift + Up) until the camera has
+    // turned (at most a few seconds on a busy machine) and a little longer;
+    // the view's timer turns the camera about the pivot while they are down.
+    bool rotateUp()
     {
+        const QMatrix4x4 before = drawer()->getCamera().viewMatrix;
         QWindow* window = m_pWindow->windowHandle();
         drawer()->setFocus();
         const Qt::KeyboardModifiers both = Qt::ControlModifier | Qt::ShiftModifier;
         QTest::keyPress(window, Qt::Key_Control, Qt::ControlModifier);
         QTest::keyPress(window, Qt::Key_Shift, both);
         QTest::keyPress(window, Qt::Key_Up, both);
-        QTest::qWait(150);
+        const bool turned =
+            QTest::qWaitFor([&] { return !qFuzzyCompare(drawer()->getCamera().viewMatrix, before); }, 5000);
+        QTest::qWait(50);
         QTest::keyRelease(window, Qt::Key_Up, both);
         QTest::keyRelease(window, Qt::Key_Shift, Qt::ControlModifier);
         QTest::keyRelease(window, Qt::Key_Control, Qt::NoModifier);
         QTest::qWait(50);
+        return turned;
     }
 
 private slots:
@@ -234,7 +239,7 @@ private slots:
         // The rotation keys turn the block about its centre: it stays drawn,
         // its centre in the pane and its box inside the depth range.
         const QMatrix4x4 before = view->getCamera().viewMatrix;
-        rotateUp();
+        QVERIFY2(rotateUp(), "the camera did not turn while the keys were held");
         QVERIFY(!qFuzzyCompare(view->getCamera().viewMatrix, before));
         const SCamera camera = view->getCamera();
         const DVector3D c = (s.low + s.high) * 0.5;
