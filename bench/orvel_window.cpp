@@ -34,6 +34,15 @@
 //                       and dragged by STEPS mouse moves across the inner
 //                       80% of the slider, each from the move to the swapped
 //                       frame that shows the surface cut at its value
+//   orvel_window nodes GRID:Q TURNS   a Plot3D block and its Q file opened,
+//                       the block selected and Display > Outline chosen, then
+//                       Display > Nodes from the window's menu: from the
+//                       command to the frame swapped with every face's nodes
+//                       drawn (no display list left to build), with the
+//                       longest stall of a 10 ms timer on the window's loop
+//                       meanwhile; then TURNS turns of the view
+//                       by 5 degrees, each to its swapped frame (the longest
+//                       stall and the median frame)
 #include "app/application.h"
 #include "app/mainwindow.h"
 #include "app/startup.h"
@@ -62,6 +71,7 @@
 #include "widgets/sliderhandle.h"
 #include "windowbench.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -435,6 +445,125 @@ int iso(const QString& source, int steps, const QString& variableName)
     return 0;
 }
 
+// The window's action of the text (a menu command), null for none.
+QAction* windowAction(const QString& text)
+{
+    for (QAction* action : g_window->getActionList())
+        if (action->text() == text)
+            return action;
+    return nullptr;
+}
+
+// Runs command from the event loop and the loop until a frame swapped after
+// it with ready() holding; the seconds to that frame and the longest time
+// between two ticks of a 10 ms timer on the loop meanwhile. The view is asked
+// for one frame after the command; the frames after it are those the view
+// asks for itself (the display lists it builds over several), and only a
+// second without any frame asks for another. False after 60 s.
+bool stallToFrame(const std::function<void()>& command, const std::function<bool()>& ready, double& frame,
+                  double& stall)
+{
+    COpenGLDrawer* view = drawer();
+    QElapsedTimer clock;
+    QElapsedTimer idle;
+    double lastTick = 0.0;
+    stall = 0.0;
+    frame = -1.0;
+    QTimer ticker;
+    ticker.setInterval(10);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        const double now = seconds(clock);
+        stall = std::max(stall, now - lastTick);
+        lastTick = now;
+    });
+    bool returned = false;
+    const QMetaObject::Connection swapped = QObject::connect(view, &QOpenGLWidget::frameSwapped, [&] {
+        idle.restart();
+        if (returned && frame < 0.0 && ready())
+            frame = seconds(clock);
+    });
+    clock.start();
+    idle.start();
+    ticker.start();
+    QTimer::singleShot(0, view, [&] {
+        command();
+        returned = true;
+        idle.restart();
+        view->update();
+    });
+    while (frame < 0.0 && clock.elapsed() < 60000) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        if (returned && frame < 0.0 && idle.elapsed() > 1000) {
+            view->update();
+            idle.restart();
+        }
+    }
+    stall = std::max(stall, seconds(clock) - lastTick);
+    QObject::disconnect(swapped);
+    return frame >= 0.0;
+}
+
+int nodes(const QString& source, int turns)
+{
+    CMainWindow window;
+    if (!showBenchWindow(window))
+        return 1;
+    g_window = &window;
+    const qint64 view = window.getActiveViewId();
+    CPlot3DSimulation* simulation = addPlot3DSimulation(window, view);
+    if (!importPlot3DBlock(simulation, source.section(QLatin1Char(':'), 0, 0), source.section(QLatin1Char(':'), 1))) {
+        std::fprintf(stderr, "orvel_window: the block was not imported\n");
+        return 1;
+    }
+    const qint64 id = simulation->getId();
+    CItem* block = simulation->getItem(simulation->getItemIdList(0).value(0), -1);
+    ISelectable* main = block ? block->getMainSelectable(view) : nullptr;
+    QAction* outline = windowAction(QStringLiteral("Outline"));
+    QAction* nodesAction = windowAction(QStringLiteral("Nodes"));
+    if (!main || !outline || !nodesAction) {
+        std::fprintf(stderr, "orvel_window: no block or no Outline / Nodes command\n");
+        return 1;
+    }
+    SelectableManager()->selectOnly(view, id, main);
+    drawer()->zoomToFit(DVector3D(0, 0, 0), DVector3D(1, 1, 1));
+    // Every face of the block drawn and prepared.
+    const QVector<ISelectable*> faces = SelectableManager()->getSelectableList(view, id, 8, false);
+    auto prepared = [&](bool wantNodes) {
+        for (ISelectable* face : faces)
+            for (IDrawable* drawable : face->getDrawableList(false))
+                if (drawable->isPrepareArrays() || drawable->getDrawNodes() != wantNodes)
+                    return false;
+        // The view builds the faces' lists over several frames.
+        return !faces.isEmpty() && !drawer()->hasListsLeft();
+    };
+    double outlineFrame = 0.0, outlineStall = 0.0, nodesFrame = 0.0, nodesStall = 0.0;
+    if (!stallToFrame([&] { outline->trigger(); }, [&] { return prepared(false); }, outlineFrame, outlineStall)
+        || !stallToFrame([&] { nodesAction->trigger(); }, [&] { return prepared(true); }, nodesFrame, nodesStall)) {
+        std::fprintf(stderr, "orvel_window: the nodes were not drawn\n");
+        return 1;
+    }
+    std::vector<double> frames, stalls;
+    for (int t = 0; t < turns; ++t) {
+        double frame = 0.0, stall = 0.0;
+        if (!stallToFrame([&] { drawer()->rotateScreen(AXIS_Y, 5.0); }, [] { return true; }, frame, stall))
+            return 1;
+        frames.push_back(frame);
+        stalls.push_back(stall);
+    }
+    qint64 nodeCount = 0;
+    if (IGrid* grid = GridManager()->getGrid(id, main->getItemId(), -1, -1.0)) {
+        const IVector3D size = grid->getMaxIndex();
+        grid->Dispose();
+        nodeCount = qint64(size.x) * size.y * size.z;
+    }
+    std::printf("{\"outline_frame_s\": %.6f, \"outline_stall_s\": %.6f, \"nodes_frame_s\": %.6f, "
+                "\"nodes_stall_s\": %.6f, \"turn_frame_s\": %.6f, \"turn_stall_s\": %.6f, \"faces\": %d, "
+                "\"block_nodes\": %lld}\n",
+                outlineFrame, outlineStall, nodesFrame, nodesStall, median(frames), largest(stalls), faces.size(),
+                nodeCount);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -454,7 +583,9 @@ int main(int argc, char** argv)
     if ((argc == 4 || argc == 5) && QByteArray(argv[1]) == "iso")
         return iso(QString::fromLocal8Bit(argv[2]), std::max(1, atoi(argv[3])),
                    argc == 5 ? QString::fromLocal8Bit(argv[4]) : QStringLiteral("R"));
+    if (argc == 4 && QByteArray(argv[1]) == "nodes")
+        return nodes(QString::fromLocal8Bit(argv[2]), std::max(0, atoi(argv[3])));
     std::fprintf(stderr, "usage: orvel_window sweep GRID Q TICKS | orvel_window stream|trace CASE|GRID:Q SEEDS REPEATS | "
-                         "orvel_window iso GRID:Q STEPS [VARIABLE]\n");
+                         "orvel_window iso GRID:Q STEPS [VARIABLE] | orvel_window nodes GRID:Q TURNS\n");
     return 2;
 }

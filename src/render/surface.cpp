@@ -798,17 +798,25 @@ void CSurface::updatePointDisplayList()
     gl->glVertexAttrib1f(ATTRIBUTE_OUTLINE, 0.0f);
     gl->glVertexAttrib3f(ATTRIBUTE_NORMAL, 0.0f, 0.0f, 1.0f);
     const QVector<unsigned int>& list = m_bDrawOutlines ? m_outlineIndices : m_wireframeIndices;
-    emitIndexedVertices(program, GL_POINTS, list, false);
+    emitIndexedVertices(program, GL_POINTS, list, false, nodeIndexCount());
     gl->glEndList();
 }
 
+qint64 CSurface::nodeIndexCount() const
+{
+    if (m_bDrawOutlines)
+        return m_outlineIndices.size();
+    return qMin<qint64>(m_wireframeIndices.size(), m_positions.size());
+}
+
 void CSurface::emitIndexedVertices(CSurfaceShaderProgram* program, unsigned int mode,
-                                   const QVector<unsigned int>& indices, bool outlineFlags)
+                                   const QVector<unsigned int>& indices, bool outlineFlags, qint64 count)
 {
     QOpenGLFunctions_2_1* gl = legacy();
     const bool thresholds = m_thresholdValues.size() >= m_positions.size();
     const bool values = m_values.size() >= m_positions.size();
-    emitBatches(gl, GLenum(mode), indices.size(), [&](qint64 e) {
+    const qint64 emitted = count >= 0 ? qMin<qint64>(count, indices.size()) : indices.size();
+    emitBatches(gl, GLenum(mode), emitted, [&](qint64 e) {
         const int v = int(indices[int(e)]);
         if (values)
             program->setValueAttribute(m_values[v]);
@@ -1031,7 +1039,9 @@ void CSurface::drawSurfaceRaw(bool secondPass, CSurfaceShaderProgram* program, b
     if ((m_bDrawNodes || m_bNodeVisible) && (!testNodes || !nodeList.isEmpty())) {
         setLineState(program);
         CPhantomDrawable::drawWithoutOutlineMarks(
-            &model, [&] { model.drawPoints(onOutline ? SURFACE_INDICES_OUTLINE : SURFACE_INDICES_WIREFRAME); });
+            &model, [&] {
+                model.drawPoints(onOutline ? SURFACE_INDICES_OUTLINE : SURFACE_INDICES_WIREFRAME, nodeIndexCount());
+            });
     }
     if (m_bDrawOutlines) {
         setLineState(program);

@@ -164,10 +164,19 @@ private:
     void setFaceState(CSurfaceShaderProgram* program);
     void drawSurfaceLists(bool secondPass, CSurfaceShaderProgram* program);
     void drawSurfaceRaw(bool secondPass, CSurfaceShaderProgram* program, bool testNodes);
-    // Emits the listed vertices with their values, thresholds and, when asked,
-    // outline flags into the display list being compiled.
+    // Emits the listed vertices (the first count of them, all for -1) with
+    // their values, thresholds and, when asked, outline flags into the
+    // display list being compiled.
     void emitIndexedVertices(CSurfaceShaderProgram* program, unsigned int mode, const QVector<unsigned int>& indices,
-                             bool outlineFlags);
+                             bool outlineFlags, qint64 count = -1);
+    // How many of the first entries of the index list the nodes take: the
+    // whole outline ring, or the rows that open the wireframe's strip. The
+    // strip goes on through the columns, so that every node comes twice in
+    // it; a node drawn again at its own depth changes no pixel (the depth
+    // test rejects it, and the passes without one draw it in one colour
+    // without smoothing's partial cover), so the rows draw the same picture
+    // in half the vertices, in the order the first visits had.
+    qint64 nodeIndexCount() const;
     void resetBox();
     void finishLimits(const CTransform& transform);
     // Copies point 0's entries into the interior of an outline display.

@@ -30,11 +30,11 @@ void CSurfaceRawModel::drawShaded()
     DrawElements(GL_TRIANGLES, GL_UNSIGNED_INT, m_nShadedCount);
 }
 
-void CSurfaceRawModel::drawPoints(SurfaceIndices_e slot)
+void CSurfaceRawModel::drawPoints(SurfaceIndices_e slot, qint64 count)
 {
     if (!hasIndices(slot))
         return;
     bindIndices(slot);
-    DrawElements(GL_POINTS, GL_UNSIGNED_INT,
-                 slot == SURFACE_INDICES_OUTLINE ? m_nOutlineCount : m_nWireframeCount);
+    const qint64 all = slot == SURFACE_INDICES_OUTLINE ? m_nOutlineCount : m_nWireframeCount;
+    DrawElements(GL_POINTS, GL_UNSIGNED_INT, count >= 0 ? qMin(count, all) : all);
 }

@@ -17,8 +17,9 @@ public:
     // Index list 1 as triangles.
     void drawShaded();
     // The list's vertices as points: the outline count for list 2, the
-    // wireframe count otherwise.
-    void drawPoints(SurfaceIndices_e slot);
+    // wireframe count otherwise; with a count of 0 or more, only that many of
+    // the list's first entries.
+    void drawPoints(SurfaceIndices_e slot, qint64 count = -1);
 
     // Whether the index list has a buffer.
     bool hasIndices(SurfaceIndices_e slot) const;
