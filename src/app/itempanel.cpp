@@ -1357,10 +1357,7 @@ void CItemPanel::loadDisplayFile(const QString& path)
     ISimulation* sim = simulation();
     if (!sim || path.isEmpty())
         return;
-    sim->startAction();
-    sim->importDispFromFile(path, m_nViewId);
-    sim->endAction(false);
-    sim->refreshViews();
+    CDisplayStateFile::importAsStep(sim, path, m_nViewId);
 }
 
 // ---- Drags ------------------------------------------------------------------

@@ -20,7 +20,15 @@ bool onApplicationThread()
     return application && QThread::currentThread() == application->thread();
 }
 
+int& sliceMs()
+{
+    static int ms = CEventTurns::kSliceMs;
+    return ms;
+}
+
 } // namespace
+
+void CEventTurns::setSliceMs(int ms) { sliceMs() = ms > 0 ? ms : kSliceMs; }
 
 CEventTurns::CScope::CScope() : m_pOuter(onApplicationThread() ? current() : nullptr)
 {
@@ -43,7 +51,7 @@ CEventTurns::CScope::~CScope()
 void CEventTurns::take()
 {
     CEventTurns* turns = current();
-    if (!turns || !onApplicationThread() || turns->m_clock.elapsed() < kSliceMs)
+    if (!turns || !onApplicationThread() || turns->m_clock.elapsed() < sliceMs())
         return;
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     turns->m_clock.start();

@@ -9,8 +9,11 @@
 class CEventTurns
 {
 public:
-    // The longest slice of work between two turns.
+    // The longest slice of work between two turns, by default.
     static constexpr int kSliceMs = 40;
+    // Sets the slice's length (tests shorten it to see the turns of short
+    // work); kSliceMs again for 0 or less.
+    static void setSliceMs(int ms);
 
     // Turns are taken only inside a scope, on the thread of the application
     // object: work that others call outside one runs as before, unbroken.

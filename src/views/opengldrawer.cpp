@@ -252,6 +252,7 @@ void COpenGLDrawer::Redraw(bool immediate)
     ++m_nRedrawRequests;
     m_nRepaintKind = 2;
     if (immediate) {
+        ++m_nRedrawsAtOnce;
         const bool outer = m_bPaintAtOnce;
         m_bPaintAtOnce = true;
         repaint();

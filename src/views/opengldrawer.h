@@ -204,6 +204,8 @@ public:
     // Redraws asked for so far (each Redraw, at once or scheduled; scheduled
     // ones may share one paint).
     qint64 m_nRedrawRequests = 0;
+    // Of them, those painted at once, inside the caller.
+    qint64 m_nRedrawsAtOnce = 0;
 
     // ---- Painter overlays (opengldraweroverlays.cpp) --------------------------
     // Legends of the drawables and of the simulations of the view; ends a

@@ -32,6 +32,7 @@
 #include "app/tabbar.h"
 #include "app/tabwidget.h"
 #include "app/modulefactories.h"
+#include "core/eventturns.h"
 #include "core/heappolicy.h"
 #include "core/preferences.h"
 #include "dialogs/filebrowser.h"
@@ -996,7 +997,9 @@ private slots:
     // A display file imported into an open case through the item panel's
     // Display Files button, chosen in its list: the display is applied to
     // the blocks in slices, the window's events running between them, and
-    // the case shows the display imported. A close of the window, then of
+    // the case shows the display imported. The undo step's state after the
+    // apply is taken in slices too, and the views draw the display at their
+    // next paints, none at once inside the command. A close of the window, then of
     // the case's tab, asked between two slices waits for the apply's end:
     // the backup each close writes holds the whole display imported, and
     // the case goes after the apply (nothing freed used: the address
@@ -1052,11 +1055,20 @@ private slots:
             auto* button = panel->findChild<QAbstractButton*>(QStringLiteral("m_pDispFilesB"));
             QVERIFY(button);
             int turns = 0;
+            int turnsApplied = 0;
+            const bool newFile = simulation->getDisplayFilePath() != file;
+            QVector<qint64> atOnce;
+            for (COglViewer* viewer : m_window->getOglViewerList())
+                atOnce << viewer->m_pOglDrawer->m_nRedrawsAtOnce;
             QTimer poll;
             poll.setInterval(5);
             connect(&poll, &QTimer::timeout, this, [&] {
                 // The case is there while its display is applied.
                 QVERIFY(SimulationManager()->getSimulation(id) == simulation);
+                // Once the file is the case's display file, the apply is
+                // over and the step's state is taken.
+                if (newFile && simulation->getDisplayFilePath() == file)
+                    ++turnsApplied;
                 const int now = shown();
                 if (now == 0 || now == zones - 1)
                     return;
@@ -1074,14 +1086,22 @@ private slots:
                     offered << list->m_pTable->item(row, 0)->text();
                 list->m_pOKB->click();
             });
+            // Short slices, for the turns of the step's state to be seen
+            // on a fast machine too.
+            if (newFile)
+                CEventTurns::setSliceMs(1);
             poll.start();
             QTest::mouseClick(button, Qt::LeftButton);
             poll.stop();
+            CEventTurns::setSliceMs(0);
             QVERIFY(answer.m_answered);
             // The file imported first (the current display file once
             // imported), then the backups the closes wrote.
             QCOMPARE(offered.value(0), QStringLiteral("shown.disp"));
             QVERIFY2(turns > 0, "no event ran while the display was applied");
+            QVERIFY2(!newFile || turnsApplied > 0, "no event ran while the undo step was taken after the apply");
+            for (int v = 0; v < atOnce.size(); ++v)
+                QCOMPARE(m_window->getOglViewerList().at(v)->m_pOglDrawer->m_nRedrawsAtOnce, atOnce.at(v));
         };
 
         // Applied whole: the display imported.

@@ -151,7 +151,7 @@ void CPlot3DModule::SlotImportAnalyzeDisp()
     simulation = SimulationManager()->getSimulation(simulationId);
     if (!simulation)
         return;
-    bracketed(simulation, [&] { simulation->importDispFromFile(path, view); });
+    CDisplayStateFile::importAsStep(simulation, path, view);
     if (refresh)
         startRefreshSimulation(getActiveSimulationId());
 }

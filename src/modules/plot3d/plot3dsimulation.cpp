@@ -541,8 +541,11 @@ QByteArray CPlot3DSimulation::saveDispToByteArray(qint64 viewId) const
     const qint64 simulationId = getId();
     const QVector<CItem*> blocks = getItemList(0);
     stream << qint64(blocks.size());
-    for (CItem* block : blocks)
+    for (CItem* block : blocks) {
         stream << block->saveIdentification() << block->saveDispToByteArray(viewId);
+        // In a scope of turns the window's events run between two slices.
+        CEventTurns::take();
+    }
     CSelectableManager* manager = SelectableManager();
     const QVector<ISelectable*> coordinates = manager->getSelectableList(viewId, simulationId, 2, false);
     stream << qint64(coordinates.size());

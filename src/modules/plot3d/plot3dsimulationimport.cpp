@@ -163,13 +163,9 @@ bool CPlot3DSimulation::applyFieldViewDisplayFile(const SPlot3DImportChoice& cho
 
 void CPlot3DSimulation::applyDisplayFileToViews(const QString& path)
 {
-    for (qint64 view : SimulationManager()->getSimulationViewIdList(getId())) {
-        startAction();
-        const bool loaded = importDispFromFile(path, view);
-        endAction(false);
-        if (!loaded)
+    for (qint64 view : SimulationManager()->getSimulationViewIdList(getId()))
+        if (!CDisplayStateFile::importAsStep(this, path, view))
             break;
-    }
 }
 
 qint64 CPlot3DSimulation::loadBoundaryFiles(const QStringList& files)

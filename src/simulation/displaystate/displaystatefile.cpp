@@ -22,6 +22,7 @@
 #include <QJsonDocument>
 #include <QSet>
 #include <QThread>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <atomic>
@@ -140,6 +141,16 @@ bool runAside(const QString& label, const std::function<void(const std::atomic<b
     if (status == TASK_OUT_OF_MEMORY)
         throw std::bad_alloc();
     return status != TASK_ABORTED;
+}
+
+// Lets this thread's reference to a display go on the pool: thousands of
+// blocks' display read from a file take a while to free.
+void releaseAside(QJsonObject&& display)
+{
+    const QCoreApplication* application = QCoreApplication::instance();
+    if (!application || QThread::currentThread() != application->thread())
+        return;
+    QThreadPool::globalInstance()->start([held = std::move(display)]() mutable { held = QJsonObject(); });
 }
 
 // Holds the drawing of the views that show a case while it lasts.
@@ -724,6 +735,8 @@ bool CDisplayStateFile::importIntoSimulation(ISimulation* simulation, const QStr
         const CEventTurns::CScope turns;
         loaded = loadJson(contents.display, viewId, contents.version);
     }
+    // The display read is freed on the pool.
+    releaseAside(std::move(read->contents.display));
     // Nothing else takes a loading case away; should anything have, there
     // is nothing left to apply the rest to.
     if (SimulationManager()->getSimulation(id) != simulation)
@@ -749,6 +762,41 @@ bool CDisplayStateFile::importIntoSimulation(ISimulation* simulation, const QStr
         manager->setViewSimulationPeriodicMirrorState(viewId, id, periodic);
     }
     simulation->setDisplayFilePath(path);
+    return true;
+}
+
+bool CDisplayStateFile::importAsStep(ISimulation* simulation, const QString& path, qint64 viewId)
+{
+    if (!simulation)
+        return false;
+    const qint64 id = simulation->getId();
+    const bool registered = SimulationManager()->getSimulation(id) == simulation;
+    const auto gone = [&] { return registered && SimulationManager()->getSimulation(id) != simulation; };
+    {
+        // A close asked meanwhile waits for the step's end.
+        const CSimulationManager::CLoadScope loading(id);
+        {
+            const CEventTurns::CScope turns;
+            simulation->startAction();
+        }
+        const bool imported = simulation->importDispFromFile(path, viewId);
+        // Nothing else takes a loading case away; should anything have,
+        // there is no step to end.
+        if (gone())
+            return false;
+        {
+            const CEventTurns::CScope turns;
+            simulation->endAction(false);
+        }
+        if (!imported)
+            return false;
+    }
+    if (gone())
+        return false;
+    // Thousands of blocks shown at once take a while to draw: the views
+    // draw them over their next paints.
+    for (qint64 view : SimulationManager()->getSimulationViewIdList(id))
+        WidgetManager()->refreshView(view, false, true);
     return true;
 }
 

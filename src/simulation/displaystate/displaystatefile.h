@@ -124,6 +124,15 @@ public:
     static bool importIntoSimulation(ISimulation* simulation, const QString& path, qint64 viewId,
                                      const JsonLoader& loadJson,
                                      const OverridesReader& readOverrides = OverridesReader());
+    // A display file imported by a command of the window as one step of the
+    // document's undo list: the document's importDispFromFile between its
+    // startAction and endAction. The state saved before and after (the
+    // whole display, some time for thousands of blocks) is taken in slices,
+    // the window's events running between them (the user's input waiting),
+    // while the document counts as loading. The views draw the display at
+    // their next paints, not inside the command. False when the import
+    // failed or the document went meanwhile.
+    static bool importAsStep(ISimulation* simulation, const QString& path, qint64 viewId);
     // While one lives, restoreIntoSimulation offers nothing and returns
     // false: a document opened to be given a display state of its own (a
     // complete restart's) is not asked for a display file.

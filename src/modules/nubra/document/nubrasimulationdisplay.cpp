@@ -4,6 +4,7 @@
 #include "modules/nubra/document/nubradisplayrecord.h"
 #include "modules/nubra/document/nubrasimulation.h"
 
+#include "core/eventturns.h"
 #include "core/preferences.h"
 #include "modules/nubra/solver/nubraenums.h"
 #include "selectables/coordinatesurfaceselectable.h"
@@ -68,8 +69,11 @@ QByteArray CNubraSimulation::saveDispToByteArray(qint64 viewId) const
     const qint64 simulationId = getId();
     CNubraDisplayRecord record;
     for (qint64 type : kDisplayItemTypes)
-        for (CItem* item : getItemList(type))
+        for (CItem* item : getItemList(type)) {
             record.items.append({item->saveIdentification(), item->saveDispToByteArray(viewId)});
+            // In a scope of turns the window's events run between two slices.
+            CEventTurns::take();
+        }
     for (ISelectable* s : viewSelectables(viewId, simulationId, kCoordinateMask))
         record.coordinates.append(CSelectableReconciler::saveCoordinateSurface(s));
     for (ISelectable* s : viewSelectables(viewId, simulationId, kStreamlineMask))

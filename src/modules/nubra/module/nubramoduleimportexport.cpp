@@ -135,9 +135,7 @@ void CNubraModule::SlotImportAnalyzeDisp()
     simulation = ownSimulation(simulationId);
     if (!simulation)
         return;
-    simulation->startAction();
-    simulation->importDispFromFile(path, getActiveViewId());
-    simulation->endAction(false);
+    CDisplayStateFile::importAsStep(simulation, path, getActiveViewId());
     if (refresh)
         startRefreshSimulation(simulationId);
 }

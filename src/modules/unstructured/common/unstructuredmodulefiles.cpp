@@ -165,9 +165,7 @@ void CUnstructuredModule::SlotImportAnalyzeDisp()
     simulation = SimulationManager()->getSimulation(simulationId);
     if (!simulation)
         return;
-    simulation->startAction();
-    simulation->importDispFromFile(path, getActiveViewId());
-    simulation->endAction(false);
+    CDisplayStateFile::importAsStep(simulation, path, getActiveViewId());
     if (refresh)
         startRefreshSimulation(getActiveSimulationId());
 }

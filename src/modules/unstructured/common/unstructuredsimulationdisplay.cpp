@@ -50,8 +50,11 @@ QByteArray CUnstructuredSimulation::saveDispToByteArray(qint64 viewId) const
         return getSavedDisplayBytes();
     const qint64 simulationId = getId();
     CUnstructuredDisplayRecord record;
-    for (CItem* block : getItemList(0))
+    for (CItem* block : getItemList(0)) {
         record.blocks.append({block->saveIdentification(), block->saveDispToByteArray(viewId)});
+        // In a scope of turns the window's events run between two slices.
+        CEventTurns::take();
+    }
     for (ISelectable* s : selectablesOf(viewId, simulationId, kCoordinateKind))
         record.coordinates.append(CSelectableReconciler::saveCoordinateSurface(s));
     for (ISelectable* s : selectablesOf(viewId, simulationId, kIsoKind))
