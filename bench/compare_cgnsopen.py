@@ -25,6 +25,14 @@ fresh processes alternating over the cases round after round:
           first frame and the longest stall up to the frame that left no
           display lists to build (the backup searched, read and applied
           meanwhile: 86 MB of JSON at 3,000 zones);
+  imported the case opened again the same way beside its backups, none
+          chosen at the open (its blocks hidden), then the newest imported
+          as a user imports a display file into an open case: the item
+          panel's Display Files button pressed and OK pressed on the list
+          of display files it offers (the newest preselected): seconds to
+          the first frame after the press and the longest stall up to the
+          frame that left no display lists to build (the file read and its
+          display applied to the blocks meanwhile);
   data    the data layer alone: the check, the plan and import, then every
           block's grid and Density loaded.
 
@@ -33,10 +41,11 @@ reopen run reads; they are removed before the next round, so that no run
 reads another round's. Outputs are checked:
 every block opened and hidden at the open, the walls drawn, every block
 selected and then shown and drawn, every block reopened shown from the
-backup chosen, and the data layer's sums of the values read equal for every
+backup chosen, every block hidden at the open without it and shown once it
+is imported, and the data layer's sums of the values read equal for every
 round of a case. The goals: for the 500-zone case at most 5 s to the window
 and 20 s for the data layer; no stall of the 3,000-zone open, nor of its
-reopen beside the backup, over 0.3 s; every case opens (none is refused). The load
+reopen beside the backup, over 0.3 s, nor of its import through Display Files; every case opens (none is refused). The load
 average is printed before and after. The opens run the CGNS check program of
 the build of orvel_cgnsopen (its src/orvel_cgnscheck) unless
 ORVEL_CGNS_CHECK_PROGRAM names another; a box the run does not answer (a
@@ -124,6 +133,8 @@ def measure(args, counts):
     close_stalls = {z: [] for z in counts}
     reopened = {z: [] for z in counts}
     reopen_stalls = {z: [] for z in counts}
+    imported = {z: [] for z in counts}
+    import_stalls = {z: [] for z in counts}
     data = {z: [] for z in counts}
     sums = {z: set() for z in counts}
     failures = []
@@ -157,6 +168,15 @@ def measure(args, counts):
                                    'loaded' if again['display_file'] else 'not loaded'))
             reopened[zones].append(again['first_frame_s'])
             reopen_stalls[zones].append(again['longest_stall_s'])
+            chosen = run(args.orvel_cgnsopen, 'imported', folder)
+            if (chosen['blocks'] != zones or chosen['shown_at_open'] != 0 or chosen['shown'] != zones
+                    or not chosen['display_file']):
+                failures.append('%d zones imported: %d blocks, %d of them shown at the open, %d once imported, '
+                                'the backup %s' % (zones, chosen['blocks'], chosen['shown_at_open'],
+                                                   chosen['shown'],
+                                                   'loaded' if chosen['display_file'] else 'not loaded'))
+            imported[zones].append(chosen['import_frame_s'])
+            import_stalls[zones].append(chosen['import_stall_s'])
             read = run(args.orvel_cgnsopen, 'data', path)
             if not read['imported'] or read['blocks'] != zones or read['failed']:
                 failures.append('%d zones: data layer %s' % (zones, read))
@@ -171,17 +191,17 @@ def measure(args, counts):
         return '%.3f (%.3f-%.3f)' % (median(values), min(values), max(values)) if values else '-'
 
     print('seconds: median (fastest-slowest)')
-    print('%6s %22s %26s %24s %26s %24s %26s %26s %26s %8s %6s'
+    print('%6s %22s %26s %24s %26s %24s %26s %26s %26s %26s %26s %8s %6s'
           % ('zones', 'open, to walls drawn', 'its longest stall', 'blocks shown, to drawn', 'its longest stall',
              'a turn of them, its frame', 'tab closed, longest stall', 'reopen by backup, frame',
-             'its longest stall', 'data', 'MB'))
+             'its longest stall', 'imported display, frame', 'its longest stall', 'data', 'MB'))
     for zones in counts:
         size = os.path.getsize(cases[zones][1]) / 1e6
-        print('%6d %22s %26s %24s %26s %24s %26s %26s %26s %8.2f %6.1f'
+        print('%6d %22s %26s %24s %26s %24s %26s %26s %26s %26s %26s %8.2f %6.1f'
               % (zones, spread(window[zones]), spread(stalls[zones]), spread(blocks_shown[zones]),
                  spread(show_stalls[zones]), spread(turns[zones]), spread(close_stalls[zones]),
-                 spread(reopened[zones]),
-                 spread(reopen_stalls[zones]), median(data[zones]), size))
+                 spread(reopened[zones]), spread(reopen_stalls[zones]), spread(imported[zones]),
+                 spread(import_stalls[zones]), median(data[zones]), size))
         if len(sums[zones]) != 1:
             failures.append('%d zones: the values read differ between rounds: %s' % (zones, sums[zones]))
     goals = []
@@ -193,6 +213,8 @@ def measure(args, counts):
         goals.append(('3,000 zones, no stall of its tab closed over 0.3 s', median(close_stalls[3000]) <= 0.3))
         goals.append(('3,000 zones reopened beside its display backup, no stall over 0.3 s',
                       median(reopen_stalls[3000]) <= 0.3))
+        goals.append(('3,000 zones, its display imported through Display Files, no stall over 0.3 s',
+                      median(import_stalls[3000]) <= 0.3))
     goals.append(('every case opened', not failures))
     for name, met in goals:
         print('goal: %s: %s' % (name, 'met' if met else 'NOT met'))

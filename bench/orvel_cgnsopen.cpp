@@ -38,6 +38,18 @@
 //                       seconds to the first frame, the longest stall up to
 //                       the frame that left no display lists to build, the
 //                       blocks and those shown as the backup has them
+//   orvel_cgnsopen imported FOLDER    the same case opened beside the
+//                       backup a window run left, the backup not chosen
+//                       at the open (its blocks hidden), then the backup
+//                       imported as a user imports it: the item panel's
+//                       Display Files button pressed and OK pressed on the
+//                       list of display files it offers (the backup
+//                       preselected): the seconds to the first frame after
+//                       it, the longest stall up to the frame that left no
+//                       display lists to build, the blocks and those shown
+//                       as the backup has them (with ORVEL_CGNSOPEN_MARK
+//                       set, the press's time on stderr in CLOCK_MONOTONIC
+//                       seconds, to find it in a `perf record -k mono`)
 //   orvel_cgnsopen data FILE          the data layer alone: the file checked,
 //                       planned and imported into a structured CGNS case,
 //                       then every block's grid and Density loaded; the
@@ -50,6 +62,8 @@
 #include "app/startup.h"
 #include "app/support/manyzonecase.h"
 #include "app/support/menuaction.h"
+#include "dialogs/listdialog.h"
+#include "dialogs/support/modalanswer.h"
 #include "dialogs/filebrowser.h"
 #include "io/memorymanager.h"
 #include "model/grid.h"
@@ -66,17 +80,21 @@
 #include "views/opengldrawer.h"
 #include "windowbench.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QPushButton>
 #include <QTest>
+#include <QTableWidget>
 #include <QTimer>
 #include <QTreeWidget>
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <memory>
 
@@ -174,40 +192,121 @@ QAction* analyzeOnFolder(CMainWindow& window, const QString& folder)
     return analyze;
 }
 
-// The case reopened beside its display backup, the backup chosen.
-int reopen(const QString& folder, CRecordingDocumentGui& gui)
+// The newest display file in the folder (a window run's backup); empty,
+// with the reason on stderr, without one.
+QString newestBackup(const QString& folder)
 {
-    QFileInfoList backups = QDir(folder).entryInfoList({QStringLiteral("*.disp")}, QDir::Files, QDir::Time);
-    if (backups.isEmpty()) {
+    const QFileInfoList backups = QDir(folder).entryInfoList({QStringLiteral("*.disp")}, QDir::Files, QDir::Time);
+    if (backups.isEmpty())
         std::fprintf(stderr, "no display backup in %s\n", qPrintable(folder));
-        return 1;
-    }
-    gui.m_chosenFile = backups.first().absoluteFilePath();
-    CMainWindow window;
+    return backups.isEmpty() ? QString() : backups.first().absoluteFilePath();
+}
+
+// File > Analyze... > CGNS on the folder, timed to its frame: the case
+// opened, or null with the reason on stderr.
+ISimulation* openTimed(CMainWindow& window, const QString& folder, SStep& open)
+{
     QAction* analyze = analyzeOnFolder(window, folder);
     if (!analyze)
-        return 1;
+        return nullptr;
     COpenGLDrawer* view = window.getOglViewerList().value(0)->m_pOglDrawer;
-    const SStep open = timeToFrame(view, [analyze] { analyze->trigger(); });
+    open = timeToFrame(view, [analyze] { analyze->trigger(); });
     const QVector<qint64>& ids = SimulationManager()->getSimulationsIdList(window.getActiveViewId());
     ISimulation* simulation = ids.isEmpty() ? nullptr : SimulationManager()->getSimulation(ids.first());
     if (open.frame < 0.0 || !simulation) {
         std::fprintf(stderr, "the case was not opened\n");
-        return 1;
+        return nullptr;
     }
+    return simulation;
+}
+
+// The blocks of the case and those of them shown.
+std::pair<long long, long long> blocksShown(ISimulation* simulation, qint64 view)
+{
     long long blocks = 0;
     long long shown = 0;
     for (CItem* item : simulation->getItemList(0))
         if (item->getParameterInt(QStringLiteral("Grid.FileIndex"), -1) >= 0)
-            if (ISelectable* main = item->getMainSelectable(window.getActiveViewId())) {
+            if (ISelectable* main = item->getMainSelectable(view)) {
                 ++blocks;
                 shown += main->getVisible(false) ? 1 : 0;
             }
+    return {blocks, shown};
+}
+
+// The case reopened beside its display backup, the backup chosen.
+int reopen(const QString& folder, CRecordingDocumentGui& gui)
+{
+    gui.m_chosenFile = newestBackup(folder);
+    if (gui.m_chosenFile.isEmpty())
+        return 1;
+    CMainWindow window;
+    SStep open;
+    ISimulation* simulation = openTimed(window, folder, open);
+    if (!simulation)
+        return 1;
+    const auto [blocks, shown] = blocksShown(simulation, window.getActiveViewId());
     std::printf("{\"first_frame_s\": %.3f, \"longest_stall_s\": %.3f, \"built_s\": %.3f, \"blocks\": %lld, "
                 "\"shown\": %lld, \"display_file\": %s}\n",
                 open.frame, open.stall, open.built, blocks, shown,
                 simulation->getDisplayFilePath() == gui.m_chosenFile ? "true" : "false");
     return 0;
+}
+
+// The case reopened beside its display backup, the backup not chosen at the
+// open, then imported through the item panel's Display Files button.
+int imported(const QString& folder, CRecordingDocumentGui& gui, CUnexpectedWindowWatch& watch)
+{
+    const QString backup = newestBackup(folder);
+    if (backup.isEmpty())
+        return 1;
+    gui.m_chosenFile.clear();
+    CMainWindow window;
+    SStep open;
+    ISimulation* simulation = openTimed(window, folder, open);
+    if (!simulation)
+        return 1;
+    COpenGLDrawer* view = window.getOglViewerList().value(0)->m_pOglDrawer;
+    const qint64 viewId = window.getActiveViewId();
+    const long long shownAtOpen = blocksShown(simulation, viewId).second;
+    auto* tabs = window.findChild<CTabWidget*>(QStringLiteral("m_pSimulationTabList"));
+    QWidget* panel = tabs ? tabs->currentWidget() : nullptr;
+    auto* button = panel ? panel->findChild<QAbstractButton*>(QStringLiteral("m_pDispFilesB")) : nullptr;
+    if (!button) {
+        std::fprintf(stderr, "no Display Files button in the item panel\n");
+        return 1;
+    }
+    // The list of display files answered as a user answers it: OK on the
+    // file it preselects (the newest, the backup).
+    QString offered;
+    watch.expect([](QWidget* modal) { return qobject_cast<CListDialog*>(modal) != nullptr; });
+    if (qEnvironmentVariableIsSet("ORVEL_CGNSOPEN_MARK")) {
+        timespec now {};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        std::fprintf(stderr, "import starts at %ld.%09ld\n", long(now.tv_sec), long(now.tv_nsec));
+    }
+    const SStep import = timeToFrame(view, [&] {
+        CModalAnswer answer([&](QWidget* modal) {
+            auto* list = qobject_cast<CListDialog*>(modal);
+            if (!list) {
+                modal->close();
+                return;
+            }
+            const QList<QTableWidgetItem*> selected = list->m_pTable->selectedItems();
+            offered = selected.isEmpty() ? QString() : selected.first()->text();
+            list->m_pOKB->click();
+        });
+        QTest::mouseClick(button, Qt::LeftButton);
+    });
+    watch.expect(nullptr);
+    const std::pair<long long, long long> counts = blocksShown(simulation, viewId);
+    std::printf("{\"first_frame_s\": %.3f, \"longest_stall_s\": %.3f, \"shown_at_open\": %lld, "
+                "\"import_frame_s\": %.3f, \"import_stall_s\": %.3f, \"import_built_s\": %.3f, "
+                "\"blocks\": %lld, \"shown\": %lld, \"offered\": \"%s\", \"display_file\": %s}\n",
+                open.frame, open.stall, shownAtOpen, import.frame, import.stall, import.built, counts.first,
+                counts.second, qPrintable(offered),
+                simulation->getDisplayFilePath() == backup ? "true" : "false");
+    return import.frame >= 0.0 ? 0 : 1;
 }
 
 int window(const QString& folder, CRecordingDocumentGui& gui)
@@ -383,7 +482,7 @@ int main(int argc, char** argv)
     // The item panel lists every block, as in the program; a box the run
     // does not answer ends it rather than waiting.
     std::unique_ptr<CUnexpectedWindowWatch> watch;
-    if (mode == "window" || mode == "reopen") {
+    if (mode == "window" || mode == "reopen" || mode == "imported") {
         CItemPanel::installItemPanelCreator();
         watch = std::make_unique<CUnexpectedWindowWatch>("orvel_cgnsopen");
     }
@@ -393,8 +492,10 @@ int main(int argc, char** argv)
         return window(QString::fromLocal8Bit(argv[2]), gui);
     if (argc == 3 && mode == "reopen")
         return reopen(QString::fromLocal8Bit(argv[2]), gui);
+    if (argc == 3 && mode == "imported")
+        return imported(QString::fromLocal8Bit(argv[2]), gui, *watch);
     if (argc == 3 && mode == "data")
         return data(QString::fromLocal8Bit(argv[2]));
-    std::fprintf(stderr, "usage: orvel_cgnsopen write FILE ZONES | window FOLDER | reopen FOLDER | data FILE\n");
+    std::fprintf(stderr, "usage: orvel_cgnsopen write FILE ZONES | window FOLDER | reopen FOLDER | imported FOLDER | data FILE\n");
     return 2;
 }

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 // The program's modules and data services, its tasks' busy window, a
@@ -47,9 +48,11 @@ class CUnexpectedWindowWatch
 public:
     explicit CUnexpectedWindowWatch(const char* program)
     {
-        QObject::connect(&m_timer, &QTimer::timeout, [program] {
+        QObject::connect(&m_timer, &QTimer::timeout, [this, program] {
             QWidget* window = QApplication::activeModalWidget();
             if (!window || !window->isVisible() || qobject_cast<QProgressDialog*>(window))
+                return;
+            if (m_expected && m_expected(window))
                 return;
             const auto* box = qobject_cast<QMessageBox*>(window);
             std::fprintf(stderr, "%s: an unexpected %s \"%s\" opened, so the run ends here%s%s\n", program,
@@ -61,8 +64,13 @@ public:
         m_timer.start(50);
     }
 
+    // Windows the bench answers itself pass while the test holds (none
+    // for a null one).
+    void expect(std::function<bool(QWidget*)> expected) { m_expected = std::move(expected); }
+
 private:
     QTimer m_timer;
+    std::function<bool(QWidget*)> m_expected;
 };
 
 inline double mean(const std::vector<double>& v)
