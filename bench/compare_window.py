@@ -22,7 +22,12 @@ fresh process a round, the two alternating:
   Q-criterion of the velocity they give), then STEPS moves of the handle,
   each from the move to the swapped frame that shows the new surface; the
   medians of the steps of each process, goal: at most 0.3 s a step; the
-  Q-criterion's surface shown within 0.5 s of the variable chosen.
+  Q-criterion's surface shown within 0.5 s of the variable chosen;
+- Display > Nodes on the 192^3 block selected (orvel_window nodes), after
+  Display > Outline: the longest stall of a 10 ms timer on the window's loop
+  from the command to the frame that shows every face's nodes, and of
+  TURNS turns of the view by 5 degrees, with the median turn's frame; goal:
+  no stall over 0.3 s.
 
 Every process opens its case from a folder of its own, removed after it (the
 program writes display backups beside a case it opens): a grid and Q file
@@ -36,7 +41,7 @@ sides) and pinned: xvfb-run -a taskset -c 11-14 compare_window.py ...
                     [--orvel-steps BUILD/bench/orvel_steps]
                     [--sample BUILD/sample/sample.orvel] [--rounds 9] [--ticks 16]
                     [--seeds 100] [--stream-rounds N] [--iso-steps 12]
-                    [--iso-variables R,M[Q],Q-criterion[Q]] [--work DIR]
+                    [--iso-variables R,M[Q],Q-criterion[Q]] [--node-turns 5] [--work DIR]
 
 The grid and Q files are written once into --work (default: the temporary
 folder)."""
@@ -156,6 +161,7 @@ def main():
     parser.add_argument('--stream-rounds', type=int, help='rounds of the streamline rows (default: --rounds)')
     parser.add_argument('--iso-steps', type=int, default=12)
     parser.add_argument('--iso-variables', default='R,M[Q],Q-criterion[Q]')
+    parser.add_argument('--node-turns', type=int, default=5, help='turns after Display > Nodes (0: no Nodes row)')
     parser.add_argument('--size', type=int, default=192)
     parser.add_argument('--work', default=tempfile.gettempdir())
     args = parser.parse_args()
@@ -255,6 +261,19 @@ def main():
             made = '<= 500: %s' % ('met' if first <= 0.5 else 'MISSED') if v.startswith('Q-criterion') else '-'
             print('%-14s %s %s %s %10s %12s' % (v, ms(first), ms(step), ms(med(isos[v], 'slowest')),
                                                 '<= 300: %s' % ('met' if step <= 0.3 else 'MISSED'), made))
+    if args.node_turns > 0:
+        nodes = []
+        for _ in range(args.rounds):
+            with FreshCase(grid + ':' + q) as opened:
+                nodes.append(run([args.orvel_window, 'nodes', opened, str(args.node_turns)]))
+        stall = med(nodes, 'nodes_stall_s')
+        turn = med(nodes, 'turn_stall_s')
+        print('Display > Nodes on the %d^3 block, ms (medians of %d fresh processes, %d turns each)'
+              % (args.size, args.rounds, args.node_turns))
+        print('%10s %10s %12s %12s %10s' % ('stall', 'to frame', 'turn stall', 'turn frame', 'goal'))
+        print('%s   %s     %s     %s %10s' % (ms(stall), ms(med(nodes, 'nodes_frame_s')), ms(turn),
+                                           ms(med(nodes, 'turn_frame_s')),
+                                           '<= 300: %s' % ('met' if max(stall, turn) <= 0.3 else 'MISSED')))
     print('load after: %.2f %.2f %.2f' % os.getloadavg())
     left = ['%s: %s' % (folder, ', '.join(sorted(set(listing(folder)) - set(names))))
             for folder, names in before.items() if folder and set(listing(folder)) - set(names)]

@@ -172,10 +172,12 @@ private:
     // How many of the first entries of the index list the nodes take: the
     // whole outline ring, or the rows that open the wireframe's strip. The
     // strip goes on through the columns, so that every node comes twice in
-    // it; a node drawn again at its own depth changes no pixel (the depth
-    // test rejects it, and the passes without one draw it in one colour
-    // without smoothing's partial cover), so the rows draw the same picture
-    // in half the vertices, in the order the first visits had.
+    // it. Drawn with the depth test, a node's repeat fails at its own depth
+    // and changes no pixel, so the rows draw the same picture, in the order
+    // of the first visits, with half the vertices. The view's passes without
+    // the depth test (a selected or highlighted patch) draw one colour, in
+    // which only the rim of a smoothed point could blend again: none on the
+    // software renderer, whose rims cover their samples whole.
     qint64 nodeIndexCount() const;
     void resetBox();
     void finishLimits(const CTransform& transform);
