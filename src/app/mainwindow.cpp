@@ -10,6 +10,7 @@
 #include "app/itempanel.h"
 #include "app/whatsnew.h"
 #include "app/wheelfocusfilter.h"
+#include "core/eventturns.h"
 #include "core/programexit.h"
 #include "dialogs/fontscaling.h"
 #include "docks/coordinatesurfacedatadock.h"
@@ -1270,7 +1271,7 @@ void CMainWindow::SlotToolButtonClicked(QAction* pAction)
 
 void CMainWindow::on_m_pSimulationTabList_tabCloseRequested(int index)
 {
-    if (m_bTabChanging || !ui)
+    if (!ui)
         return;
     CTabWidget* tabs = ui->m_pSimulationTabList;
     auto* panel = qobject_cast<CItemPanel*>(tabs->widget(index));
@@ -1280,6 +1281,13 @@ void CMainWindow::on_m_pSimulationTabList_tabCloseRequested(int index)
     const qint64 simulationId = tabs->m_pTabBar->m_listSimulationId.value(index, -1);
     if (!SimulationManager()->getSimulation(simulationId))
         return;
+    // Another case's close asked while a close takes its case down between
+    // turns of the window waits for it; nothing else closes a tab meanwhile.
+    if (m_bTabChanging) {
+        if (m_nTearingDownId != -1 && simulationId != m_nTearingDownId)
+            closeTabAfterLoad(simulationId);
+        return;
+    }
     // A case still being read is not taken from under its load, nor any
     // case from under a computation that runs while the window handles
     // events: its load is cancelled and the close asked again once the work
@@ -1291,14 +1299,37 @@ void CMainWindow::on_m_pSimulationTabList_tabCloseRequested(int index)
     // The question and, for "Save As...", the file the display goes to.
     if (!SimulationManager()->startClosingSimulation(simulationId))
         return;
+    // From the backup's gathering to the case's end, the view draws nothing:
+    // its last frame stays (a frame of thousands of blocks takes as long as
+    // a slice of the close, and would only show the case that goes).
+    holdViewDrawing(viewId, true);
     // A display no backup could keep goes only when the user says so.
-    if (!SimulationManager()->keepDisplaysBeforeLeaving({simulationId}, viewId))
+    if (!SimulationManager()->keepDisplaysBeforeLeaving({simulationId}, viewId)) {
+        holdViewDrawing(viewId, false);
         return;
+    }
     m_bTabChanging = true;
-    SimulationManager()->removeSimulation(simulationId, viewId);
+    // The tab bar names the cases of the tabs that stay while the case goes.
     QVector<qint64>& ids = tabs->m_pTabBar->m_listSimulationId;
     if (index >= 0 && index < ids.size())
         ids.removeAt(index);
+    {
+        // A case of thousands of blocks is taken down in slices, the
+        // window's events (not the user's input) running between them as
+        // while its display was gathered: the teardown counts as a run and
+        // as a load of the case, so that a close of another tab or of the
+        // window asked meanwhile waits for its end, and the view draws
+        // nothing meanwhile.
+        m_nTearingDownId = simulationId;
+        const CSimulationManager::CLoadScope loading(simulationId);
+        const CTaskRun::CSlicedWork running;
+        {
+            const CEventTurns::CScope turns;
+            SimulationManager()->removeSimulation(simulationId, viewId);
+        }
+        m_nTearingDownId = -1;
+    }
+    holdViewDrawing(viewId, false);
     const qint64 next = ids.isEmpty() ? -1 : ids.value(qMax(index - 1, 0), -1);
     SimulationManager()->setActiveSimulationId(viewId, next);
     updateSimulationWidgets();
@@ -1655,8 +1686,17 @@ void CMainWindow::setBlockViewDrawing(qint64 viewId, bool block) const
 {
     for (COglViewer* viewer : m_lOglViewers) {
         if (viewId == -1 || viewer->m_nViewId == viewId)
-            viewer->m_pOglDrawer->setUpdatesEnabled(!block);
+            viewer->m_pOglDrawer->setUpdatesEnabled(!block && !m_heldViewIds.contains(viewer->m_nViewId));
     }
+}
+
+void CMainWindow::holdViewDrawing(qint64 viewId, bool hold)
+{
+    if (hold)
+        m_heldViewIds.insert(viewId);
+    else
+        m_heldViewIds.remove(viewId);
+    setBlockViewDrawing(viewId, hold);
 }
 
 void CMainWindow::zoomViewToFit(qint64 viewId)

@@ -25,6 +25,7 @@
 #include <QMainWindow>
 #include <QMetaObject>
 #include <QPointer>
+#include <QSet>
 #include <QStringList>
 #include <QVector>
 
@@ -559,6 +560,13 @@ private:
     bool m_bExiting = false;
     bool m_bThresholdUpdating = false;
     bool m_bTabChanging = false;
+    // A view's drawing held off (or let go) across a tab's close.
+    void holdViewDrawing(qint64 viewId, bool hold);
+    // The case a tab's close takes down between turns of the window; -1.
+    qint64 m_nTearingDownId = -1;
+    // Views a tab's close keeps from drawing until its case has gone: what
+    // blocks and unblocks drawing meanwhile leaves them blocked.
+    QSet<qint64> m_heldViewIds;
     // Cases whose tab close waits for the end of their load.
     QVector<qint64> m_closingAfterLoad;
     // The window's close waits for the end of the running loads.

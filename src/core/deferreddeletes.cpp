@@ -1,7 +1,10 @@
 // CDeferredDeletes: many objects deleted by one deferred deletion.
 #include "core/deferreddeletes.h"
 
+#include "core/eventturns.h"
+
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QThread>
@@ -16,6 +19,9 @@ bool onApplicationThread()
 }
 
 // The objects of one round; deleting it deletes them (those still there).
+// A round of thousands (a case's close) deletes them for a slice of time
+// at most and leaves the rest to a round of their own, so that the window's
+// timers and paints run between the two.
 class CRound : public QObject
 {
 public:
@@ -25,8 +31,17 @@ public:
     {
         // What the destructors hand over goes in a round of its own.
         const CDeferredDeletes::CScope next;
-        for (const QPointer<QObject>& object : qAsConst(objects))
-            delete object.data();
+        QElapsedTimer clock;
+        clock.start();
+        for (int n = 0; n < objects.size(); ++n) {
+            if (n % 64 == 63 && clock.elapsed() >= CEventTurns::kSliceMs) {
+                auto* rest = new CRound;
+                rest->objects = objects.mid(n);
+                rest->deleteLater();
+                return;
+            }
+            delete objects[n].data();
+        }
     }
 };
 

@@ -13,8 +13,10 @@ public:
     // Objects handed over inside a scope on the application's thread are
     // deleted together, in the order given, by one deleteLater posted when
     // the outermost scope ends (so never earlier than their own would have
-    // deleted them). The scope itself is such a scope while it deletes
-    // them: what their destructors hand over goes in the next round.
+    // deleted them); thousands take one such deletion per slice of time
+    // (CEventTurns::kSliceMs), the event loop running between two. The
+    // scope itself is such a scope while it deletes them: what their
+    // destructors hand over goes in the next round.
     class CScope
     {
     public:

@@ -4,6 +4,7 @@
 
 #include "core/debugger.h"
 #include "core/documentgui.h"
+#include "core/eventturns.h"
 #include "core/filerefusal.h"
 #include "core/preferences.h"
 #include "core/storedstream.h"
@@ -159,12 +160,15 @@ ISimulation::~ISimulation()
     deleteLastFirst(items);
 }
 
-void ISimulation::deleteLastFirst(const QVector<CItem*>& items)
+void ISimulation::deleteLastFirst(const QVector<CItem*>& items, bool turns)
 {
     // Their drawables leave the registry together when the last item is gone.
     CDrawableManager::CRemovalBatch removals(DrawableManager());
-    for (auto it = items.crbegin(); it != items.crend(); ++it)
+    for (auto it = items.crbegin(); it != items.crend(); ++it) {
         delete *it;
+        if (turns)
+            CEventTurns::take();
+    }
 }
 
 QByteArray ISimulation::saveToByteArray() const

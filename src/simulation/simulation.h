@@ -156,6 +156,12 @@ public:
     // The question to confirm before closing; empty for nothing to ask.
     virtual QString startClosingSimulation();
     virtual void releaseMemory();
+    // A case's close, before the simulation is deleted: a kind whose items
+    // may go ahead of it deletes them here, the window's events running
+    // between them inside the close's turns (CEventTurns) while the
+    // simulation is still whole; its list is empty meanwhile. By default
+    // they go with the simulation.
+    virtual void deleteItemsAhead() {}
 
     // One more than the id of the last item; 1 for an empty list.
     virtual qint64 generateItemId() const;
@@ -410,7 +416,9 @@ protected:
     // Deletes the items, the last first: each item takes its rows out of the
     // grid and solution tables, which then lose their last row, where the
     // first would move every row after it (thousands of blocks a case).
-    static void deleteLastFirst(const QVector<CItem*>& items);
+    // With 'turns', the window's events may run between two of them inside
+    // the caller's turns (CEventTurns): never from a destructor.
+    static void deleteLastFirst(const QVector<CItem*>& items, bool turns = false);
 
     bool m_bSaveOnClose = false;
     QString m_osGroup;

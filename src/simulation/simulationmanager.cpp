@@ -5,6 +5,7 @@
 
 #include "core/deferreddeletes.h"
 #include "core/documentgui.h"
+#include "core/eventturns.h"
 #include "core/filerefusal.h"
 #include "core/transform.h"
 #include "remote/process.h"
@@ -233,6 +234,8 @@ void CSimulationManager::removeSimulation(qint64 simulationId, qint64 viewId)
     // Remove the simulation's selectables of this view, looking each up again
     // (removing one can remove others), last first: each one leaves the
     // registry's lists from their end instead of moving every later entry.
+    // Inside a close's turns (CEventTurns) the window's events may run
+    // between two of them, and between two of its items below.
     if (ISelectableRegistry* selectables = SelectableRegistry()) {
         const QVector<qint64> ids = selectables->convertSelectableToId(
             selectables->getSelectableList(viewId, simulationId, -1, false));
@@ -240,30 +243,35 @@ void CSimulationManager::removeSimulation(qint64 simulationId, qint64 viewId)
             const qint64 selectableId = *it;
             if (ISelectable* selectable = selectables->getSelectable(viewId, simulationId, selectableId))
                 selectables->removeSelectable(selectable, true);
+            CEventTurns::take();
         }
     }
 
     if (!tearDown)
         return;
-    VariableManager()->clearSimulationVariables(simulationId);
-    delete simulation;
-    m_simulationList[i] = nullptr;
-
-    CProcess* process = m_processList[i];
+    // Its process says nothing more to a case that goes.
+    CProcess* process = m_processList[simulationRow(simulationId)];
     connectSimulationProcess(process, false);
+    VariableManager()->clearSimulationVariables(simulationId);
+    simulation->deleteItemsAhead();
+    delete simulation;
+    // Other cases may have come or gone while the window turned.
+    const int row = simulationRow(simulationId);
+    m_simulationList[row] = nullptr;
+
     if (process->m_state != QProcess::NotRunning)
         process->kill();
     process->deleteLater();
 
     {
         std::lock_guard<std::mutex> lock(m_processMutex);
-        m_simulationList.removeAt(i);
-        m_processList.removeAt(i);
-        m_processOutputList.removeAt(i);
-        m_processLineCountList.removeAt(i);
-        m_processByteArrayList.removeAt(i);
-        m_viewCountList.removeAt(i);
-        m_simulationIdList.removeAt(i);
+        m_simulationList.removeAt(row);
+        m_processList.removeAt(row);
+        m_processOutputList.removeAt(row);
+        m_processLineCountList.removeAt(row);
+        m_processByteArrayList.removeAt(row);
+        m_viewCountList.removeAt(row);
+        m_simulationIdList.removeAt(row);
     }
     emit SignalSimulationRemoved(simulationId);
 }

@@ -1144,35 +1144,69 @@ private slots:
     // case opened again at once beside it shows it.
     void closeTurnsWhileItGathersTheDisplay()
     {
-        const QString gathered = m_dir.filePath(QStringLiteral("gathered"));
+        // A second case beside it, whose tab is closed while the first one's
+        // close takes its case down.
+        const QString beside = m_dir.filePath(QStringLiteral("beside"));
         const qint64 view = m_window->getActiveViewId();
+        ISimulation* other = openShown(beside, 20);
+        QVERIFY(other);
+        const qint64 otherId = other->getId();
+        const QString gathered = m_dir.filePath(QStringLiteral("gathered"));
         ISimulation* simulation = openShown(gathered, 3000);
         QVERIFY(simulation);
-        const QByteArray expected = backupText(simulation, view);
         const qint64 closed = simulation->getId();
         auto* tabs = m_window->findChild<CTabWidget*>(QStringLiteral("m_pSimulationTabList"));
         QVERIFY(tabs);
+        // Drawn whole (each block's ranges measured), then closed.
+        COpenGLDrawer* drawer = m_window->getOglViewerList().value(0)->m_pOglDrawer;
+        QTRY_VERIFY_WITH_TIMEOUT(!drawer->hasListsLeft(), 120000);
+        const qint64 paints = drawer->m_nPaintCount;
+        const QByteArray expected = backupText(simulation, view);
 
-        // Turns with no job of the write alive yet: the gathering's.
+        // Turns with no job of the write alive yet and the case in its view:
+        // the gathering's, during which the same close asked again waits.
+        // Turns once it has left its view and tabs, the case still there:
+        // its teardown's, during which the other tab's close waits. From the
+        // command to the case's end the view draws nothing.
         const long long tasks = CTask::getLiveTaskCount();
         int amidGathering = 0;
+        int amidTeardown = 0;
         QTimer poll;
         poll.setInterval(5);
         connect(&poll, &QTimer::timeout, this, [&] {
             if (CTask::getLiveTaskCount() != tasks || !SimulationManager()->getSimulation(closed))
                 return;
-            if (amidGathering++ == 0)
-                emit tabs->tabCloseRequested(tabs->m_pTabBar->m_listSimulationId.indexOf(closed));
+            if (SimulationManager()->getSimulationsIdList(view).contains(closed)) {
+                if (amidGathering++ == 0)
+                    emit tabs->tabCloseRequested(tabs->m_pTabBar->m_listSimulationId.indexOf(closed));
+                return;
+            }
+            if (amidTeardown++ > 0)
+                return;
+            QCOMPARE(tabs->m_pTabBar->m_listSimulationId.indexOf(closed), -1);
+            emit tabs->tabCloseRequested(tabs->m_pTabBar->m_listSimulationId.indexOf(otherId));
+            QVERIFY(SimulationManager()->getSimulation(otherId));
         });
         m_gui.m_asked.clear();
-        m_gui.m_closeAnswers = {IDocumentGui::CLOSE_CLOSE, IDocumentGui::CLOSE_CLOSE};
+        m_gui.m_closeAnswers = {IDocumentGui::CLOSE_CLOSE, IDocumentGui::CLOSE_CLOSE, IDocumentGui::CLOSE_CLOSE};
         poll.start();
         emit tabs->tabCloseRequested(tabs->m_pTabBar->m_listSimulationId.indexOf(closed));
+        const qint64 paintsClosing = drawer->m_nPaintCount - paints;
         poll.stop();
-        m_gui.m_closeAnswers.clear();
         QVERIFY2(amidGathering > 0, "no event ran while the display was gathered");
+        QVERIFY2(amidTeardown > 0, "no event ran while the case was taken down");
+        QCOMPARE(paintsClosing, 0);
         QVERIFY(!SimulationManager()->getSimulation(closed));
-        QCOMPARE(m_gui.m_asked.filter(QRegularExpression(QStringLiteral("^close:"))).size(), 1);
+        // The other case's close, asked meanwhile, once the first has ended.
+        QTRY_VERIFY(!SimulationManager()->getSimulation(otherId));
+        m_gui.m_closeAnswers.clear();
+        QCOMPARE(m_gui.m_asked.filter(QRegularExpression(QStringLiteral("^close:"))).size(), 2);
+        QVERIFY(SimulationManager()->getSimulationsIdList(view).isEmpty());
+        QVERIFY(!tabs->m_pTabBar->m_listSimulationId.contains(closed));
+        QVERIFY(!tabs->m_pTabBar->m_listSimulationId.contains(otherId));
+        // The view draws again.
+        QVERIFY(drawer->updatesEnabled());
+        QTRY_VERIFY(drawer->m_nPaintCount > paints);
         const QStringList backups = QDir(gathered).entryList({QStringLiteral("*.disp")}, QDir::Files);
         QCOMPARE(backups.size(), 1);
         const QString backup = QDir(gathered).filePath(backups.first());

@@ -1,10 +1,12 @@
 // Objects deleted by one deferred deletion: posted when the scope ends, in
 // the order handed over, without those already gone, and what their
-// destructors hand over in a round after theirs.
+// destructors hand over in a round after theirs; a round that outlasts a
+// slice of time leaves the rest to a later pass of the event loop.
 
 #include "core/deferreddeletes.h"
 
 #include <QPointer>
+#include <QThread>
 #include <QtTest>
 
 namespace {
@@ -29,6 +31,14 @@ private:
     QStringList& m_log;
     QString m_name;
     QObject* m_handsOver;
+};
+
+// A CLogged that takes a millisecond to go.
+class CSlow : public CLogged
+{
+public:
+    using CLogged::CLogged;
+    ~CSlow() override { QThread::msleep(1); }
 };
 
 } // namespace
@@ -86,6 +96,25 @@ private slots:
             CDeferredDeletes::deleteLater(new CLogged(log, QStringLiteral("after")));
         }
         QTRY_COMPARE(log, (QStringList{"parent", "after", "child"}));
+    }
+
+    void aLongRoundLeavesTheRestToTheNextPass()
+    {
+        QStringList log;
+        QStringList names;
+        {
+            const CDeferredDeletes::CScope scope;
+            for (int n = 0; n < 200; ++n) {
+                names << QString::number(n);
+                CDeferredDeletes::deleteLater(new CSlow(log, names.last()));
+            }
+        }
+        // One pass deletes a slice's worth, at least as many as it deletes
+        // between two looks at the clock.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY2(log.size() >= 63 && log.size() < names.size(), qPrintable(QString::number(log.size())));
+        QCOMPARE(log, names.mid(0, log.size()));
+        QTRY_COMPARE(log, names);
     }
 };
 

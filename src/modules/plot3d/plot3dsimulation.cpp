@@ -150,6 +150,13 @@ void CPlot3DSimulation::destroyItems()
     deleteLastFirst(items);
 }
 
+void CPlot3DSimulation::deleteItemsAhead()
+{
+    const QVector<CItem*> items = m_itemList;
+    m_itemList.clear();
+    deleteLastFirst(items, true);
+}
+
 // ---- File settings ---------------------------------------------------------
 
 void CPlot3DSimulation::setGridFile(const QString& path) { setParameter(kGridFile, path, QString()); }

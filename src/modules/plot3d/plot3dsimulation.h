@@ -72,6 +72,7 @@ public:
     bool getIsStateIncludingData() const override;
     QString startClosingSimulation() override;
     void releaseMemory() override;
+    void deleteItemsAhead() override;
     // Block bytes hold the item bytes and the grid path.
     bool checkItemByteArray(const QByteArray& bytes, double version, qint64& itemId, qint64& dataKey,
                             qint64& itemType, qint64& itemKind) const override;
