@@ -210,15 +210,46 @@ bool CAnnotation::readFont(QDataStream& stream, QFont& font)
 {
     if (!fontFits(stream))
         return false;
-    stream >> font;
-    if (stream.status() != QDataStream::Ok)
-        return false;
     // Read back, the default font would name each of its properties and be
     // matched afresh, often to another face with other metrics: a font that
     // describes the default one stays the default, and a legend restored
-    // from a file or an undo step is laid out and drawn as it was.
+    // from a file or an undo step is laid out and drawn as it was. The
+    // default font's stored bytes and description are made once (an undo
+    // step of thousands of blocks reads three fonts for each), and bytes
+    // that are the default font's are that font without being read.
+    struct SStandard
+    {
+        QFont font;
+        QString text;
+        QByteArray bytes;
+        int version = -1;
+        QDataStream::ByteOrder order = QDataStream::BigEndian;
+    };
+    thread_local SStandard kept;
     const QFont standard;
-    if (font.toString() == standard.toString())
+    if (kept.version != stream.version() || kept.order != stream.byteOrder() || standard != kept.font
+        || standard.resolve() != kept.font.resolve()) {
+        kept.font = standard;
+        kept.text = standard.toString();
+        kept.bytes.clear();
+        QDataStream out(&kept.bytes, QIODevice::WriteOnly);
+        out.setVersion(stream.version());
+        out.setByteOrder(stream.byteOrder());
+        out << standard;
+        kept.version = stream.version();
+        kept.order = stream.byteOrder();
+    }
+    QIODevice* device = stream.device();
+    if (device && !kept.bytes.isEmpty() && device->peek(kept.bytes.size()) == kept.bytes) {
+        if (stream.skipRawData(kept.bytes.size()) != kept.bytes.size())
+            return false;
+        font = standard;
+        return true;
+    }
+    stream >> font;
+    if (stream.status() != QDataStream::Ok)
+        return false;
+    if (font.toString() == kept.text)
         font = standard;
     return true;
 }

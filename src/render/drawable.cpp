@@ -637,11 +637,17 @@ bool CDrawable::loadDispFromByteArray(QByteArray bytes, double fileVersion)
         >> maxPoint.z;
     if (in.status() != QDataStream::Ok)
         return false;
-    // The legend loads into a copy, so that bytes it refuses change nothing.
+    // A legend not made yet whose bytes are those of a new one stays unmade
+    // (an undo step of thousands of blocks would make and store one for
+    // each); any other loads into a copy, so that bytes it refuses change
+    // nothing.
+    const bool legendStaysNew = !m_pAnnotationColormap && annotation == annotationColormapBytes();
     CAnnotationColormap legend;
-    legend = annotationColormap();
-    if (!legend.loadFromByteArray(annotation, fileVersion))
-        return false;
+    if (!legendStaysNew) {
+        legend = annotationColormap();
+        if (!legend.loadFromByteArray(annotation, fileVersion))
+            return false;
+    }
 
     m_nRevision = revision;
     m_bVisible = visible;
@@ -670,8 +676,10 @@ bool CDrawable::loadDispFromByteArray(QByteArray bytes, double fileVersion)
     m_colormap.m_eName = ColormapName_e(name);
     m_colormap.setRange(colormapRange);
     m_colormap.m_bBindToLocalRange = bindToLocal;
-    annotationColormap() = legend;
-    annotationColormap().DrawableId(m_nDrawableId);
+    if (!legendStaysNew) {
+        annotationColormap() = legend;
+        annotationColormap().DrawableId(m_nDrawableId);
+    }
     m_nScalarVariable = variableFromIdentification(scalar, m_nSimulationId);
     m_nVectorVariable = variableFromIdentification(vector, m_nSimulationId);
     m_nThresholdVariable = variableFromIdentification(threshold, m_nSimulationId);

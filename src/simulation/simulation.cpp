@@ -1052,6 +1052,25 @@ void ISimulation::removeItem(qint64 id, qint64 dataKey)
 qint64 ISimulation::searchItem(QByteArray identification) const
 {
     const qint64 offset = getItemIdOffset();
+    // The bytes begin with the item's id: only the items of that id (next to
+    // each other in the list, which is ordered by id) can match, and a
+    // display state of thousands of blocks looks each one up so.
+    CStoredStream stream(identification);
+    qint64 id = -1;
+    stream >> id;
+    if (stream.status() == QDataStream::Ok) {
+        const qint64 target = static_cast<qint64>(static_cast<quint64>(id) + static_cast<quint64>(offset));
+        qint64 index = getItemIndex(target, -1);
+        while (index > 0 && m_itemList.at(static_cast<int>(index - 1))->getItemId() == target)
+            --index;
+        for (; index >= 0 && index < m_itemList.size() && m_itemList.at(static_cast<int>(index))->getItemId() == target;
+             ++index) {
+            CItem* item = m_itemList.at(static_cast<int>(index));
+            if (item->isMatchIdentification(identification, offset))
+                return item->getItemId();
+        }
+    }
+    // A list out of order (read from a damaged file) is searched whole.
     for (CItem* item : m_itemList) {
         if (item->isMatchIdentification(identification, offset)) {
             return item->getItemId();

@@ -6,13 +6,16 @@
 // document as it then stands. Display > Show and Hide of blocks and surfaces
 // keep only the flags they turned: Edit > Undo and Redo over them, over the
 // steps below them and under a step made after them reach the whole state a
-// snapshot taken after each step holds.
+// snapshot taken after each step holds. Undo and redo leave the colour-bar
+// legends no one made unmade.
 #include "core/imageconverter.h"
 #include "modules/plot3d/plot3dsimulation.h"
 #include "modules/plot3d/support/importfixtures.h"
 #include "modules/plot3d/support/plot3dfiles.h"
 #include "selectables/isosurfaceselectable.h"
 #include "selectables/selectablemanager.h"
+#include "simulation/drawable.h"
+#include "simulation/drawablemanager.h"
 #include "simulation/simulationmanager.h"
 #include "support/ductcase.h"
 #include "support/menuaction.h"
@@ -26,6 +29,7 @@
 #include <QOpenGLContext>
 #include <QOpenGLExtraFunctions>
 #include <QOpenGLFramebufferObject>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -156,6 +160,52 @@ private slots:
     }
 
     void cleanupTestCase() { closeProgramWindow(m_pWindow); }
+
+    // Edit > Undo and Redo of a display type set over the case leave the
+    // drawables' colour-bar legends that were never made unmade: a case of
+    // thousands of blocks stepped back made and stored one for each, and
+    // each later step saved them all again.
+    void stepsLeaveUnmadeLegendsUnmade()
+    {
+        const qint64 simulationId = m_pCase->getId();
+        const auto unmade = [this, simulationId] {
+            int count = 0;
+            for (IDrawable* drawable : DrawableManager()->getDrawableItems(m_nViewId, simulationId))
+                count += drawable && !drawable->getMadeAnnotationColormap() ? 1 : 0;
+            return count;
+        };
+        // The display's settings, without the ranges of values and points
+        // the drawables measured of what they last drew.
+        const auto display = [this] {
+            const QJsonDocument document(m_pCase->saveDispToJson(m_nViewId));
+            QString text = QString::fromUtf8(document.toJson(QJsonDocument::Compact));
+            text.remove(QRegularExpression(QStringLiteral("\"m(ax|in)(Point\":\\[[^\\]]*\\]|Value\":[^,}]*),?")));
+            return text.toUtf8();
+        };
+        const int before = unmade();
+        QVERIFY(before > 0);
+        const QByteArray state = display();
+        SelectableManager()->selectAll(m_nViewId, simulationId);
+        const QVector<QStringList> commands{{QStringLiteral("Display"), QStringLiteral("Shaded")},
+                                            {QStringLiteral("Edit"), QStringLiteral("Undo")},
+                                            {QStringLiteral("Edit"), QStringLiteral("Redo")},
+                                            {QStringLiteral("Edit"), QStringLiteral("Undo")}};
+        QByteArray shaded;
+        for (const QStringList& path : commands) {
+            QAction* action = visibleMenuAction(m_pWindow.get(), path);
+            QVERIFY2(action && action->isEnabled(), qPrintable(path.join(QStringLiteral(" > "))));
+            action->trigger();
+            QCOMPARE(unmade(), before);
+            if (path.last() == QLatin1String("Shaded"))
+                shaded = display();
+            else
+                QCOMPARE(display(), path.last() == QLatin1String("Undo") ? state : shaded);
+        }
+        QVERIFY(shaded != state);
+        SelectableManager()->deselectAll(m_nViewId, simulationId);
+        const QString mismatch = shownEqualsFresh(QStringLiteral("legends-undo"));
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+    }
 
     void undoAndRedoRepaint()
     {

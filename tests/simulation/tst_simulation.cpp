@@ -494,6 +494,42 @@ private slots:
         QCOMPARE(m_simulation->generateItemId(), nextId);
     }
 
+    // Identification bytes name the item of their id, type and name: among
+    // many, when another item of that id (another data key, another name)
+    // comes before it, and when the list holds an item out of id order, as
+    // a damaged file can leave it; bytes of another name or type name none.
+    void searchItemNamesItsItem()
+    {
+        for (int n = 1; n <= 40; ++n) {
+            addItem(*m_simulation, kBlock, QStringLiteral("b%1").arg(n));
+        }
+        const QByteArray twentieth = m_simulation->getItem(20, -1)->saveIdentification();
+        QCOMPARE(m_simulation->searchItem(twentieth), qint64(20));
+        const qint64 at = m_simulation->getItemIndex(20, -1);
+        QCOMPARE(m_simulation->createItem(kBlock, 0, false, at, 20, 1), qint64(20));
+        m_simulation->getItem(20, 1)->setName(QStringLiteral("other"), 0);
+        QCOMPARE(m_simulation->getItem(20, 1), m_simulation->getItemList(-1).at(int(at)));
+        QCOMPARE(m_simulation->searchItem(twentieth), qint64(20));
+        QCOMPARE(m_simulation->searchItem(m_simulation->getItem(20, 1)->saveIdentification()), qint64(20));
+
+        QCOMPARE(m_simulation->createItem(kBlock, 0, false, 10, 100, 0), qint64(100));
+        for (CItem* item : m_simulation->getItemList(-1)) {
+            if (item->getItemId() == 100) {
+                item->setName(QStringLiteral("late"), 0);
+                QCOMPARE(m_simulation->searchItem(item->saveIdentification()), qint64(100));
+            }
+        }
+
+        CTestSimulation other;
+        other.createItem(kBlock, 0, false, -1, 7, 0);
+        other.getItem(7, -1)->setName(QStringLiteral("b8"), 0);
+        QCOMPARE(m_simulation->searchItem(other.getItem(7, -1)->saveIdentification()), qint64(-1));
+        other.createItem(kGroup, 0, false, -1, 8, 0);
+        other.getItem(8, -1)->setName(QStringLiteral("b8"), 0);
+        QCOMPARE(m_simulation->searchItem(other.getItem(8, -1)->saveIdentification()), qint64(-1));
+        QCOMPARE(m_simulation->searchItem(QByteArray("\x01")), qint64(-1));
+    }
+
     void importWithOffset()
     {
         m_simulation->setName("Doc");
