@@ -42,6 +42,7 @@
 #include "simulation/item.h"
 #include "selectables/selectablemanager.h"
 #include "support/imagecompare.h"
+#include "support/windowwork.h"
 #include "support/windowfixture.h"
 #include "variables/expressionvariable.h"
 #include "variables/formulavaluescache.h"
@@ -81,7 +82,8 @@ const IVector3D kDims(128, 128, 128);
 const int kBlockCount = 64;
 const IVector3D kBlockDims(16, 16, 16);
 // The sanitizers slow each of the formula's operations some fiftyfold.
-// The longest the window may go without handling its events while those
+// The longest the window may go without handling its events (its waits for
+// a free processor on a busy machine not counted) while those
 // blocks' colours of a slow formula are computed and drawn: drawing the 64
 // blocks at a new time step takes a software renderer some hundred
 // milliseconds on a loaded machine (the sanitizers some seconds);
@@ -860,22 +862,21 @@ void TestComputationCancel::colourValuesKeptForThePaint()
             if (event->type() == QEvent::Paint && awaited())
                 painted = true;
         });
-        QElapsedTimer sinceTick;
-        qint64 longest = 0;
         QTimer tick;
         tick.setInterval(5);
-        connect(&tick, &QTimer::timeout, this, [&] {
-            longest = std::max(longest, sinceTick.restart());
-            pickInDialog(picked);
-        });
-        sinceTick.start();
+        connect(&tick, &QTimer::timeout, this, [&] { pickInDialog(picked); });
+        CWindowWork work;
+        work.start();
         tick.start();
         command();
-        longest = std::max(longest, sinceTick.elapsed());
+        work.note();
         QTest::qWaitFor([&] { return painted; }, 20000);
         QTest::qWait(50);
         tick.stop();
-        return painted ? std::max(longest, sinceTick.elapsed()) : qint64(-1);
+        work.stop();
+        qInfo("longest hold of the window: %lld ms (%lld ms with its waits for a processor)", work.longestHeldMs(),
+              work.longestWallMs());
+        return painted ? work.longestHeldMs() : qint64(-1);
     };
     const QList<QAction*> browse = browseActions(m_pWindow.get());
     QCOMPARE(browse.size(), 2);
@@ -1034,22 +1035,18 @@ void TestComputationCancel::formulaEditAndTimeStepAreComputations()
 
     // The longest stretch the window goes without handling its events while
     // the command runs and for a moment after it (its paint included).
-    qint64 longest = 0;
-    QElapsedTimer sinceTick;
-    QTimer tick;
-    tick.setInterval(5);
-    connect(&tick, &QTimer::timeout, this, [&] { longest = std::max(longest, sinceTick.restart()); });
     const auto holdOf = [&](const std::function<void()>& command) {
-        longest = 0;
-        sinceTick.start();
-        tick.start();
+        CWindowWork work;
+        work.start();
         command();
-        longest = std::max(longest, sinceTick.restart());
+        work.note();
         // The view drawn again within the moment, as its next expose draws it.
         QTimer::singleShot(0, drawer, [drawer] { drawer->grabFramebuffer(); });
         QTest::qWait(300);
-        tick.stop();
-        return std::max(longest, sinceTick.elapsed());
+        work.stop();
+        qInfo("longest hold of the window: %lld ms (%lld ms with its waits for a processor)", work.longestHeldMs(),
+              work.longestWallMs());
+        return work.longestHeldMs();
     };
     // Clicks queued, so that the dialog each opens runs outside the poll.
     const auto click = [](QAbstractButton* button) {
@@ -1156,7 +1153,6 @@ void TestComputationCancel::formulaEditAndTimeStepAreComputations()
     SEdit cancelled;
     QElapsedTimer pressed;
     const qint64 cancelHold = holdOf([&] { std::tie(cancelled, pressed) = edit(true); });
-    qInfo("the cancelled edit's longest hold of the window: %lld ms", cancelHold);
     QCOMPARE(cancelled.busyLabel, QStringLiteral("Computing Edited..."));
     QVERIFY(pressed.isValid());
     QCOMPARE(cancelled.note, QStringLiteral("Not stored: the computation of its values was cancelled. The variable "
@@ -1176,7 +1172,6 @@ void TestComputationCancel::formulaEditAndTimeStepAreComputations()
 
     // Computed: stored, the blocks' new values kept before the paint.
     const qint64 editHold = holdOf([&] { edit(false); });
-    qInfo("the edit's longest hold of the window: %lld ms", editHold);
     QCOMPARE(edited->getFormula(false, false), slow);
     QCOMPARE(FormulaValuesCache().getEntryCount(), kBlockCount);
     const QImage computed = drawer->grabFramebuffer();
@@ -1215,7 +1210,6 @@ void TestComputationCancel::formulaEditAndTimeStepAreComputations()
         afterPress = sincePressed.isValid() ? sincePressed.elapsed() : -1;
         poll.stop();
     });
-    qInfo("the cancelled time step's longest hold of the window: %lld ms", stepHold);
     QCOMPARE(busyLabel, QStringLiteral("Computing Edited..."));
     qInfo("the window back %lld ms after the time step's Cancel", afterPress);
     QVERIFY2(afterPress >= 0 && afterPress < kCancelBoundMs, qPrintable(QString::number(afterPress)));
