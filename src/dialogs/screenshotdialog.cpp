@@ -7,6 +7,7 @@
 #include "core/preferences.h"
 #include "dialogs/filebrowser.h"
 #include "dialogs/internal/dialogresources.h"
+#include "io/computationtask.h"
 #include "media/screenshotgeometry.h"
 #include "simulation/mainwindowbridge.h"
 #include "simulation/widgetmanager.h"
@@ -29,25 +30,45 @@
 #include <QSpacerItem>
 #include <QSpinBox>
 
+#include <atomic>
 #include <cmath>
 
 namespace
 {
 
-// Writes the image in the format its file name's suffix names, through a
-// checked save: an image already there stays whole when the write fails.
-// False with the reason (the encoder's or the system's).
-bool writeImage(const QImage& image, const QString& path, QString* reason)
+// The encoder's output, refused once the stop is set: the encoder gives up
+// at its next write.
+class CStoppableBuffer : public QBuffer
 {
-    QBuffer encoded;
+public:
+    explicit CStoppableBuffer(const std::atomic<bool>& stop) : m_stop(stop) {}
+
+protected:
+    qint64 writeData(const char* data, qint64 length) override
+    {
+        return m_stop.load() ? -1 : QBuffer::writeData(data, length);
+    }
+
+private:
+    const std::atomic<bool>& m_stop;
+};
+
+// Writes the image in the format its file name's suffix names, through a
+// checked save: an image already there stays whole when the write fails or
+// is stopped (nothing is written once the stop is set). False with the
+// reason (the encoder's or the system's; none when stopped).
+bool writeImage(const QImage& image, const QString& path, QString* reason, const std::atomic<bool>& stop)
+{
+    CStoppableBuffer encoded(stop);
     encoded.open(QIODevice::WriteOnly);
     QImageWriter writer(&encoded, QFileInfo(path).suffix().toLower().toLatin1());
     if (!writer.write(image)) {
-        *reason = writer.errorString();
+        if (!stop.load())
+            *reason = writer.errorString();
         return false;
     }
     encoded.close();
-    return CCheckedSave::write(path, encoded.data(), reason);
+    return !stop.load() && CCheckedSave::write(path, encoded.data(), reason);
 }
 
 QLabel* boldLabel(const QString& text, const char* name)
@@ -368,8 +389,20 @@ void CScreenshotDialog::on_m_pSaveImageB_clicked()
                                 : QImage();
     QApplication::restoreOverrideCursor();
     QString reason;
-    if (!image.isNull() && writeImage(image, m_sFileName, &reason))
-        return;
+    if (!image.isNull()) {
+        // The encoding of a large image takes a while: it runs on the pool,
+        // the window turning, under a busy window whose Cancel leaves the
+        // file as it was.
+        const CComputationTask::CScope scope(QStringLiteral("Saving the screenshot"));
+        const QString path = m_sFileName;
+        const auto write = [&image, &path, &reason](const std::atomic<bool>& stop) {
+            return writeImage(image, path, &reason, stop);
+        };
+        if (CComputationTask::run(write))
+            return;
+        if (CComputationTask::CScope::stopped())
+            return;
+    }
     QString text = QStringLiteral("Could not save the screenshot.\nCheck that a view is open and that the image size "
                                   "is not too large.");
     // A write that failed says which file and why.

@@ -1,6 +1,7 @@
 // Screenshots of the main window at a requested size: the active view, an
 // expanded pane, and the whole window with every 3D pane rendered afresh at
-// the target scale; the screenshot dialog's PNG has the size it shows; sizes
+// the target scale; the screenshot dialog's PNG has the size it shows, and a
+// large one is written while the window turns; sizes
 // that cannot be held give null images, sizes past a framebuffer come in tiles.
 #include "analysis/analyzeitemviewer.h"
 #include "app/mainwindow.h"
@@ -16,9 +17,11 @@
 #include "views/opengldrawer.h"
 
 #include <QComboBox>
+#include <QFileDialog>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -61,6 +64,7 @@ private slots:
     void activeViewAtTheAskedSize();
     void dialogSizes_data();
     void dialogSizes();
+    void largeImageWrittenWhileTheWindowTurns();
     void widthZeroGivesNothing();
     void expandedPaneCapturedAlone();
     void expandedAnalysisPaneWithoutItemFallsBack();
@@ -158,6 +162,49 @@ void TestScreenshot::dialogSizes()
     QCOMPARE(typedWidth ? asked.width() : asked.height(), typed);
     const QImage png(file);
     QVERIFY(!png.isNull());
+    QCOMPARE(png.size(), asked * shown->devicePixelRatioF());
+}
+
+// Export > Screenshot of a large image: its PNG is encoded and written on
+// the pool, the window's events running meanwhile (its encoding alone held
+// the window half a second at 4,000 pixels), and the file is the image.
+void TestScreenshot::largeImageWrittenWhileTheWindowTurns()
+{
+    auto shown = makeWindow(QSize(900, 600));
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("large.png"));
+    QSize asked;
+    bool saved = false;
+    int ticks = 0;
+    CModalAnswer answer([&](QWidget* modal) {
+        auto* dialog = qobject_cast<CScreenshotDialog*>(modal);
+        if (!dialog) {
+            modal->close();
+            return;
+        }
+        dialog->m_pScreenshotTargetCB->setCurrentIndex(1);
+        dialog->m_pImageWidthE->setValue(6000);
+        asked = QSize(dialog->m_pImageWidthE->value(), dialog->m_pImageHeightE->value());
+        auto files = answerFileDialog(file);
+        files->ignore(dialog);
+        // Turns counted once the file is chosen and its dialog gone.
+        QTimer turns;
+        turns.setInterval(10);
+        connect(&turns, &QTimer::timeout, [&ticks, &files] {
+            if (files->m_answered && !qobject_cast<QFileDialog*>(QApplication::activeModalWidget()))
+                ++ticks;
+        });
+        turns.start();
+        dialog->m_pSaveImageB->click();
+        turns.stop();
+        saved = files->m_answered;
+        dialog->m_pCloseB->click();
+    });
+    shown->SlotExportScreenshot();
+    QVERIFY(answer.m_answered && saved);
+    QVERIFY2(ticks >= 3, qPrintable(QStringLiteral("the window turned %1 times while the image was saved").arg(ticks)));
+    QVERIFY(m_gui.m_messages.isEmpty());
+    const QImage png(file);
     QCOMPARE(png.size(), asked * shown->devicePixelRatioF());
 }
 
