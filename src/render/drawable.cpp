@@ -50,12 +50,14 @@ QOpenGLFunctions_2_1* legacyFunctions()
 }
 
 // The identification bytes of a variable, empty when none or not found.
-QByteArray variableIdentification(qint64 variableId)
+// The bytes naming the variable, that of the drawable's own simulation
+// without the simulation's identification (which its load does not read).
+QByteArray variableIdentification(qint64 variableId, qint64 simulationId)
 {
     if (variableId == -1 || VariableManager()->getIndex(variableId) < 0)
         return QByteArray();
     IVariable* variable = VariableManager()->getVariable(variableId);
-    return variable ? variable->saveIdentification() : QByteArray();
+    return variable ? variable->saveIdentification(simulationId) : QByteArray();
 }
 
 QString variableName(qint64 variableId)
@@ -607,8 +609,9 @@ QByteArray CDrawable::saveDispToByteArray() const
         << m_thresholdRange << m_shadeColor << m_dLineThickness << m_wireframeColor << m_dAlpha
         << m_nVectorPlane << m_nVectorSkip << m_dVectorHeadScale << m_dVectorBodyScale
         << qint64(m_colormap.m_eName) << effectiveRange(m_colormap) << m_colormap.m_bBindToLocalRange
-        << legend << variableIdentification(m_nScalarVariable)
-        << variableIdentification(m_nVectorVariable) << variableIdentification(m_nThresholdVariable)
+        << legend << variableIdentification(m_nScalarVariable, m_nSimulationId)
+        << variableIdentification(m_nVectorVariable, m_nSimulationId)
+        << variableIdentification(m_nThresholdVariable, m_nSimulationId)
         << m_dTimeCode << m_dMinValue << m_minPoint.x << m_minPoint.y << m_minPoint.z << m_dMaxValue
         << m_maxPoint.x << m_maxPoint.y << m_maxPoint.z;
     return bytes;

@@ -249,11 +249,11 @@ QString CExpressionVariable::indexedFormula() const
     return formula;
 }
 
-QByteArray CExpressionVariable::saveIdentification() const
+QByteArray CExpressionVariable::saveIdentification(long long ownSimulationId) const
 {
     QByteArray bytes;
     CStoredStream stream(&bytes, QIODevice::WriteOnly);
-    stream << IVariable::saveIdentification() << indexedFormula();
+    stream << IVariable::saveIdentification(ownSimulationId) << indexedFormula();
     return bytes;
 }
 

@@ -71,7 +71,7 @@ public:
     void restoreFormulaState(const SFormulaState& state);
     QString getFormula(bool showSimulation, bool showTime) const override;
 
-    QByteArray saveIdentification() const override;
+    QByteArray saveIdentification(long long ownSimulationId = -1) const override;
     bool isMatchIdentification(QByteArray bytes, long long ownSimulationId = -1) const override;
     void variableIdChanged(long long oldId, long long newId) override;
 

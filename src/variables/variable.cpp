@@ -49,27 +49,31 @@ IVariable::~IVariable()
     VariableManager()->removeVariable(m_id);
 }
 
-void IVariable::writeIdentification(QByteArray& bytes) const
+void IVariable::writeIdentification(QByteArray& bytes, long long ownSimulationId) const
 {
+    // Left empty only where the search of the bytes for that simulation's
+    // variables (CVariableManager::searchVariable) skips it.
+    const long long unnamed = ownSimulationId != -1 && getSimulationId() == ownSimulationId ? ownSimulationId : -1;
     CStoredStream stream(&bytes, QIODevice::WriteOnly);
     stream << m_native << m_name << qint64(quint32(m_gradientVector)) << qint64(quint32(m_type))
            << qint64(quint32(m_position)) << m_hole << m_reserved;
     stream << qint64(m_references.size());
     for (const QPointF& reference : m_references) {
         const IVariable* variable = VariableManager()->getVariable(referenceId(reference));
-        stream << (variable ? variable->saveIdentification() : QByteArray()) << reference.y();
+        stream << (variable ? variable->saveIdentification(unnamed) : QByteArray()) << reference.y();
     }
     const QVector<long long> simulations = getSimulationIdList();
     stream << qint64(simulations.size());
     IVariableHost* host = variableHost();
     for (long long simulationId : simulations)
-        stream << (host ? host->simulationIdentification(simulationId) : QByteArray());
+        stream << (host && (unnamed == -1 || simulationId != unnamed) ? host->simulationIdentification(simulationId)
+                                                                       : QByteArray());
 }
 
-QByteArray IVariable::saveIdentification() const
+QByteArray IVariable::saveIdentification(long long ownSimulationId) const
 {
     QByteArray bytes;
-    writeIdentification(bytes);
+    writeIdentification(bytes, ownSimulationId);
     return bytes;
 }
 

@@ -21,7 +21,12 @@ public:
     IVariable(const IVariable&) = delete;
     IVariable& operator=(const IVariable&) = delete;
 
-    virtual QByteArray saveIdentification() const;
+    // The bytes that name this variable. For a variable of the simulation
+    // `ownSimulationId` that simulation's identification is left empty:
+    // isMatchIdentification does not compare it, and a drawable of a case
+    // of thousands of blocks (whose identification lists them all) kept it
+    // in each display snapshot once for every one of its drawables.
+    virtual QByteArray saveIdentification(long long ownSimulationId = -1) const;
     // Whether the bytes of saveIdentification() name this variable. The
     // identification of the simulation `ownSimulationId` is not compared:
     // it names the document's file, which a save under another name or a
@@ -100,7 +105,7 @@ public:
     static long long referenceId(const QPointF& reference) { return static_cast<long long>(reference.x()); }
 
 protected:
-    void writeIdentification(QByteArray& bytes) const;
+    void writeIdentification(QByteArray& bytes, long long ownSimulationId = -1) const;
     // Reads the range of the variable's solutions over the items (all items
     // for -1) of its own simulation, skipping blanked structured points.
     QPointF readRange(long long simulationId, long long itemId, double timeCode) const;

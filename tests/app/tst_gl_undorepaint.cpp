@@ -202,6 +202,23 @@ private slots:
                 QCOMPARE(display(), path.last() == QLatin1String("Undo") ? state : shaded);
         }
         QVERIFY(shaded != state);
+
+        // Coloured by R, the blocks' steps keep the variable without the
+        // case's identification in every drawable: the identification of a
+        // case of thousands of blocks lists them all, and a step of such a
+        // case kept it thousands of times.
+        m_pWindow->setSelectableVariableId(VARIABLE_SCALAR, variable(QStringLiteral("R")));
+        QAction* shadedAction = visibleMenuAction(m_pWindow.get(), commands.first());
+        QVERIFY(shadedAction && shadedAction->isEnabled());
+        shadedAction->trigger();
+        const QByteArray identification = m_pCase->saveIdentification();
+        QVERIFY(identification.size() > 16);
+        QVERIFY(!m_pCase->getUndoList().isEmpty());
+        QVERIFY(!m_pCase->getUndoList().last().contains(identification));
+        QVERIFY(!m_pCase->saveStateByteArray().contains(identification));
+        for (int n = 0; n < 2; ++n)
+            visibleMenuAction(m_pWindow.get(), commands.at(1))->trigger();
+        QCOMPARE(display(), state);
         SelectableManager()->deselectAll(m_nViewId, simulationId);
         const QString mismatch = shownEqualsFresh(QStringLiteral("legends-undo"));
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));

@@ -546,7 +546,12 @@ private slots:
         QCOMPARE(read.value("colormapRange").toArray(), QJsonArray({-4, 9}));
         QCOMPARE(read.value("bindToLocal").toBool(), true);
         QCOMPARE(read.value("annotationLength").toInt(), d.getAnnotationColormap()->saveToByteArray().size());
-        QCOMPARE(read.value("scalar").toString(), QString::fromLatin1(m_pressure->saveIdentification().toHex()));
+        // The variable of the drawable's own case is named without the
+        // case's identification, which its load does not read.
+        QCOMPARE(read.value("scalar").toString(),
+                 QString::fromLatin1(m_pressure->saveIdentification(m_simulationId).toHex()));
+        QVERIFY(!QByteArray::fromHex(read.value("scalar").toString().toLatin1())
+                     .contains(QByteArrayLiteral("drawable test document")));
         QCOMPARE(read.value("vector").toString(), QString());
         QCOMPARE(read.value("timeCode").toDouble(), 0.5);
         QCOMPARE(read.value("min").toArray(), QJsonArray({-3.25, 1, 2, 3}));
