@@ -14,6 +14,9 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QEvent>
+#include <QHoverEvent>
+#include <QList>
 #include <QImage>
 #include <QLineEdit>
 #include <QString>
@@ -38,10 +41,6 @@
 template <class WidgetPointer> QImage settledGrab(const WidgetPointer& pointer)
 {
     QWidget* const widget = &*pointer;
-    if (QWindow* const handle = widget->window()->windowHandle(); handle && handle->isVisible()) {
-        QEvent leave(QEvent::Leave);
-        QCoreApplication::sendEvent(handle, &leave);
-    }
     // Each layout pass can post requests of the layouts inside it.
     for (int pass = 0; pass < 8; ++pass)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
@@ -61,6 +60,29 @@ template <class WidgetPointer> QImage settledGrab(const WidgetPointer& pointer)
     const QDeadlineTimer deadline(1000);
     while (fading() && !deadline.hasExpired())
         QTest::qWait(20);
+    // After the waits, which may deliver the display's pointer events: the
+    // window told that the pointer left, and every widget it still counts as
+    // under the pointer (one entered by an event that named no widget left,
+    // such as a test's own entry) no longer so. Nothing runs the event loop
+    // between this and the grab.
+    QWidget* const top = widget->window();
+    if (QWindow* const handle = top->windowHandle(); handle && handle->isVisible()) {
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(handle, &leave);
+    }
+    QList<QWidget*> hovered = top->findChildren<QWidget*>();
+    hovered.prepend(top);
+    for (QWidget* child : qAsConst(hovered)) {
+        if (!child->testAttribute(Qt::WA_UnderMouse))
+            continue;
+        child->setAttribute(Qt::WA_UnderMouse, false);
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(child, &leave);
+        if (child->testAttribute(Qt::WA_Hover)) {
+            QHoverEvent hoverLeave(QEvent::HoverLeave, QPointF(-1, -1), QPointF());
+            QCoreApplication::sendEvent(child, &hoverLeave);
+        }
+    }
     return widget->grab().toImage();
 }
 
