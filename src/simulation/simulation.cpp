@@ -533,8 +533,22 @@ bool ISimulation::getIsSameStateByteArray(QByteArray bytes)
     return walkState(bytes, false);
 }
 
-bool ISimulation::walkState(const QByteArray& bytes, bool load)
+bool ISimulation::walkState(const QByteArray& bytes, bool load, const QByteArray* current)
 {
+    // The displays of the current state, where it is given.
+    QVector<qint64> currentViews;
+    QVector<QByteArray> currentDisplays;
+    QByteArray currentData;
+    if (current) {
+        CStoredStream saved(*current);
+        if (!readBytes(saved, currentData) || !readViewStates(saved, currentViews, currentDisplays)) {
+            currentViews.clear();
+        }
+    }
+    const auto displayNow = [&](qint64 view) {
+        const int at = currentViews.indexOf(view);
+        return at >= 0 ? currentDisplays.at(at) : saveDispToByteArray(view);
+    };
     CStoredStream stream(bytes);
     QByteArray data;
     if (!readBytes(stream, data)) {
@@ -547,7 +561,12 @@ bool ISimulation::walkState(const QByteArray& bytes, bool load)
     } else if (!sameBytes(saveItemPlacements(), data) && (!load || !loadItemPlacements(data))) {
         return false;
     }
-    const QVector<qint64> current = viewIds();
+    // What was loaded before the displays may have changed them: they are
+    // taken from the given state only when nothing was.
+    if (getIsStateIncludingData() || !sameBytes(currentData, data)) {
+        currentViews.clear();
+    }
+    const QVector<qint64> shown = viewIds();
     QVector<qint64> savedViews;
     QVector<QByteArray> savedDisplays;
     if (!readViewStates(stream, savedViews, savedDisplays)) {
@@ -556,7 +575,7 @@ bool ISimulation::walkState(const QByteArray& bytes, bool load)
     // Saved views that no longer show the simulation are passed over.
     for (int i = 0; i < savedViews.size(); ++i) {
         const qint64 view = savedViews.at(i);
-        if (!current.contains(view) || sameBytes(saveDispToByteArray(view), savedDisplays.at(i))) {
+        if (!shown.contains(view) || sameBytes(displayNow(view), savedDisplays.at(i))) {
             continue;
         }
         if (!load || !loadDispFromByteArray(savedDisplays.at(i), view, -1.0)) {
@@ -1880,11 +1899,14 @@ void ISimulation::stepBetweenLists(QVector<QByteArray>& from, QVector<VisibleFla
         from.removeLast();
     } else {
         snapshotVisibilitySteps(to, toFlags);
-        to.append(saveStateByteArray());
+        // The state left, kept for the way back, is the one the snapshot
+        // is loaded over: its displays are not saved a second time.
+        const QByteArray left = saveStateByteArray();
+        to.append(left);
         toFlags.append(VisibleFlags());
         const QByteArray snapshot = from.takeLast();
         if (fromFlags.last().isEmpty()) {
-            loadStateFromByteArray(snapshot);
+            walkState(snapshot, true, &left);
         }
     }
     fromFlags.removeLast();

@@ -469,8 +469,10 @@ private:
     double interpolateAtIndex(const QVector<double>& values, double index) const;
     double indexOfValue(const QVector<double>& values, double value) const;
     QVector<double> timeStepsAsDouble() const;
-    // Restores a snapshot (load) or tells whether it equals the current state.
-    bool walkState(const QByteArray& bytes, bool load);
+    // Restores a snapshot (load) or tells whether it equals the current state;
+    // `current`, when given, is the current state as saveStateByteArray
+    // has just saved it, whose views' displays are not saved again.
+    bool walkState(const QByteArray& bytes, bool load, const QByteArray* current = nullptr);
     // Sets the drawables' flags (those gone are passed over) and gives the
     // flags they had, which take the state back.
     VisibleFlags setVisibleFlags(const VisibleFlags& flags);
