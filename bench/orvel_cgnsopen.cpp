@@ -73,6 +73,7 @@
 #include "modules/unstructured/cgns/cgnsstructsimulation.h"
 #include "simulation/item.h"
 #include "simulation/itempanel.h"
+#include "selectables/selectablemanager.h"
 #include "simulation/selectable.h"
 #include "simulation/simulationmanager.h"
 #include "variables/variablemanager.h"
@@ -86,10 +87,12 @@
 #include <QFileInfo>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTableWidget>
 #include <QTimer>
+#include <QToolBar>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -309,6 +312,58 @@ int imported(const QString& folder, CRecordingDocumentGui& gui, CUnexpectedWindo
     return import.frame >= 0.0 ? 0 : 1;
 }
 
+// The case opened, its blocks shown (selected by the item panel's Blocks
+// row and Display > Show, as the window run shows them), then coloured by
+// their density (the program's R) as a user colours them, the name typed
+// into the Analyze toolbar's Scalar field; then turns of the coloured view.
+int coloured(const QString& folder)
+{
+    CMainWindow window;
+    SStep open;
+    ISimulation* simulation = openTimed(window, folder, open);
+    if (!simulation)
+        return 1;
+    COpenGLDrawer* view = window.getOglViewerList().value(0)->m_pOglDrawer;
+    const qint64 viewId = window.getActiveViewId();
+    QAction* show = visibleMenuAction(&window, {"Display", "Show"});
+    auto* bar = window.findChild<QToolBar*>(QStringLiteral("AnalyzeToolbar"));
+    QLineEdit* scalar = bar ? bar->findChild<QLineEdit*>() : nullptr;
+    if (!show || !scalar) {
+        std::fprintf(stderr, "no Display > Show or no Scalar field\n");
+        return 1;
+    }
+    SelectableManager()->selectAll(viewId, simulation->getId());
+    const SStep showing = timeToFrame(view, [show] { show->trigger(); });
+    const QImage shown = view->grabFramebuffer();
+    const SStep colouring = timeToFrame(view, [scalar] {
+        scalar->setText(QStringLiteral("R"));
+        emit scalar->editingFinished();
+    });
+    const QImage colouredImage = view->grabFramebuffer();
+    long long colouredBlocks = 0;
+    for (CItem* item : simulation->getItemList(0))
+        if (item->getParameterInt(QStringLiteral("Grid.FileIndex"), -1) >= 0)
+            if (ISelectable* main = item->getMainSelectable(viewId))
+                colouredBlocks += main->getScalarVariable() != -1 ? 1 : 0;
+    std::vector<double> turns;
+    double slowestStall = 0.0;
+    for (int t = 0; t < 5; ++t) {
+        const SStep turn = timeToFrame(view, [view] { view->rotateScreen(AXIS_Y, 3.0); });
+        turns.push_back(turn.frame);
+        slowestStall = std::max(slowestStall, turn.stall);
+    }
+    std::sort(turns.begin(), turns.end());
+    const QString pictures = qEnvironmentVariable("ORVEL_CGNSOPEN_PICTURES");
+    if (!pictures.isEmpty())
+        colouredImage.save(pictures + QStringLiteral("-coloured.png"));
+    std::printf("{\"show_stall_s\": %.3f, \"colour_frame_s\": %.3f, \"colour_stall_s\": %.3f, "
+                "\"colour_built_s\": %.3f, \"coloured\": %lld, \"colour_pixels\": %lld, "
+                "\"turn_frame_s\": %.4f, \"turn_stall_s\": %.4f}\n",
+                showing.stall, colouring.frame, colouring.stall, colouring.built, colouredBlocks,
+                changedPixels(shown, colouredImage), turns[turns.size() / 2], slowestStall);
+    return colouring.frame >= 0.0 && colouredBlocks > 0 ? 0 : 1;
+}
+
 int window(const QString& folder, CRecordingDocumentGui& gui)
 {
     CMainWindow window;
@@ -482,7 +537,7 @@ int main(int argc, char** argv)
     // The item panel lists every block, as in the program; a box the run
     // does not answer ends it rather than waiting.
     std::unique_ptr<CUnexpectedWindowWatch> watch;
-    if (mode == "window" || mode == "reopen" || mode == "imported") {
+    if (mode == "window" || mode == "reopen" || mode == "imported" || mode == "coloured") {
         CItemPanel::installItemPanelCreator();
         watch = std::make_unique<CUnexpectedWindowWatch>("orvel_cgnsopen");
     }
@@ -494,8 +549,10 @@ int main(int argc, char** argv)
         return reopen(QString::fromLocal8Bit(argv[2]), gui);
     if (argc == 3 && mode == "imported")
         return imported(QString::fromLocal8Bit(argv[2]), gui, *watch);
+    if (argc == 3 && mode == "coloured")
+        return coloured(QString::fromLocal8Bit(argv[2]));
     if (argc == 3 && mode == "data")
         return data(QString::fromLocal8Bit(argv[2]));
-    std::fprintf(stderr, "usage: orvel_cgnsopen write FILE ZONES | window FOLDER | reopen FOLDER | imported FOLDER | data FILE\n");
+    std::fprintf(stderr, "usage: orvel_cgnsopen write FILE ZONES | window FOLDER | reopen FOLDER | imported FOLDER | coloured FOLDER | data FILE\n");
     return 2;
 }

@@ -222,8 +222,7 @@ void CCellPackDrawable::setUniformData()
     const QPointF range = getColormapRange();
     program->setColorMap(bySolution ? 1.0f : 0.0f, float(range.x()), float(range.y()));
     if (bySolution)
-        gl->glTexImage1D(GL_TEXTURE_1D, 0, GL_RGB, CColormap::TEXTURE_SIZE, 0, GL_RGB, GL_UNSIGNED_BYTE,
-                         m_colormap.getTexture());
+        render_internal::loadColormapTexture(gl, m_colormap.getTexture());
 
     QMatrix3x3 threshold;
     threshold.fill(0.0f);

@@ -12,6 +12,7 @@
 #include "model/unstructuredgrid.h"
 #include "render/buffersize.h"
 #include "render/glpoint.h"
+#include "render/internal/markerhelpers.h"
 #include "render/shadermanager.h"
 #include "render/sphereglyphs.h"
 #include "render/surfaceshaderprogram.h"
@@ -380,7 +381,7 @@ void CMultiLineDrawable::setUniformData()
     const QPointF range = getColormapRange();
     program->setColorMap(coloured ? 1.0f : 0.0f, float(range.x()), float(range.y()));
     if (coloured && gl)
-        gl->glTexImage1D(GL_TEXTURE_1D, 0, GL_RGB, 1024, 0, GL_RGB, GL_UNSIGNED_BYTE, m_colormap.getTexture());
+        render_internal::loadColormapTexture(gl, m_colormap.getTexture());
     program->clearThresholdMatrix();
     program->setModelMatrix(m_modelMatrix);
     if (!m_modelMatrix.isIdentity())

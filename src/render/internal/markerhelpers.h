@@ -1,18 +1,23 @@
 // Small helpers shared by the marker, line, pack and curve drawables: the
 // surface program of a shader kind, the legacy GL functions of the current
-// context, widening of draw limits and the release of a raw model.
+// context, the colormap's texture, widening of draw limits and the release
+// of a raw model.
 #pragma once
 
+#include "colormap/colormap.h"
 #include "core/dvector3d.h"
 #include "render/drawable.h"
 #include "render/shadermanager.h"
 #include "render/surfacerawmodel.h"
 #include "render/surfaceshaderprogram.h"
 
+#include <QByteArray>
 #include <QMatrix4x4>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions_2_1>
 #include <QPointer>
+#include <QVector3D>
+#include <QVariant>
 #include <QVector3D>
 #include <QVector4D>
 
@@ -20,6 +25,28 @@
 
 namespace render_internal
 {
+// Loads a colormap's texture into the 1D texture bound in the current
+// context (a view binds one of its own before it draws), unless that
+// texture holds these bytes already: a frame colours thousands of drawables
+// by one colormap, and a texture specified again while the draws before it
+// still read it makes a software renderer wait for them to finish. What was
+// loaded last is kept with the context, with the name of the texture it
+// went into.
+inline void loadColormapTexture(QOpenGLFunctions_2_1* gl, const unsigned char* texture)
+{
+    static const char* const kLoaded = "colormapTextureLoaded";
+    GLint bound = 0;
+    gl->glGetIntegerv(GL_TEXTURE_BINDING_1D, &bound);
+    QByteArray loaded(reinterpret_cast<const char*>(&bound), int(sizeof(bound)));
+    loaded.append(reinterpret_cast<const char*>(texture), CColormap::TEXTURE_SIZE * 3);
+    QOpenGLContext* context = QOpenGLContext::currentContext();
+    if (context && context->property(kLoaded).toByteArray() == loaded)
+        return;
+    gl->glTexImage1D(GL_TEXTURE_1D, 0, GL_RGB, CColormap::TEXTURE_SIZE, 0, GL_RGB, GL_UNSIGNED_BYTE, texture);
+    if (context)
+        context->setProperty(kLoaded, loaded);
+}
+
 // The surface (or vector) program registered under the kind, or null.
 inline CSurfaceShaderProgram* surfaceProgramOf(Shader_e kind)
 {

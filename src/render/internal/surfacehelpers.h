@@ -148,7 +148,7 @@ inline void setCommonSurfaceUniforms(CSurfaceShaderProgram* program, CDrawable& 
     const QPointF range = d.getColormapRange();
     program->setColorMap(byValue ? 1.0f : 0.0f, float(range.x()), float(range.y()));
     if (byValue && gl)
-        gl->glTexImage1D(GL_TEXTURE_1D, 0, GL_RGB, 1024, 0, GL_RGB, GL_UNSIGNED_BYTE, d.m_colormap.getTexture());
+        loadColormapTexture(gl, d.m_colormap.getTexture());
 }
 
 // Uploads positions, normals and outline flags (each when present) and

@@ -4,6 +4,7 @@
 
 #include "colormap/colormap.h"
 #include "core/preferences.h"
+#include "render/internal/markerhelpers.h"
 #include "render/shadermanager.h"
 #include "render/shaderprogram.h"
 #include "simulation/drawable.h"
@@ -158,8 +159,8 @@ void GlFixture::uploadColormap(const CColormap& colormap)
     m_legacy->glActiveTexture(GL_TEXTURE0);
     m_legacy->glBindTexture(GL_TEXTURE_1D, m_nColormapTexture);
     m_legacy->glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    m_legacy->glTexImage1D(GL_TEXTURE_1D, 0, GL_RGB, CColormap::TEXTURE_SIZE, 0, GL_RGB,
-                           GL_UNSIGNED_BYTE, colormap.getTexture());
+    // As the drawables load theirs, so that they know what the texture holds.
+    render_internal::loadColormapTexture(m_legacy, colormap.getTexture());
 }
 
 void GlFixture::resetDrawableUniforms(CSurfaceShaderProgram* program)
