@@ -312,8 +312,8 @@ int imported(const QString& folder, CRecordingDocumentGui& gui, CUnexpectedWindo
     return import.frame >= 0.0 ? 0 : 1;
 }
 
-// The case opened, its blocks shown (selected by the item panel's Blocks
-// row and Display > Show, as the window run shows them), then coloured by
+// The case opened, its blocks shown (all of the case selected, then
+// Display > Show), then coloured by
 // their density (the program's R) as a user colours them, the name typed
 // into the Analyze toolbar's Scalar field; then turns of the coloured view.
 int coloured(const QString& folder)
