@@ -22,13 +22,13 @@
 #include <QJsonDocument>
 #include <QSet>
 #include <QThread>
-#include <QThreadPool>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <memory>
 #include <new>
+#include <thread>
 
 namespace
 {
@@ -143,14 +143,16 @@ bool runAside(const QString& label, const std::function<void(const std::atomic<b
     return status != TASK_ABORTED;
 }
 
-// Lets this thread's reference to a display go on the pool: thousands of
-// blocks' display read from a file take a while to free.
+// Lets this thread's reference to a display go on a thread of its own:
+// thousands of blocks' display read from a file take a while to free. (Not
+// the pool: its hand-over is Qt's own lock, which the thread sanitizer does
+// not see; a thread's start orders everything before it.)
 void releaseAside(QJsonObject&& display)
 {
     const QCoreApplication* application = QCoreApplication::instance();
     if (!application || QThread::currentThread() != application->thread())
         return;
-    QThreadPool::globalInstance()->start([held = std::move(display)]() mutable { held = QJsonObject(); });
+    std::thread([held = std::move(display)]() mutable { held = QJsonObject(); }).detach();
 }
 
 // Holds the drawing of the views that show a case while it lasts.
