@@ -15,6 +15,7 @@
 #include "simulation/item.h"
 #include "simulation/support/recordingdocumentgui.h"
 #include "simulation/simulationmanager.h"
+#include "support/peers.h"
 #include "support/widgetimage.h"
 #include "support/windowfixture.h"
 #include "views/oglviewer.h"
@@ -157,8 +158,7 @@ private slots:
         m_pWindow->SlotZoomToFit();
         qint64 without = 0;
         frame(without);
-        if (without < 0)
-            QSKIP("the driver has no primitive query");
+        REQUIRE_PEER(without >= 0, QStringLiteral("a GL driver with the primitive query (GL_PRIMITIVES_GENERATED)"));
 
         trigger({"Display", "Show"});
         trigger({"Display", "Nodes"});
