@@ -21,6 +21,7 @@
 #include "support/menuaction.h"
 #include "support/remoteserver.h"
 #include "support/unscase.h"
+#include "support/xfocusreports.h"
 #include "tools/standin.h"
 #include "views/oglviewer.h"
 #include "views/opengldrawer.h"
@@ -207,18 +208,6 @@ void installUser()
 
 // ---- The test -----------------------------------------------------------------------
 
-// The error stream without the X connection's reports of focus refused to a
-// window being unmapped (no window manager here).
-QByteArray withoutXFocusReports(const QByteArray& err)
-{
-    QByteArray kept;
-    for (const QByteArray& line : err.split('\n')) {
-        if (!line.isEmpty() && !line.startsWith("qt.qpa.xcb: QXcbConnection: XCB error"))
-            kept += line + '\n';
-    }
-    return kept;
-}
-
 class TestRemoteRunExit : public QObject
 {
     Q_OBJECT
@@ -356,7 +345,7 @@ private slots:
                                   qPrintable(QStringLiteral("the program did not end after its window closed:\n")
                                              + what()),
                                   30000);
-        const QString err = QString::fromLocal8Bit(withoutXFocusReports(program.readAllStandardError()));
+        const QString err = QString::fromLocal8Bit(xfocusreports::withoutFocusRefusals(program.readAllStandardError()));
         QVERIFY2(program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0,
                  qPrintable(lines.join('\n') + '\n' + err));
         // The two questions of the close and nothing else: nothing told

@@ -23,6 +23,7 @@
 #include "support/modulekinds.h"
 #include "support/peers.h"
 #include "support/widgetimage.h"
+#include "support/xfocusreports.h"
 #include "views/oglviewer.h"
 #include "views/opengldrawer.h"
 
@@ -319,20 +320,6 @@ struct SRun
     QByteArray err;
 };
 
-// The error stream without the X connection's own reports of focus given to
-// a box or dock as it closes: on this display without a window manager the X
-// server may refuse the focus of a window being unmapped, and Qt says so.
-// Every other line is the program's and stays.
-QByteArray withoutXFocusReports(const QByteArray& err)
-{
-    QByteArray kept;
-    for (const QByteArray& line : err.split('\n')) {
-        if (!line.isEmpty() && !line.startsWith("qt.qpa.xcb: QXcbConnection: XCB error"))
-            kept += line + '\n';
-    }
-    return kept;
-}
-
 SRun run(const QString& program, const QStringList& arguments, const QString& configHome,
          const QMap<QString, QString>& extra = {}, const QString& workingDirectory = QString())
 {
@@ -518,7 +505,7 @@ private slots:
             QVERIFY2(result.exitCode == c.exitCode, what.constData());
             QVERIFY2(result.out.contains(c.out), what.constData());
             // With a display every word goes to a box: none to the error stream.
-            QVERIFY2(withoutXFocusReports(result.err).isEmpty(), what.constData());
+            QVERIFY2(xfocusreports::withoutFocusRefusals(result.err).isEmpty(), what.constData());
         }
         const QString failure =
             checkWidgetImage(QImage(box), QStringLiteral("app"), QStringLiteral("nubra-batch-open-refused"), 24, 400);
@@ -559,7 +546,7 @@ private slots:
         const QByteArray what = result.out + result.err;
         QVERIFY2(result.exitCode == 0, what.constData());
         QVERIFY2(result.out.contains(out), what.constData());
-        QVERIFY2(withoutXFocusReports(result.err).isEmpty(), what.constData());
+        QVERIFY2(xfocusreports::withoutFocusRefusals(result.err).isEmpty(), what.constData());
         if (answers == QLatin1String("Save")) {
             // The question as the user sees it, the case named under it.
             const QString failure =

@@ -43,6 +43,7 @@
 #include "support/menuaction.h"
 #include "support/widgetimage.h"
 #include "support/windowfixture.h"
+#include "support/xfocusreports.h"
 #include "views/oglviewer.h"
 #include "views/opengldrawer.h"
 
@@ -75,12 +76,15 @@ namespace tst_gl_windowtour {
 const int kTolerance = 24;
 const int kAllowedPixels = 400;
 
-// Every message Qt or the program sends, from whatever thread.
+// Every message Qt or the program sends, from whatever thread, but the X
+// server's refusals of focus on this display without a window manager.
 QMutex g_lock;
 QStringList g_messages;
 
 void recordMessage(QtMsgType, const QMessageLogContext&, const QString& text)
 {
+    if (xfocusreports::isFocusRefusal(text))
+        return;
     QMutexLocker locker(&g_lock);
     g_messages.append(text);
 }
