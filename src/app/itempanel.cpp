@@ -1304,7 +1304,13 @@ void CItemPanel::on_m_pDispFilesB_clicked()
     if (!sim)
         return;
     if (sim->openDisplayFilesDialog(m_nViewId)) {
-        sim->refreshViews();
+        // What the case's own dialog read is drawn at the views' next
+        // paints, as a display file imported from the list is: thousands of
+        // blocks drawn at once would hold the window inside the command.
+        // The dialog's event loop may have let the case go.
+        if (simulation())
+            for (qint64 view : SimulationManager()->getSimulationViewIdList(m_nSimulationId))
+                WidgetManager()->refreshView(view, false, true);
         return;
     }
     const QString directory = sim->getDisplayFolder();

@@ -4,11 +4,12 @@
 // coloured, each change one undo step that Undo and Redo take back and bring
 // again; the case saved, closed and opened again, and its display read back
 // from the backup a close wrote, shows the picture it showed before
-// (reference image). A sample file written before boundary surfaces were
-// kept opens as it did. A camera saved with one view size shows the same
-// model region at another (pictures compared after scaling). Closing asks
-// about a display file only for a display changed since it was saved or
-// backed up.
+// (reference image). A display file read in the Plot3D case's own dialog
+// from the item panel is drawn at the next paint. A sample file written
+// before boundary surfaces were kept opens as it did. A camera saved with
+// one view size shows the same model region at another (pictures compared
+// after scaling). Closing asks about a display file only for a display
+// changed since it was saved or backed up.
 #include "app/itempanel.h"
 #include "app/mainwindow.h"
 #include "app/startup.h"
@@ -23,6 +24,8 @@
 #include "modules/nubra/support/nubracase.h"
 #include "modules/nubra/items/zone.h"
 #include "modules/nubra/solver/solver.h"
+#include "modules/plot3d/internal/plot3ddialogkeys.h"
+#include "modules/plot3d/plot3ddialog.h"
 #include "modules/plot3d/plot3ddisplayrecord.h"
 #include "modules/plot3d/plot3dsimulation.h"
 #include "modules/unstructured/selka/selkasimulation.h"
@@ -43,12 +46,14 @@
 #include "views/oglviewer.h"
 #include "views/opengldrawer.h"
 
+#include <QCheckBox>
 #include <QColorDialog>
 #include <QDataStream>
 #include <QDir>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -447,6 +452,61 @@ private slots:
         QCOMPARE(active()->getDisplayFilePath(), backup);
         failure = checkWidgetImage(picture(), QStringLiteral("app"), name, 24, 300);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    }
+
+    // The Plot3D case's item panel Display Files opens the case's own
+    // dialog; a display file read in it over the data read ("No Data Read")
+    // is applied and drawn at the view's next paint, not inside the command.
+    void plot3dPanelDisplayFileDrawnAtTheNextPaint()
+    {
+        SCase c = plot3dCase();
+        QVERIFY(c.simulation && !c.walls.isEmpty());
+        const qint64 id = c.simulation->getId();
+        const QImage shown = picture();
+        const auto walls = [&](const char* command) {
+            SelectableManager()->selectOnly(view(), id, c.walls);
+            visibleMenuAction(m_window.get(), {"Display", command})->trigger();
+            SelectableManager()->deselectAll(view(), id);
+        };
+        // The display file: the walls hidden.
+        walls("Hide");
+        const QImage hidden = picture();
+        QVERIFY(differing(hidden, shown, 8) > 0);
+        const QStringList before = displayFiles(sampleFolder());
+        QVERIFY(c.simulation->backupDisplayToFile(view()));
+        QStringList written = displayFiles(sampleFolder());
+        for (const QString& path : before)
+            written.removeAll(path);
+        QCOMPARE(written.size(), 1);
+        const QString file = written.first();
+        walls("Show");
+        QCOMPARE(differing(picture(), shown, 8), 0);
+
+        auto* panel = dynamic_cast<CItemPanel*>(SimulationManager()->getItemPanel(view(), id));
+        QVERIFY(panel);
+        const qint64 atOnce = drawer()->m_nRedrawsAtOnce;
+        CPlot3DDialog::setFileChooser([file](const QString&, const QString&, const QString&) { return file; });
+        const auto chooser = qScopeGuard([] { CPlot3DDialog::setFileChooser(nullptr); });
+        CModalAnswer answer([](QWidget* modal) {
+            auto* dialog = qobject_cast<CPlot3DDialog*>(modal);
+            if (!dialog) {
+                modal->close();
+                return;
+            }
+            for (QCheckBox* box : dialog->findChildren<QCheckBox*>())
+                if (box->text() == QLatin1String("No Data Read"))
+                    box->setChecked(true);
+            dialog->SlotPushButtonClicked(QPoint(plot3ddialog::RowDisplay, -1), 0);
+            dialog->on_m_pOKB_clicked();
+        });
+        QTest::mouseClick(panel->m_pDispFilesB, Qt::LeftButton);
+        QVERIFY(answer.m_answered);
+        QCOMPARE(m_gui.m_messages, QStringList());
+        QCOMPARE(c.simulation->getDisplayFilePath(), file);
+        for (ISelectable* wall : c.walls)
+            QVERIFY(!wall->getVisible(false));
+        QCOMPARE(drawer()->m_nRedrawsAtOnce, atOnce);
+        QCOMPARE(differing(picture(), hidden, 8), 0);
     }
 
     // A sample file whose block display bytes end before the boundary
