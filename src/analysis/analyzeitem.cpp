@@ -244,15 +244,17 @@ void CAnalyzeItem::syncDataSourceFilters(qint64 linkedItemId)
     const int ownCount = m_dataSourceList.size();
     if (linked) {
         const QVector<CDataSource> linkedSources = linked->m_dataSourceList;
-        for (const CDataSource& s : linkedSources) {
-            if (ownFilters.contains(s.m_nDataFilterId))
-                continue;
-            // Not stamped with this item until it is appended: the colour
-            // given on the way in must not reach the shared filter.
-            CDataSource source(-1, s.m_nDataFilterId);
-            source.setDataIdList(s.getDataIdList(0), 0);
-            addDataSource(source);
-        }
+        addCountedOnce([&] {
+            for (const CDataSource& s : linkedSources) {
+                if (ownFilters.contains(s.m_nDataFilterId))
+                    continue;
+                // Not stamped with this item until it is appended: the colour
+                // given on the way in must not reach the shared filter.
+                CDataSource source(-1, s.m_nDataFilterId);
+                source.setDataIdList(s.getDataIdList(0), 0);
+                addDataSource(source);
+            }
+        });
     }
     for (int i = ownCount - 1; i >= 0; --i)
         if (!linkedFilters.contains(ownFilters.at(i)))
@@ -293,9 +295,17 @@ void CAnalyzeItem::addDataSource(CDataSource source)
     source.setPropertyValue(QStringLiteral("Color"),
                             colormap.getColor(kColorPositions[m_dataSourceList.size() % 9]));
     appendDataSource(source);
+    if (m_bHoldingCountChange)
+        m_bCountChangeHeld = true;
+    else
+        announceDataSourceCount();
+    notifyNameChange(before);
+}
+
+void CAnalyzeItem::announceDataSourceCount()
+{
     dataSourceCountChanged();
     emit SignalItemDataSourceCountChanged(m_nId);
-    notifyNameChange(before);
 }
 
 void CAnalyzeItem::appendDataSource(CDataSource& source)
@@ -733,6 +743,23 @@ void CAnalyzeItem::addSelectableIdList(QVector<qint64> selectableIds, DataFilter
 {
     if (selectableIds.isEmpty())
         return;
+    addCountedOnce([&] { addSelectableSources(selectableIds, kind); });
+}
+
+void CAnalyzeItem::addCountedOnce(const std::function<void()>& adds)
+{
+    const bool held = m_bHoldingCountChange;
+    m_bHoldingCountChange = true;
+    adds();
+    m_bHoldingCountChange = held;
+    if (!held && m_bCountChangeHeld) {
+        m_bCountChangeHeld = false;
+        announceDataSourceCount();
+    }
+}
+
+void CAnalyzeItem::addSelectableSources(const QVector<qint64>& selectableIds, DataFilterType_e kind)
+{
     const QVector<qint64> supported = getSupportedDataFilterTypeList();
     CSelectableManager* selectables = SelectableManager();
 

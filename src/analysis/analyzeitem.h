@@ -151,6 +151,9 @@ protected:
     void appendDataSource(CDataSource& source);
     // Emits the manager's name signal when the display name differs from before.
     void notifyNameChange(const QString& before);
+    // Tells the item's kind and the item's listeners that the number of
+    // sources changed.
+    void announceDataSourceCount();
 
     qint64 m_nId = -1;
     qint64 m_nIdentificationKey = 0;
@@ -162,4 +165,16 @@ protected:
 
 private:
     static qint64 drawKey();
+    // The sources addSelectableIdList makes, added one by one.
+    void addSelectableSources(const QVector<qint64>& selectableIds, DataFilterType_e kind);
+    // Runs adds of many sources (the faces of a block, say) and tells of the
+    // new count once after the last: the property dock and the item's
+    // columns are built again for the new count, not for each source on the
+    // way.
+    void addCountedOnce(const std::function<void()>& adds);
+
+    // While sources of one command are added, the count's news waits for the
+    // last of them.
+    bool m_bHoldingCountChange = false;
+    bool m_bCountChangeHeld = false;
 };

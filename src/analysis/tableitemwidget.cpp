@@ -14,6 +14,7 @@
 #include <QIcon>
 #include <QMenu>
 #include <QSpacerItem>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -161,7 +162,21 @@ void CTableItemWidget::updateColumnNames()
         for (qint64 i = 0; i < n; ++i)
             m_pTable->setHorizontalHeaderItem(int(i + 1), new QTableWidgetItem(item->getColumnName(i)));
     }
-    m_pTable->resizeColumnsToContents();
+    resizeColumnsSoon();
+}
+
+void CTableItemWidget::resizeColumnsSoon()
+{
+    // Sources added one after the other (each face of a block, say) each
+    // change the rows and the columns; measuring every cell once for all of
+    // them keeps the window from measuring the whole table for each.
+    if (m_bResizePending)
+        return;
+    m_bResizePending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_bResizePending = false;
+        m_pTable->resizeColumnsToContents();
+    });
 }
 
 void CTableItemWidget::updateDataSourceLines(qint64 nIndex)
@@ -253,7 +268,7 @@ void CTableItemWidget::updateDataSourceLines(qint64 nIndex)
     setUpdatesSuspended(false);
     m_bUpdating = wasUpdating;
     updateDataSourceSelectionWithFlags(nIndex, visible, -1, QItemSelectionModel::Select);
-    m_pTable->resizeColumnsToContents();
+    resizeColumnsSoon();
 }
 
 void CTableItemWidget::clearDataSourceLines(qint64 nIndex)

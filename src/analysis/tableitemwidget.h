@@ -63,9 +63,13 @@ private:
     // scrolls to the first when asked.
     void applyRows(QVector<int> rows, QItemSelectionModel::SelectionFlags flags, bool scroll);
     void setUpdatesSuspended(bool suspended);
+    // Fits the columns to their cells once the window's loop is back, once
+    // for all the changes made until then.
+    void resizeColumnsSoon();
     void applyColors(const CTableItem* item, bool background, bool foreground);
 
     CTableWidget* m_pTable = nullptr;
     QVector<QVector<Line>> m_lines;
     bool m_bUpdating = false;
+    bool m_bResizePending = false;
 };
