@@ -22,7 +22,9 @@
 // in slices, the window's events running between them, and a close of the
 // window or the case's tab asked meanwhile waits for the apply's end. The
 // display of 3,000 blocks is gathered for the backup in slices, the window
-// turning between them too.
+// turning between them too. A pane split as a copy of the 3,000 blocks
+// holds the window well under the second the copy's item panel took to file
+// each boundary under its name after a group of its own.
 // The first picture of the 500 zones
 // and the busy window are compared with reference images.
 #include <QFile>
@@ -38,6 +40,7 @@
 #include "dialogs/filebrowser.h"
 #include "dialogs/listdialog.h"
 #include "dialogs/taskprogressdialog.h"
+#include "dialogs/treewidget.h"
 #include "io/cgnscheck.h"
 #include "io/cgnsfile.h"
 #include "io/cgnsnodefile.h"
@@ -59,6 +62,7 @@
 #include "support/manyzonecase.h"
 #include "support/widgetimage.h"
 #include "support/windowfixture.h"
+#include "support/windowwork.h"
 #include "views/oglviewer.h"
 #include "views/opengldrawer.h"
 
@@ -77,6 +81,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 #include <QtTest>
 
 #include <pthread.h>
@@ -1229,6 +1234,73 @@ private slots:
         QCOMPARE(blocks.size(), 3000);
         QCOMPARE(int(std::count_if(blocks.begin(), blocks.end(), [](ISelectable* s) { return s->getVisible(false); })),
                  3000);
+        SimulationManager()->discardSimulation(simulation->getId(), view);
+    }
+
+    // The view's Split vertically > Copy of the 3,000 shown blocks, from the
+    // pane's own menu: the new pane draws the blocks and its item panel
+    // files the 3,000 boundaries under their name, and from the command to
+    // the new pane's first picture the window is not held for long (its
+    // waits for a free processor not counted): the boundaries' rows filed
+    // under groups of their own first, each group made and dropped again,
+    // and the case asked for its list of blocks for every face, took over a
+    // second.
+    void splitCopyOfManyBlocks()
+    {
+        const qint64 view = m_window->getActiveViewId();
+        ISimulation* simulation = openShown(m_dir.filePath(QStringLiteral("split")), 3000);
+        QVERIFY(simulation);
+        COglViewer* pane = m_window->getOglViewerList().value(0);
+        QVERIFY(pane);
+        QTRY_VERIFY_WITH_TIMEOUT(!pane->m_pOglDrawer->hasListsLeft(), 120000);
+        auto* split = pane->findChild<QToolButton*>(QStringLiteral("m_pSplitVB"));
+        QVERIFY(split && split->menu());
+        QAction* copy = nullptr;
+        for (QAction* action : split->menu()->actions())
+            if (action->text() == QLatin1String("Copy"))
+                copy = action;
+        QVERIFY(copy);
+
+        CWindowWork work;
+        work.start();
+        copy->trigger();
+        QCOMPARE(m_window->getOglViewerList().size(), 2);
+        COglViewer* added = m_window->getOglViewerList().value(1);
+        QVERIFY(added && added->m_nViewId != view);
+        QTRY_VERIFY_WITH_TIMEOUT(added->m_pOglDrawer->m_nPaintCount > 0, 60000);
+        work.stop();
+        qInfo("split copy: the window held %lld ms (%lld ms of wall time)", work.longestHeldMs(),
+              work.longestWallMs());
+
+        const QVector<qint64> copies = SimulationManager()->getSimulationsIdList(added->m_nViewId);
+        QCOMPARE(copies.size(), 1);
+        QCOMPARE(blocksOf(SimulationManager()->getSimulation(copies.first()), added->m_nViewId).size(), 3000);
+        auto* panel = qobject_cast<CItemPanel*>(
+            SimulationManager()->getItemPanel(added->m_nViewId, copies.first())->getItemPanelObject());
+        QVERIFY(panel);
+        QStringList groups;
+        for (int i = 0; i < panel->m_pCategoryTreeList->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* category = panel->m_pCategoryTreeList->topLevelItem(i);
+            if (category->text(0).startsWith(QLatin1String("Boundary Conditions")))
+                for (int g = 0; g < category->childCount(); ++g)
+                    groups << category->child(g)->text(0);
+        }
+        QCOMPARE(groups, QStringList{QStringLiteral("wall (3000 / 3000)")});
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+        const qint64 bound = 10000;
+#else
+        const qint64 bound = 1000;
+#endif
+#else
+        const qint64 bound = 1000;
+#endif
+        QVERIFY2(work.longestHeldMs() < bound, qPrintable(QString::number(work.longestHeldMs())));
+
+        m_gui.m_closeAnswers = {IDocumentGui::CLOSE_CLOSE};
+        m_window->SlotViewerClose(added->m_nViewIndex);
+        m_gui.m_closeAnswers.clear();
+        QCOMPARE(m_window->getOglViewerList().size(), 1);
         SimulationManager()->discardSimulation(simulation->getId(), view);
     }
 };

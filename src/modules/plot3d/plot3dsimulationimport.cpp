@@ -241,9 +241,13 @@ bool CPlot3DSimulation::hasBoundaryPatches() const
     const quint64 revision = CBlock::boundaryPatchRevision();
     if (m_nNoPatchesAtRevision == revision)
         return false;
-    for (CItem* item : getItemList(PLOT3D_ITEM_BLOCK))
-        if (auto* block = dynamic_cast<CBlock*>(item); block && !block->getBoundaryPatchList().isEmpty())
-            return true;
+    // Scanned in place: a list of the blocks made for each question would
+    // cost as much as the blocks are many, where the first block with a
+    // patch answers.
+    for (CItem* item : m_itemList)
+        if (item->getItemType() == PLOT3D_ITEM_BLOCK)
+            if (auto* block = dynamic_cast<CBlock*>(item); block && !block->getBoundaryPatchList().isEmpty())
+                return true;
     m_nNoPatchesAtRevision = revision;
     return false;
 }
