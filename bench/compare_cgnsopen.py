@@ -33,6 +33,12 @@ fresh processes alternating over the cases round after round:
           the first frame after the press and the longest stall up to the
           frame that left no display lists to build (the file read and its
           display applied to the blocks meanwhile);
+  undo    the case opened again the same way, every block selected and
+          shown, then Display > Wireframe and Display > Rainbow Color over
+          them and Edit > Undo and Redo through the two steps (back, forward,
+          back): the longest stall of the two steps, of the undos and of the
+          redos, each up to the frame that left no display lists to build,
+          every block checked in the state each move reaches;
   data    the data layer alone: the check, the plan and import, then every
           block's grid and Density loaded.
 
@@ -135,6 +141,9 @@ def measure(args, counts):
     reopen_stalls = {z: [] for z in counts}
     imported = {z: [] for z in counts}
     import_stalls = {z: [] for z in counts}
+    step_stalls = {z: [] for z in counts}
+    undo_stalls = {z: [] for z in counts}
+    redo_stalls = {z: [] for z in counts}
     data = {z: [] for z in counts}
     sums = {z: set() for z in counts}
     failures = []
@@ -177,6 +186,13 @@ def measure(args, counts):
                                                    'loaded' if chosen['display_file'] else 'not loaded'))
             imported[zones].append(chosen['import_frame_s'])
             import_stalls[zones].append(chosen['import_stall_s'])
+            undone = run(args.orvel_cgnsopen, 'undo', folder)
+            if undone['blocks'] != zones or undone['wrong_states']:
+                failures.append('%d zones undone: %d blocks, %d moves that left another state'
+                                % (zones, undone['blocks'], undone['wrong_states']))
+            step_stalls[zones].append(undone['step_stall_s'])
+            undo_stalls[zones].append(undone['undo_stall_s'])
+            redo_stalls[zones].append(undone['redo_stall_s'])
             read = run(args.orvel_cgnsopen, 'data', path)
             if not read['imported'] or read['blocks'] != zones or read['failed']:
                 failures.append('%d zones: data layer %s' % (zones, read))
@@ -191,17 +207,19 @@ def measure(args, counts):
         return '%.3f (%.3f-%.3f)' % (median(values), min(values), max(values)) if values else '-'
 
     print('seconds: median (fastest-slowest)')
-    print('%6s %22s %26s %24s %26s %24s %26s %26s %26s %26s %26s %8s %6s'
+    print('%6s %22s %26s %24s %26s %24s %26s %26s %26s %26s %26s %26s %26s %26s %8s %6s'
           % ('zones', 'open, to walls drawn', 'its longest stall', 'blocks shown, to drawn', 'its longest stall',
              'a turn of them, its frame', 'tab closed, longest stall', 'reopen by backup, frame',
-             'its longest stall', 'imported display, frame', 'its longest stall', 'data', 'MB'))
+             'its longest stall', 'imported display, frame', 'its longest stall', 'display step, stall',
+             'its undo, longest stall', 'its redo, longest stall', 'data', 'MB'))
     for zones in counts:
         size = os.path.getsize(cases[zones][1]) / 1e6
-        print('%6d %22s %26s %24s %26s %24s %26s %26s %26s %26s %26s %8.2f %6.1f'
+        print('%6d %22s %26s %24s %26s %24s %26s %26s %26s %26s %26s %26s %26s %26s %8.2f %6.1f'
               % (zones, spread(window[zones]), spread(stalls[zones]), spread(blocks_shown[zones]),
                  spread(show_stalls[zones]), spread(turns[zones]), spread(close_stalls[zones]),
                  spread(reopened[zones]), spread(reopen_stalls[zones]), spread(imported[zones]),
-                 spread(import_stalls[zones]), median(data[zones]), size))
+                 spread(import_stalls[zones]), spread(step_stalls[zones]), spread(undo_stalls[zones]),
+                 spread(redo_stalls[zones]), median(data[zones]), size))
         if len(sums[zones]) != 1:
             failures.append('%d zones: the values read differ between rounds: %s' % (zones, sums[zones]))
     goals = []
@@ -215,6 +233,8 @@ def measure(args, counts):
                       median(reopen_stalls[3000]) <= 0.3))
         goals.append(('3,000 zones, its display imported through Display Files, no stall over 0.3 s',
                       median(import_stalls[3000]) <= 0.3))
+        goals.append(('3,000 zones, no stall of Edit > Undo or Redo of a display step over 0.3 s',
+                      max(median(undo_stalls[3000]), median(redo_stalls[3000])) <= 0.3))
     goals.append(('every case opened', not failures))
     for name, met in goals:
         print('goal: %s: %s' % (name, 'met' if met else 'NOT met'))

@@ -50,6 +50,17 @@
 //                       as the backup has them (with ORVEL_CGNSOPEN_MARK
 //                       set, the press's time on stderr in CLOCK_MONOTONIC
 //                       seconds, to find it in a `perf record -k mono`)
+//   orvel_cgnsopen undo FOLDER        the case opened, every block selected
+//                       and shown (Display > Show), then two display steps
+//                       over them as a user makes them, Display > Wireframe
+//                       and Display > Rainbow Color, and Edit > Undo and
+//                       Redo through them: back over both, forward over
+//                       both, back over both again; each command timed to
+//                       its first frame as above: the longest stall of the
+//                       steps and of the undos and redos, the median undo
+//                       and redo, and the blocks in wireframe and in more
+//                       than one colour after each move, which must be
+//                       those of the state it reaches
 //   orvel_cgnsopen data FILE          the data layer alone: the file checked,
 //                       planned and imported into a structured CGNS case,
 //                       then every block's grid and Density loaded; the
@@ -89,6 +100,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
 #include <QTableWidget>
 #include <QTimer>
@@ -364,6 +376,76 @@ int coloured(const QString& folder)
     return colouring.frame >= 0.0 && colouredBlocks > 0 ? 0 : 1;
 }
 
+// The case opened, its blocks shown, two display steps over them and undo
+// and redo through them.
+int undone(const QString& folder)
+{
+    CMainWindow window;
+    SStep open;
+    ISimulation* simulation = openTimed(window, folder, open);
+    if (!simulation)
+        return 1;
+    COpenGLDrawer* view = window.getOglViewerList().value(0)->m_pOglDrawer;
+    const qint64 viewId = window.getActiveViewId();
+    QVector<ISelectable*> blocks;
+    for (CItem* item : simulation->getItemList(0))
+        if (item->getParameterInt(QStringLiteral("Grid.FileIndex"), -1) >= 0)
+            if (ISelectable* main = item->getMainSelectable(viewId))
+                blocks << main;
+    // The blocks in wireframe and the colours their wireframes have.
+    const auto state = [&blocks] {
+        long long wire = 0;
+        QSet<QRgb> colours;
+        for (ISelectable* block : qAsConst(blocks)) {
+            wire += block->getDisplayType() == DisplayType_e(1) ? 1 : 0;
+            colours.insert(block->getWireframeColor().rgb());
+        }
+        return std::make_pair(wire, colours.size() > 1);
+    };
+    QAction* show = visibleMenuAction(&window, {"Display", "Show"});
+    QAction* wireframe = visibleMenuAction(&window, {"Display", "Wireframe"});
+    QAction* rainbow = visibleMenuAction(&window, {"Display", "Rainbow Color"});
+    QAction* undo = visibleMenuAction(&window, {"Edit", "Undo"});
+    QAction* redo = visibleMenuAction(&window, {"Edit", "Redo"});
+    if (!show || !wireframe || !rainbow || !undo || !redo || blocks.isEmpty()) {
+        std::fprintf(stderr, "no blocks, or no Display > Show, Wireframe, Rainbow Color, Edit > Undo, Redo\n");
+        return 1;
+    }
+    SelectableManager()->selectAll(viewId, simulation->getId());
+    const SStep showing = timeToFrame(view, [show] { show->trigger(); });
+    // The states reached: 0 shown, 1 in wireframe, 2 in rainbow colours.
+    const QVector<std::pair<long long, bool>> expected{
+        {0, false}, {blocks.size(), false}, {blocks.size(), true}};
+    const QVector<std::pair<QAction*, int>> moves{{wireframe, 1}, {rainbow, 2}, {undo, 1}, {undo, 0},
+                                                 {redo, 1}, {redo, 2}, {undo, 1}, {undo, 0}};
+    double stepStall = 0.0;
+    std::vector<double> undos, redos;
+    long long wrong = 0;
+    for (const auto& move : moves) {
+        const SStep step = timeToFrame(view, [&move] {
+            if (move.first->isEnabled())
+                move.first->trigger();
+        });
+        wrong += state() == expected.at(move.second) ? 0 : 1;
+        std::fprintf(stderr, "%s to state %d: stall %.3f s\n", qPrintable(move.first->text()), move.second,
+                     step.stall);
+        if (move.first == undo)
+            undos.push_back(step.stall);
+        else if (move.first == redo)
+            redos.push_back(step.stall);
+        else
+            stepStall = std::max(stepStall, step.stall);
+    }
+    std::sort(undos.begin(), undos.end());
+    std::sort(redos.begin(), redos.end());
+    std::printf("{\"blocks\": %d, \"show_stall_s\": %.3f, \"step_stall_s\": %.3f, \"undo_stall_s\": %.3f, "
+                "\"undo_median_s\": %.3f, \"redo_stall_s\": %.3f, \"redo_median_s\": %.3f, "
+                "\"wrong_states\": %lld}\n",
+                blocks.size(), showing.stall, stepStall, undos.back(), undos[undos.size() / 2], redos.back(),
+                redos[redos.size() / 2], wrong);
+    return wrong == 0 ? 0 : 1;
+}
+
 int window(const QString& folder, CRecordingDocumentGui& gui)
 {
     CMainWindow window;
@@ -537,7 +619,8 @@ int main(int argc, char** argv)
     // The item panel lists every block, as in the program; a box the run
     // does not answer ends it rather than waiting.
     std::unique_ptr<CUnexpectedWindowWatch> watch;
-    if (mode == "window" || mode == "reopen" || mode == "imported" || mode == "coloured") {
+    if (mode == "window" || mode == "reopen" || mode == "imported" || mode == "coloured"
+        || mode == "undo") {
         CItemPanel::installItemPanelCreator();
         watch = std::make_unique<CUnexpectedWindowWatch>("orvel_cgnsopen");
     }
@@ -551,8 +634,10 @@ int main(int argc, char** argv)
         return imported(QString::fromLocal8Bit(argv[2]), gui, *watch);
     if (argc == 3 && mode == "coloured")
         return coloured(QString::fromLocal8Bit(argv[2]));
+    if (argc == 3 && mode == "undo")
+        return undone(QString::fromLocal8Bit(argv[2]));
     if (argc == 3 && mode == "data")
         return data(QString::fromLocal8Bit(argv[2]));
-    std::fprintf(stderr, "usage: orvel_cgnsopen write FILE ZONES | window FOLDER | reopen FOLDER | imported FOLDER | coloured FOLDER | data FILE\n");
+    std::fprintf(stderr, "usage: orvel_cgnsopen write FILE ZONES | window FOLDER | reopen FOLDER | imported FOLDER | coloured FOLDER | undo FOLDER | data FILE\n");
     return 2;
 }

@@ -14,6 +14,7 @@
 #include "docks/dockwidget.h"
 #include "selectables/selectablemanager.h"
 #include "simulation/simulation.h"
+#include "simulation/simulationmanager.h"
 #include "simulation/widgetmanager.h"
 #include "views/oglmousemode.h"
 #include "views/oglviewer.h"
@@ -33,7 +34,12 @@ void CMainWindow::stepUndoList(bool redo)
         simulation->redoAction();
     else
         simulation->undoAction();
-    simulation->refreshViews();
+    // The views draw the state reached at their next paints, which build
+    // the display lists of thousands of blocks over frames, not at once
+    // inside the command.
+    for (const COglViewer* viewer : m_lOglViewers)
+        if (SimulationManager()->getSimulationsIdList(viewer->m_nViewId).contains(simulation->getId()))
+            refreshViewAfterEvents(viewer->m_nViewId);
     refreshUndoRedoActions();
     emit SignalRefreshDockWidgets();
 }

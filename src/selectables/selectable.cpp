@@ -175,6 +175,35 @@ bool CSelectable::loadDispFromByteArray(QByteArray bytes, double version)
     return accepted;
 }
 
+bool CSelectable::loadDispOverByteArray(const QByteArray& bytes, const QByteArray& current, double version)
+{
+    // Each drawable's bytes, in the form saveDispToByteArray writes.
+    const auto split = [this](const QByteArray& from, QVector<QByteArray>& parts) {
+        CStoredStream stream(from);
+        qint64 count = 0;
+        stream >> count;
+        if (stream.status() != QDataStream::Ok || count != m_drawables.size()) {
+            return false;
+        }
+        parts.resize(m_drawables.size());
+        for (QByteArray& part : parts) {
+            stream >> part;
+        }
+        return stream.status() == QDataStream::Ok;
+    };
+    QVector<QByteArray> own;
+    QVector<QByteArray> had;
+    if (!split(bytes, own) || !split(current, had)) {
+        return loadDispFromByteArray(bytes, version);
+    }
+    for (int i = 0; i < own.size(); ++i) {
+        if (own.at(i) != had.at(i) && !m_drawables.at(i)->loadDispFromByteArray(own.at(i), version)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 QByteArray CSelectable::saveIdentification() const
 {
     QByteArray itemBytes;

@@ -19,6 +19,11 @@ public:
     bool getIsRegistered() const { return m_bRegistered; }
     QByteArray saveDispToByteArray() const override;
     bool loadDispFromByteArray(QByteArray bytes, double version) override;
+    // The same load over the display saveDispToByteArray has just given
+    // (`current`, nothing changed since): only the drawables whose bytes
+    // differ from those they had there are loaded, none saved again. For a
+    // selectable whose display is its drawables' alone, as this class keeps it.
+    bool loadDispOverByteArray(const QByteArray& bytes, const QByteArray& current, double version);
     QByteArray saveIdentification() const override;
     bool isMatchIdentification(QByteArray bytes) const override;
     void copySelectableData(const ISelectable* source) override;

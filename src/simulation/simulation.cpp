@@ -11,6 +11,7 @@
 #include "core/transform.h"
 #include "remote/process.h"
 #include "simulation/derivedvariablebuilder.h"
+#include "simulation/displaystate/displayrecordstream.h"
 #include "simulation/drawable.h"
 #include "simulation/drawablemanager.h"
 #include "simulation/item.h"
@@ -158,6 +159,20 @@ ISimulation::~ISimulation()
     const QVector<CItem*> items = m_itemList;
     m_itemList.clear();
     deleteLastFirst(items);
+}
+
+QHash<const CItem*, QByteArray> ISimulation::itemDisplays(const QVector<CItem*>& items,
+                                                          const QVector<SStoredItemDisplay>& stored)
+{
+    QHash<const CItem*, QByteArray> displays;
+    if (stored.size() != items.size()) {
+        return displays;
+    }
+    displays.reserve(items.size());
+    for (int i = 0; i < items.size(); ++i) {
+        displays.insert(items.at(i), stored.at(i).display);
+    }
+    return displays;
 }
 
 void ISimulation::deleteLastFirst(const QVector<CItem*>& items, bool turns)
@@ -545,10 +560,6 @@ bool ISimulation::walkState(const QByteArray& bytes, bool load, const QByteArray
             currentViews.clear();
         }
     }
-    const auto displayNow = [&](qint64 view) {
-        const int at = currentViews.indexOf(view);
-        return at >= 0 ? currentDisplays.at(at) : saveDispToByteArray(view);
-    };
     CStoredStream stream(bytes);
     QByteArray data;
     if (!readBytes(stream, data)) {
@@ -563,7 +574,7 @@ bool ISimulation::walkState(const QByteArray& bytes, bool load, const QByteArray
     }
     // What was loaded before the displays may have changed them: they are
     // taken from the given state only when nothing was.
-    if (getIsStateIncludingData() || !sameBytes(currentData, data)) {
+    if ((load && getIsStateIncludingData()) || !sameBytes(currentData, data)) {
         currentViews.clear();
     }
     const QVector<qint64> shown = viewIds();
@@ -575,14 +586,24 @@ bool ISimulation::walkState(const QByteArray& bytes, bool load, const QByteArray
     // Saved views that no longer show the simulation are passed over.
     for (int i = 0; i < savedViews.size(); ++i) {
         const qint64 view = savedViews.at(i);
-        if (!shown.contains(view) || sameBytes(displayNow(view), savedDisplays.at(i))) {
+        if (!shown.contains(view)) {
             continue;
         }
-        if (!load || !loadDispFromByteArray(savedDisplays.at(i), view, -1.0)) {
+        const int at = currentViews.indexOf(view);
+        const QByteArray now = at >= 0 ? currentDisplays.at(at) : saveDispToByteArray(view);
+        if (sameBytes(now, savedDisplays.at(i))) {
+            continue;
+        }
+        if (!load || !loadDispOverByteArray(savedDisplays.at(i), now, view, -1.0)) {
             return false;
         }
     }
     return true;
+}
+
+bool ISimulation::loadDispOverByteArray(const QByteArray& bytes, const QByteArray&, qint64 viewId, double version)
+{
+    return loadDispFromByteArray(bytes, viewId, version);
 }
 
 QByteArray ISimulation::saveItemPlacements() const
@@ -1893,6 +1914,8 @@ void ISimulation::stepBetweenLists(QVector<QByteArray>& from, QVector<VisibleFla
     if (!fromFlags.last().isEmpty()) {
         back = setVisibleFlags(fromFlags.last());
     }
+    QByteArray snapshot;
+    bool reached = false;
     if (!back.isEmpty()) {
         to.append(QByteArray());
         toFlags.append(back);
@@ -1904,17 +1927,21 @@ void ISimulation::stepBetweenLists(QVector<QByteArray>& from, QVector<VisibleFla
         const QByteArray left = saveStateByteArray();
         to.append(left);
         toFlags.append(VisibleFlags());
-        const QByteArray snapshot = from.takeLast();
-        if (fromFlags.last().isEmpty()) {
-            walkState(snapshot, true, &left);
-        }
+        snapshot = from.takeLast();
+        reached = fromFlags.last().isEmpty() && walkState(snapshot, true, &left);
     }
     fromFlags.removeLast();
     toNumbers.append(m_nStateNumber);
     m_nStateNumber = fromNumbers.takeLast();
-    // An entry equal to the state reached is that state.
+    // An entry equal to the state reached is that state. After a snapshot
+    // restored whole the entries are compared with the snapshot: one equal
+    // to it would restore the same state again, and the case (thousands of
+    // blocks) is not saved once more to be compared.
+    const auto isReached = [&](const QByteArray& entry) {
+        return reached ? walkState(entry, false, &snapshot) : getIsSameStateByteArray(entry);
+    };
     while (!from.isEmpty()
-           && (fromFlags.last().isEmpty() ? getIsSameStateByteArray(from.last()) : getHasVisibleFlags(fromFlags.last()))) {
+           && (fromFlags.last().isEmpty() ? isReached(from.last()) : getHasVisibleFlags(fromFlags.last()))) {
         from.removeLast();
         fromFlags.removeLast();
         m_nStateNumber = fromNumbers.takeLast();

@@ -10,6 +10,7 @@
 #include "simulation/casefilelocator.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QIcon>
 #include <QJsonObject>
 #include <QMap>
@@ -26,6 +27,7 @@ class CProcess;
 class CTransform;
 class ISelectable;
 class IVector3D;
+struct SStoredItemDisplay;
 
 class ISimulation : public CDataPack
 {
@@ -137,6 +139,12 @@ public:
     // Display state of the document in a view; each kind has its own.
     virtual QByteArray saveDispToByteArray(qint64 viewId) const = 0;
     virtual bool loadDispFromByteArray(QByteArray bytes, qint64 viewId, double version) = 0;
+    // The same load over the view's display as saveDispToByteArray has just
+    // given it (`current`, nothing changed since): a kind whose display is
+    // made of its items' displays compares each item's bytes with those it
+    // had there instead of saving them again. By default the plain load.
+    virtual bool loadDispOverByteArray(const QByteArray& bytes, const QByteArray& current, qint64 viewId,
+                                       double version);
     virtual QJsonObject saveDispToJson(qint64 viewId) = 0;
     virtual double getDispVersion() const = 0;
     virtual bool backupDisplayToFile(qint64 viewId) = 0;
@@ -419,6 +427,11 @@ protected:
     // With 'turns', the window's events may run between two of them inside
     // the caller's turns (CEventTurns): never from a destructor.
     static void deleteLastFirst(const QVector<CItem*>& items, bool turns = false);
+    // The display bytes each of the items had in a view's display saved
+    // just before, whose entries list the items in their order; empty when
+    // the counts differ.
+    static QHash<const CItem*, QByteArray> itemDisplays(const QVector<CItem*>& items,
+                                                       const QVector<SStoredItemDisplay>& stored);
 
     bool m_bSaveOnClose = false;
     QString m_osGroup;
@@ -471,7 +484,9 @@ private:
     QVector<double> timeStepsAsDouble() const;
     // Restores a snapshot (load) or tells whether it equals the current state;
     // `current`, when given, is the current state as saveStateByteArray
-    // has just saved it, whose views' displays are not saved again.
+    // has just saved it (or a snapshot just restored whole), whose views'
+    // displays are not saved again. A load saves each view's display at
+    // most once, to be compared with the snapshot's and loaded over.
     bool walkState(const QByteArray& bytes, bool load, const QByteArray* current = nullptr);
     // Sets the drawables' flags (those gone are passed over) and gives the
     // flags they had, which take the state back.

@@ -612,7 +612,8 @@ private slots:
 
     // Display > Show of every block returns before the blocks are drawn; the frames
     // after it build the blocks' display lists a budget at a time, the last
-    // one leaving none to build, and one Undo hides the blocks again.
+    // one leaving none to build, and one Undo hides the blocks again; then
+    // Undo and Redo of Display > Wireframe over them draw the same way.
     void blocksShownOverFrames()
     {
         forgetFiles();
@@ -663,6 +664,42 @@ private slots:
         QVERIFY(undo && undo->isEnabled());
         undo->trigger();
         QCOMPARE(shown(), 0);
+
+        // Shown again by Redo, then in wireframe and back and forth: each
+        // Undo and Redo returns before the view is drawn, every block as
+        // the step it reaches left it, and the frames after it build the
+        // blocks' lists a budget at a time.
+        QAction* redo = visibleMenuAction(m_window.get(), {"Edit", "Redo"});
+        QAction* wireframe = visibleMenuAction(m_window.get(), {"Display", "Wireframe"});
+        QVERIFY(redo && redo->isEnabled() && wireframe);
+        redo->trigger();
+        QCOMPARE(shown(), 500);
+        const DisplayType_e before = blocks.first()->getDisplayType();
+        QVERIFY(before != DisplayType_e(1));
+        wireframe->trigger();
+        const auto typed = [&blocks](DisplayType_e type) {
+            return std::count_if(blocks.begin(), blocks.end(),
+                                 [type](ISelectable* s) { return s->getDisplayType() == type && s->getVisible(false); });
+        };
+        QCOMPARE(typed(DisplayType_e(1)), 500);
+        const QVector<QPair<QAction*, DisplayType_e>> moves{
+            {undo, before}, {redo, DisplayType_e(1)}, {undo, before}, {redo, DisplayType_e(1)}};
+        for (const auto& move : moves) {
+            QTRY_VERIFY_WITH_TIMEOUT(!drawer->hasListsLeft(), 120000);
+            const qint64 atOnce = drawer->m_nRedrawsAtOnce;
+            const qint64 painted = drawer->m_nPaintCount;
+            drawer->m_nListBuildBudgetMs = 5;
+            QVERIFY(move.first->isEnabled());
+            move.first->trigger();
+            QCOMPARE(drawer->m_nRedrawsAtOnce, atOnce);
+            QCOMPARE(drawer->m_nPaintCount, painted);
+            QCOMPARE(typed(move.second), 500);
+            QVERIFY2(unbuilt() > 0, qPrintable(move.first->text()));
+            QTRY_VERIFY_WITH_TIMEOUT(drawer->m_nPaintCount > painted && !drawer->hasListsLeft(), 120000);
+            drawer->m_nListBuildBudgetMs = budget;
+            QVERIFY2(drawer->m_nPaintCount - painted > 1, qPrintable(QString::number(drawer->m_nPaintCount - painted)));
+            QCOMPARE(unbuilt(), 0);
+        }
         SelectableManager()->deselectAll(view, simulation->getId());
         SimulationManager()->discardSimulation(simulation->getId(), view);
     }

@@ -359,12 +359,16 @@ bool CBlock::loadDispFromByteArray(QByteArray bytes, qint64 viewId, double versi
 }
 
 bool CBlock::loadDispFromByteArray(const QByteArray& bytes, qint64 viewId, double version,
-                                   const SViewSelectables& selectables)
+                                   const SViewSelectables& selectables, const QByteArray& current)
 {
     CPlot3DDisplayRecord::SBlockDisplay record;
     if (viewId == -1 || !CPlot3DDisplayRecord::parseBlock(bytes, record))
         return false;
-    return applyDisplay(record, viewId, version, nullptr, selectables);
+    CPlot3DDisplayRecord::SBlockDisplay had;
+    const bool known = !current.isEmpty() && CPlot3DDisplayRecord::parseBlock(current, had)
+                       && had.dimension == m_dimension && had.faces.size() == selectables.faces.size()
+                       && had.surfaces.size() == selectables.surfaces.size();
+    return applyDisplay(record, viewId, version, nullptr, selectables, known ? &had : nullptr);
 }
 
 CBlock::SViewSelectables CBlock::viewSelectables(qint64 viewId) const
@@ -375,7 +379,8 @@ CBlock::SViewSelectables CBlock::viewSelectables(qint64 viewId) const
 }
 
 bool CBlock::applyDisplay(const CPlot3DDisplayRecord::SBlockDisplay& record, qint64 viewId, double version,
-                          const SJsonDrawables* json, const SViewSelectables& selectables)
+                          const SJsonDrawables* json, const SViewSelectables& selectables,
+                          const CPlot3DDisplayRecord::SBlockDisplay* had)
 {
     const QVector<ISelectable*>& faces = selectables.faces;
     const QVector<ISelectable*>& surfaces = selectables.surfaces;
@@ -389,8 +394,14 @@ bool CBlock::applyDisplay(const CPlot3DDisplayRecord::SBlockDisplay& record, qin
         if (at < 0)
             return false;
         auto* face = dynamic_cast<CSelectable*>(faces[at]);
+        const QByteArray& display = record.faces[n].display;
+        if (had && face && !json) {
+            if (!face->loadDispOverByteArray(display, had->faces.at(at).display, version))
+                return false;
+            continue;
+        }
         const bool loaded = json ? (face && face->loadDrawablesFromJson(json->faces.value(n), version))
-                                 : faces[at]->loadDispFromByteArray(record.faces[n].display, version);
+                                 : faces[at]->loadDispFromByteArray(display, version);
         if (!loaded)
             return false;
     }
@@ -411,8 +422,17 @@ bool CBlock::applyDisplay(const CPlot3DDisplayRecord::SBlockDisplay& record, qin
         if (at == boundaries.end())
             continue;
         auto* boundary = dynamic_cast<CSelectable*>(*at);
+        // The display it had: the saved list follows the block's list.
+        const int k = int(selectables.boundaries.indexOf(*at));
+        const CPlot3DDisplayRecord::SBoundary* was =
+            had && boundary && !json && had->boundaries.size() == selectables.boundaries.size()
+                ? &had->boundaries.at(k)
+                : nullptr;
+        if (was && (was->face != r.face || was->ijkMin != a || was->ijkMax != b))
+            was = nullptr;
         const bool loaded = json ? (boundary && boundary->loadDrawablesFromJson(json->boundaries.value(n), version))
-                                 : (*at)->loadDispFromByteArray(r.display, version);
+                            : was ? boundary->loadDispOverByteArray(r.display, was->display, version)
+                                  : (*at)->loadDispFromByteArray(r.display, version);
         if (!loaded)
             return false;
         boundaries.erase(at);
@@ -426,6 +446,12 @@ bool CBlock::applyDisplay(const CPlot3DDisplayRecord::SBlockDisplay& record, qin
         CSurfaceSelectable* surface = n < surfaces.size() ? dynamic_cast<CSurfaceSelectable*>(surfaces[n]) : nullptr;
         if (n < surfaces.size() && !surface)
             return false;
+        const CPlot3DDisplayRecord::SSurface* was = surface && had && !json ? &had->surfaces.at(n) : nullptr;
+        if (was && was->direction == r.direction && was->value == v && was->ijkMin == a && was->ijkMax == b) {
+            if (!surface->loadDispOverByteArray(r.display, was->display, version))
+                return false;
+            continue;
+        }
         if (surface) {
             surface->setConstantDirection(direction);
             surface->setIJKMin(a);

@@ -46,9 +46,12 @@ public:
     };
     SViewSelectables viewSelectables(qint64 viewId) const;
     // The same loads with the block's selectables of the view already looked
-    // up, for a document loading many blocks at once.
+    // up, for a document loading many blocks at once; `current`, when given,
+    // is the block's display as saveDispToByteArray has just given it (nothing
+    // changed since): a selectable whose bytes it holds is passed over
+    // without being saved again to be compared.
     bool loadDispFromByteArray(const QByteArray& bytes, qint64 viewId, double version,
-                               const SViewSelectables& selectables);
+                               const SViewSelectables& selectables, const QByteArray& current = QByteArray());
     bool loadDispFromJson(const QJsonObject& object, qint64 viewId, double version,
                           const SViewSelectables& selectables);
 
@@ -84,9 +87,11 @@ private:
     };
     // Applies parsed display state, the drawables from the arrays when given,
     // else from the records' bytes; stops at the first face, boundary surface
-    // or surface that cannot be restored.
+    // or surface that cannot be restored. `had`: the selectables' display
+    // just saved, whose equal parts are passed over.
     bool applyDisplay(const CPlot3DDisplayRecord::SBlockDisplay& record, qint64 viewId, double version,
-                      const SJsonDrawables* json, const SViewSelectables& selectables);
+                      const SJsonDrawables* json, const SViewSelectables& selectables,
+                      const CPlot3DDisplayRecord::SBlockDisplay* had = nullptr);
     // The grid path as stored with a simulation file.
     QString storedGridPath() const;
 

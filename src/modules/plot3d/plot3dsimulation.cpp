@@ -588,7 +588,22 @@ bool CPlot3DSimulation::loadDispFromByteArray(QByteArray bytes, qint64 viewId, d
     return applyDisplayState(state, viewId, version);
 }
 
-bool CPlot3DSimulation::applyDisplayState(const CPlot3DDisplayRecord& state, qint64 viewId, double version)
+bool CPlot3DSimulation::loadDispOverByteArray(const QByteArray& bytes, const QByteArray& current, qint64 viewId,
+                                              double version)
+{
+    if (bytes.isEmpty())
+        return true;
+    CPlot3DDisplayRecord state;
+    CPlot3DDisplayRecord now;
+    if (!CPlot3DDisplayRecord::parse(bytes, state))
+        return false;
+    if (!CPlot3DDisplayRecord::parse(current, now))
+        now.blocks.clear();
+    return applyDisplayState(state, viewId, version, itemDisplays(getItemList(0), now.blocks));
+}
+
+bool CPlot3DSimulation::applyDisplayState(const CPlot3DDisplayRecord& state, qint64 viewId, double version,
+                                          const QHash<const CItem*, QByteArray>& current)
 {
     const qint64 simulationId = getId();
     const SBlockLists lists(viewId, simulationId);
@@ -596,10 +611,12 @@ bool CPlot3DSimulation::applyDisplayState(const CPlot3DDisplayRecord& state, qin
         CItem* item = getItem(searchItem(b.identification), -1);
         if (!item)
             continue;
-        if (b.display == item->saveDispToByteArray(viewId))
+        const auto had = current.constFind(item);
+        if (b.display == (had != current.constEnd() ? *had : item->saveDispToByteArray(viewId)))
             continue;
         if (auto* block = dynamic_cast<CBlock*>(item))
-            block->loadDispFromByteArray(b.display, viewId, version, lists.of(block->getItemId()));
+            block->loadDispFromByteArray(b.display, viewId, version, lists.of(block->getItemId()),
+                                         had != current.constEnd() ? *had : QByteArray());
         else
             item->loadDispFromByteArray(b.display, viewId, version);
     }

@@ -54,6 +54,8 @@ public:
     // view changes: a truncated or damaged form gives false and changes nothing.
     QByteArray saveDispToByteArray(qint64 viewId) const override;
     bool loadDispFromByteArray(QByteArray bytes, qint64 viewId, double version) override;
+    bool loadDispOverByteArray(const QByteArray& bytes, const QByteArray& current, qint64 viewId,
+                               double version) override;
     QJsonObject saveDispToJson(qint64 viewId) override;
     double getDispVersion() const override;
     bool loadDispFromJson(const QJsonObject& disp, qint64 viewId, double version);
@@ -253,7 +255,10 @@ private:
     // Rebuilds the data from the packs of the dialog probeStoredFiles filled.
     void rebuildFrom(const CPlot3DDialog& dialog, const QVector<SAppendedPair>& pairs);
 
-    bool applyDisplayState(const CPlot3DDisplayRecord& state, qint64 viewId, double version);
+    // Each block's display loaded where its bytes differ from those it has,
+    // which `current` gives when known (itemDisplays) and a save otherwise.
+    bool applyDisplayState(const CPlot3DDisplayRecord& state, qint64 viewId, double version,
+                           const QHash<const CItem*, QByteArray>& current = {});
     void writeIdentification(QDataStream& stream) const;
     // Ids of the items whose names (JSON) or identification bytes were stored.
     QVector<qint64> itemIdsFromNames(const QJsonArray& names) const;

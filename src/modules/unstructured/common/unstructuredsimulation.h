@@ -57,6 +57,10 @@ public:
     // kind are reused by position, made past the end, and the rest removed;
     // streamlines stay. False when a selectable is not found after it was made.
     bool loadDispFromByteArray(QByteArray bytes, qint64 viewId, double version) override;
+    // The same over the display saved just before, each block's bytes
+    // compared with those it had there.
+    bool loadDispOverByteArray(const QByteArray& bytes, const QByteArray& current, qint64 viewId,
+                               double version) override;
     // "meshBlocks" (by name), "coordinateSurfaces", "streamlines",
     // "isoSurfaces" (by item names) and "extremePoints".
     QJsonObject saveDispToJson(qint64 viewId) override;

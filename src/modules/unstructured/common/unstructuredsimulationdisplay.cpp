@@ -66,16 +66,31 @@ QByteArray CUnstructuredSimulation::saveDispToByteArray(qint64 viewId) const
 
 bool CUnstructuredSimulation::loadDispFromByteArray(QByteArray bytes, qint64 viewId, double version)
 {
+    return loadDispOverByteArray(bytes, QByteArray(), viewId, version);
+}
+
+bool CUnstructuredSimulation::loadDispOverByteArray(const QByteArray& bytes, const QByteArray& current, qint64 viewId,
+                                                    double version)
+{
     if (bytes.isEmpty())
         return true;
     CUnstructuredDisplayRecord record;
+    CUnstructuredDisplayRecord now;
     if (!CUnstructuredDisplayRecord::parse(bytes, record))
         return false;
+    if (!current.isEmpty() && !CUnstructuredDisplayRecord::parse(current, now))
+        now.blocks.clear();
+    const QHash<const CItem*, QByteArray> had = itemDisplays(getItemList(0), now.blocks);
     const qint64 simulationId = getId();
 
     for (const CUnstructuredDisplayRecord::SBlock& block : qAsConst(record.blocks))
-        if (CItem* item = getItem(searchItem(block.identification), -1))
-            loadItemBytes(item, block.display, viewId, version);
+        if (CItem* item = getItem(searchItem(block.identification), -1)) {
+            const auto known = had.constFind(item);
+            if (known == had.constEnd())
+                loadItemBytes(item, block.display, viewId, version);
+            else if (*known != block.display)
+                item->loadDispFromByteArray(block.display, viewId, version);
+        }
 
     CSelectableReconciler coordinates(viewId, simulationId, kCoordinateKind);
     if (!coordinates.loadCoordinateSurfaces(record.coordinates, version, [&]() {
