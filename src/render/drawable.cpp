@@ -278,7 +278,15 @@ void CDrawable::setContourCount(qint64 count)
 qint64 CDrawable::getContourCount() { return m_nContourCount; }
 void CDrawable::setGeometricColor(bool geometric) { m_bGeometricColor = geometric; }
 bool CDrawable::getGeometricColor() { return m_bGeometricColor; }
-void CDrawable::setThresholdEnabled(bool enabled) { m_bThresholdEnabled = enabled; }
+void CDrawable::setThresholdEnabled(bool enabled)
+{
+    // The values the threshold tests are read only while it is on: a
+    // threshold turned on after its variable was picked has them read now,
+    // where it tested those read without it.
+    if (enabled != m_bThresholdEnabled)
+        invalidateThreshold();
+    m_bThresholdEnabled = enabled;
+}
 bool CDrawable::getThresholdEnabled() { return m_bThresholdEnabled; }
 void CDrawable::setThresholdRange(QPointF range) { m_thresholdRange = range; }
 QPointF CDrawable::getThresholdRange() { return m_thresholdRange; }

@@ -3,7 +3,8 @@
 // swirling flow in a Q file): undo and redo over a sequence of edits, the
 // records the camera commands send to linked panes, the rotation-axis
 // preference, the default layout, rainbow colours, typed variables and
-// threshold bounds, transparency, line thickness and the colormap dialog,
+// threshold bounds, a threshold turned on after its variable was picked
+// cutting the drawn faces, transparency, line thickness and the colormap dialog,
 // and the case drawn after "Shaded & Wireframe", a contoured scalar and the
 // vector display, against reference images.
 #include "app/mainwindow.h"
@@ -34,6 +35,7 @@
 #include "widgets/rangeslider.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDialog>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -149,6 +151,7 @@ private slots:
     void rainbowColours();
     void typedScalarName();
     void typedThresholdMovesItsHandle();
+    void thresholdTurnedOnAfterItsVariable();
     void browseOpensTheVariableDialog();
     void transparencyFallsBackToEverySelectable();
     void lineThicknessProposesThePreference();
@@ -547,6 +550,72 @@ void TestWindowCommands::typedThresholdMovesItsHandle()
     QCOMPARE(maximum->text(), QStringLiteral("high"));
     QCOMPARE(undoSteps(), before + 3);
     m_pWindow->SlotThresholdEnable(false);
+}
+
+void TestWindowCommands::thresholdTurnedOnAfterItsVariable()
+{
+    // The shaded faces seen from above, drawn once without a threshold.
+    select(faces());
+    QVector<DisplayType_e> displays;
+    for (ISelectable* face : faces())
+        displays << face->getDisplayType();
+    action(*m_pWindow, QStringLiteral("Shaded"))->trigger();
+    SCamera camera = pane()->getCamera();
+    camera.viewMatrix.setToIdentity();
+    camera.viewMatrix.rotate(-50, 1, 0, 0);
+    pane()->setCamera(camera, -1);
+    m_pWindow->SlotZoomToFit();
+    COpenGLDrawer* drawer = pane()->m_pOglDrawer;
+    drawer->grabFramebuffer();
+    for (ISelectable* face : faces())
+        face->setVisible(false, false);
+    const QImage background = drawer->grabFramebuffer();
+    for (ISelectable* face : faces())
+        face->setVisible(true, false);
+    const auto drawnPixels = [&background](const QImage& image) {
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                count += image.pixel(x, y) != background.pixel(x, y) ? 1 : 0;
+        return count;
+    };
+    const int whole = drawnPixels(drawer->grabFramebuffer());
+    QVERIFY2(whole > 1000, qPrintable(QString::number(whole)));
+
+    // X picked from the toolbar's Browse, then the threshold turned on with
+    // its check box and its minimum typed halfway: the faces on the lower
+    // half of X go, the others stay.
+    auto* toolbar = m_pWindow->findChild<QToolBar*>(QStringLiteral("ThresholdToolbar"));
+    QVERIFY(toolbar);
+    handleNextDialog<CVariableDialog>([](CVariableDialog* dialog) {
+        auto* tree = dialog->findChild<QTreeWidget*>(QStringLiteral("m_pVariableTree"));
+        tree->setCurrentItem(tree->findItems(QStringLiteral("X"), Qt::MatchExactly | Qt::MatchRecursive).value(0));
+        dialog->findChild<QPushButton*>(QStringLiteral("m_pOKB"))->click();
+    });
+    for (QAction* browse : toolbar->actions())
+        if (browse->text() == QLatin1String("Browse"))
+            browse->trigger();
+    for (ISelectable* selected : selection())
+        QCOMPARE(selected->getThresholdVariable(), variable(QStringLiteral("X")));
+    QCOMPARE(drawnPixels(drawer->grabFramebuffer()), whole);
+    auto* enable = toolbar->findChild<QCheckBox*>();
+    QVERIFY(enable);
+    QTest::mouseClick(enable, Qt::LeftButton);
+    QCOMPARE(selection().first()->getThresholdEnabled(), 2LL);
+    const QPointF range = selection().first()->getThresholdRange();
+    QVERIFY(range.x() < range.y());
+    typeInto(toolbarEdits(*m_pWindow, QStringLiteral("ThresholdToolbar")).value(1),
+             QString::number(0.5 * (range.x() + range.y()), 'g', 12));
+    const int cut = drawnPixels(drawer->grabFramebuffer());
+    QVERIFY2(cut > whole / 10 && cut < whole * 9 / 10,
+             qPrintable(QStringLiteral("%1 of %2 pixels").arg(cut).arg(whole)));
+
+    m_pWindow->SlotThresholdEnable(false);
+    QCOMPARE(drawnPixels(drawer->grabFramebuffer()), whole);
+    const QVector<ISelectable*> all = faces();
+    for (int n = 0; n < all.size(); ++n)
+        all[n]->setDisplayType(displays.value(n), false);
+    m_pWindow->SlotZoomToFit();
 }
 
 void TestWindowCommands::browseOpensTheVariableDialog()
