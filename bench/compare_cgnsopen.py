@@ -40,7 +40,13 @@ fresh processes alternating over the cases round after round:
           redos, each up to the frame that left no display lists to build,
           every block checked in the state each move reaches;
   data    the data layer alone: the check, the plan and import, then every
-          block's grid and Density loaded.
+          block's grid and Density loaded;
+  coloured the case opened the same way, every block shown, then coloured
+          by its density as a user colours it (R typed into the Analyze
+          toolbar's Scalar field): seconds to the first frame after it and
+          the longest stall up to the frame that left no display lists to
+          build (the density's range read and the colormap fitted
+          meanwhile).
 
 Each window run leaves a display backup in the case's folder, which the
 reopen run reads; they are removed before the next round, so that no run
@@ -48,10 +54,10 @@ reads another round's. Outputs are checked:
 every block opened and hidden at the open, the walls drawn, every block
 selected and then shown and drawn, every block reopened shown from the
 backup chosen, every block hidden at the open without it and shown once it
-is imported, and the data layer's sums of the values read equal for every
-round of a case. The goals: for the 500-zone case at most 5 s to the window
+is imported, every block coloured, changing the picture, and the data
+layer's sums of the values read equal for every round of a case. The goals: for the 500-zone case at most 5 s to the window
 and 20 s for the data layer; no stall of the 3,000-zone open, nor of its
-reopen beside the backup, over 0.3 s, nor of its import through Display Files; every case opens (none is refused). The load
+reopen beside the backup, over 0.3 s, nor of its import through Display Files, nor of its colouring; every case opens (none is refused). The load
 average is printed before and after. The opens run the CGNS check program of
 the build of orvel_cgnsopen (its src/orvel_cgnscheck) unless
 ORVEL_CGNS_CHECK_PROGRAM names another; a box the run does not answer (a
@@ -145,6 +151,8 @@ def measure(args, counts):
     undo_stalls = {z: [] for z in counts}
     redo_stalls = {z: [] for z in counts}
     data = {z: [] for z in counts}
+    coloured = {z: [] for z in counts}
+    colour_stalls = {z: [] for z in counts}
     sums = {z: set() for z in counts}
     failures = []
     for _ in range(args.rounds):
@@ -198,6 +206,12 @@ def measure(args, counts):
                 failures.append('%d zones: data layer %s' % (zones, read))
             data[zones].append(read['total_s'])
             sums[zones].add((read['x_sum'], read['density_sum']))
+            colour = run(args.orvel_cgnsopen, 'coloured', folder)
+            if colour['coloured'] != zones or colour['colour_pixels'] <= 0:
+                failures.append('%d zones coloured: %d blocks, changing %d pixels'
+                                % (zones, colour['coloured'], colour['colour_pixels']))
+            coloured[zones].append(colour['colour_frame_s'])
+            colour_stalls[zones].append(colour['colour_stall_s'])
     for folder, _ in cases.values():
         for backup in glob.glob(os.path.join(folder, '*.disp')):
             os.remove(backup)
@@ -207,19 +221,21 @@ def measure(args, counts):
         return '%.3f (%.3f-%.3f)' % (median(values), min(values), max(values)) if values else '-'
 
     print('seconds: median (fastest-slowest)')
-    print('%6s %22s %26s %24s %26s %24s %26s %26s %26s %26s %26s %26s %26s %26s %8s %6s'
+    print('%6s %22s %26s %24s %26s %24s %26s %26s %26s %26s %26s %26s %26s %26s %26s %26s %8s %6s'
           % ('zones', 'open, to walls drawn', 'its longest stall', 'blocks shown, to drawn', 'its longest stall',
              'a turn of them, its frame', 'tab closed, longest stall', 'reopen by backup, frame',
              'its longest stall', 'imported display, frame', 'its longest stall', 'display step, stall',
-             'its undo, longest stall', 'its redo, longest stall', 'data', 'MB'))
+             'its undo, longest stall', 'its redo, longest stall', 'coloured, frame', 'its longest stall',
+             'data', 'MB'))
     for zones in counts:
         size = os.path.getsize(cases[zones][1]) / 1e6
-        print('%6d %22s %26s %24s %26s %24s %26s %26s %26s %26s %26s %26s %26s %26s %8.2f %6.1f'
+        print('%6d %22s %26s %24s %26s %24s %26s %26s %26s %26s %26s %26s %26s %26s %26s %26s %8.2f %6.1f'
               % (zones, spread(window[zones]), spread(stalls[zones]), spread(blocks_shown[zones]),
                  spread(show_stalls[zones]), spread(turns[zones]), spread(close_stalls[zones]),
                  spread(reopened[zones]), spread(reopen_stalls[zones]), spread(imported[zones]),
                  spread(import_stalls[zones]), spread(step_stalls[zones]), spread(undo_stalls[zones]),
-                 spread(redo_stalls[zones]), median(data[zones]), size))
+                 spread(redo_stalls[zones]), spread(coloured[zones]), spread(colour_stalls[zones]),
+                 median(data[zones]), size))
         if len(sums[zones]) != 1:
             failures.append('%d zones: the values read differ between rounds: %s' % (zones, sums[zones]))
     goals = []
@@ -235,6 +251,8 @@ def measure(args, counts):
                       median(import_stalls[3000]) <= 0.3))
         goals.append(('3,000 zones, no stall of Edit > Undo or Redo of a display step over 0.3 s',
                       max(median(undo_stalls[3000]), median(redo_stalls[3000])) <= 0.3))
+        goals.append(('3,000 zones coloured by their density, no stall over 0.3 s',
+                      median(colour_stalls[3000]) <= 0.3))
     goals.append(('every case opened', not failures))
     for name, met in goals:
         print('goal: %s: %s' % (name, 'met' if met else 'NOT met'))

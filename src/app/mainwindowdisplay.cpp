@@ -8,6 +8,7 @@
 #include "app/internal/waitcursor.h"
 #include "colormap/annotationcolormap.h"
 #include "core/documentgui.h"
+#include "core/eventturns.h"
 #include "core/filerefusal.h"
 #include "core/preferences.h"
 #include "dialogs/colormapdialog.h"
@@ -312,6 +313,43 @@ bool evaluateShownFormulaValues(const QVector<SShownStep>& steps)
 
 } // namespace
 
+namespace {
+
+// One undo step of a command over the blocks of a case: the state saved
+// before and after it (the whole display, some time for thousands of
+// blocks) is taken in slices, the window's events running between them (the
+// user's input waiting), while the case counts as loading, so that a close
+// asked meanwhile waits for the step's end; the case's views keep their
+// last picture until then and draw the step at their next paint.
+class CSlicedStep
+{
+public:
+    explicit CSlicedStep(ISimulation* simulation) : m_id(simulation->getId()), m_loading(m_id)
+    {
+        WidgetManager()->blockSimulationViewDrawing(m_id, true);
+        const CEventTurns::CScope turns;
+        simulation->startAction();
+    }
+    ~CSlicedStep()
+    {
+        if (ISimulation* simulation = SimulationManager()->getSimulation(m_id)) {
+            const CEventTurns::CScope turns;
+            simulation->endAction(false);
+        }
+        WidgetManager()->blockSimulationViewDrawing(m_id, false);
+        for (qint64 view : SimulationManager()->getSimulationViewIdList(m_id))
+            WidgetManager()->refreshView(view, false, true);
+    }
+    CSlicedStep(const CSlicedStep&) = delete;
+    CSlicedStep& operator=(const CSlicedStep&) = delete;
+
+private:
+    qint64 m_id;
+    CSimulationManager::CLoadScope m_loading;
+};
+
+} // namespace
+
 bool CMainWindow::prepareFormulaValues(qint64 viewId, qint64 simulationId, double timeCode)
 {
     if (m_bExiting || CTaskRun::isAnyRunning())
@@ -400,7 +438,7 @@ void CMainWindow::setSelectableVariableId(VariableType_e type, qint64 variableId
     if (selection.isEmpty() || SimulationManager()->getSimulation(simulationId) != simulation
         || (variable && VariableManager()->getVariable(variableId) != variable))
         return;
-    CActionBracket bracket(simulation);
+    const CSlicedStep step(simulation);
     if (type == VARIABLE_SCALAR)
         simulation->m_viewVariableMap[viewId] = variableId;
     const bool children = getApplyToChildren();
@@ -408,6 +446,8 @@ void CMainWindow::setSelectableVariableId(VariableType_e type, qint64 variableId
         switch (type) {
         case VARIABLE_SCALAR:
             selectable->setScalarVariable(variableId, children);
+            // The colormap spans the selection's values, not each block's own.
+            selectable->setBindColormapToLocalRange(false, children);
             break;
         case VARIABLE_VECTOR:
             selectable->setVectorVariable(variableId, children);
@@ -418,9 +458,12 @@ void CMainWindow::setSelectableVariableId(VariableType_e type, qint64 variableId
             break;
         }
     }
-    refreshView(viewId, true, true);
     if (type == VARIABLE_SCALAR) {
-        SlotBindLocalRange(false);
+        if (m_pBindLocalC)
+            m_pBindLocalC->setCheckState(Qt::Unchecked);
+        // Fitted to the values the blocks draw, which each block prepares
+        // here from the values read above (the paint then draws them as
+        // prepared): one pass sets the fitted colormap on the selection.
         CColormap colormap = m_cColormap;
         const QPointF fit = SelectableManager()->getSelectableRange(
             SelectableManager()->getSelectedSelectableList(viewId, simulationId, -1), true);
@@ -428,9 +471,12 @@ void CMainWindow::setSelectableVariableId(VariableType_e type, qint64 variableId
         // colormap keeps the range it has.
         if (fit.x() <= fit.y())
             colormap.setRange(fit);
-        setSelectableColormap(colormap);
-        refreshView(viewId, true, true);
+        for (ISelectable* selectable : selection)
+            selectable->setColormap(colormap, children);
     }
+    // Blocks coloured anew build their display lists again: the paint that
+    // follows the step (at its end) spreads that over frames, so the window
+    // does not wait for it here.
 }
 
 void CMainWindow::SlotBindLocalRange(bool bBind)

@@ -9,6 +9,12 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QThread>
+#include <QThreadPool>
+#include <QTimer>
+
+#include <pthread.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -36,6 +42,15 @@ bool g_waiting = false;
 // computation asks for in turn is stopped with it.
 thread_local const std::atomic<bool>* t_stop = nullptr;
 
+// The steps the computation task this thread runs has told, taken up by the
+// scope's busy window on the application's thread (total 0: none told).
+struct SSteps
+{
+    std::atomic<long long> done{0};
+    std::atomic<long long> total{0};
+};
+thread_local SSteps* t_steps = nullptr;
+
 // Sets the thread's stop for as long as it lives.
 class CThreadStop
 {
@@ -48,6 +63,43 @@ public:
 private:
     const std::atomic<bool>* m_outer;
 };
+
+// Sets the thread's steps for as long as it lives.
+class CThreadSteps
+{
+public:
+    explicit CThreadSteps(SSteps* steps) : m_outer(t_steps) { t_steps = steps; }
+    ~CThreadSteps() { t_steps = m_outer; }
+    CThreadSteps(const CThreadSteps&) = delete;
+    CThreadSteps& operator=(const CThreadSteps&) = delete;
+
+private:
+    SSteps* m_outer;
+};
+
+// Whether a pool thread could be started for a task now. Under an
+// address-space limit (ulimit -v, as on cluster login nodes) that leaves no
+// room for a thread's stack, the pool takes the task and never runs it: the
+// computation then runs in place.
+bool roomForAThread()
+{
+    rlimit limit {};
+    if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return true;
+    size_t stack = size_t(QThreadPool::globalInstance()->stackSize());
+    pthread_attr_t attributes;
+    if (stack == 0 && pthread_getattr_default_np(&attributes) == 0) {
+        pthread_attr_getstacksize(&attributes, &stack);
+        pthread_attr_destroy(&attributes);
+    }
+    // The stack with room for its guard and the thread's first allocations.
+    const size_t bytes = stack + (size_t(1) << 20);
+    void* room = mmap(nullptr, bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (room == MAP_FAILED)
+        return false;
+    munmap(room, bytes);
+    return true;
+}
 
 bool onApplicationThread()
 {
@@ -92,7 +144,14 @@ bool CComputationTask::CScope::stopped()
 
 void CComputationTask::CScope::setSteps(long long done, long long total)
 {
-    if (onApplicationThread() && g_scope)
+    if (!onApplicationThread()) {
+        if (t_steps) {
+            t_steps->done.store(done, std::memory_order_relaxed);
+            t_steps->total.store(total, std::memory_order_release);
+        }
+        return;
+    }
+    if (g_scope)
         g_scope->span->setSteps(done, total);
 }
 
@@ -127,7 +186,7 @@ bool CComputationTask::run(const Computation& computation)
         const std::atomic<bool> never{false};
         return computation(never);
     }
-    if (!g_scope || g_waiting) {
+    if (!g_scope || g_waiting || !roomForAThread()) {
         const std::atomic<bool> never{false};
         return computation(never);
     }
@@ -143,7 +202,8 @@ bool CComputationTask::run(const Computation& computation)
         bool done = false;
     };
     const auto end = std::make_shared<SEnd>();
-    const Computation counted = [computation, end](const std::atomic<bool>& stop) {
+    const auto steps = std::make_shared<SSteps>();
+    const Computation counted = [computation, end, steps](const std::atomic<bool>& stop) {
         // Told on every way out, a throw included (the task reports it).
         struct STell
         {
@@ -157,11 +217,21 @@ bool CComputationTask::run(const Computation& computation)
         } tell{*end};
         // Its loads short of memory are the waiting command's.
         const CMemoryManager::CStepWork forTheStep;
+        const CThreadSteps told(steps.get());
         return computation(stop);
     };
     SScopeState* scope = g_scope;
     g_waiting = true;
     TaskStatus_e status = TASK_PENDING;
+    // The steps the computation tells, taken up by the busy window.
+    const auto takeSteps = [scope, steps] {
+        const long long total = steps->total.load(std::memory_order_acquire);
+        if (total > 0)
+            scope->span->setSteps(steps->done.load(std::memory_order_relaxed), total);
+    };
+    QTimer stepsTold;
+    QObject::connect(&stepsTold, &QTimer::timeout, takeSteps);
+    stepsTold.start(50);
     {
         // The scope's busy window, one for all its computations.
         CTaskRun wait;
@@ -179,6 +249,8 @@ bool CComputationTask::run(const Computation& computation)
         }
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
     }
+    stepsTold.stop();
+    takeSteps();
     g_waiting = false;
     if (status == TASK_ABORTED && g_scope == scope)
         scope->span->stop();

@@ -47,7 +47,9 @@ public:
         // Steps of the scope's whole work done (blocks of a variable
         // computed, say), shown by its busy window: all the scope's
         // computations share that window, which shows once they have taken
-        // a moment in all, and its Cancel stops the scope.
+        // a moment in all, and its Cancel stops the scope. Told on a
+        // computation task's own thread, they are that computation's, taken
+        // up by the window of the scope that waits for it.
         static void setSteps(long long done, long long total);
     };
 

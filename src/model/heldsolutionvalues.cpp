@@ -66,6 +66,16 @@ CHeldSolutionValues::CHeldSolutionValues(ISolution* solution, bool hold)
     }
 }
 
+bool CHeldSolutionValues::holdsArray(ISolution* solution)
+{
+    ISolution* actual = solution ? solution->getActualSolution() : nullptr;
+    if (!actual)
+        return false;
+    if (dynamic_cast<CSolutionDoublePrecision*>(actual) || dynamic_cast<CSolutionSinglePrecision*>(actual))
+        return true;
+    return dynamic_cast<IStructredSolution*>(actual) && actual->getEvaluatedValues();
+}
+
 CHeldSolutionValues::CHeldSolutionValues(ISolution* solution, const SLayout& layout)
     : m_solution(solution), m_structured(dynamic_cast<IStructredSolution*>(solution)), m_layout(layout)
 {

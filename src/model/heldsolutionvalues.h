@@ -59,6 +59,12 @@ public:
     CHeldSolutionValues(const CHeldSolutionValues&) = delete;
     CHeldSolutionValues& operator=(const CHeldSolutionValues&) = delete;
 
+    // Whether a hold of the solution reads its values from an array (a
+    // stored solution's, loaded by the hold when needed, or a computed
+    // one's evaluated values) and never through the solution's own reads,
+    // so that a hold taken on any thread reads them safely. Loads nothing.
+    static bool holdsArray(ISolution* solution);
+
     // Whether the values are read straight from a pinned array.
     bool isHeld() const { return m_layout.count > 0; }
     // Whether the solution stores its values but they could not be loaded

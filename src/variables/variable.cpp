@@ -16,6 +16,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <vector>
 
 namespace {
 bool addOnce(QVector<long long>& list, long long id)
@@ -234,6 +235,48 @@ QPointF IVariable::getRange(long long viewId, long long simulationId, long long 
     return range;
 }
 
+namespace {
+
+// One structured block whose range is read from its values: its solutions,
+// held by the read's thread from the lookup to the end, and what the read
+// found.
+struct SBlockRead
+{
+    ISolution* solution = nullptr;
+    ISolution* hole = nullptr;
+    IVector3D dimension{0, 0, 0};
+    double low = DBL_MAX;
+    double high = -DBL_MAX;
+    bool read = false;
+};
+
+// Reads the block's range from its values; safe on any thread for stored
+// values and for a formula's values evaluated before.
+void readBlockRange(SBlockRead& block)
+{
+    auto* structured = dynamic_cast<IStructredSolution*>(block.solution);
+    auto* structuredHole = dynamic_cast<IStructredSolution*>(block.hole);
+    const CHeldSolutionValues values(structured);
+    const CHeldSolutionValues holes(structuredHole);
+    // I fastest, as the values lie; values that could not be loaded have
+    // no range. NaN compares false both ways and so never moves either end.
+    const IVector3D& d = block.dimension;
+    for (long long k = 1; k <= d.z && !values.isUnavailable(); ++k)
+        for (long long j = 1; j <= d.y; ++j)
+            for (long long i = 1; i <= d.x; ++i) {
+                if (structuredHole && holes.at(i, j, k) == 0.0)
+                    continue;
+                const double value = values.at(i, j, k);
+                if (value < block.low)
+                    block.low = value;
+                if (value > block.high)
+                    block.high = value;
+            }
+    block.read = true;
+}
+
+} // namespace
+
 QPointF IVariable::readRange(long long simulationId, long long itemId, double timeCode) const
 {
     double minimum = DBL_MAX, maximum = -DBL_MAX;
@@ -252,11 +295,14 @@ QPointF IVariable::readRange(long long simulationId, long long itemId, double ti
     const IVector3D first(1, 1, 1), last(32000, 32000, 32000);
     const QVector<long long> items =
         itemId != -1 ? QVector<long long>{itemId} : host->getItemIdList(m_simulationId);
-    // The blocks are the steps of a window command's busy window; once the
-    // user stopped one, the rest are not read.
+    // The solutions are looked up here, where their tables live; the values
+    // of structured blocks are read below in one computation, which a
+    // window command runs on the pool while the window paints (the files'
+    // reads keep to their own locks there). The blocks are the steps of its
+    // busy window; once the user stopped it, the rest are not read.
+    std::vector<SBlockRead> blocks;
     for (int step = 0; step < items.size(); ++step) {
         const long long item = items.at(step);
-        CComputationTask::CScope::setSteps(step, items.size());
         if (CComputationTask::CScope::stopped())
             break;
         int gridType = 0;
@@ -273,34 +319,34 @@ QPointF IVariable::readRange(long long simulationId, long long itemId, double ti
             solution->Dispose();
             continue;
         }
-        double low = DBL_MAX, high = -DBL_MAX;
-        ISolution* holeSolution =
-            holeId == -1 ? nullptr : host->getSolution(holeId, simulationId, item, -1.0, first, last);
-        auto* structuredHole = dynamic_cast<IStructredSolution*>(holeSolution);
         auto* structured = dynamic_cast<IStructredSolution*>(solution);
         if (gridType == 1 && structured) {
             // A formula's values are evaluated on threads first, then read
             // as stored values are.
             auto* computed = dynamic_cast<CSolutionVariable*>(structured);
-            if (computed && !computed->evaluateAll() && CComputationTask::CScope::stopped()) {
-                // The user stopped the evaluation: no range, nothing read one by one.
-                if (holeSolution)
-                    holeSolution->Dispose();
-                solution->Dispose();
-                continue;
+            if (computed) {
+                CComputationTask::CScope::setSteps(step, items.size());
+                if (!computed->evaluateAll() && CComputationTask::CScope::stopped()) {
+                    // The user stopped the evaluation: no range, nothing read one by one.
+                    solution->Dispose();
+                    continue;
+                }
             }
-            const CHeldSolutionValues values(structured);
-            const CHeldSolutionValues holes(structuredHole);
-            // I fastest, as the values lie; values that could not be
-            // loaded have no range.
-            for (long long k = 1; k <= dimension.z && !values.isUnavailable(); ++k)
-                for (long long j = 1; j <= dimension.y; ++j)
-                    for (long long i = 1; i <= dimension.x; ++i) {
-                        if (structuredHole && holes.at(i, j, k) == 0.0)
-                            continue;
-                        merge(values.at(i, j, k), low, high);
-                    }
-        } else if (gridType == 2) {
+            SBlockRead block;
+            block.solution = solution;
+            block.hole = holeId == -1 ? nullptr : host->getSolution(holeId, simulationId, item, -1.0, first, last);
+            block.dimension = dimension;
+            // Values read through the solution's own reads (a formula's
+            // that could not be evaluated whole, point by point) are read
+            // here.
+            if (!CHeldSolutionValues::holdsArray(block.solution)
+                || (block.hole && !CHeldSolutionValues::holdsArray(block.hole)))
+                readBlockRange(block);
+            blocks.push_back(block);
+            continue;
+        }
+        double low = DBL_MAX, high = -DBL_MAX;
+        if (gridType == 2) {
             if (IGrid* grid = GridManager()->getGrid(simulationId, item, -1, timeCode)) {
                 const long long nodeCount = grid->getNodeCount();
                 grid->Dispose();
@@ -309,13 +355,37 @@ QPointF IVariable::readRange(long long simulationId, long long itemId, double ti
             }
         }
         solution->setRange(AXIS_X, low, high);
-        if (holeSolution)
-            holeSolution->Dispose();
         solution->Dispose();
         if (high >= low) {
             merge(low, minimum, maximum);
             merge(high, minimum, maximum);
         }
+    }
+    if (!blocks.empty() && !CComputationTask::CScope::stopped()) {
+        CComputationTask::run([&blocks](const std::atomic<bool>& stop) {
+            const long long total = (long long)blocks.size();
+            for (long long b = 0; b < total; ++b) {
+                CComputationTask::CScope::setSteps(b, total);
+                if (stop.load(std::memory_order_relaxed))
+                    return false;
+                if (!blocks[size_t(b)].read)
+                    readBlockRange(blocks[size_t(b)]);
+            }
+            CComputationTask::CScope::setSteps(total, total);
+            return true;
+        });
+    }
+    for (SBlockRead& block : blocks) {
+        if (block.read) {
+            block.solution->setRange(AXIS_X, block.low, block.high);
+            if (block.high >= block.low) {
+                merge(block.low, minimum, maximum);
+                merge(block.high, minimum, maximum);
+            }
+        }
+        if (block.hole)
+            block.hole->Dispose();
+        block.solution->Dispose();
     }
     return QPointF(minimum, maximum);
 }

@@ -24,7 +24,9 @@
 // display of 3,000 blocks is gathered for the backup in slices, the window
 // turning between them too. A pane split as a copy of the 3,000 blocks
 // holds the window well under the second the copy's item panel took to file
-// each boundary under its name after a group of its own.
+// each boundary under its name after a group of its own. Blocks coloured by
+// a scalar typed in the toolbar have its range read off the window's
+// thread, with the busy window's progress and Cancel.
 // The first picture of the 500 zones
 // and the busy window are compared with reference images.
 #include <QFile>
@@ -45,6 +47,7 @@
 #include "io/cgnsfile.h"
 #include "io/cgnsnodefile.h"
 #include "io/dataservices.h"
+#include "io/gridio.h"
 #include "io/task.h"
 #include "model/grid.h"
 #include "model/gridmanager.h"
@@ -52,6 +55,7 @@
 #include "simulation/displaystate/displaystatefile.h"
 #include "simulation/drawablemanager.h"
 #include "simulation/item.h"
+#include "simulation/itempanel.h"
 #include "simulation/selectable.h"
 #include "selectables/selectablemanager.h"
 #include "simulation/simulationmanager.h"
@@ -75,13 +79,16 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLineEdit>
 #include <QTableWidget>
 #include <QProgressDialog>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QtTest>
 
 #include <pthread.h>
@@ -99,6 +106,22 @@
 namespace tst_gl_cgnsmanyzones {
 
 namespace {
+
+// The longest the window may go without handling its events, and the
+// longest from a busy window's Cancel to the window given back: a command
+// that holds the window's thread for the whole of a held library read takes
+// a second and a half; the window is back within tens of milliseconds
+// on a quiet machine (the test prints both), within a second on a loaded
+// one (the sanitizers some seconds).
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+const qint64 kHoldBoundMs = 5000;
+#else
+const qint64 kHoldBoundMs = 1000;
+#endif
+#else
+const qint64 kHoldBoundMs = 1000;
+#endif
 
 // Writes the folder's case.cgns of the given number of zones.
 bool writeCase(const QString& folder, int zones)
@@ -294,6 +317,34 @@ class TestGlCgnsManyZones : public QObject
         SelectableManager()->selectAll(view, simulation->getId());
         visibleMenuAction(m_window.get(), {"Display", "Show"})->trigger();
         SelectableManager()->deselectAll(view, simulation->getId());
+        return simulation;
+    }
+
+    // The view drawn until a paint leaves no display lists to build.
+    void drawnWholeNow()
+    {
+        COpenGLDrawer* drawer = m_window->getOglViewerList().value(0)->m_pOglDrawer;
+        const qint64 paints = drawer->m_nPaintCount;
+        drawer->update();
+        QTRY_VERIFY_WITH_TIMEOUT(drawer->m_nPaintCount > paints && !drawer->hasListsLeft(), 120000);
+    }
+
+    // The 500-zone case opened (no box said), every block shown and drawn;
+    // null when it could not be.
+    ISimulation* open500Shown()
+    {
+        forgetFiles();
+        const qint64 view = m_window->getActiveViewId();
+        const SSeen seen = analyze(folder(500), false);
+        ISimulation* simulation = seen.boxes.isEmpty() ? m_window->getActiveSimulation(view) : nullptr;
+        if (!simulation) {
+            qWarning("%s", qPrintable(seen.boxes.join(QLatin1Char('\n'))));
+            return nullptr;
+        }
+        SelectableManager()->selectAll(view, simulation->getId());
+        visibleMenuAction(m_window.get(), {"Display", "Show"})->trigger();
+        SelectableManager()->deselectAll(view, simulation->getId());
+        drawnWholeNow();
         return simulation;
     }
 
@@ -711,24 +762,13 @@ private slots:
     // the many alike.
     void blocksChangedAmongMany()
     {
-        forgetFiles();
         const qint64 view = m_window->getActiveViewId();
-        const SSeen seen = analyze(folder(500), false);
-        QVERIFY2(seen.boxes.isEmpty(), qPrintable(seen.boxes.join(QLatin1Char('\n'))));
-        ISimulation* simulation = m_window->getActiveSimulation(view);
+        ISimulation* simulation = open500Shown();
         QVERIFY(simulation);
         const QVector<ISelectable*> blocks = blocksOf(simulation, view);
         QCOMPARE(blocks.size(), 500);
         COpenGLDrawer* drawer = m_window->getOglViewerList().value(0)->m_pOglDrawer;
-        const auto drawnWhole = [&] {
-            const qint64 paints = drawer->m_nPaintCount;
-            drawer->update();
-            QTRY_VERIFY_WITH_TIMEOUT(drawer->m_nPaintCount > paints && !drawer->hasListsLeft(), 120000);
-        };
-        SelectableManager()->selectAll(view, simulation->getId());
-        visibleMenuAction(m_window.get(), {"Display", "Show"})->trigger();
-        SelectableManager()->deselectAll(view, simulation->getId());
-        drawnWhole();
+        const auto drawnWhole = [this] { drawnWholeNow(); };
         drawnWhole();
 
         const auto only = [&](int block) {
@@ -761,6 +801,134 @@ private slots:
         drawnWhole();
         const QString mismatch = checkWidgetImage(drawer->grabFramebuffer(), "app", "cgns-500-zones-changed", 24, 30);
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+        SimulationManager()->discardSimulation(simulation->getId(), view);
+    }
+
+    // The 500 shown blocks coloured by their density as a user colours
+    // them: the item panel's Blocks row clicked (every block selected), R
+    // typed into the Analyze toolbar's Scalar field and Return pressed,
+    // while another reader holds the CGNS library for a while. The range is
+    // read off the window's thread, which goes on handling its events: the
+    // busy window shows "Computing R..." with the blocks as its steps. Let
+    // run, the blocks take R and the colormap spans their values (the
+    // picture), as one undo step. Its Cancel gives the window back at once
+    // and leaves every block as it was: no variable, the same picture, no
+    // undo step.
+    void colouredByTypedScalar_data()
+    {
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("let run") << false;
+        QTest::newRow("cancelled") << true;
+    }
+
+    void colouredByTypedScalar()
+    {
+        QFETCH(bool, cancel);
+        const qint64 view = m_window->getActiveViewId();
+        ISimulation* simulation = open500Shown();
+        QVERIFY(simulation);
+        const QVector<ISelectable*> blocks = blocksOf(simulation, view);
+        QCOMPARE(blocks.size(), 500);
+        COpenGLDrawer* drawer = m_window->getOglViewerList().value(0)->m_pOglDrawer;
+        const QImage before = drawer->grabFramebuffer();
+
+        // Every block selected through the Blocks row.
+        IItemPanel* panel = SimulationManager()->getItemPanel(view, simulation->getId());
+        QObject* panelObject = panel ? panel->getItemPanelObject() : nullptr;
+        auto* tree = panelObject ? panelObject->findChild<QTreeWidget*>(QStringLiteral("m_pCategoryTreeList")) : nullptr;
+        QVERIFY(tree);
+        QTreeWidgetItem* blocksRow = nullptr;
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            if (tree->topLevelItem(i)->text(0).startsWith(QLatin1String("Blocks")))
+                blocksRow = tree->topLevelItem(i);
+        QVERIFY(blocksRow);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualItemRect(blocksRow).center());
+        QCOMPARE(int(std::count_if(blocks.begin(), blocks.end(), [](ISelectable* s) { return s->getIsSelected(); })),
+                 500);
+        auto* bar = m_window->findChild<QToolBar*>(QStringLiteral("AnalyzeToolbar"));
+        auto* scalar = bar ? bar->findChild<QLineEdit*>() : nullptr;
+        QVERIFY(scalar);
+        const int steps = simulation->getUndoList().size();
+
+        // The other reader: the library is its own until it is told, or
+        // 1.5 s have passed.
+        std::mutex mutex;
+        std::condition_variable released;
+        bool holding = false;
+        bool release = false;
+        std::thread reader([&] {
+            const std::lock_guard<std::recursive_mutex> library(CGridIO::cgnsIOMutex());
+            std::unique_lock<std::mutex> lock(mutex);
+            holding = true;
+            released.notify_all();
+            released.wait_for(lock, std::chrono::milliseconds(1500), [&] { return release; });
+        });
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            released.wait(lock, [&] { return holding; });
+        }
+        const auto letGo = [&] {
+            const std::lock_guard<std::mutex> lock(mutex);
+            release = true;
+            released.notify_all();
+        };
+
+        // The busy window's label and steps once it shows; with 'cancel',
+        // its Cancel pressed once it tells the blocks, the library let go.
+        QString busyLabel;
+        int busySteps = 0;
+        QElapsedTimer sincePressed;
+        QTimer poll;
+        poll.setInterval(10);
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto* busy = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+            if (!busy || !busy->isVisible() || sincePressed.isValid())
+                return;
+            busyLabel = busy->labelText();
+            busySteps = busy->maximum();
+            if (!cancel || busySteps != 500)
+                return;
+            for (QAbstractButton* button : busy->findChildren<QAbstractButton*>())
+                if (button->text() == QLatin1String("Cancel")) {
+                    sincePressed.start();
+                    QTest::mouseClick(button, Qt::LeftButton);
+                    letGo();
+                }
+        });
+        CWindowWork work;
+        scalar->clear();
+        QTest::keyClicks(scalar, QStringLiteral("R"));
+        poll.start();
+        work.start();
+        QTest::keyClick(scalar, Qt::Key_Return);
+        work.note();
+        const qint64 afterPress = sincePressed.isValid() ? sincePressed.elapsed() : -1;
+        poll.stop();
+        letGo();
+        reader.join();
+        drawnWholeNow();
+        work.stop();
+        qInfo("longest hold of the window: %lld ms (%lld ms with its waits for a processor)", work.longestHeldMs(),
+              work.longestWallMs());
+        QVERIFY2(work.longestHeldMs() < kHoldBoundMs, qPrintable(QString::number(work.longestHeldMs())));
+        QCOMPARE(busyLabel, QStringLiteral("Computing R..."));
+        QCOMPARE(busySteps, 500);
+        const QImage after = drawer->grabFramebuffer();
+        const int coloured =
+            int(std::count_if(blocks.begin(), blocks.end(), [](ISelectable* s) { return s->getScalarVariable() != -1; }));
+        if (cancel) {
+            qInfo("the window back %lld ms after Cancel", afterPress);
+            QVERIFY2(afterPress >= 0 && afterPress < kHoldBoundMs, qPrintable(QString::number(afterPress)));
+            QCOMPARE(coloured, 0);
+            QCOMPARE(simulation->getUndoList().size(), steps);
+            QVERIFY(after == before);
+        } else {
+            QCOMPARE(coloured, 500);
+            QCOMPARE(simulation->getUndoList().size(), steps + 1);
+            const QString mismatch = checkWidgetImage(after, "app", "cgns-500-zones-coloured", 24, 30);
+            QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+        }
+        SelectableManager()->deselectAll(view, simulation->getId());
         SimulationManager()->discardSimulation(simulation->getId(), view);
     }
 
