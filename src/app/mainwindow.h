@@ -243,7 +243,8 @@ public:
     // at the requested width (the height counts for the whole window only);
     // a null image when nothing could be rendered.
     QImage saveScreenshotToImage(qint64 width, qint64 height, qint64 background, bool axes, bool annotations,
-                                 bool scaling, bool activeViewOnly) const override;
+                                 bool scaling, bool activeViewOnly,
+                                 const std::function<void()>& betweenTiles = nullptr) const override;
     QSize getWindowSize() const override;
     // The size of the active pane's drawing widget.
     QSize getActiveViewDrawingSize() const override;

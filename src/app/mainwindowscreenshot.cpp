@@ -56,25 +56,27 @@ QImage renderWidget(QWidget* widget, double factor)
 // width and height asked, the camera fitted to that shape. A null image for
 // an unusable ratio or a size the view cannot render.
 QImage renderPane(COpenGLDrawer* surface, qint64 width, qint64 height, qint64 background, bool axes,
-                  bool annotations, bool scaling)
+                  bool annotations, bool scaling, const std::function<void()>& betweenTiles)
 {
     const double ratio = surface ? ScreenshotGeometry::computeCaptureRatio(width, surface->width()) : 0.0;
     if (!ScreenshotGeometry::isUsableRatio(ratio) || height > std::numeric_limits<int>::max()
         || width > std::numeric_limits<int>::max())
         return QImage();
     const QSize size = height > 0 ? QSize(int(width), int(height)) : QSize();
-    return surface->createImage(ratio, background, axes, annotations, scaling, size);
+    return surface->createImage(ratio, background, axes, annotations, scaling, size, betweenTiles);
 }
 
 } // namespace
 
 QImage CMainWindow::saveScreenshotToImage(qint64 width, qint64 height, qint64 background, bool axes,
-                                          bool annotations, bool scaling, bool activeViewOnly) const
+                                          bool annotations, bool scaling, bool activeViewOnly,
+                                          const std::function<void()>& betweenTiles) const
 {
     // 1. An expanded 3D pane is captured alone.
     for (COglViewer* viewer : m_lOglViewers) {
         if (viewer->m_bExpanded)
-            return renderPane(viewer->m_pOglDrawer, width, height, background, axes, annotations, scaling);
+            return renderPane(viewer->m_pOglDrawer, width, height, background, axes, annotations, scaling,
+                              betweenTiles);
     }
 
     const double pixelRatio = devicePixelRatioF();
@@ -97,7 +99,8 @@ QImage CMainWindow::saveScreenshotToImage(qint64 width, qint64 height, qint64 ba
     // 3. The active 3D pane.
     if (activeViewOnly) {
         COglViewer* viewer = getOglViewer(m_nActiveViewIndex);
-        return viewer ? renderPane(viewer->m_pOglDrawer, width, height, background, axes, annotations, scaling)
+        return viewer ? renderPane(viewer->m_pOglDrawer, width, height, background, axes, annotations, scaling,
+                                   betweenTiles)
                       : QImage();
     }
 
@@ -123,7 +126,7 @@ QImage CMainWindow::saveScreenshotToImage(qint64 width, qint64 height, qint64 ba
         COpenGLDrawer* drawer = viewer->m_pOglDrawer;
         if (!drawer || !drawer->isVisible())
             continue;
-        QImage pane = drawer->createImage(ratio, background, axes, annotations, scaling);
+        QImage pane = drawer->createImage(ratio, background, axes, annotations, scaling, QSize(), betweenTiles);
         // A picture with a view missing is no picture of the window.
         if (pane.isNull())
             return QImage();

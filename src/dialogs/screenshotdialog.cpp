@@ -350,22 +350,26 @@ void CScreenshotDialog::on_m_pBackgroundB_clicked()
 
 void CScreenshotDialog::on_m_pSaveImageB_clicked()
 {
-    QFileDialog dialog(nullptr, QStringLiteral("Choose file name"), QString());
-    dialog.setNameFilters(m_lFilterList);
-    dialog.setViewMode(QFileDialog::Detail);
-    dialog.setModal(true);
-    // The format's suffix is added to the name before a file already there
-    // is asked about: the question is about the file written.
-    m_sFileName = CFileBrowser::execSaveDialog(dialog, [this](const QString& chosen, const QString& filter) {
-        const int index = m_lFilterList.indexOf(filter);
-        const QString suffix = index >= 0 && index < m_lSuffixList.size() ? m_lSuffixList.at(index) : QString();
-        if (!suffix.isEmpty() && !chosen.endsWith(QStringLiteral(".%1").arg(suffix)))
-            return QStringLiteral("%1.%2").arg(chosen, suffix);
-        return chosen;
-    });
-    if (m_sFileName.isEmpty())
-        return;
-    m_nFilterIndex = m_lFilterList.indexOf(dialog.selectedNameFilter());
+    {
+        // The chooser goes before the image is made: its folder's model
+        // would go on reading the folder in the events handled meanwhile.
+        QFileDialog dialog(nullptr, QStringLiteral("Choose file name"), QString());
+        dialog.setNameFilters(m_lFilterList);
+        dialog.setViewMode(QFileDialog::Detail);
+        dialog.setModal(true);
+        // The format's suffix is added to the name before a file already
+        // there is asked about: the question is about the file written.
+        m_sFileName = CFileBrowser::execSaveDialog(dialog, [this](const QString& chosen, const QString& filter) {
+            const int index = m_lFilterList.indexOf(filter);
+            const QString suffix = index >= 0 && index < m_lSuffixList.size() ? m_lSuffixList.at(index) : QString();
+            if (!suffix.isEmpty() && !chosen.endsWith(QStringLiteral(".%1").arg(suffix)))
+                return QStringLiteral("%1.%2").arg(chosen, suffix);
+            return chosen;
+        });
+        if (m_sFileName.isEmpty())
+            return;
+        m_nFilterIndex = m_lFilterList.indexOf(dialog.selectedNameFilter());
+    }
 
     m_imageSize = QSize(m_pImageWidthE->value(), m_pImageHeightE->value());
     m_dPlaybackSpeed = m_pPlaybackSpeedE->value();
@@ -383,9 +387,14 @@ void CScreenshotDialog::on_m_pSaveImageB_clicked()
     const IMainWindowBridge* window = WidgetManager()->getMainWindow();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QCoreApplication::processEvents();
+    // A large image renders in tiles, the window painted between them (a
+    // view of 4,000 pixels drawn in one took half a second); what the user
+    // does meanwhile waits for the picture, which shows the scene as it was
+    // asked for.
+    const auto turn = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
     const QImage image = window ? window->saveScreenshotToImage(m_imageSize.width(), m_imageSize.height(),
                                                                 m_nBackground, m_bDrawAxes, m_bDrawAnnotations,
-                                                                m_bDrawScaling, m_bActiveView)
+                                                                m_bDrawScaling, m_bActiveView, turn)
                                 : QImage();
     QApplication::restoreOverrideCursor();
     QString reason;

@@ -14,6 +14,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <functional>
+
 // The mouse mode of a 3D view; its values are defined with the views. The
 // registry only passes them on.
 enum OglMouseMode_e : qint32;
@@ -80,12 +82,14 @@ public:
     virtual qint64 getExpendedViewType() const { return 2; }
     // The picture of the expanded pane, the active view or the whole window
     // (background 0 displayed, 1 custom, 2 transparent); null when nothing
-    // could be rendered.
+    // could be rendered. With 'betweenTiles', the 3D panes render in tiles
+    // and the function runs between two of them (it may handle events).
     virtual QImage saveScreenshotToImage(qint64 width, qint64 height, qint64 background, bool axes,
-                                         bool annotations, bool scaling, bool activeViewOnly) const
+                                         bool annotations, bool scaling, bool activeViewOnly,
+                                         const std::function<void()>& betweenTiles = nullptr) const
     {
         Q_UNUSED(width) Q_UNUSED(height) Q_UNUSED(background) Q_UNUSED(axes) Q_UNUSED(annotations)
-        Q_UNUSED(scaling) Q_UNUSED(activeViewOnly)
+        Q_UNUSED(scaling) Q_UNUSED(activeViewOnly) Q_UNUSED(betweenTiles)
         return QImage();
     }
 

@@ -31,6 +31,8 @@
 #include <QOpenGLContext>
 #include <QOpenGLTexture>
 #include <QPainter>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QSurfaceFormat>
 #include <QTimer>
 
@@ -56,6 +58,11 @@ constexpr double kDefaultFar = 2000;
 constexpr double kFitShare = 0.9;
 // The longest side of the framebuffers an image is rendered in.
 constexpr qint64 kLargestImageTile = 4096;
+// The longest side of the tiles of an image rendered with the window's
+// events handled between them: a tile's framebuffer is made, drawn and read
+// in some tens of milliseconds (one of 4,000 by 2,900 pixels, four samples
+// each, took the software rasteriser half a second).
+constexpr qint64 kTurningImageTile = 1024;
 
 bool finite(const QMatrix4x4& matrix)
 {
@@ -165,7 +172,8 @@ void COpenGLDrawer::releaseContextResources()
 void COpenGLDrawer::updateProjection()
 {
     double left = m_dLeft, right = m_dRight, top = m_dTop, bottom = m_dBottom;
-    if (m_pImageTile) {
+    // A tile placed by the viewport sees the image's whole box.
+    if (m_pImageTile && !m_bTileByViewport) {
         // The tile's share of the box, pixel for pixel.
         const double across = (m_dRight - m_dLeft) / double(m_sizeImagePixels.width());
         const double down = (m_dTop - m_dBottom) / double(m_sizeImagePixels.height());
@@ -982,8 +990,15 @@ void COpenGLDrawer::paintEvent(QPaintEvent* event)
 void COpenGLDrawer::makeTargetCurrent()
 {
     makeCurrent();
-    if (m_pImageTile)
-        m_pImageTile->bind();
+    if (!m_pImageTile)
+        return;
+    m_pImageTile->bind();
+    // The scene of a tile placed by the viewport is drawn as into the whole
+    // image, the tile's framebuffer holding its part: the same primitives
+    // clipped at the same places, pixel for pixel those of one framebuffer.
+    if (m_bTileByViewport)
+        glViewport(-m_rectImageTile.x(), m_rectImageTile.y() + m_rectImageTile.height() - m_sizeImagePixels.height(),
+                   m_sizeImagePixels.width(), m_sizeImagePixels.height());
 }
 
 QPaintDevice* COpenGLDrawer::paintTarget()
@@ -1455,10 +1470,13 @@ void COpenGLDrawer::renderSilhouetteOutline()
     auto* silhouette = dynamic_cast<CSilhouetteShaderProgram*>(ShaderManager()->getShader(SHADER_SILHOUETTE));
     if (!surface || !silhouette)
         return;
+    // The mask is drawn through the scene's viewport into a framebuffer of
+    // the target's size (a tile's, whose viewport may span the whole image).
     GLint viewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, viewport);
-    const int w = viewport[2], h = viewport[3];
-    if (w < 1 || h < 1)
+    const QSize target = m_pImageTile ? m_pImageTile->size() : QSize(viewport[2], viewport[3]);
+    const int w = target.width(), h = target.height();
+    if (w < 1 || h < 1 || viewport[2] < 1 || viewport[3] < 1)
         return;
     GLint bound = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
@@ -1468,11 +1486,11 @@ void COpenGLDrawer::renderSilhouetteOutline()
     }
     auto restore = [&] {
         glBindFramebuffer(GL_FRAMEBUFFER, bound ? GLuint(bound) : defaultFramebufferObject());
-        glViewport(0, 0, w, h);
+        glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
     };
     if (!m_pOutlineFbo->bind())
         return restore();
-    glViewport(0, 0, w, h);
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT);
     glDisable(GL_DEPTH_TEST);
@@ -1517,6 +1535,9 @@ void COpenGLDrawer::renderSilhouetteOutline()
     restore();
     if (!collectedAny)
         return;
+    // The outline's texels meet the target's pixels one to one.
+    glViewport(0, 0, w, h);
+    const auto viewportBack = qScopeGuard([&] { glViewport(viewport[0], viewport[1], viewport[2], viewport[3]); });
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -1546,10 +1567,11 @@ void COpenGLDrawer::renderSilhouetteOutline()
 // ---- Off-screen image ---------------------------------------------------------------------------
 
 QImage COpenGLDrawer::createImage(double scale, qint64 background, bool axes, bool annotations, bool scaling,
-                                  QSize imageSize)
+                                  QSize imageSize, const std::function<void()>& betweenTiles)
 {
-    // A view never shown has no GL context to render with.
-    if (!isValid() || m_bDriverFailed)
+    // A view never shown has no GL context to render with; nor is an image
+    // begun while another renders (from the events handled between its tiles).
+    if (!isValid() || m_bDriverFailed || m_bImageRendering)
         return QImage();
 
     // Rounded to the nearest integer, halves up.
@@ -1581,32 +1603,42 @@ QImage COpenGLDrawer::createImage(double scale, qint64 background, bool axes, bo
 
     // The framebuffers: as many samples as the view's own, no side longer
     // than the context renders (nor, to bound their memory, than a fixed
-    // limit); a larger image comes in tiles, each rendered with a margin
-    // that holds the widest line or point the context draws reaching in
-    // from a neighbour (GL leaves out a point whose centre lies outside),
-    // and the outlines of the selection.
+    // limit, smaller when the window turns between tiles); a larger image
+    // comes in tiles, each rendered with a margin that holds the outlines of
+    // the selection reaching in from a neighbour. An image within the
+    // largest viewport has its tiles placed by the viewport, each drawing
+    // the whole image's scene; a larger one splits the camera's box between
+    // them, each tile's margin also holding the widest line or point the
+    // context draws (GL leaves out a point whose centre lies outside).
     GLint samples = 0, largestBuffer = 0, largestViewport[2] = {0, 0};
     glGetIntegerv(GL_SAMPLES, &samples);
     glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &largestBuffer);
     glGetIntegerv(GL_MAX_VIEWPORT_DIMS, largestViewport);
     qint64 side = qMin<qint64>(kLargestImageTile, qMin(largestBuffer, qMin(largestViewport[0], largestViewport[1])));
+    if (betweenTiles)
+        side = qMin(side, kTurningImageTile);
     if (m_nImageTileLimit > 0)
         side = qMin(side, m_nImageTileLimit);
     if (side < 16)
         return QImage();
+    const bool byViewport = pixels.width() <= largestViewport[0] && pixels.height() <= largestViewport[1];
     int margin = 0, columns = 1, rows = 1;
     if (pixels.width() > side || pixels.height() > side) {
-        GLfloat widest = 1;
-        for (GLenum range : {GLenum(0x0B12) /* GL_POINT_SIZE_RANGE */, GLenum(0x846D) /* GL_ALIASED_POINT_SIZE_RANGE */,
-                             GLenum(0x0B22) /* GL_LINE_WIDTH_RANGE */, GLenum(0x846E) /* GL_ALIASED_LINE_WIDTH_RANGE */}) {
-            GLfloat bounds[2] = {1, 1};
-            glGetFloatv(range, bounds);
-            widest = std::max(widest, bounds[1]);
+        double reach = 0;
+        if (!byViewport) {
+            GLfloat widest = 1;
+            for (GLenum range :
+                 {GLenum(0x0B12) /* GL_POINT_SIZE_RANGE */, GLenum(0x846D) /* GL_ALIASED_POINT_SIZE_RANGE */,
+                  GLenum(0x0B22) /* GL_LINE_WIDTH_RANGE */, GLenum(0x846E) /* GL_ALIASED_LINE_WIDTH_RANGE */}) {
+                GLfloat bounds[2] = {1, 1};
+                glGetFloatv(range, bounds);
+                widest = std::max(widest, bounds[1]);
+            }
+            reach = double(widest) / 2;
         }
-        double reach = double(widest) / 2;
         if (preferences->m_bHighlightSelectOutline)
             reach = std::max(reach, 3.0 * scale);
-        margin = int(qMin(double(side / 8), std::ceil(reach) + 2));
+        margin = reach > 0 ? int(qMin(double(side / 8), std::ceil(reach) + 2)) : 0;
         const int inner = int(side) - 2 * margin;
         columns = (pixels.width() + inner - 1) / inner;
         rows = (pixels.height() + inner - 1) / inner;
@@ -1622,12 +1654,14 @@ QImage COpenGLDrawer::createImage(double scale, qint64 background, bool axes, bo
     }
 
     // The camera's box fitted to the image's shape as a resized view would
-    // fit it; the screen's camera and sizes are put back afterwards.
-    const double box[6] = {m_dLeft, m_dRight, m_dTop, m_dBottom, m_dNear, m_dFar};
-    const QMatrix4x4 projection = m_matProjection;
-    const qint64 savedWidth = m_nWidth, savedHeight = m_nHeight;
-    const int savedRepaintKind = m_nRepaintKind;
+    // fit it; the screen's camera and sizes are put back afterwards, and
+    // while the window's events are handled between tiles.
+    double box[6] = {m_dLeft, m_dRight, m_dTop, m_dBottom, m_dNear, m_dFar};
+    QMatrix4x4 projection = m_matProjection;
+    qint64 savedWidth = m_nWidth, savedHeight = m_nHeight;
+    int savedRepaintKind = m_nRepaintKind;
     const int W = int(sw), H = int(sh);
+    double imageBox[4] = {box[0], box[1], box[2], box[3]};
     {
         const double aspect = double(W) / double(H), viewAspect = double(w) / double(h);
         double bw = box[1] - box[0], bh = box[2] - box[3];
@@ -1637,34 +1671,91 @@ QImage COpenGLDrawer::createImage(double scale, qint64 background, bool axes, bo
             bh = bw / aspect;
         const double cx = (box[0] + box[1]) / 2, cy = (box[2] + box[3]) / 2;
         if (std::isfinite(bw) && std::isfinite(bh) && bw > 0 && bh > 0) {
-            m_dLeft = cx - bw / 2;
-            m_dRight = cx + bw / 2;
-            m_dTop = cy + bh / 2;
-            m_dBottom = cy - bh / 2;
+            imageBox[0] = cx - bw / 2;
+            imageBox[1] = cx + bw / 2;
+            imageBox[2] = cy + bh / 2;
+            imageBox[3] = cy - bh / 2;
         }
     }
-    m_nWidth = W;
-    m_nHeight = H;
 
     // Fixed-function point size of the compatibility profile.
     using Scalar = void (*)(GLfloat);
     const auto pointSize = context() ? reinterpret_cast<Scalar>(context()->getProcAddress("glPointSize")) : nullptr;
     GLfloat savedLineWidth = 1, savedPointSize = 1;
-    glGetFloatv(GL_LINE_WIDTH, &savedLineWidth);
-    glGetFloatv(0x0B11 /* GL_POINT_SIZE */, &savedPointSize);
-    preferences->m_dImageScale = scale;
-    glLineWidth(float(0.1 * scale));
-    if (pointSize)
-        pointSize(float(double(preferences->m_nPointSize) * scale));
 
-    m_bImageMode = true;
-    m_pImageTile = &tile;
-    m_sizeImagePixels = pixels;
+    // The screen's values kept, the image's taken (again after each turn of
+    // the window, which may have changed the screen's).
+    const auto enter = [&] {
+        makeCurrent();
+        glGetFloatv(GL_LINE_WIDTH, &savedLineWidth);
+        glGetFloatv(0x0B11 /* GL_POINT_SIZE */, &savedPointSize);
+        box[0] = m_dLeft;
+        box[1] = m_dRight;
+        box[2] = m_dTop;
+        box[3] = m_dBottom;
+        box[4] = m_dNear;
+        box[5] = m_dFar;
+        projection = m_matProjection;
+        savedWidth = m_nWidth;
+        savedHeight = m_nHeight;
+        savedRepaintKind = m_nRepaintKind;
+        m_dLeft = imageBox[0];
+        m_dRight = imageBox[1];
+        m_dTop = imageBox[2];
+        m_dBottom = imageBox[3];
+        m_nWidth = W;
+        m_nHeight = H;
+        preferences->m_dImageScale = scale;
+        glLineWidth(float(0.1 * scale));
+        if (pointSize)
+            pointSize(float(double(preferences->m_nPointSize) * scale));
+        m_bImageMode = true;
+        m_pImageTile = &tile;
+        m_bTileByViewport = byViewport;
+        m_sizeImagePixels = pixels;
+    };
+    // Back to the screen's values.
+    const auto leave = [&] {
+        m_pImageTile = nullptr;
+        m_bTileByViewport = false;
+        makeCurrent();
+        glLineWidth(savedLineWidth);
+        if (pointSize)
+            pointSize(savedPointSize);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glViewport(0, 0, int(rounded(w * ratio)), int(rounded(h * ratio)));
+        m_bImageMode = false;
+        preferences->m_dImageScale = 1.0;
+        m_dLeft = box[0];
+        m_dRight = box[1];
+        m_dTop = box[2];
+        m_dBottom = box[3];
+        m_dNear = box[4];
+        m_dFar = box[5];
+        m_matProjection = projection;
+        m_nWidth = savedWidth;
+        m_nHeight = savedHeight;
+        m_nRepaintKind = savedRepaintKind;
+    };
+
+    m_bImageRendering = true;
+    const QPointer<COpenGLDrawer> self(this);
+    bool first = true;
     for (int row = 0; row < rows; ++row) {
         for (int column = 0; column < columns; ++column) {
             const QPoint at(column * piece.width(), row * piece.height());
             if (at.x() >= pixels.width() || at.y() >= pixels.height())
                 continue;
+            if (!first && betweenTiles) {
+                leave();
+                betweenTiles();
+                // The view may have gone with the events.
+                if (!self)
+                    return QImage();
+            }
+            if (first || betweenTiles)
+                enter();
+            first = false;
             m_rectImageTile = QRect(at - QPoint(margin, margin), tile.size());
             updateProjection();
             tile.bind();
@@ -1677,27 +1768,8 @@ QImage COpenGLDrawer::createImage(double scale, qint64 background, bool axes, bo
             tile.readInto(image, QRect(QPoint(margin, margin), part), at, background != 2);
         }
     }
-    m_pImageTile = nullptr;
-
-    // Back to the screen's values.
-    makeCurrent();
-    glLineWidth(savedLineWidth);
-    if (pointSize)
-        pointSize(savedPointSize);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glViewport(0, 0, int(rounded(w * ratio)), int(rounded(h * ratio)));
-    m_bImageMode = false;
-    preferences->m_dImageScale = 1.0;
-    m_dLeft = box[0];
-    m_dRight = box[1];
-    m_dTop = box[2];
-    m_dBottom = box[3];
-    m_dNear = box[4];
-    m_dFar = box[5];
-    m_matProjection = projection;
-    m_nWidth = savedWidth;
-    m_nHeight = savedHeight;
-    m_nRepaintKind = savedRepaintKind;
+    leave();
+    m_bImageRendering = false;
 
     image.setDevicePixelRatio(1.0);
     return image;

@@ -179,16 +179,20 @@ public:
     // camera, lines, points and overlays scaled alike, background 1 solid
     // "Color.BG.3", 2 transparent, else the view's own (opaque, as the
     // screen shows it); axes, annotations and scale bar as asked. It is
-    // rendered off screen, with the view's samples, in tiles with the
-    // camera's box split between them when it is larger than one
-    // framebuffer; the widget is neither resized nor repainted, and its
-    // camera, viewport, line width and point size are as before. A null
-    // image when the size is empty or larger than an image holds. With an
-    // 'imageSize' (both sides positive) the image has that many pixels
-    // instead (times the device pixel ratio), the camera fitted to its shape;
-    // lines and points still scale by 'scale'.
+    // rendered off screen, with the view's samples, in tiles when it is
+    // larger than one framebuffer (each drawing the whole image's scene
+    // through a viewport that places it, the camera's box split between them
+    // past the largest viewport); the widget is neither resized nor
+    // repainted, and its camera, viewport, line width and point size are as
+    // before. A null image when the size is empty or larger than an image
+    // holds. With an 'imageSize' (both sides positive) the image has that
+    // many pixels instead (times the device pixel ratio), the camera fitted
+    // to its shape; lines and points still scale by 'scale'. With 'betweenTiles', the image comes in smaller tiles and the function
+    // runs between two of them, the view's camera and sizes its own meanwhile
+    // (it may handle the window's events, paints of this view included); no
+    // other image is rendered then, and a view deleted meanwhile gives none.
     QImage createImage(double scale, qint64 background, bool axes, bool annotations, bool scaling,
-                       QSize imageSize = QSize());
+                       QSize imageSize = QSize(), const std::function<void()>& betweenTiles = nullptr);
     // The largest side of the framebuffer an image is rendered in, when
     // positive and below what the GL context offers (tests force tiles).
     qint64 m_nImageTileLimit = 0;
@@ -427,6 +431,10 @@ private:
     // While an image renders: the tile it renders into, the part of the
     // image the tile holds and the image's size, in pixels.
     CImageTile* m_pImageTile = nullptr;
+    // The tile sees the whole image's box through a viewport that places it.
+    bool m_bTileByViewport = false;
+    // An image is being rendered (also between its tiles).
+    bool m_bImageRendering = false;
     // The widget's own framebuffer as the painters' device (made at the first paint).
     std::unique_ptr<CSurfaceTarget> m_pSurfaceTarget;
     QRect m_rectImageTile;

@@ -12,6 +12,7 @@
 #include "simulation/support/recordingdocumentgui.h"
 #include "simulation/support/testsimulation.h"
 #include "support/widgetimage.h"
+#include "support/windowwork.h"
 #include "support/windowfixture.h"
 #include "views/oglviewer.h"
 #include "views/opengldrawer.h"
@@ -50,6 +51,20 @@ void settle()
 {
     QTest::qWait(50);
 }
+
+// The longest the window may go without handling its events (its waits for
+// a free processor not counted) while a large screenshot is made and saved:
+// a tile of the view renders in some tens of milliseconds on a loaded
+// machine (the sanitizers slow the window's own part of it).
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+const qint64 kHoldBoundMs = 600;
+#else
+const qint64 kHoldBoundMs = 150;
+#endif
+#else
+const qint64 kHoldBoundMs = 150;
+#endif
 
 } // namespace
 
@@ -165,9 +180,11 @@ void TestScreenshot::dialogSizes()
     QCOMPARE(png.size(), asked * shown->devicePixelRatioF());
 }
 
-// Export > Screenshot of a large image: its PNG is encoded and written on
-// the pool, the window's events running meanwhile (its encoding alone held
-// the window half a second at 4,000 pixels), and the file is the image.
+// Export > Screenshot of a large image: its view is rendered in tiles with
+// the window's events handled between them, and its PNG is encoded and
+// written on the pool, the window's events running meanwhile (rendered at
+// once, this view held the window 0.3 s at 8,000 pixels; the encoding alone
+// held it half a second at 4,000), and the file is the image.
 void TestScreenshot::largeImageWrittenWhileTheWindowTurns()
 {
     auto shown = makeWindow(QSize(900, 600));
@@ -176,6 +193,7 @@ void TestScreenshot::largeImageWrittenWhileTheWindowTurns()
     QSize asked;
     bool saved = false;
     int ticks = 0;
+    CWindowWork work;
     CModalAnswer answer([&](QWidget* modal) {
         auto* dialog = qobject_cast<CScreenshotDialog*>(modal);
         if (!dialog) {
@@ -183,26 +201,38 @@ void TestScreenshot::largeImageWrittenWhileTheWindowTurns()
             return;
         }
         dialog->m_pScreenshotTargetCB->setCurrentIndex(1);
-        dialog->m_pImageWidthE->setValue(6000);
+        dialog->m_pImageWidthE->setValue(8000);
         asked = QSize(dialog->m_pImageWidthE->value(), dialog->m_pImageHeightE->value());
         auto files = answerFileDialog(file);
         files->ignore(dialog);
-        // Turns counted once the file is chosen and its dialog gone.
+        // The window's holds measured once the file is chosen, its turns
+        // counted once its dialog is gone.
         QTimer turns;
         turns.setInterval(10);
-        connect(&turns, &QTimer::timeout, [&ticks, &files] {
-            if (files->m_answered && !qobject_cast<QFileDialog*>(QApplication::activeModalWidget()))
+        bool measuring = false;
+        connect(&turns, &QTimer::timeout, [&] {
+            if (!files->m_answered)
+                return;
+            if (!measuring)
+                work.start();
+            measuring = true;
+            if (!qobject_cast<QFileDialog*>(QApplication::activeModalWidget()))
                 ++ticks;
         });
         turns.start();
         dialog->m_pSaveImageB->click();
         turns.stop();
+        work.stop();
         saved = files->m_answered;
         dialog->m_pCloseB->click();
     });
     shown->SlotExportScreenshot();
     QVERIFY(answer.m_answered && saved);
     QVERIFY2(ticks >= 3, qPrintable(QStringLiteral("the window turned %1 times while the image was saved").arg(ticks)));
+    qInfo("the window was held at most %lld ms (%lld ms of wall time) while the image was made and saved",
+          work.longestHeldMs(), work.longestWallMs());
+    QVERIFY2(work.longestHeldMs() <= kHoldBoundMs,
+             qPrintable(QStringLiteral("the window was held %1 ms").arg(work.longestHeldMs())));
     QVERIFY(m_gui.m_messages.isEmpty());
     const QImage png(file);
     QCOMPARE(png.size(), asked * shown->devicePixelRatioF());

@@ -35,7 +35,7 @@ class CPictureWindow : public CStubMainWindow
 {
 public:
     QImage saveScreenshotToImage(qint64 width, qint64 height, qint64 background, bool axes, bool annotations,
-                                 bool scaling, bool activeViewOnly) const override
+                                 bool scaling, bool activeViewOnly, const std::function<void()>&) const override
     {
         m_calls << QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
                        .arg(width)
