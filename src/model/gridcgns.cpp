@@ -2,6 +2,7 @@
 #include "model/gridcgns.h"
 
 #include "core/shapetables.h"
+#include "core/workerthreads.h"
 
 #include <QSet>
 
@@ -258,28 +259,48 @@ qint64 CGridCGNS::calculatePlaneIntersection(const double* plane, QVector<DVecto
     };
 
     // Pass 1: the cells the plane reaches, and a bound of their cut points.
-    QVector<qint64> marked;
-    qint64 estimate = 0;
-    for (qint64 c = 0; c < m_cellCount; ++c) {
-        const SCellConnectivity& cell = m_pCells[c];
-        if (!cell.points || cell.pointCount <= 0)
-            continue;
-        bool negative = false, positive = false, inRange = true;
-        for (qint32 n = 0; n < cell.pointCount; ++n) {
-            const qint64 p = cell.points[n] + cell.pointOffset;
-            if (p < 0 || p >= nodes) {
-                inRange = false;
-                break;
+    // A grid of millions of cells is scanned in ranges on several threads,
+    // each range's cells kept in order and the ranges joined in order.
+    // The plane values by address: the name of the thread's own vector
+    // would be another (empty) vector on the other threads.
+    const double* planeAt = values.constData();
+    auto markRange = [&](qint64 first, qint64 end, QVector<qint64>& found, qint64& bound) {
+        for (qint64 c = first; c < end; ++c) {
+            const SCellConnectivity& cell = m_pCells[c];
+            if (!cell.points || cell.pointCount <= 0)
+                continue;
+            bool negative = false, positive = false, inRange = true;
+            for (qint32 n = 0; n < cell.pointCount; ++n) {
+                const qint64 p = cell.points[n] + cell.pointOffset;
+                if (p < 0 || p >= nodes) {
+                    inRange = false;
+                    break;
+                }
+                negative = negative || planeAt[p] <= 0.0;
+                positive = positive || planeAt[p] >= 0.0;
             }
-            negative = negative || values[int(p)] <= 0.0;
-            positive = positive || values[int(p)] >= 0.0;
+            if (!inRange || !negative || !positive)
+                continue;
+            found.append(c);
+            const int shape = shapeOfCell(cell);
+            if (shape >= SHAPE_LINE && shape <= SHAPE_HEXAHEDRON)
+                bound += edgeCounts[shape];
         }
-        if (!inRange || !negative || !positive)
-            continue;
-        marked.append(c);
-        const int shape = shapeOfCell(cell);
-        if (shape >= SHAPE_LINE && shape <= SHAPE_HEXAHEDRON)
-            estimate += edgeCounts[shape];
+    };
+    constexpr qint64 kCellsPerShare = 200000;
+    const int shares = int(std::max<qint64>(
+        1, std::min<qint64>(CWorkerThreads::usableCount(), m_cellCount / kCellsPerShare)));
+    QVector<QVector<qint64>> markedShares(shares);
+    QVector<qint64> estimates(shares, 0);
+    CWorkerThreads::run(shares, [&](int share) {
+        markRange(m_cellCount * share / shares, m_cellCount * (share + 1) / shares, markedShares[share],
+                  estimates[share]);
+    });
+    QVector<qint64> marked = std::move(markedShares[0]);
+    qint64 estimate = estimates[0];
+    for (int share = 1; share < shares; ++share) {
+        marked += markedShares[share];
+        estimate += estimates[share];
     }
     polygons.reserve(polygons.size() + marked.size());
     triangles.reserve(triangles.size() + 2 * marked.size());

@@ -13,6 +13,8 @@
 #include "dialogs/filebrowser.h"
 #include "dialogs/treewidget.h"
 #include "io/dataservices.h"
+#include "io/memorymanager.h"
+#include "model/grid.h"
 #include "modules/unstructured/cgns/cgnsunstructmodule.h"
 #include "modules/unstructured/cgns/cgnsunstructsimulation.h"
 #include "modules/unstructured/selka/selkabcdatadock.h"
@@ -40,6 +42,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <mutex>
 
 namespace tst_gl_cgnsunstructured {
 
@@ -155,6 +158,55 @@ private slots:
         const QString mismatch = checkWidgetImage(settledGrab(items), "app", "cgns-unstructured-convergence", 16,
                                                   120);
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+    }
+
+    // The blocks' grids of an unstructured case are read on a pool thread
+    // as it opens, not by the display's first measure on the window's
+    // thread, which held the window a second or more for tens of millions
+    // of cells: every grid load the open makes happens off this thread.
+    void gridsReadOffTheWindowThread()
+    {
+        const QString folder = QDir(m_dir.path()).filePath(QStringLiteral("pieces"));
+        QVERIFY(QDir().mkpath(folder));
+        const QStringList pieces = runfolders::writeResult(folder, QStringLiteral("case"), QStringLiteral(".t1"), 2,
+                                                           0.0, runfolders::TYPED, {QStringLiteral("wall")});
+        QCOMPARE(pieces.size(), 2);
+        QVERIFY(runfolders::writeLayout(folder + QStringLiteral("/case.t1.fvlayout"), pieces));
+        CFileBrowser::setAnswerer([&](const QString& caption, const QString&) {
+            return caption == QLatin1String("Analyze CGNS Folder") ? folder : QString();
+        });
+        std::mutex mutex;
+        int gridLoads = 0;
+        int gridLoadsHere = 0;
+        const QThread* window = QThread::currentThread();
+        const QMetaObject::Connection watch = connect(
+            MemoryManager(), &CMemoryManager::MemoryItemLoaded, this,
+            [&](IMemoryItem* item, qint64) {
+                if (!dynamic_cast<IGrid*>(item))
+                    return;
+                std::lock_guard<std::mutex> lock(mutex);
+                ++gridLoads;
+                if (QThread::currentThread() == window)
+                    ++gridLoadsHere;
+            },
+            Qt::DirectConnection);
+        QAction* cgns = visibleMenuAction(m_window.get(), {"File", "Analyze...", "CGNS"});
+        QVERIFY(cgns);
+        {
+            CBoxCatcher boxes;
+            cgns->trigger();
+            QVERIFY2(boxes.m_texts.isEmpty(), qPrintable(boxes.m_texts.join(QLatin1Char('\n'))));
+        }
+        // Its first frames, which draw the wall from the grids.
+        QTest::qWait(300);
+        disconnect(watch);
+        const qint64 view = m_window->getActiveViewId();
+        auto* simulation = dynamic_cast<CCgnsUnstructSimulation*>(m_window->getActiveSimulation(view));
+        QVERIFY(simulation);
+        std::lock_guard<std::mutex> lock(mutex);
+        QVERIFY(gridLoads >= 1);
+        QCOMPARE(gridLoadsHere, 0);
+        SimulationManager()->removeSimulation(simulation->getId(), view);
     }
 
     // The case's "wall" face opened through the selectable manager's

@@ -933,6 +933,10 @@ void TestPlaneCut::cutsAgreeWithVtk_data()
     QTest::newRow("blunt fin, plane across the fin's collapsed edge") << "bluntfin" << QVector<double>{0, 0.2, 1, -1.3};
     QTest::newRow("warped hexahedra, oblique plane") << "hexa" << QVector<double>{0.4, -0.6, 0.7, -0.18};
     QTest::newRow("warped tetrahedra, oblique plane") << "tetra" << QVector<double>{0.4, -0.6, 0.7, -0.18};
+    // Hundreds of thousands of cells are scanned for the plane in ranges on
+    // several threads, the ranges' cells joined in order.
+    QTest::newRow("many warped tetrahedra, oblique plane")
+        << "tetra-many" << QVector<double>{0.4, -0.6, 0.7, -0.18};
 }
 
 void TestPlaneCut::cutsAgreeWithVtk()
@@ -967,12 +971,12 @@ void TestPlaneCut::cutsAgreeWithVtk()
         verifyPointsOnEdges(serial, &pointwise, plane.constData(), false);
     } else {
         path = m_dir.filePath(kind + "-warped.cgns");
-        QVERIFY(cgnsfixtures::writeMesh(path, {warpedCube(6, kind == "tetra", true)}));
+        QVERIFY(cgnsfixtures::writeMesh(path, {warpedCube(kind == "tetra-many" ? 42 : 6, kind != "hexa", true)}));
         grid = loadCgns(path);
         cut = runCut(grid.get(), plane.constData(), IVector3D(1, 1, 1), IVector3D(1, 1, 1));
     }
     QVERIFY(cut.points.size() > 50);
-    verifyPointsOnEdges(cut, grid.get(), plane.constData(), kind == "hexa" || kind == "tetra");
+    verifyPointsOnEdges(cut, grid.get(), plane.constData(), kind == "hexa" || kind.startsWith("tetra"));
 
     double vtkArea = 0.0;
     int vtkPoints = 0;

@@ -141,7 +141,13 @@ qint64 CCgnsModule::analyzeUnstructured(const QString& folder, qint64 viewId) co
     // A close of its tab while it loads waits for the load's end.
     CSimulationManager::CLoadScope loading(id);
     WidgetManager()->blockSimulationViewDrawing(id, true);
-    const bool imported = simulation->importFvlayoutRootDir(folder, false);
+    bool imported = simulation->importFvlayoutRootDir(folder, false);
+    // The blocks' grids are read on a pool thread with a busy window, not by
+    // the display's first measure on this thread (a second or more for tens
+    // of millions of cells); cancelling it drops the case, and so does a
+    // close of its tab meanwhile.
+    WidgetManager()->blockSimulationViewDrawing(id, true);
+    imported = imported && !loading.isCancelled() && loadUnstructuredGrids(simulation, folder, loading) != TASK_ABORTED;
     if (imported) {
         simulation->setReferenceState(simulation->readReferenceStateSource(folder));
         simulation->loadAnalyzeSimulation(true, true);
@@ -220,19 +226,11 @@ TaskStatus_e CCgnsModule::loadGrids(CCgnsStructSimulation* simulation, const QSt
         if (IGrid* grid = GridManager()->getGrid(simulation->getId(), item->getItemId(), -1, -1))
             grids << grid;
     }
-    QVector<CMemoryItem*> items;
-    for (IGrid* grid : grids)
-        items << grid;
     TaskStatus_e status = TASK_SUCCESS;
     {
         // One open of the file for all its zones.
         auto batch = std::make_unique<CCgnsNodeFile::CBatch>(file);
-        CTaskRun run;
-        loading.setCancel([&run] { run.abort(); });
-        status = run.run(new CLoadDataTask(&run, items),
-                         tr("Loading the %1 blocks of %2...").arg(grids.size()).arg(QFileInfo(file).fileName()),
-                         tr("Cancel"));
-        loading.setCancel(nullptr);
+        status = runGridLoad(grids, QFileInfo(file).fileName(), loading);
         // Its close frees what the library read of every zone's nodes (some
         // 50 ms at 3,000 zones): on a pool thread, the window painting
         // meanwhile.
@@ -241,6 +239,42 @@ TaskStatus_e CCgnsModule::loadGrids(CCgnsStructSimulation* simulation, const QSt
     }
     for (IGrid* grid : grids)
         GridManager()->disposeGrid(grid);
+    return status;
+}
+
+TaskStatus_e CCgnsModule::loadUnstructuredGrids(ISimulation* simulation, const QString& folder,
+                                                CSimulationManager::CLoadScope& loading) const
+{
+    // The grids at the time its views show first, which their first frames draw.
+    QVector<double> times;
+    for (qint64 view : SimulationManager()->getSimulationViewIdList(simulation->getId())) {
+        const double time = SimulationManager()->getSimulationTimeCode(view, simulation->getId(), false);
+        if (!times.contains(time))
+            times << time;
+    }
+    QVector<IGrid*> grids;
+    for (double time : qAsConst(times))
+        for (CItem* item : simulation->getItemList(0))
+            if (IGrid* grid = GridManager()->getGrid(simulation->getId(), item->getItemId(), -1, time))
+                grids << grid;
+    const TaskStatus_e status = runGridLoad(grids, QFileInfo(folder).fileName(), loading);
+    for (IGrid* grid : grids)
+        GridManager()->disposeGrid(grid);
+    return status;
+}
+
+TaskStatus_e CCgnsModule::runGridLoad(const QVector<IGrid*>& grids, const QString& name,
+                                      CSimulationManager::CLoadScope& loading) const
+{
+    QVector<CMemoryItem*> items;
+    for (IGrid* grid : grids)
+        items << grid;
+    CTaskRun run;
+    loading.setCancel([&run] { run.abort(); });
+    const TaskStatus_e status = run.run(new CLoadDataTask(&run, items),
+                                        tr("Loading the %1 blocks of %2...").arg(grids.size()).arg(name),
+                                        tr("Cancel"));
+    loading.setCancel(nullptr);
     return status;
 }
 

@@ -12,6 +12,8 @@
 #include <QObject>
 
 class CCgnsStructSimulation;
+class IGrid;
+class ISimulation;
 
 class CCgnsModule : public QObject, public CWindowModule
 {
@@ -41,6 +43,13 @@ private:
     // under a busy window; TASK_ABORTED when the user cancelled.
     TaskStatus_e loadGrids(CCgnsStructSimulation* simulation, const QString& file,
                            CSimulationManager::CLoadScope& loading) const;
+    // The same for the blocks of an unstructured case read from the folder.
+    TaskStatus_e loadUnstructuredGrids(ISimulation* simulation, const QString& folder,
+                                       CSimulationManager::CLoadScope& loading) const;
+    // Reads the grids on a pool thread under a busy window that names the
+    // file; a close of the case's tab meanwhile cancels the read.
+    TaskStatus_e runGridLoad(const QVector<IGrid*>& grids, const QString& name,
+                             CSimulationManager::CLoadScope& loading) const;
     qint64 analyzeStructured(const QString& file, qint64 viewId) const;
     // Shows the new simulation, offers a structured case's display files and
     // zooms to fit unless one was loaded; the id.
