@@ -442,6 +442,9 @@ void CMainWindow::setSelectableVariableId(VariableType_e type, qint64 variableId
     if (type == VARIABLE_SCALAR)
         simulation->m_viewVariableMap[viewId] = variableId;
     const bool children = getApplyToChildren();
+    // Thousands of blocks set in slices, the window's events running between
+    // them; the views keep their picture until the step ends.
+    const CEventTurns::CScope turns;
     for (ISelectable* selectable : selection) {
         switch (type) {
         case VARIABLE_SCALAR:
@@ -457,22 +460,30 @@ void CMainWindow::setSelectableVariableId(VariableType_e type, qint64 variableId
             selectable->setThresholdRange(range, children);
             break;
         }
+        CEventTurns::take();
     }
     if (type == VARIABLE_SCALAR) {
         if (m_pBindLocalC)
             m_pBindLocalC->setCheckState(Qt::Unchecked);
         // Fitted to the values the blocks draw, which each block prepares
         // here from the values read above (the paint then draws them as
-        // prepared): one pass sets the fitted colormap on the selection.
+        // prepared): the union of the blocks' own, then the fitted colormap
+        // set on each.
+        QPointF fit = SelectableManager()->getSelectableRange({}, true);
+        for (ISelectable* selectable : selection) {
+            const QPointF own = SelectableManager()->getSelectableRange({selectable}, true);
+            fit = QPointF(std::min(fit.x(), own.x()), std::max(fit.y(), own.y()));
+            CEventTurns::take();
+        }
         CColormap colormap = m_cColormap;
-        const QPointF fit = SelectableManager()->getSelectableRange(
-            SelectableManager()->getSelectedSelectableList(viewId, simulationId, -1), true);
         // No selected item with a local range gives an empty union: the
         // colormap keeps the range it has.
         if (fit.x() <= fit.y())
             colormap.setRange(fit);
-        for (ISelectable* selectable : selection)
+        for (ISelectable* selectable : selection) {
             selectable->setColormap(colormap, children);
+            CEventTurns::take();
+        }
     }
     // Blocks coloured anew build their display lists again: the paint that
     // follows the step (at its end) spreads that over frames, so the window
