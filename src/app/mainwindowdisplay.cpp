@@ -84,7 +84,10 @@ void CMainWindow::applyToSelection(const std::function<void(ISelectable*, bool)>
     const bool children = getApplyToChildren();
     for (ISelectable* selectable : selection)
         operation(selectable, children);
-    refreshView(getActiveViewId(), true, true);
+    // A display type or colour set over thousands of blocks builds their
+    // display lists again: the paint that follows spreads that over frames,
+    // so the window does not wait for it here.
+    refreshViewAfterEvents(getActiveViewId());
 }
 
 void CMainWindow::setSelectableVisible(bool visible)
@@ -600,7 +603,7 @@ void CMainWindow::SlotRainbowColor()
         targets[i]->setWireframeColor(color, false);
         targets[i]->setShadeColor(color, false);
     }
-    refreshView(viewId, true, true);
+    refreshViewAfterEvents(viewId);
 }
 
 void CMainWindow::SlotDisplayExtension()

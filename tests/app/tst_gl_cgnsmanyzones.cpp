@@ -664,7 +664,7 @@ private slots:
     // Display > Show of every block returns before the blocks are drawn; the frames
     // after it build the blocks' display lists a budget at a time, the last
     // one leaving none to build, and one Undo hides the blocks again; then
-    // Undo and Redo of Display > Wireframe over them draw the same way.
+    // Display > Wireframe over them, its Undo and Redo draw the same way.
     void blocksShownOverFrames()
     {
         forgetFiles();
@@ -716,10 +716,10 @@ private slots:
         undo->trigger();
         QCOMPARE(shown(), 0);
 
-        // Shown again by Redo, then in wireframe and back and forth: each
-        // Undo and Redo returns before the view is drawn, every block as
-        // the step it reaches left it, and the frames after it build the
-        // blocks' lists a budget at a time.
+        // Shown again by Redo, then in wireframe and back and forth: the
+        // command and each Undo and Redo return before the view is drawn,
+        // every block as the step it reaches left it, and the frames after
+        // it build the blocks' lists a budget at a time.
         QAction* redo = visibleMenuAction(m_window.get(), {"Edit", "Redo"});
         QAction* wireframe = visibleMenuAction(m_window.get(), {"Display", "Wireframe"});
         QVERIFY(redo && redo->isEnabled() && wireframe);
@@ -727,14 +727,15 @@ private slots:
         QCOMPARE(shown(), 500);
         const DisplayType_e before = blocks.first()->getDisplayType();
         QVERIFY(before != DisplayType_e(1));
-        wireframe->trigger();
         const auto typed = [&blocks](DisplayType_e type) {
             return std::count_if(blocks.begin(), blocks.end(),
                                  [type](ISelectable* s) { return s->getDisplayType() == type && s->getVisible(false); });
         };
-        QCOMPARE(typed(DisplayType_e(1)), 500);
-        const QVector<QPair<QAction*, DisplayType_e>> moves{
-            {undo, before}, {redo, DisplayType_e(1)}, {undo, before}, {redo, DisplayType_e(1)}};
+        const QVector<QPair<QAction*, DisplayType_e>> moves{{wireframe, DisplayType_e(1)},
+                                                            {undo, before},
+                                                            {redo, DisplayType_e(1)},
+                                                            {undo, before},
+                                                            {redo, DisplayType_e(1)}};
         for (const auto& move : moves) {
             QTRY_VERIFY_WITH_TIMEOUT(!drawer->hasListsLeft(), 120000);
             const qint64 atOnce = drawer->m_nRedrawsAtOnce;
