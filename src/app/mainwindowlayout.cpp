@@ -7,7 +7,9 @@
 #include "analysis/analyzeitempropertydock.h"
 #include "analysis/analyzeitemviewer.h"
 #include "app/internal/mainwindowui.h"
+#include "core/eventturns.h"
 #include "core/preferences.h"
+#include "io/taskrun.h"
 #include "simulation/layoutbytes.h"
 #include "simulation/simulationmanager.h"
 #include "views/oglviewer.h"
@@ -21,7 +23,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <utility>
+#include <vector>
 
 namespace
 {
@@ -181,8 +185,22 @@ void CMainWindow::SlotViewerSplit(qint64 nViewIndex, Qt::Orientation eOrientatio
             newViewer->setCamera(camera, qint64(eOrientation));
         if (eSplit == VIEW_SPLIT_COPY) {
             const QVector<qint64> simulations = SimulationManager()->getSimulationsIdList(viewer->m_nViewId);
-            for (qint64 simulationId : simulations)
-                SimulationManager()->duplicateSimulation(simulationId, viewer->m_nViewId, viewId);
+            {
+                // The copies of a case of thousands of blocks are made in
+                // slices, the window's events (not the user's input) running
+                // between them: the copy counts as a run and as a load of
+                // each case, so that a close asked meanwhile waits for its
+                // end, and the new pane draws nothing until it is whole.
+                holdViewDrawing(viewId, true);
+                const CTaskRun::CSlicedWork running;
+                std::vector<std::unique_ptr<CSimulationManager::CLoadScope>> loading;
+                for (qint64 simulationId : simulations)
+                    loading.push_back(std::make_unique<CSimulationManager::CLoadScope>(simulationId));
+                const CEventTurns::CScope turns;
+                for (qint64 simulationId : simulations)
+                    SimulationManager()->duplicateSimulation(simulationId, viewer->m_nViewId, viewId);
+            }
+            holdViewDrawing(viewId, false);
             SimulationManager()->setActiveSimulationId(viewId,
                                                        SimulationManager()->getActiveSimulationId(viewer->m_nViewId));
             // The copies are linked to their parents only once all are

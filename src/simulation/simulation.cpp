@@ -1323,6 +1323,7 @@ void ISimulation::createSelectable(qint64 viewId, qint64 sourceViewId)
         if (ISelectable* copy = selectable->createDuplicate(viewId, selectable->getItemId())) {
             copies.insert(selectable, copy);
         }
+        CEventTurns::take();
     }
     // The copies hang in the view's tree as their originals do (a block's
     // faces under the block), so that what a parent draws counts its children.
@@ -1331,9 +1332,11 @@ void ISimulation::createSelectable(qint64 viewId, qint64 sourceViewId)
         if (parent && it.value()->getParent() != parent) {
             parent->addChild(it.value(), it.key()->getIsAttachedToParent());
         }
+        CEventTurns::take();
     }
     for (CItem* item : qAsConst(m_itemList)) {
         item->connectParentChildSelectable(viewId);
+        CEventTurns::take();
     }
 }
 

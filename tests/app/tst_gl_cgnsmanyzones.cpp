@@ -22,11 +22,10 @@
 // in slices, the window's events running between them, and a close of the
 // window or the case's tab asked meanwhile waits for the apply's end. The
 // display of 3,000 blocks is gathered for the backup in slices, the window
-// turning between them too. A pane split as a copy of the 3,000 blocks
-// holds the window well under the second the copy's item panel took to file
-// each boundary under its name after a group of its own. Blocks coloured by
-// a scalar typed in the toolbar have its range read off the window's
-// thread, with the busy window's progress and Cancel.
+// turning between them too, and a pane split as a copy of the 3,000 blocks
+// gets its copies in slices as well. Blocks coloured by a scalar typed in
+// the toolbar have its range read off the window's thread, with the busy
+// window's progress and Cancel.
 // The first picture of the 500 zones
 // and the busy window are compared with reference images.
 #include <QFile>
@@ -1447,10 +1446,11 @@ private slots:
     // pane's own menu: the new pane draws the blocks and its item panel
     // files the 3,000 boundaries under their name, and from the command to
     // the new pane's first picture the window is not held for long (its
-    // waits for a free processor not counted): the boundaries' rows filed
-    // under groups of their own first, each group made and dropped again,
-    // and the case asked for its list of blocks for every face, took over a
-    // second.
+    // waits for a free processor not counted): the copies are made in
+    // slices, the window's events running between them. The boundaries'
+    // rows filed under groups of their own first, each group made and
+    // dropped again, and the case asked for its list of blocks for every
+    // face, took over a second; the copies made in one piece, half a second.
     void splitCopyOfManyBlocks()
     {
         const qint64 view = m_window->getActiveViewId();
@@ -1496,10 +1496,10 @@ private slots:
 #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
         const qint64 bound = 10000;
 #else
-        const qint64 bound = 1000;
+        const qint64 bound = 400;
 #endif
 #else
-        const qint64 bound = 1000;
+        const qint64 bound = 400;
 #endif
         QVERIFY2(work.longestHeldMs() < bound, qPrintable(QString::number(work.longestHeldMs())));
 
