@@ -238,6 +238,15 @@ void CSelectable::copySelectableData(const ISelectable* source)
     setIsMainSelectable(source->getIsMainSelectable());
     setStatusbarString(source->getStatusbarString());
     setIsSupportAnnotationColormap(source->getIsSupportAnnotationColormap());
+    // What the copy can be asked for: an item sets these on its main
+    // selectable after making it, and a copy for another view (a view split
+    // as a copy) is not made again by its item, so without them its blocks
+    // could not be cut by a plane nor searched for extremes.
+    setCanCalculatePlaneIntersection(source->getCanCalculatePlaneIntersection());
+    setCanCalculateISOSurface(source->getCanCalculateISOSurface());
+    setCanCalculateScalarExtreme(source->getCanCalculateScalarExtreme());
+    setCanIntegrateScalar(source->getCanIntegrateScalar());
+    setCanIntegrateForce(source->getCanIntegrateForce());
     setMask(source->getMask());
 }
 
