@@ -58,9 +58,11 @@
 //                       both, back over both again; each command timed to
 //                       its first frame as above: the longest stall of the
 //                       steps and of the undos and redos, the median undo
-//                       and redo, and the blocks in wireframe and in more
-//                       than one colour after each move, which must be
-//                       those of the state it reaches
+//                       and redo, the longest of them inside the commands
+//                       themselves (the rest is the frames after them), and
+//                       the blocks in wireframe and in more than one colour
+//                       after each move, which must be those of the state
+//                       it reaches
 //   orvel_cgnsopen data FILE          the data layer alone: the file checked,
 //                       planned and imported into a structured CGNS case,
 //                       then every block's grid and Density loaded; the
@@ -138,6 +140,8 @@ struct SStep
     double stall = 0.0;
     double built = -1.0;
     long long frames = 0;
+    // The seconds inside the command itself.
+    double command = 0.0;
 };
 
 SStep timeToFrame(COpenGLDrawer* view, const std::function<void()>& command)
@@ -165,7 +169,9 @@ SStep timeToFrame(COpenGLDrawer* view, const std::function<void()>& command)
     clock.start();
     ticker.start();
     QTimer::singleShot(0, view, [&] {
+        const double start = seconds(clock);
         command();
+        step.command = seconds(clock) - start;
         returned = true;
         view->update();
     });
@@ -419,6 +425,8 @@ int undone(const QString& folder)
     const QVector<std::pair<QAction*, int>> moves{{wireframe, 1}, {rainbow, 2}, {undo, 1}, {undo, 0},
                                                  {redo, 1}, {redo, 2}, {undo, 1}, {undo, 0}};
     double stepStall = 0.0;
+    double stepCommand = 0.0;
+    double moveCommand = 0.0;
     std::vector<double> undos, redos;
     long long wrong = 0;
     for (const auto& move : moves) {
@@ -427,22 +435,23 @@ int undone(const QString& folder)
                 move.first->trigger();
         });
         wrong += state() == expected.at(move.second) ? 0 : 1;
-        std::fprintf(stderr, "%s to state %d: stall %.3f s\n", qPrintable(move.first->text()), move.second,
-                     step.stall);
-        if (move.first == undo)
-            undos.push_back(step.stall);
-        else if (move.first == redo)
-            redos.push_back(step.stall);
-        else
+        std::fprintf(stderr, "%s to state %d: stall %.3f s, %.3f s of it in the command\n",
+                     qPrintable(move.first->text()), move.second, step.stall, step.command);
+        if (move.first == undo || move.first == redo) {
+            (move.first == undo ? undos : redos).push_back(step.stall);
+            moveCommand = std::max(moveCommand, step.command);
+        } else {
             stepStall = std::max(stepStall, step.stall);
+            stepCommand = std::max(stepCommand, step.command);
+        }
     }
     std::sort(undos.begin(), undos.end());
     std::sort(redos.begin(), redos.end());
-    std::printf("{\"blocks\": %d, \"show_stall_s\": %.3f, \"step_stall_s\": %.3f, \"undo_stall_s\": %.3f, "
-                "\"undo_median_s\": %.3f, \"redo_stall_s\": %.3f, \"redo_median_s\": %.3f, "
-                "\"wrong_states\": %lld}\n",
-                blocks.size(), showing.stall, stepStall, undos.back(), undos[undos.size() / 2], redos.back(),
-                redos[redos.size() / 2], wrong);
+    std::printf("{\"blocks\": %d, \"show_stall_s\": %.3f, \"step_stall_s\": %.3f, \"step_command_s\": %.3f, "
+                "\"undo_stall_s\": %.3f, \"undo_median_s\": %.3f, \"redo_stall_s\": %.3f, "
+                "\"redo_median_s\": %.3f, \"move_command_s\": %.3f, \"wrong_states\": %lld}\n",
+                blocks.size(), showing.stall, stepStall, stepCommand, undos.back(), undos[undos.size() / 2],
+                redos.back(), redos[redos.size() / 2], moveCommand, wrong);
     return wrong == 0 ? 0 : 1;
 }
 
