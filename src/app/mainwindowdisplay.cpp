@@ -473,9 +473,18 @@ void CMainWindow::setSelectableVariableId(VariableType_e type, qint64 variableId
         // prepared): the union of the blocks' own, then the fitted colormap
         // set on each.
         QPointF fit = SelectableManager()->getSelectableRange({}, true);
-        for (ISelectable* selectable : selection) {
-            const QPointF own = SelectableManager()->getSelectableRange({selectable}, true);
+        auto widen = [&fit](const QPointF& own) {
             fit = QPointF(std::min(fit.x(), own.x()), std::max(fit.y(), own.y()));
+        };
+        for (ISelectable* selectable : selection) {
+            widen(SelectableManager()->getSelectableRange({selectable}, true));
+            // With "Apply to children" the parts attached to a block took the
+            // variable too, and their values count (an unstructured block's
+            // entry draws nothing itself: its boundary faces draw it).
+            if (children)
+                for (IDrawable* drawable : selectable->getDrawableList(true))
+                    if (drawable->getVisible() && drawable->getScalarVariable() != -1)
+                        widen(drawable->getPreparedVariableRange());
             CEventTurns::take();
         }
         CColormap colormap = m_cColormap;

@@ -8,7 +8,8 @@
 // conditions the reader cannot take, one box per file names them and why,
 // the view fits the grid and the status bar says how many boundary
 // conditions are hidden; a scalar chosen on the entry of a 2D block without
-// boundary conditions colours its cells; the input file exported from a
+// boundary conditions colours its cells, one chosen on a 3D block's entry
+// with "Apply to children" its walls over their values' range; the input file exported from a
 // Selka case whose boundary conditions have no type says how many it left
 // out; the line segments that bound a 2D grid, once shown, are drawn as
 // lines (in their colour or coloured by a scalar), hovered and fitted; the
@@ -21,6 +22,7 @@
 #include "cgnsfixtures.h"
 #include "dialogs/documentgui.h"
 #include "dialogs/filebrowser.h"
+#include "dialogs/treewidget.h"
 #include "dialogs/support/modalanswer.h"
 #include "dialogs/variabledialog.h"
 #include "docks/streamlinedatadock.h"
@@ -545,6 +547,84 @@ private slots:
         SelectableManager()->deselectAll(view, simulation->getId());
         const QString mismatch =
             checkWidgetImage(obliqueImage(), "app", "cgns-planar-entry-pressure", kTolerance, kAllowedPixels);
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+    }
+
+    // A box of hexahedra with six boundaries over face sections (four of
+    // them walls, which are shown) and a vertex Density, analysed: its block
+    // entry, which draws nothing itself, clicked in the item panel with
+    // "Apply to children" on, takes Density typed into the Analyze
+    // toolbar's scalar field; the walls are coloured over the range of their
+    // values, not over the colormap's former range in one colour.
+    void volumeBlockEntryColoursItsWalls()
+    {
+        const QString folder = path("box");
+        QVERIFY(QDir().mkpath(folder));
+        SMeshZone box = cubeZone(4, 0.0, {"inlet", "outlet", "south wall", "north wall", "bottom wall", "top wall"});
+        QVector<double> density;
+        for (int v = 0; v < box.x.size(); ++v)
+            density << 1.0 + 0.5 * box.x[v] + 0.25 * box.z[v];
+        box.fields = {{"Density", density}};
+        QVERIFY(writeMesh(QDir(folder).filePath(QStringLiteral("box.cgns")), {box}));
+        CFileBrowser::setAnswerer([folder](const QString& caption, const QString&) {
+            return caption == QLatin1String("Analyze CGNS Folder") ? folder : QString();
+        });
+        QAction* cgns = visibleMenuAction(m_window.get(), {"File", "Analyze...", "CGNS"});
+        QVERIFY(cgns);
+        {
+            CBoxCatcher catcher(QMessageBox::No);
+            cgns->trigger();
+            QTest::qWait(100);
+            QVERIFY2(shownBoxes(catcher).isEmpty(), qPrintable(shownBoxes(catcher).join(QLatin1Char('\n'))));
+        }
+        const qint64 view = m_window->getActiveViewId();
+        ISimulation* simulation = m_window->getActiveSimulation(view);
+        QVERIFY(simulation);
+        CUnsBlock* block = onlyBlock(simulation);
+        QVERIFY(block);
+        QVector<ISelectable*> walls;
+        for (qint64 bc : block->getBCIdList())
+            if (block->getBCName(bc).endsWith(QLatin1String(" wall")))
+                walls += block->getBCSelectable(view, bc);
+        QCOMPARE(walls.size(), 4);
+        auto* panel = dynamic_cast<CItemPanel*>(SimulationManager()->getItemPanel(view, simulation->getId()));
+        QVERIFY(panel);
+        CTreeWidget* tree = panel->m_pCategoryTreeList;
+        tree->expandAll();
+        QTreeWidgetItem* row = nullptr;
+        for (QTreeWidgetItemIterator it(tree); *it && !row; ++it)
+            if ((*it)->text(0) == QLatin1String("box"))
+                row = *it;
+        QVERIFY(row);
+        tree->scrollToItem(row);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualItemRect(row).center());
+        QCOMPARE(m_window->getSelectedSelectable(view, simulation->getId()),
+                 QVector<ISelectable*>{block->getMainSelectable(view)});
+        QAction* children = nullptr;
+        for (QAction* action : m_window->getActionList())
+            if (action->text() == QLatin1String("Apply to children"))
+                children = action;
+        QVERIFY(children && !children->isChecked());
+        children->trigger();
+        QLineEdit* scalar = scalarField();
+        QVERIFY(scalar);
+        {
+            CBoxCatcher catcher;
+            QTest::mouseClick(scalar, Qt::LeftButton);
+            QTest::keyClicks(scalar, QStringLiteral("Density"));
+            QTest::keyClick(scalar, Qt::Key_Return);
+            QTest::qWait(100);
+            QVERIFY2(shownBoxes(catcher).isEmpty(), qPrintable(shownBoxes(catcher).join(QLatin1Char('\n'))));
+        }
+        children->trigger();
+        for (ISelectable* wall : walls) {
+            QVERIFY(wall->getVisible(false));
+            QVERIFY(wall->getScalarVariable() >= 0);
+            QCOMPARE(wall->getColormapRange(false), QPointF(1.0, 1.75));
+        }
+        SelectableManager()->deselectAll(view, simulation->getId());
+        const QString mismatch =
+            checkWidgetImage(obliqueImage(), "app", "cgns-volume-block-density", kTolerance, kAllowedPixels);
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
     }
 
