@@ -297,6 +297,7 @@ void CMainWindow::SlotViewerClose(qint64 nViewIndex)
     const qint64 nameId = viewer ? viewer->m_nNameId : 9999;
     const qint64 viewId = viewer ? viewer->m_nViewId : analysis->m_nViewId;
     bool lastInstance = true;
+    QVector<qint64> held;
     if (viewer) {
         if (getOglViewerInstanceCount(viewId) == 1) {
             const QVector<qint64> simulations = SimulationManager()->getSimulationsIdList(viewId);
@@ -304,9 +305,24 @@ void CMainWindow::SlotViewerClose(qint64 nViewIndex)
                 if (!SimulationManager()->startClosingSimulation(simulationId))
                     return;
             }
+            // From the backup's gathering to the view's end, the window's
+            // panes draw nothing: their last frames stay, and each is drawn
+            // once the view has gone (a frame of thousands of blocks takes as
+            // long as a slice of the close; drawn between the slices, the
+            // pane that goes would only show the view that goes, the others
+            // the display the backup reads).
+            for (COglViewer* other : qAsConst(m_lOglViewers)) {
+                if (!m_heldViewIds.contains(other->m_nViewId) && !held.contains(other->m_nViewId)) {
+                    held.append(other->m_nViewId);
+                    holdViewDrawing(other->m_nViewId, true);
+                }
+            }
             // A display no backup could keep goes only when the user says so.
-            if (!SimulationManager()->keepDisplaysBeforeLeaving(simulations, viewId))
+            if (!SimulationManager()->keepDisplaysBeforeLeaving(simulations, viewId)) {
+                for (qint64 heldId : qAsConst(held))
+                    holdViewDrawing(heldId, false);
                 return;
+            }
         }
         lastInstance = getOglViewerInstanceCount(viewId) == 1;
     }
@@ -362,14 +378,31 @@ void CMainWindow::SlotViewerClose(qint64 nViewIndex)
     }
 
     if (lastInstance) {
-        if (viewer)
-            SimulationManager()->removeView(viewId);
+        if (viewer) {
+            // The view's copies of thousands of blocks are taken down in
+            // slices, the window's events (not the user's input) running
+            // between them, as a tab's close takes its case down: the
+            // teardown counts as a run and as a load of each case, so that a
+            // close asked meanwhile waits for its end.
+            {
+                const QVector<qint64> simulations = SimulationManager()->getSimulationsIdList(viewId);
+                std::vector<std::unique_ptr<CSimulationManager::CLoadScope>> loading;
+                for (qint64 simulationId : simulations)
+                    loading.push_back(std::make_unique<CSimulationManager::CLoadScope>(simulationId));
+                const CTaskRun::CSlicedWork running;
+                const CEventTurns::CScope turns;
+                SimulationManager()->removeView(viewId);
+            }
+        }
         for (COglViewer* other : qAsConst(m_lOglViewers)) {
             if (other->m_nNameId > nameId)
                 other->setNameId(other->m_nNameId - 1);
         }
     }
-    refreshView(-1, true, false);
+    for (qint64 heldId : qAsConst(held))
+        holdViewDrawing(heldId, false);
+    // Drawn at the next paint, apart from the teardown's last slice.
+    refreshView(-1, false, false);
 }
 
 void CMainWindow::SlotAnalyzeItemLoaded(qint64 nViewIndex, qint64 nAnalyzeItemId)

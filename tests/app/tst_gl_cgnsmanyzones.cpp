@@ -1451,6 +1451,10 @@ private slots:
     // rows filed under groups of their own first, each group made and
     // dropped again, and the case asked for its list of blocks for every
     // face, took over a second; the copies made in one piece, half a second.
+    // Closing the copy's pane afterwards holds the window no longer: up to the
+    // next picture of the pane left, which draws the case's blocks as before.
+    // Both panes drawn between the slices of the close's backup and teardown,
+    // and the view taken down in one piece, held it over a quarter second.
     void splitCopyOfManyBlocks()
     {
         const qint64 view = m_window->getActiveViewId();
@@ -1495,18 +1499,35 @@ private slots:
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
         const qint64 bound = 10000;
+        const qint64 closeBound = 10000;
 #else
         const qint64 bound = 400;
+        const qint64 closeBound = 220;
 #endif
 #else
         const qint64 bound = 400;
+        const qint64 closeBound = 220;
 #endif
         QVERIFY2(work.longestHeldMs() < bound, qPrintable(QString::number(work.longestHeldMs())));
 
+        const qint64 copyView = added->m_nViewId;
         m_gui.m_closeAnswers = {IDocumentGui::CLOSE_CLOSE};
+        const qint64 painted = pane->m_pOglDrawer->m_nPaintCount;
+        work.start();
         m_window->SlotViewerClose(added->m_nViewIndex);
+        QTRY_VERIFY_WITH_TIMEOUT(pane->m_pOglDrawer->m_nPaintCount > painted, 60000);
+        work.stop();
         m_gui.m_closeAnswers.clear();
-        QCOMPARE(m_window->getOglViewerList().size(), 1);
+        qInfo("split copy closed: the window held %lld ms (%lld ms of wall time)", work.longestHeldMs(),
+              work.longestWallMs());
+        QCOMPARE(m_window->getOglViewerList(), QVector<COglViewer*>{pane});
+        QVERIFY(!SimulationManager()->getSimulationViewIdList(simulation->getId()).contains(copyView));
+        QCOMPARE(SimulationManager()->getSimulationsIdList(view), QVector<qint64>{simulation->getId()});
+        const QVector<ISelectable*> left = blocksOf(simulation, view);
+        QCOMPARE(left.size(), 3000);
+        QCOMPARE(int(std::count_if(left.begin(), left.end(), [](ISelectable* s) { return s->getVisible(false); })),
+                 3000);
+        QVERIFY2(work.longestHeldMs() < closeBound, qPrintable(QString::number(work.longestHeldMs())));
         SimulationManager()->discardSimulation(simulation->getId(), view);
     }
 };
