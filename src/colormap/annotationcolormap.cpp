@@ -123,10 +123,15 @@ bool CAnnotationColormap::Modify(IRedrawable* view)
 
 QByteArray CAnnotationColormap::saveToByteArray() const
 {
+    return saveToByteArray(m_nDrawableId);
+}
+
+QByteArray CAnnotationColormap::saveToByteArray(qint64 drawableId) const
+{
     QByteArray bytes;
     CStoredStream stream(&bytes, QIODevice::WriteOnly);
     prepareStream(stream);
-    stream << CAnnotation::saveToByteArray() << m_nDrawableId << m_rectFrame << m_rectBar << m_rectTitle
+    stream << CAnnotation::saveToByteArray() << drawableId << m_rectFrame << m_rectBar << m_rectTitle
            << m_rectSubTitle;
     stream << qint32(m_listLabelRect.size());
     for (const QRect& rect : m_listLabelRect)

@@ -25,6 +25,8 @@ public:
     ~CAnnotationColormap() override;
 
     QByteArray saveToByteArray() const override;
+    // The same form with `drawableId` in the place of the legend's own.
+    QByteArray saveToByteArray(qint64 drawableId) const;
     // Checks the stream after each field and bounds the label-rectangle count
     // by the bytes left; the label count, decimals and bar size are clamped
     // to 0-100, 0-99 and 1-5000. False, and nothing changed, for bytes that

@@ -23,7 +23,6 @@
 
 #include <QFont>
 #include <QJsonArray>
-#include <QtEndian>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions_2_1>
@@ -325,40 +324,28 @@ const CTransform& CDrawable::previewTransform() const
 
 QByteArray CDrawable::annotationColormapBytes() const
 {
+    // The drawable's legend is its own: whoever loads the bytes gives it
+    // its own id. They hold none (-1), so that a drawable made anew under
+    // another id (a surface an undo brings back) saves back the bytes it
+    // was loaded from.
     if (m_pAnnotationColormap)
-        return m_pAnnotationColormap->saveToByteArray();
-    // What the legend would hold if it were made now, without keeping it. A
-    // new legend's bytes differ by the drawable id alone while the default
-    // font stays: they are made once and the id written into a copy, as a
-    // display snapshot asks this of every drawable.
-    // The font is compared as a font, not as its stored bytes: storing it
-    // for every drawable was a fifth of a snapshot.
+        return m_pAnnotationColormap->saveToByteArray(-1);
+    // What the legend would hold if it were made now, without keeping it:
+    // made once while the default font stays, as a display snapshot asks
+    // this of every drawable. The font is compared as a font, not as its
+    // stored bytes: storing it for every drawable was a fifth of a snapshot.
     struct SNewLegend
     {
         QFont font;
         QByteArray bytes;
-        int idAt = -1;
     };
     thread_local SNewLegend made;
     const QFont font;
-    if (made.idAt < 0 || font != made.font || font.resolve() != made.font.resolve()) {
-        constexpr qint64 probe = 0x0102030405060708;
-        CAnnotationColormap legend;
-        legend.DrawableId(probe);
-        made.bytes = legend.saveToByteArray();
+    if (made.bytes.isEmpty() || font != made.font || font.resolve() != made.font.resolve()) {
+        made.bytes = CAnnotationColormap().saveToByteArray(-1);
         made.font = font;
-        char probeBytes[8];
-        qToBigEndian(probe, probeBytes);
-        made.idAt = made.bytes.indexOf(QByteArray::fromRawData(probeBytes, 8));
-        if (made.idAt < 0 || made.bytes.indexOf(QByteArray::fromRawData(probeBytes, 8), made.idAt + 1) >= 0) {
-            made.idAt = -1;
-            legend.DrawableId(m_nDrawableId);
-            return legend.saveToByteArray();
-        }
     }
-    QByteArray bytes = made.bytes;
-    qToBigEndian(qint64(m_nDrawableId), bytes.data() + made.idAt);
-    return bytes;
+    return made.bytes;
 }
 
 CAnnotationColormap& CDrawable::annotationColormap() const

@@ -285,7 +285,7 @@ public:
     // drawables (a case's thousands of block faces) never show one.
     mutable std::unique_ptr<CAnnotationColormap> m_pAnnotationColormap;
     CAnnotationColormap& annotationColormap() const;
-    // The legend's stored form, made or not.
+    // The legend's stored form, made or not, without the drawable's id.
     QByteArray annotationColormapBytes() const;
     qint64 m_nScalarVariable = -1;
     qint64 m_nVectorVariable = -1;

@@ -1937,9 +1937,10 @@ void ISimulation::stepBetweenLists(QVector<QByteArray>& from, QVector<VisibleFla
     toNumbers.append(m_nStateNumber);
     m_nStateNumber = fromNumbers.takeLast();
     // An entry equal to the state reached is that state. After a snapshot
-    // restored whole the entries are compared with the snapshot: one equal
-    // to it would restore the same state again, and the case (thousands of
-    // blocks) is not saved once more to be compared.
+    // restored whole the entries are compared with the snapshot, which the
+    // case restored saves back byte for byte: one equal to it would restore
+    // the same state again, and the case (thousands of blocks) is not saved
+    // once more to be compared.
     const auto isReached = [&](const QByteArray& entry) {
         return reached ? walkState(entry, false, &snapshot) : getIsSameStateByteArray(entry);
     };

@@ -7,7 +7,9 @@
 // keep only the flags they turned: Edit > Undo and Redo over them, over the
 // steps below them and under a step made after them reach the whole state a
 // snapshot taken after each step holds. Undo and redo leave the colour-bar
-// legends no one made unmade.
+// legends no one made unmade. Over the case as opened, undo and redo past the
+// surfaces' steps, which make them anew, restore each snapshot byte for byte
+// and leave no Undo that changes nothing.
 #include "core/imageconverter.h"
 #include "modules/plot3d/plot3dsimulation.h"
 #include "modules/plot3d/support/importfixtures.h"
@@ -160,6 +162,76 @@ private slots:
     }
 
     void cleanupTestCase() { closeProgramWindow(m_pWindow); }
+
+    // An iso-surface and a coordinate surface made over the case as opened,
+    // a display type set over everything, then Edit > Undo and Redo, past
+    // the surfaces' steps too, which make them anew: each move reaches the
+    // state before or after its step, byte for byte the snapshot it
+    // restores, and leaves no Undo that changes nothing; at the case as
+    // opened Undo is disabled.
+    void surfaceStepsUndoToTheOpenedCase()
+    {
+        const qint64 simulationId = m_pCase->getId();
+        const QStringList undo{QStringLiteral("Edit"), QStringLiteral("Undo")};
+        const QStringList redo{QStringLiteral("Edit"), QStringLiteral("Redo")};
+        const QStringList wireframe{QStringLiteral("Display"), QStringLiteral("Wireframe")};
+        const auto enabled = [this](const QStringList& path) {
+            QAction* action = visibleMenuAction(m_pWindow.get(), path);
+            return action && action->isEnabled();
+        };
+        // The display once painted, as a display file keeps it; a surface
+        // made anew has a new drawable id, which its legend's layout holds.
+        const auto display = [this] {
+            QTest::qWait(100);
+            QString text = QString::fromUtf8(
+                QJsonDocument(m_pCase->saveDispToJson(m_nViewId)).toJson(QJsonDocument::Compact));
+            text.remove(QRegularExpression(QStringLiteral("\"annotationColormap\":\"[^\"]*\",?")));
+            return text.toUtf8();
+        };
+        QVERIFY(m_pCase->getUndoList().isEmpty());
+        QVERIFY(!enabled(undo));
+        // The states after each step, the opened case's first.
+        QVector<QByteArray> states{display()};
+        m_pCase->startAction();
+        auto* iso = dynamic_cast<CISOSurfaceSelectable*>(SelectableManager()->getSelectable(
+            m_nViewId, simulationId, m_pCase->createISOSurface(m_nViewId, false)));
+        QVERIFY(iso);
+        iso->setItemIdList(m_pCase->getItemIdList(0));
+        iso->setISOVariable(variable(QStringLiteral("R")));
+        iso->setISOValue(2.0);
+        m_pCase->endAction(false);
+        states << display();
+        QAction* coordinate = windowAction(*m_pWindow, QStringLiteral("Coordinate Surface"));
+        QVERIFY(coordinate && coordinate->isEnabled());
+        coordinate->trigger();
+        states << display();
+        SelectableManager()->selectAll(m_nViewId, simulationId);
+        QVERIFY(enabled(wireframe));
+        visibleMenuAction(m_pWindow.get(), wireframe)->trigger();
+        states << display();
+        QCOMPARE(m_pCase->getUndoList().size(), 3);
+        QVERIFY(states.at(3) != states.at(2) && states.at(2) != states.at(1) && states.at(1) != states.at(0));
+
+        // Each move with the step whose state it reaches.
+        const QVector<QPair<QStringList, int>> moves{{undo, 2}, {redo, 3}, {undo, 2}, {undo, 1}, {undo, 0},
+                                                     {redo, 1}, {redo, 2}, {redo, 3}, {undo, 2}, {undo, 1},
+                                                     {undo, 0}};
+        for (const auto& move : moves) {
+            const QString name = QStringLiteral("%1 to %2").arg(move.first.last()).arg(move.second);
+            QVERIFY2(enabled(move.first), qPrintable(name));
+            const QByteArray restored =
+                move.first == undo ? m_pCase->getUndoList().last() : m_pCase->getRedoList().last();
+            visibleMenuAction(m_pWindow.get(), move.first)->trigger();
+            QVERIFY2(m_pCase->saveStateByteArray() == restored, qPrintable(name + QStringLiteral(": other bytes")));
+            QVERIFY2(m_pCase->getUndoList().isEmpty()
+                         || !m_pCase->getIsSameStateByteArray(m_pCase->getUndoList().last()),
+                     qPrintable(name + QStringLiteral(": an Undo that changes nothing")));
+            QVERIFY2(display() == states.at(move.second), qPrintable(name));
+            QCOMPARE(m_pCase->getUndoList().size(), move.second);
+            QCOMPARE(enabled(undo), move.second > 0);
+        }
+        SelectableManager()->deselectAll(m_nViewId, simulationId);
+    }
 
     // Edit > Undo and Redo of a display type set over the case leave the
     // drawables' colour-bar legends that were never made unmade: a case of

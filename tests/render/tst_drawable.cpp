@@ -498,6 +498,10 @@ private slots:
         // The draw-vectors flag is not stored.
         expected.replaceInStrings(QStringLiteral("--N--V"), QStringLiteral("--N---"));
         QCOMPARE(fieldValues(target), expected);
+        // Saved again under its own id, the bytes it read: a drawable made
+        // anew (a surface an undo brings back) keeps the state it restores.
+        QVERIFY(target.getId() != source.getId());
+        QCOMPARE(target.saveDispToByteArray(), bytes);
     }
 
     void byteArrayCutAnywhere()
