@@ -5,6 +5,7 @@
 
 #include "app/internal/actionbracket.h"
 #include "app/internal/mainwindowui.h"
+#include "app/internal/slicedstep.h"
 #include "app/internal/waitcursor.h"
 #include "colormap/annotationcolormap.h"
 #include "core/documentgui.h"
@@ -80,10 +81,24 @@ void CMainWindow::applyToSelection(const std::function<void(ISelectable*, bool)>
     const QVector<ISelectable*> selection = getSelectedSelectable(-1, -1);
     if (selection.isEmpty())
         return;
-    CActionBracket bracket(getActiveSimulation(-1));
+    ISimulation* simulation = getActiveSimulation(-1);
     const bool children = getApplyToChildren();
-    for (ISelectable* selectable : selection)
-        operation(selectable, children);
+    if (!simulation) {
+        for (ISelectable* selectable : selection)
+            operation(selectable, children);
+        refreshViewAfterEvents(getActiveViewId());
+        return;
+    }
+    {
+        // Thousands of blocks set in slices, the window's events running
+        // between them; the views keep their picture until the step ends.
+        const CSlicedStep step(simulation);
+        const CEventTurns::CScope turns;
+        for (ISelectable* selectable : selection) {
+            operation(selectable, children);
+            CEventTurns::take();
+        }
+    }
     // A display type or colour set over thousands of blocks builds their
     // display lists again: the paint that follows spreads that over frames,
     // so the window does not wait for it here.
@@ -313,43 +328,6 @@ bool evaluateShownFormulaValues(const QVector<SShownStep>& steps)
         FormulaValuesCache().restore(keptBefore);
     return !stopped;
 }
-
-} // namespace
-
-namespace {
-
-// One undo step of a command over the blocks of a case: the state saved
-// before and after it (the whole display, some time for thousands of
-// blocks) is taken in slices, the window's events running between them (the
-// user's input waiting), while the case counts as loading, so that a close
-// asked meanwhile waits for the step's end; the case's views keep their
-// last picture until then and draw the step at their next paint.
-class CSlicedStep
-{
-public:
-    explicit CSlicedStep(ISimulation* simulation) : m_id(simulation->getId()), m_loading(m_id)
-    {
-        WidgetManager()->blockSimulationViewDrawing(m_id, true);
-        const CEventTurns::CScope turns;
-        simulation->startAction();
-    }
-    ~CSlicedStep()
-    {
-        if (ISimulation* simulation = SimulationManager()->getSimulation(m_id)) {
-            const CEventTurns::CScope turns;
-            simulation->endAction(false);
-        }
-        WidgetManager()->blockSimulationViewDrawing(m_id, false);
-        for (qint64 view : SimulationManager()->getSimulationViewIdList(m_id))
-            WidgetManager()->refreshView(view, false, true);
-    }
-    CSlicedStep(const CSlicedStep&) = delete;
-    CSlicedStep& operator=(const CSlicedStep&) = delete;
-
-private:
-    qint64 m_id;
-    CSimulationManager::CLoadScope m_loading;
-};
 
 } // namespace
 

@@ -663,7 +663,8 @@ private slots:
     // Display > Show of every block returns before the blocks are drawn; the frames
     // after it build the blocks' display lists a budget at a time, the last
     // one leaving none to build, and one Undo hides the blocks again; then
-    // Display > Wireframe over them, its Undo and Redo draw the same way.
+    // Display > Wireframe over them (its step taken while the window's
+    // events run), its Undo and Redo draw the same way.
     void blocksShownOverFrames()
     {
         forgetFiles();
@@ -741,7 +742,24 @@ private slots:
             const qint64 painted = drawer->m_nPaintCount;
             drawer->m_nListBuildBudgetMs = 5;
             QVERIFY(move.first->isEnabled());
+            // The command's step is taken in slices, the window's timers
+            // running between them (short slices, for the turns to be seen
+            // on a fast machine too).
+            int turns = 0;
+            QTimer poll;
+            poll.setInterval(0);
+            QObject::connect(&poll, &QTimer::timeout, [&turns] { ++turns; });
+            const bool command = move.first == wireframe;
+            if (command)
+                CEventTurns::setSliceMs(1);
+            poll.start();
             move.first->trigger();
+            poll.stop();
+            CEventTurns::setSliceMs(0);
+            // One turn is the wait cursor's, before the work.
+            QVERIFY2(!command || turns > 1, qPrintable(QStringLiteral("no event ran while the display step was "
+                                                                      "taken (%1 turns)")
+                                                           .arg(turns)));
             QCOMPARE(drawer->m_nRedrawsAtOnce, atOnce);
             QCOMPARE(drawer->m_nPaintCount, painted);
             QCOMPARE(typed(move.second), 500);
