@@ -18,6 +18,7 @@
 #include "support/recordingdocumentgui.h"
 #include "support/windowfixture.h"
 #include "support/windowwork.h"
+#include "support/sanitized.h"
 #include "views/checklist.h"
 
 #include <QHeaderView>
@@ -33,18 +34,8 @@ using namespace plot3dimport;
 namespace {
 
 // Blocks enough that the faces' sources make a table of thousands of rows.
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-const int kBlocks = 8;
-const qint64 kHoldBoundMs = 5000;
-#else
-const int kBlocks = 24;
-const qint64 kHoldBoundMs = 1000;
-#endif
-#else
-const int kBlocks = 24;
-const qint64 kHoldBoundMs = 1000;
-#endif
+const int kBlocks = buildkind::kSanitized ? 8 : 24;
+const qint64 kHoldBoundMs = buildkind::kSanitized ? 5000 : 1000;
 const IVector3D kDims(12, 12, 12);
 
 DVector3D rowNode(int block, qint64 i, qint64 j, qint64 k)

@@ -66,6 +66,7 @@
 #include "support/widgetimage.h"
 #include "support/windowfixture.h"
 #include "support/windowwork.h"
+#include "support/sanitized.h"
 #include "views/oglviewer.h"
 #include "views/opengldrawer.h"
 
@@ -112,15 +113,7 @@ namespace {
 // a second and a half; the window is back within tens of milliseconds
 // on a quiet machine (the test prints both), within a second on a loaded
 // one (the sanitizers some seconds).
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-const qint64 kHoldBoundMs = 5000;
-#else
-const qint64 kHoldBoundMs = 1000;
-#endif
-#else
-const qint64 kHoldBoundMs = 1000;
-#endif
+const qint64 kHoldBoundMs = buildkind::kSanitized ? 5000 : 1000;
 
 // Writes the folder's case.cgns of the given number of zones.
 bool writeCase(const QString& folder, int zones)
@@ -1514,18 +1507,8 @@ private slots:
                     groups << category->child(g)->text(0);
         }
         QCOMPARE(groups, QStringList{QStringLiteral("wall (3000 / 3000)")});
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-        const qint64 bound = 10000;
-        const qint64 closeBound = 10000;
-#else
-        const qint64 bound = 400;
-        const qint64 closeBound = 220;
-#endif
-#else
-        const qint64 bound = 400;
-        const qint64 closeBound = 220;
-#endif
+        const qint64 bound = buildkind::kSanitized ? 10000 : 400;
+        const qint64 closeBound = buildkind::kSanitized ? 10000 : 220;
         QVERIFY2(work.longestHeldMs() < bound, qPrintable(QString::number(work.longestHeldMs())));
 
         const qint64 copyView = added->m_nViewId;

@@ -44,6 +44,7 @@
 #include "support/imagecompare.h"
 #include "support/windowwork.h"
 #include "support/windowfixture.h"
+#include "support/sanitized.h"
 #include "variables/expressionvariable.h"
 #include "variables/formulavaluescache.h"
 #include "variables/gradientfieldcache.h"
@@ -89,18 +90,8 @@ const IVector3D kBlockDims(16, 16, 16);
 // milliseconds on a loaded machine (the sanitizers some seconds);
 // evaluating the values along their outlines on the window's thread took
 // seconds more.
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-const int kBlockTerms = 8;
-const qint64 kHoldBoundMs = 5000;
-#else
-const int kBlockTerms = 400;
-const qint64 kHoldBoundMs = 1000;
-#endif
-#else
-const int kBlockTerms = 400;
-const qint64 kHoldBoundMs = 1000;
-#endif
+const int kBlockTerms = buildkind::kSanitized ? 8 : 400;
+const qint64 kHoldBoundMs = buildkind::kSanitized ? 5000 : 1000;
 // A Cancel stops a computation where it is, not at its end (seconds more):
 // the window is back within a second in every build on a loaded machine
 // (within some tens of milliseconds on a quiet one; each test prints it).

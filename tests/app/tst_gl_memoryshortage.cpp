@@ -17,6 +17,7 @@
 #include "selectables/selectablemanager.h"
 #include "support/addressspacelimit.h"
 #include "support/windowfixture.h"
+#include "support/sanitized.h"
 #include "variables/variable.h"
 #include "variables/variablemanager.h"
 
@@ -36,15 +37,7 @@ namespace {
 
 // The sanitizers map their shadow memory and allocate as they see fit:
 // a limit on the address space is no memory limit there.
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-const bool kSanitized = true;
-#else
-const bool kSanitized = false;
-#endif
-#else
-const bool kSanitized = false;
-#endif
+using buildkind::kSanitized;
 
 // One block of 128³ nodes: its Q variables take 16 MiB each in doubles.
 const IVector3D kDims(128, 128, 128);

@@ -14,6 +14,7 @@
 #include "support/widgetimage.h"
 #include "support/windowwork.h"
 #include "support/windowfixture.h"
+#include "support/sanitized.h"
 #include "views/oglviewer.h"
 #include "views/opengldrawer.h"
 
@@ -56,15 +57,7 @@ void settle()
 // a free processor not counted) while a large screenshot is made and saved:
 // a tile of the view renders in some tens of milliseconds on a loaded
 // machine (the sanitizers slow the window's own part of it).
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-const qint64 kHoldBoundMs = 600;
-#else
-const qint64 kHoldBoundMs = 150;
-#endif
-#else
-const qint64 kHoldBoundMs = 150;
-#endif
+const qint64 kHoldBoundMs = buildkind::kSanitized ? 600 : 150;
 
 } // namespace
 
