@@ -523,8 +523,8 @@ private:
     // after the events waiting now.
     enum class ERedraw { AtOnce, NextPaint, AfterEvents };
     void refreshViewPanes(qint64 viewId, ERedraw redraw, bool updateActions) const;
-    // The shared steps of the display setters around one operation; the
-    // active view repaints at once.
+    // The shared steps of the display setters around one operation: one
+    // undo step taken in slices, the views drawing it at their next paint.
     void applyToSelection(const std::function<void(ISelectable*, bool)>& operation);
     // One property setter of the selectables with the value.
     template <typename Arg, typename Value>
