@@ -729,12 +729,17 @@ void CMainWindow::thresholdEditingFinished(bool minimum)
     QLineEdit* edit = minimum ? m_pMinThresholdE : m_pMaxThresholdE;
     if (m_bExiting || m_bThresholdUpdating || !edit || !m_pThresholdSlider)
         return;
+    const qint64 handle = minimum ? 0 : 1;
+    // The edit shows its handle's value to five digits; left as it was shown
+    // (focus moved on, Return pressed again), the value stays the handle's
+    // own, not the rounded text.
+    if (edit->text() == QString::number(m_pThresholdSlider->getHandleValue(handle), 'g', 5))
+        return;
     bool ok = false;
     const double typed = edit->text().toDouble(&ok);
     if (!ok)
         return;
     // A handle never passes the other one.
-    const qint64 handle = minimum ? 0 : 1;
     const double value = minimum ? std::min(typed, m_pThresholdSlider->getHandleValue(1))
                                  : std::max(typed, m_pThresholdSlider->getHandleValue(0));
     m_bThresholdUpdating = true;

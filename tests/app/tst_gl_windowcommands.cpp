@@ -151,6 +151,7 @@ private slots:
     void rainbowColours();
     void typedScalarName();
     void typedThresholdMovesItsHandle();
+    void thresholdBoundsKeepTheirDigits();
     void thresholdTurnedOnAfterItsVariable();
     void browseOpensTheVariableDialog();
     void transparencyFallsBackToEverySelectable();
@@ -549,6 +550,66 @@ void TestWindowCommands::typedThresholdMovesItsHandle()
     typeInto(maximum, QStringLiteral("high"));
     QCOMPARE(maximum->text(), QStringLiteral("high"));
     QCOMPARE(undoSteps(), before + 3);
+    m_pWindow->SlotThresholdEnable(false);
+}
+
+void TestWindowCommands::thresholdBoundsKeepTheirDigits()
+{
+    // A range whose ends the edits show to five digits only.
+    select(faces().mid(0, 2));
+    m_pWindow->setSelectableVariableId(VARIABLE_THRESHOLD, variable(QStringLiteral("P[Q]")));
+    m_pWindow->SlotThresholdEnable(true);
+    const QPointF exact(0.000123456, 1234.5678);
+    m_pWindow->setSelectableThresholdRange(exact);
+    m_pWindow->updatePossibleActions();
+    const QVector<QLineEdit*> edits = toolbarEdits(*m_pWindow, QStringLiteral("ThresholdToolbar"));
+    QCOMPARE(edits.size(), 3);
+    QLineEdit* minimum = edits[1];
+    QLineEdit* maximum = edits[2];
+    QCOMPARE(minimum->text(), QStringLiteral("0.00012346"));
+    QCOMPARE(maximum->text(), QStringLiteral("1234.6"));
+    QVERIFY(minimum->isEnabled() && maximum->isEnabled());
+    const auto applied = [this] {
+        const QPointF range = selection().first()->getThresholdRange();
+        for (ISelectable* selected : selection())
+            if (selected->getThresholdRange() != range)
+                return QPointF(-1, -1);
+        return range;
+    };
+    QCOMPARE(applied(), exact);
+    const qsizetype before = undoSteps();
+
+    // Return in an edit left as shown, and focus moved out of one, keep the
+    // exact ends and make no step.
+    auto leave = [](QLineEdit* edit) {
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(edit, &out);
+    };
+    QTest::keyClick(minimum, Qt::Key_Return);
+    QTest::keyClick(maximum, Qt::Key_Enter);
+    leave(minimum);
+    leave(maximum);
+    QCOMPARE(applied(), exact);
+    QCOMPARE(undoSteps(), before);
+    QCOMPARE(minimum->text(), QStringLiteral("0.00012346"));
+
+    // A typed end is applied with every digit typed, shown to five, and
+    // leaving its edit afterwards keeps it.
+    minimum->selectAll();
+    QTest::keyClicks(minimum, QStringLiteral("0.000123456789"));
+    QTest::keyClick(minimum, Qt::Key_Return);
+    QCOMPARE(applied(), QPointF(0.000123456789, exact.y()));
+    QCOMPARE(minimum->text(), QStringLiteral("0.00012346"));
+    QCOMPARE(undoSteps(), before + 1);
+    leave(minimum);
+    maximum->selectAll();
+    QTest::keyClicks(maximum, QStringLiteral("1000.00049"));
+    leave(maximum);
+    QCOMPARE(applied(), QPointF(0.000123456789, 1000.00049));
+    QCOMPARE(maximum->text(), QStringLiteral("1000"));
+    QTest::keyClick(maximum, Qt::Key_Return);
+    QCOMPARE(applied(), QPointF(0.000123456789, 1000.00049));
+    QCOMPARE(undoSteps(), before + 2);
     m_pWindow->SlotThresholdEnable(false);
 }
 
