@@ -330,6 +330,7 @@ void CItemPanel::initializeData()
     m_maxOrderOf.clear();
     m_countsOf.clear();
     m_groupCountsOf.clear();
+    m_countedShown.clear();
     {
         const QSignalBlocker blocker(m_pFilterE);
         m_pFilterE->clear();
@@ -526,8 +527,10 @@ void CItemPanel::SlotSelectableCreated(ISelectable* pSelectable)
         SelectableManager()->getAllSimulationSelectableList(m_nViewId, m_nSimulationId);
     if (counts != m_countsOf.end() && !registered.isEmpty() && registered.last() == pSelectable) {
         ++counts.value().total;
-        if (pSelectable->getDrawsAnything())
+        if (pSelectable->getDrawsAnything()) {
             ++counts.value().shown;
+            m_countedShown.insert(pSelectable);
+        }
         writeCategoryLabel(category, counts.value());
         if (grouped)
             countIntoGroupLabel(parent, pSelectable);
@@ -536,8 +539,10 @@ void CItemPanel::SlotSelectableCreated(ISelectable* pSelectable)
     }
     // Under another selectable already, it can make that one drawn (see
     // updateSelectable).
-    if (pSelectable->getParent())
+    if (pSelectable->getParent()) {
+        countDrawnAncestors(pSelectable);
         noteDisplayChanged();
+    }
 
     auto* hierarchyRow = new QTreeWidgetItem;
     FontScaling().updateFont(hierarchyRow, true);
@@ -641,8 +646,10 @@ void CItemPanel::updateSelectable(ISelectable* pSelectable)
     // block, whether placed there before or after its row came) can make
     // that one drawn, which its own label counted without it: the labels
     // count again.
-    if (pSelectable->getParent())
+    if (pSelectable->getParent()) {
+        countDrawnAncestors(pSelectable);
         noteDisplayChanged();
+    }
 }
 
 void CItemPanel::SlotSelectableDeleted(ISelectable* pSelectable)
@@ -658,6 +665,7 @@ void CItemPanel::SlotSelectableDeleted(ISelectable* pSelectable)
     unregisterSelectableItems(row, hierarchyRow);
     m_categoryRowOf.remove(pSelectable);
     m_hierarchyRowOf.remove(pSelectable);
+    m_countedShown.remove(pSelectable);
     QTreeWidgetItem* top = row;
     while (top->parent())
         top = top->parent();
@@ -898,8 +906,12 @@ void CItemPanel::updateCategory(qint64 nCategory)
             ISelectable* s = m_categoryRowMap.value(child);
             if (s && registered(s)) {
                 ++counts.total;
-                if (s->getDrawsAnything())
+                if (s->getDrawsAnything()) {
                     ++counts.shown;
+                    m_countedShown.insert(s);
+                } else {
+                    m_countedShown.remove(s);
+                }
             }
             if (child->childCount() > 0)
                 pending.append(child);
@@ -912,6 +924,31 @@ void CItemPanel::updateCategory(qint64 nCategory)
             if (getIsGroupItem(categoryItem->child(i)))
                 writeGroupLabel(categoryItem->child(i));
         }
+    }
+}
+
+void CItemPanel::countDrawnAncestors(const ISelectable* pSelectable)
+{
+    // A block whose row came before its faces was counted as drawing
+    // nothing; a face that draws makes it drawn. Its label says so now, not
+    // at the next recount, which the panel's paint may come before.
+    if (!pSelectable->getDrawsAnything())
+        return;
+    for (ISelectable* above = pSelectable->getParent(); above; above = above->getParent()) {
+        QTreeWidgetItem* row = m_categoryRowOf.value(above);
+        if (!row || m_countedShown.contains(above) || !above->getDrawsAnything())
+            continue;
+        m_countedShown.insert(above);
+        const qint64 category = above->getMask();
+        auto counts = m_countsOf.find(category);
+        if (counts == m_countsOf.end() || counts.value().shown >= counts.value().total) {
+            updateCategory(category);
+            continue;
+        }
+        ++counts.value().shown;
+        writeCategoryLabel(category, counts.value());
+        if (getIsGroupItem(row->parent()))
+            writeGroupLabel(row->parent());
     }
 }
 

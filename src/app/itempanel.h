@@ -10,6 +10,7 @@
 #include "simulation/itempanel.h"
 
 #include <QHash>
+#include <QSet>
 #include <QTimer>
 #include <QVector>
 #include <QWidget>
@@ -174,6 +175,8 @@ private:
     bool passesFilterTexts(QTreeWidgetItem* row) const;
     void updateParentVisibility(QTreeWidgetItem* row);
     void writeCategoryLabel(qint64 category, const SCounts& counts);
+    // Counts at once the rows above a new drawing row that it makes drawn.
+    void countDrawnAncestors(const ISelectable* pSelectable);
     void writeGroupLabel(QTreeWidgetItem* group);
     // The label of a group that the row of the selectable just joined, or
     // that a row just left.
@@ -210,6 +213,8 @@ private:
     // computed.
     QHash<qint64, SCounts> m_countsOf;
     QHash<QTreeWidgetItem*, SCounts> m_groupCountsOf;
+    // The rows those counts took as shown.
+    QSet<const ISelectable*> m_countedShown;
     // The labels' count of shown rows, due after a change of the display.
     QTimer m_recount;
     bool m_bRecountWhenShown = false;

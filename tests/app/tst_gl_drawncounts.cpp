@@ -11,13 +11,16 @@
 // with a range over the whole zone, with a flow solution, and two whose wall
 // has no area (a range along an edge, a face collapsed onto an axis): the
 // blocks and boundaries whose walls draw something count, the others not.
-// Each window is compared with a reference image.
+// Each window is compared with a reference image. Two zones opened the same
+// way: the labels are right as each row comes in, a block counted as drawn
+// once its wall's row is in, with no turn of the event loop between.
 #include "app/itempanel.h"
 #include "app/mainwindow.h"
 #include "app/modulefactories.h"
 #include "dialogs/filebrowser.h"
 #include "dialogs/treewidget.h"
 #include "io/dataservices.h"
+#include "selectables/selectablemanager.h"
 #include "simulation/simulationmanager.h"
 #include "simulation/support/recordingdocumentgui.h"
 #include "support/boxcatcher.h"
@@ -103,10 +106,14 @@ class TestGlDrawnCounts : public QObject
     {
         const qint64 view = m_window->getActiveViewId();
         ISimulation* simulation = m_window->getActiveSimulation(view);
+        return simulation ? labelsOf(view, simulation->getId()) : QStringList();
+    }
+
+    // The category labels of the simulation's item panel in the view.
+    static QStringList labelsOf(qint64 view, qint64 simulationId)
+    {
         QStringList texts;
-        auto* panel =
-            simulation ? dynamic_cast<CItemPanel*>(SimulationManager()->getItemPanel(view, simulation->getId()))
-                       : nullptr;
+        auto* panel = dynamic_cast<CItemPanel*>(SimulationManager()->getItemPanel(view, simulationId));
         if (panel)
             for (int i = 0; i < panel->m_pCategoryTreeList->topLevelItemCount(); ++i)
                 texts << panel->m_pCategoryTreeList->topLevelItem(i)->text(0);
@@ -252,6 +259,48 @@ private slots:
         // (a wall along an edge) and 12 (a wall on the axis).
         QTRY_COMPARE(labels().mid(0, 2), (QStringList{"Blocks (7 / 12)", "Boundary Conditions (7 / 10)"}));
         checkWindow(QStringLiteral("drawncounts-twelve-zones"));
+    }
+
+    // Two zones with a wall each, opened through File > Analyze... > CGNS:
+    // each block's row comes before its wall's, and the labels tell the
+    // truth as soon as each row is in, before any paint or turn of the
+    // event loop.
+    void countsRightAsRowsArrive()
+    {
+        using structuredcgnsfiles::SFileSpec;
+        const QString folder = m_dir.filePath(QStringLiteral("two"));
+        QVERIFY(QDir().mkpath(folder));
+        const int wall = int(CGNS_ENUMV(BCWall));
+        SFileSpec spec;
+        spec.zones = {{IVector3D(5, 5, 5), {}, {{"wall", wall, {1, 1, 1, 5, 5, 1}}}},
+                      {IVector3D(5, 5, 5), {}, {{"wall", wall, {1, 1, 1, 5, 5, 1}}}}};
+        QVERIFY(structuredcgnsfiles::writeFile(folder + "/two.cgns", spec));
+
+        // The labels after the panel has taken each new row: connected at
+        // the first row, after the new case's panel, which is made first.
+        QStringList written;
+        QMetaObject::Connection after;
+        const QMetaObject::Connection arm = connect(
+            SelectableManager(), &CSelectableManager::SignalSelectableCreated, this, [&] {
+                if (!after)
+                    after = connect(SelectableManager(), &CSelectableManager::SignalSelectableCreated, this,
+                                    [&](ISelectable* row) {
+                                        written = labelsOf(row->getViewId(), row->getSimulationId());
+                                    });
+            });
+        CFileBrowser::setAnswerer([folder](const QString& caption, const QString&) {
+            return caption == QLatin1String("Analyze CGNS Folder") ? folder : QString();
+        });
+        {
+            CBoxCatcher boxes(QMessageBox::Yes);
+            trigger({"File", "Analyze...", "CGNS"});
+        }
+        CFileBrowser::setAnswerer(nullptr);
+        disconnect(arm);
+        disconnect(after);
+        QVERIFY2(written.mid(0, 2) == (QStringList{"Blocks (2 / 2)", "Boundary Conditions (2 / 2)"}),
+                 qPrintable(written.join(QStringLiteral(", "))));
+        QCOMPARE(labels().mid(0, 2), written.mid(0, 2));
     }
 };
 
