@@ -5,7 +5,8 @@
 // again; the case saved, closed and opened again, and its display read back
 // from the backup a close wrote, shows the picture it showed before
 // (reference image). A display file read in the Plot3D case's own dialog
-// from the item panel is drawn at the next paint. A sample file written
+// from the item panel is drawn at the next paint, and is one undo step there,
+// and a shortage of memory told, as from File > Import > Plot3D.... A sample file written
 // before boundary surfaces were kept opens as it did. A camera saved with
 // one view size shows the same model region at another (pictures compared
 // after scaling). Closing asks about a display file only for a display
@@ -27,6 +28,7 @@
 #include "modules/plot3d/internal/plot3ddialogkeys.h"
 #include "modules/plot3d/plot3ddialog.h"
 #include "modules/plot3d/plot3ddisplayrecord.h"
+#include "modules/plot3d/plot3dimportchoice.h"
 #include "modules/plot3d/plot3dsimulation.h"
 #include "modules/unstructured/selka/selkasimulation.h"
 #include "modules/unstructured/support/unscase.h"
@@ -53,6 +55,9 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QHash>
 #include <QScopeGuard>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -454,40 +459,40 @@ private slots:
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
 
-    // The Plot3D case's item panel Display Files opens the case's own
-    // dialog; a display file read in it over the data read ("No Data Read")
-    // is applied and drawn at the view's next paint, not inside the command.
-    void plot3dPanelDisplayFileDrawnAtTheNextPaint()
+    // A display file of the Plot3D case with its walls hidden, written while
+    // the walls are hidden; shown again afterwards. The pictures with the
+    // walls shown and hidden.
+    QString hiddenWallsFile(const SCase& c, QImage* shown, QImage* hidden)
     {
-        SCase c = plot3dCase();
-        QVERIFY(c.simulation && !c.walls.isEmpty());
         const qint64 id = c.simulation->getId();
-        const QImage shown = picture();
+        *shown = picture();
         const auto walls = [&](const char* command) {
             SelectableManager()->selectOnly(view(), id, c.walls);
             visibleMenuAction(m_window.get(), {"Display", command})->trigger();
             SelectableManager()->deselectAll(view(), id);
         };
-        // The display file: the walls hidden.
         walls("Hide");
-        const QImage hidden = picture();
-        QVERIFY(differing(hidden, shown, 8) > 0);
-        const QStringList before = displayFiles(sampleFolder());
-        QVERIFY(c.simulation->backupDisplayToFile(view()));
-        QStringList written = displayFiles(sampleFolder());
-        for (const QString& path : before)
-            written.removeAll(path);
-        QCOMPARE(written.size(), 1);
-        const QString file = written.first();
+        *hidden = picture();
+        // A backup written within the second of an earlier one takes its name.
+        QHash<QString, QDateTime> before;
+        for (const QString& path : displayFiles(sampleFolder()))
+            before.insert(path, QFileInfo(path).fileTime(QFileDevice::FileModificationTime));
+        if (!c.simulation->backupDisplayToFile(view()))
+            return QString();
+        QStringList written;
+        for (const QString& path : displayFiles(sampleFolder()))
+            if (!before.contains(path)
+                || before.value(path) != QFileInfo(path).fileTime(QFileDevice::FileModificationTime))
+                written << path;
         walls("Show");
-        QCOMPARE(differing(picture(), shown, 8), 0);
+        return written.size() == 1 ? written.first() : QString();
+    }
 
-        auto* panel = dynamic_cast<CItemPanel*>(SimulationManager()->getItemPanel(view(), id));
-        QVERIFY(panel);
-        const qint64 atOnce = drawer()->m_nRedrawsAtOnce;
-        CPlot3DDialog::setFileChooser([file](const QString&, const QString&, const QString&) { return file; });
-        const auto chooser = qScopeGuard([] { CPlot3DDialog::setFileChooser(nullptr); });
-        CModalAnswer answer([](QWidget* modal) {
+    // Answers the case's own dialog with the display file read over the data
+    // read ("No Data Read").
+    static std::unique_ptr<CModalAnswer> readDisplayOverTheData()
+    {
+        return std::make_unique<CModalAnswer>([](QWidget* modal) {
             auto* dialog = qobject_cast<CPlot3DDialog*>(modal);
             if (!dialog) {
                 modal->close();
@@ -499,14 +504,97 @@ private slots:
             dialog->SlotPushButtonClicked(QPoint(plot3ddialog::RowDisplay, -1), 0);
             dialog->on_m_pOKB_clicked();
         });
+    }
+
+    // The Plot3D case's item panel Display Files opens the case's own
+    // dialog; a display file read in it over the data read ("No Data Read")
+    // is applied and drawn at the view's next paint, not inside the command.
+    void plot3dPanelDisplayFileDrawnAtTheNextPaint()
+    {
+        SCase c = plot3dCase();
+        QVERIFY(c.simulation && !c.walls.isEmpty());
+        QImage shown, hidden;
+        const QString file = hiddenWallsFile(c, &shown, &hidden);
+        QVERIFY(!file.isEmpty());
+        QVERIFY(differing(hidden, shown, 8) > 0);
+        QCOMPARE(differing(picture(), shown, 8), 0);
+
+        auto* panel = dynamic_cast<CItemPanel*>(SimulationManager()->getItemPanel(view(), c.simulation->getId()));
+        QVERIFY(panel);
+        const qint64 atOnce = drawer()->m_nRedrawsAtOnce;
+        CPlot3DDialog::setFileChooser([file](const QString&, const QString&, const QString&) { return file; });
+        const auto chooser = qScopeGuard([] { CPlot3DDialog::setFileChooser(nullptr); });
+        const std::unique_ptr<CModalAnswer> answer = readDisplayOverTheData();
         QTest::mouseClick(panel->m_pDispFilesB, Qt::LeftButton);
-        QVERIFY(answer.m_answered);
+        QVERIFY(answer->m_answered);
         QCOMPARE(m_gui.m_messages, QStringList());
         QCOMPARE(c.simulation->getDisplayFilePath(), file);
         for (ISelectable* wall : c.walls)
             QVERIFY(!wall->getVisible(false));
         QCOMPARE(drawer()->m_nRedrawsAtOnce, atOnce);
         QCOMPARE(differing(picture(), hidden, 8), 0);
+    }
+
+    // A display file read in the Plot3D case's own dialog is one undo step,
+    // whether the dialog came from the item panel's Display Files or from
+    // File > Import > Plot3D...: Edit > Undo is enabled after it and brings
+    // the display before it back; and a read there that runs out of memory
+    // is told as the command's.
+    void plot3dDialogDisplayFileUndone_data()
+    {
+        QTest::addColumn<bool>("fromPanel");
+        QTest::newRow("item panel's Display Files") << true;
+        QTest::newRow("File > Import > Plot3D...") << false;
+    }
+    void plot3dDialogDisplayFileUndone()
+    {
+        QFETCH(bool, fromPanel);
+        SCase c = plot3dCase();
+        QVERIFY(c.simulation && !c.walls.isEmpty());
+        QImage shown, hidden;
+        const QString file = hiddenWallsFile(c, &shown, &hidden);
+        QVERIFY(!file.isEmpty());
+        QAction* undo = visibleMenuAction(m_window.get(), {"Edit", "Undo"});
+        QVERIFY(undo);
+        const int steps = c.simulation->getUndoList().size();
+
+        CPlot3DDialog::setFileChooser([file](const QString&, const QString&, const QString&) { return file; });
+        const auto chooser = qScopeGuard([] { CPlot3DDialog::setFileChooser(nullptr); });
+        const std::unique_ptr<CModalAnswer> answer = readDisplayOverTheData();
+        if (fromPanel) {
+            auto* panel =
+                dynamic_cast<CItemPanel*>(SimulationManager()->getItemPanel(view(), c.simulation->getId()));
+            QVERIFY(panel);
+            QTest::mouseClick(panel->m_pDispFilesB, Qt::LeftButton);
+        } else {
+            visibleMenuAction(m_window.get(), {"File", "Import", "Plot3D..."})->trigger();
+        }
+        QVERIFY(answer->m_answered);
+        QCOMPARE(m_gui.m_messages, QStringList());
+        for (ISelectable* wall : c.walls)
+            QVERIFY(!wall->getVisible(false));
+        QCOMPARE(c.simulation->getUndoList().size(), steps + 1);
+        QVERIFY(undo->isEnabled());
+
+        undo->trigger();
+        for (ISelectable* wall : SelectableManager()->getSelectableList(view(), c.simulation->getId(), 128, false))
+            QVERIFY(wall->getVisible(false));
+        QCOMPARE(differing(picture(), shown, 8), 0);
+
+        // A read that runs out of memory in the dialog's import is told as
+        // the command's, the case left as it was.
+        CPlot3DSimulation::setImportDialogRunner([](CPlot3DDialog&) -> SPlot3DImportChoice { throw std::bad_alloc(); });
+        const auto runner = qScopeGuard([] { CPlot3DSimulation::setImportDialogRunner(nullptr); });
+        const int before = c.simulation->getUndoList().size();
+        if (fromPanel)
+            dynamic_cast<CItemPanel*>(SimulationManager()->getItemPanel(view(), c.simulation->getId()))
+                ->m_pDispFilesB->click();
+        else
+            visibleMenuAction(m_window.get(), {"File", "Import", "Plot3D..."})->trigger();
+        QCOMPARE(m_gui.m_messages, QStringList{"Import Plot3D: Not enough memory to read the chosen files."});
+        m_gui.m_messages.clear();
+        QCOMPARE(SimulationManager()->getSimulation(c.simulation->getId()), c.simulation);
+        QCOMPARE(c.simulation->getUndoList().size(), before);
     }
 
     // A sample file whose block display bytes end before the boundary

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QVector>
 
+class CPlot3DSimulation;
 class QAction;
 
 class CPlot3DModule : public QObject, public CWindowModule
@@ -64,6 +65,11 @@ public:
     QAction* getImportAnalyzeDispAction() const { return m_pImportAnalyzeDispA; }
     QAction* getImportFieldViewAction() const { return m_pImportFieldViewA; }
     QAction* getExportPlot3DAction() const { return m_pExportPlot3DA; }
+
+    // File > Import > Plot3D... on the simulation in the view: its import as
+    // one undo step, a shortage of memory told under the command's title.
+    // The case's own Display Files in the item panel runs the same.
+    static void importPlot3DCommand(CPlot3DSimulation* simulation, qint64 viewId);
 
 public slots:
     void SlotCreateSurface();

@@ -109,13 +109,17 @@ void CPlot3DModule::SlotUnifyData()
         window->refreshDockWidgets();
 }
 
+void CPlot3DModule::importPlot3DCommand(CPlot3DSimulation* simulation, qint64 viewId)
+{
+    bracketed(simulation, [&] {
+        CLoadCommand::run(QStringLiteral("Import Plot3D"), QString(), [&] { simulation->importPlot3D(viewId); });
+    });
+}
+
 void CPlot3DModule::SlotImportPlot3D()
 {
-    const qint64 view = getActiveViewId();
     if (CPlot3DSimulation* simulation = plot3d(getActiveSimulation()))
-        bracketed(simulation, [&] {
-            CLoadCommand::run(QStringLiteral("Import Plot3D"), QString(), [&] { simulation->importPlot3D(view); });
-        });
+        importPlot3DCommand(simulation, getActiveViewId());
 }
 
 void CPlot3DModule::SlotImportAnalyzeDisp()
@@ -162,9 +166,7 @@ void CPlot3DModule::SlotImportFieldViewRestart()
     ISimulation* active = getActiveSimulation();
     if (active && active->getModuleType() == getModuleType()) {
         if (CPlot3DSimulation* simulation = plot3d(active))
-            bracketed(simulation, [&] {
-            CLoadCommand::run(QStringLiteral("Import Plot3D"), QString(), [&] { simulation->importPlot3D(view); });
-        });
+            importPlot3DCommand(simulation, view);
         return;
     }
     auto* simulation = new CPlot3DSimulation(getModuleType());

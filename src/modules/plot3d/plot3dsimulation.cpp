@@ -15,6 +15,7 @@
 #include "model/solutionmanager.h"
 #include "modules/plot3d/block.h"
 #include "modules/plot3d/plot3ddialog.h"
+#include "modules/plot3d/plot3dmodule.h"
 #include "selectables/adjacentfaces.h"
 #include "selectables/coordinatesurfaceselectable.h"
 #include "selectables/extremepointselectable.h"
@@ -357,7 +358,8 @@ void CPlot3DSimulation::rebuildFrom(const CPlot3DDialog& dialog, const QVector<S
 
 bool CPlot3DSimulation::openDisplayFilesDialog(qint64 viewId)
 {
-    importPlot3D(viewId);
+    // The case's own dialog, as File > Import > Plot3D... opens it.
+    CPlot3DModule::importPlot3DCommand(this, viewId);
     return true;
 }
 
