@@ -43,6 +43,18 @@
 //                       meanwhile; then TURNS turns of the view
 //                       by 5 degrees, each to its swapped frame (the longest
 //                       stall and the median frame)
+//   orvel_window panes GRID:Q PANES TURNS   a Plot3D block and its Q file
+//                       opened, the block selected and Display > Shaded
+//                       chosen, the view split into PANES linked panes of
+//                       the same view (as a pane's split command makes
+//                       them), every pane drawn with its faces prepared;
+//                       then TURNS camera turns of 3 degrees in the first
+//                       pane, sent to the linked panes as a mouse turn
+//                       sends it, each from the turn to the frame swapped
+//                       by the last pane (the median and the slowest), with
+//                       the longest stall of a 10 ms timer on the loop
+//                       (with ORVEL_WINDOW_PICTURE=FILE the window is saved
+//                       to FILE after the turns)
 #include "app/application.h"
 #include "app/mainwindow.h"
 #include "app/startup.h"
@@ -77,6 +89,7 @@
 #include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSet>
 #include <QSpinBox>
 
 #include <algorithm>
@@ -503,25 +516,35 @@ bool stallToFrame(const std::function<void()>& command, const std::function<bool
     return frame >= 0.0;
 }
 
-int nodes(const QString& source, int turns)
+// The window's Plot3D block of GRID:Q, opened in the active view: its main
+// selectable, or null when it was not imported.
+ISelectable* openBlock(CMainWindow& window, const QString& source)
 {
-    CMainWindow window;
-    if (!showBenchWindow(window))
-        return 1;
     g_window = &window;
     const qint64 view = window.getActiveViewId();
     CPlot3DSimulation* simulation = addPlot3DSimulation(window, view);
     if (!importPlot3DBlock(simulation, source.section(QLatin1Char(':'), 0, 0), source.section(QLatin1Char(':'), 1))) {
         std::fprintf(stderr, "orvel_window: the block was not imported\n");
-        return 1;
+        return nullptr;
     }
-    const qint64 id = simulation->getId();
     CItem* block = simulation->getItem(simulation->getItemIdList(0).value(0), -1);
-    ISelectable* main = block ? block->getMainSelectable(view) : nullptr;
+    return block ? block->getMainSelectable(view) : nullptr;
+}
+
+int nodes(const QString& source, int turns)
+{
+    CMainWindow window;
+    if (!showBenchWindow(window))
+        return 1;
+    const qint64 view = window.getActiveViewId();
+    ISelectable* main = openBlock(window, source);
+    if (!main)
+        return 1;
+    const qint64 id = main->getSimulationId();
     QAction* outline = windowAction(QStringLiteral("Outline"));
     QAction* nodesAction = windowAction(QStringLiteral("Nodes"));
-    if (!main || !outline || !nodesAction) {
-        std::fprintf(stderr, "orvel_window: no block or no Outline / Nodes command\n");
+    if (!outline || !nodesAction) {
+        std::fprintf(stderr, "orvel_window: no Outline / Nodes command\n");
         return 1;
     }
     SelectableManager()->selectOnly(view, id, main);
@@ -564,6 +587,102 @@ int nodes(const QString& source, int turns)
     return 0;
 }
 
+// The block shown shaded in PANES linked panes of one view, then camera
+// turns in the first pane, each to the frame swapped by the last pane.
+int panes(const QString& source, int paneCount, int turns)
+{
+    CMainWindow window;
+    if (!showBenchWindow(window))
+        return 1;
+    const qint64 view = window.getActiveViewId();
+    ISelectable* main = openBlock(window, source);
+    if (!main)
+        return 1;
+    const qint64 id = main->getSimulationId();
+    QAction* shaded = windowAction(QStringLiteral("Shaded"));
+    if (!shaded) {
+        std::fprintf(stderr, "orvel_window: no Shaded command\n");
+        return 1;
+    }
+    SelectableManager()->selectOnly(view, id, main);
+    shaded->trigger();
+    SelectableManager()->selectOnly(view, id, nullptr);
+    for (int n = 1; n < paneCount; ++n)
+        window.SlotViewerSplit(window.getOglViewerList().last()->m_nViewIndex, n % 2 ? Qt::Horizontal : Qt::Vertical,
+                               VIEW_SPLIT_INSTANCE, 0);
+    const QVector<COglViewer*> viewers = window.getOglViewerList();
+    if (viewers.size() != paneCount) {
+        std::fprintf(stderr, "orvel_window: %d panes, not %d\n", int(viewers.size()), paneCount);
+        return 1;
+    }
+    // Each pane drawn until a frame leaves nothing to prepare or build.
+    const QVector<ISelectable*> faces = SelectableManager()->getSelectableList(view, id, 8, false);
+    auto prepared = [&] {
+        for (ISelectable* face : faces)
+            for (IDrawable* drawable : face->getDrawableList(false))
+                if (drawable->isPrepareArrays() || drawable->hasListsToBuild())
+                    return false;
+        return !faces.isEmpty();
+    };
+    for (COglViewer* viewer : viewers) {
+        COpenGLDrawer* pane = viewer->m_pOglDrawer;
+        pane->zoomToFit(DVector3D(0, 0, 0), DVector3D(1.91, 1.91, 1.91));
+        for (int frame = 0; frame < 100 && (frame == 0 || pane->hasListsLeft() || !prepared()); ++frame)
+            pane->grabFramebuffer();
+    }
+    COpenGLDrawer* first = viewers.first()->m_pOglDrawer;
+    std::vector<double> frames, stalls;
+    for (int t = 0; t < turns; ++t) {
+        QElapsedTimer clock;
+        double lastTick = 0.0, stall = 0.0, last = -1.0;
+        QTimer ticker;
+        ticker.setInterval(10);
+        QObject::connect(&ticker, &QTimer::timeout, [&] {
+            const double now = seconds(clock);
+            stall = std::max(stall, now - lastTick);
+            lastTick = now;
+        });
+        QSet<COpenGLDrawer*> waiting;
+        std::vector<QMetaObject::Connection> swaps;
+        for (COglViewer* viewer : viewers) {
+            COpenGLDrawer* pane = viewer->m_pOglDrawer;
+            waiting.insert(pane);
+            swaps.push_back(QObject::connect(pane, &QOpenGLWidget::frameSwapped, [&, pane] {
+                if (waiting.remove(pane) && waiting.isEmpty())
+                    last = seconds(clock);
+            }));
+        }
+        clock.start();
+        ticker.start();
+        QTimer::singleShot(0, first, [first] {
+            SCameraOperator turn;
+            turn.deltaX = 1.0;
+            turn.angle = 3.0;
+            turn.center = DVector3D(0.955, 0.955, 0.955);
+            first->SlotCameraChange(CAMERA_ROTATE, turn);
+            emit first->SignalCameraChange(CAMERA_ROTATE, turn);
+        });
+        while (last < 0.0 && clock.elapsed() < 60000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        stall = std::max(stall, seconds(clock) - lastTick);
+        for (const QMetaObject::Connection& swap : swaps)
+            QObject::disconnect(swap);
+        if (last < 0.0) {
+            std::fprintf(stderr, "orvel_window: a turn drew no frame in every pane\n");
+            return 1;
+        }
+        frames.push_back(last);
+        stalls.push_back(stall);
+    }
+    const QString picture = qEnvironmentVariable("ORVEL_WINDOW_PICTURE");
+    if (!picture.isEmpty())
+        window.grab().save(picture);
+    std::printf("{\"panes\": %d, \"faces\": %d, \"turn_frame_s\": %.6f, \"turn_slowest_s\": %.6f, "
+                "\"turn_stall_s\": %.6f}\n",
+                int(viewers.size()), int(faces.size()), median(frames), largest(frames), largest(stalls));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -585,7 +704,10 @@ int main(int argc, char** argv)
                    argc == 5 ? QString::fromLocal8Bit(argv[4]) : QStringLiteral("R"));
     if (argc == 4 && QByteArray(argv[1]) == "nodes")
         return nodes(QString::fromLocal8Bit(argv[2]), std::max(0, atoi(argv[3])));
+    if (argc == 5 && QByteArray(argv[1]) == "panes")
+        return panes(QString::fromLocal8Bit(argv[2]), std::max(1, atoi(argv[3])), std::max(1, atoi(argv[4])));
     std::fprintf(stderr, "usage: orvel_window sweep GRID Q TICKS | orvel_window stream|trace CASE|GRID:Q SEEDS REPEATS | "
-                         "orvel_window iso GRID:Q STEPS [VARIABLE] | orvel_window nodes GRID:Q TURNS\n");
+                         "orvel_window iso GRID:Q STEPS [VARIABLE] | orvel_window nodes GRID:Q TURNS | "
+                         "orvel_window panes GRID:Q PANES TURNS\n");
     return 2;
 }

@@ -28,6 +28,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <optional>
 
 namespace
 {
@@ -756,10 +757,12 @@ void CSurface::setUniformData()
 
     QMatrix3x3 channels;
     channels.fill(0.0f);
-    {
+    // The threshold's constraints only when it is on: most surfaces of a
+    // case have none, and each draw would make the list to find that out.
+    if (m_bThresholdEnabled) {
         CDisposer disposer;
         const CThreshold threshold(m_bThresholdEnabled, m_nThresholdVariable, m_thresholdRange);
-        const qint64 used = threshold.enabled ? qMin<qint64>(threshold.constraints.size(), 2) : 0;
+        const qint64 used = qMin<qint64>(threshold.constraints.size(), 2);
         for (qint64 k = 0; k < used; ++k) {
             const SThresholdConstraint& constraint = threshold.constraints[int(k)];
             if (fetchSolution(disposer, constraint.variableId, false)) {
@@ -1073,10 +1076,11 @@ void CSurface::Draw(bool secondPass)
 
     // The preview's matrix only when the preview is drawn: the model
     // transform is looked up in the grid manager.
-    CTransform preview;
+    std::optional<CTransform> preview;
     if (m_bShowTransformPreview) {
-        preview.m_matrix = getModelTransform().m_matrix;
-        composePreviewTransform(preview, previewTransform());
+        preview.emplace();
+        preview->m_matrix = getModelTransform().m_matrix;
+        composePreviewTransform(*preview, previewTransform());
     }
 
     if (useDisplayLists()) {
@@ -1116,7 +1120,7 @@ void CSurface::Draw(bool secondPass)
                 legacy()->glCallList(GLuint(m_nDisplayList[LIST_CONTOURS]));
         }
         if (surface && m_bShowTransformPreview) {
-            applyModelMatrix(program, preview.m_shaderMatrix, preview.m_bIdentity, false);
+            applyModelMatrix(program, preview->m_shaderMatrix, preview->m_bIdentity, false);
             program->setPreview(1.0f);
             drawSurfaceLists(secondPass, program);
             program->setPreview(0.0f);
@@ -1154,7 +1158,7 @@ void CSurface::Draw(bool secondPass)
     if (surface) {
         drawSurfaceRaw(secondPass, program, true);
         if (m_bShowTransformPreview) {
-            applyModelMatrix(program, preview.m_shaderMatrix, preview.m_bIdentity, false);
+            applyModelMatrix(program, preview->m_shaderMatrix, preview->m_bIdentity, false);
             program->setPreview(1.0f);
             drawSurfaceRaw(secondPass, program, false);
             program->setPreview(0.0f);

@@ -796,10 +796,11 @@ void CUnsBCDrawable::setUniformData()
     setCommonSurfaceUniforms(program, *this);
     QMatrix3x3 channels;
     channels.fill(0.0f);
-    {
+    // The threshold's constraints only when it is on (see CSurface).
+    if (m_bThresholdEnabled) {
         CDisposer disposer;
         const CThreshold threshold(m_bThresholdEnabled, m_nThresholdVariable, m_thresholdRange);
-        const qint64 used = threshold.enabled ? qMin<qint64>(threshold.constraints.size(), 2) : 0;
+        const qint64 used = qMin<qint64>(threshold.constraints.size(), 2);
         for (qint64 k = 0; k < used; ++k) {
             const SThresholdConstraint& constraint = threshold.constraints[int(k)];
             if (fetchSolution(disposer, constraint.variableId)) {

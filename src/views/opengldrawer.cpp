@@ -1282,6 +1282,34 @@ void COpenGLDrawer::renderShader(Shader_e kind, bool drawMeasureLine, bool)
         m_pTexture->bind();
     glEnable(GL_DEPTH_TEST);
 
+    // What the passes ask of each drawable of the shader, asked once: the
+    // answers go through the drawable's selectables and simulation, and a
+    // frame of many blocks spent a fair part of its time asking them three
+    // times over.
+    struct SPassDrawable
+    {
+        IDrawable* drawable;
+        int typeIndex; // in the display type order, -1 for none
+        bool opaque;
+        bool alternative; // its display type is its alternative one
+        bool selected;
+        bool highlighted;
+    };
+    QVector<QVector<SPassDrawable>> candidates(simulations.size());
+    for (int s = 0; s < simulations.size(); ++s) {
+        const QVector<IDrawable*>& items = DrawableManager()->getDrawableItems(m_nViewId, simulations[s]);
+        candidates[s].reserve(items.size());
+        for (IDrawable* drawable : items) {
+            if (drawable->getShader() != kind || !drawable->getVisible() || m_setUnprepared.contains(drawable))
+                continue;
+            const DisplayType_e displayType = drawable->getDisplayType();
+            candidates[s].append({drawable, int(m_listDisplayTypeOrder.indexOf(int(displayType))),
+                                  drawable->getAlphaValue() == 1.0,
+                                  displayType == drawable->getAlternativeDisplayType(),
+                                  drawable->getIsSelected(true), drawable->getIsHighlighted(true)});
+        }
+    }
+
     const int passes = outlineMode ? 1 : 3;
     for (int pass = 0; pass < passes; ++pass) {
         if (pass == 1)
@@ -1295,23 +1323,19 @@ void COpenGLDrawer::renderShader(Shader_e kind, bool drawMeasureLine, bool)
         const int groups = (pass == 0 ? 2 : 1) * types.size();
         QVector<QVector<QVector<IDrawable*>>> grouped(simulations.size(), QVector<QVector<IDrawable*>>(groups));
         for (int s = 0; s < simulations.size(); ++s) {
-            for (IDrawable* drawable : DrawableManager()->getDrawableItems(m_nViewId, simulations[s])) {
-                if (drawable->getShader() != kind || !drawable->getVisible() || m_setUnprepared.contains(drawable))
-                    continue;
-                const bool opaque = overlay || drawable->getAlphaValue() == 1.0;
-                const DisplayType_e displayType = drawable->getDisplayType();
-                const int typeIndex = pass == 0 ? types.indexOf(int(displayType)) : 0;
+            for (const SPassDrawable& candidate : qAsConst(candidates[s])) {
+                const bool opaque = overlay || candidate.opaque;
+                const int typeIndex = pass == 0 ? candidate.typeIndex : 0;
                 if (typeIndex < 0)
                     continue;
-                const bool selected = drawable->getIsSelected(true);
-                const bool highlighted = drawable->getIsHighlighted(true);
-                if (displayType != drawable->getAlternativeDisplayType() || showAll) {
+                const bool selected = candidate.selected, highlighted = candidate.highlighted;
+                if (!candidate.alternative || showAll) {
                     if ((pass == 1 && !(selected && !highlighted)) || (pass == 2 && !highlighted))
                         continue;
                 } else if (selected || highlighted) {
                     continue;
                 }
-                grouped[s][(opaque ? 0 : types.size()) + typeIndex].append(drawable);
+                grouped[s][(opaque ? 0 : types.size()) + typeIndex].append(candidate.drawable);
             }
         }
         for (int transparent = 0; transparent < (pass == 0 ? 2 : 1); ++transparent) {
