@@ -8,6 +8,7 @@
 #include "core/namelists.h"
 #include "core/preferences.h"
 #include "core/storedstream.h"
+#include "io/computationtask.h"
 #include "dialogs/iddragpayload.h"
 #include "selectables/selectablemanager.h"
 #include "simulation/analyzeitemblock.h"
@@ -24,9 +25,11 @@
 
 #include <QCoreApplication>
 #include <QCursor>
+#include <QHash>
 #include <QIcon>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointer>
 #include <QRandomGenerator>
 
 namespace {
@@ -494,6 +497,8 @@ bool CAnalyzeItem::dragEnterEvent(const QMimeData* data)
 
 void CAnalyzeItem::dropEvent(const QMimeData* data)
 {
+    // The surfaces of a load item are integrated while the window paints.
+    const CComputationTask::CScope computing(CSubjectDataFilter::integratingLabel());
     addSelectableIdList(getDragSelectableIdList(data), DataFilterType_e(9));
 }
 
@@ -659,7 +664,9 @@ void CAnalyzeItem::addLoadSubjects(
         if (filter && !known.contains(filter))
             known.append(filter);
     }
-    QVector<CSubjectDataFilter*> recompute;
+    QVector<QPointer<CSubjectDataFilter>> recompute;
+    QVector<qint64> created;
+    QHash<qint64, QVector<qint64>> added;
     for (qint64 id : selectableIds) {
         const ISelectable* selectable = SelectableManager()->getSelectable(-1, -1, id);
         if (!selectable || !accept(selectable))
@@ -676,15 +683,38 @@ void CAnalyzeItem::addLoadSubjects(
             source.setDataIdList(filter->getDataIdList(), 0);
             addDataSource(source);
             known.append(filter);
+            created.append(filter->getId());
             if (ISimulation* simulation = SimulationManager()->getSimulation(simulationId))
                 simulation->initializeDataFilter(filter);
         }
+        if (!filter->getSubjectIdList().contains(id))
+            added[filter->getId()].append(id);
         filter->addSubjectId(id);
         if (!recompute.contains(filter))
             recompute.append(filter);
     }
-    for (CSubjectDataFilter* filter : qAsConst(recompute))
+    for (const QPointer<CSubjectDataFilter>& filter : qAsConst(recompute)) {
+        if (!filter)
+            continue;
         filter->updateBaseSamples();
+        if (!filter || !filter->wasStopped())
+            continue;
+        const qint64 filterId = filter->getId();
+        if (created.contains(filterId)) {
+            removeFilterSources(filterId);
+        } else {
+            for (qint64 id : added.value(filterId))
+                filter->removeSubjectId(id);
+        }
+    }
+}
+
+void CAnalyzeItem::removeFilterSources(qint64 filterId)
+{
+    const QVector<qint64> positions = getDataSourceList(filterId);
+    for (int n = positions.size() - 1; n >= 0; --n)
+        removeDataSource(positions.at(n));
+    DataFilterManager()->removeDataFilter(filterId);
 }
 
 bool CAnalyzeItem::askDataIds(qint64 filterId, QVector<qint64>& dataIds) const

@@ -135,9 +135,14 @@ protected:
     // a subject of the item's filter for its view and simulation, made by
     // create (with a data source of the filter's whole id list) when the
     // item has none yet; every filter touched is recomputed once at the end.
+    // A recompute the user stopped adds nothing: a filter made here goes
+    // with its source, another loses the subjects it was given.
     void addLoadSubjects(const QVector<qint64>& selectableIds,
                          const std::function<bool(const ISelectable*)>& accept,
                          const std::function<CSubjectDataFilter*(qint64 simulationId, qint64 viewId)>& create);
+    // Removes the item's sources of the filter, then the filter (the item
+    // itself stays, even when that was its last source).
+    void removeFilterSources(qint64 filterId);
     // Asks the user for data ids of the filter; false when cancelled.
     bool askDataIds(qint64 filterId, QVector<qint64>& dataIds) const;
     // Asks the user for new data ids of the source at the index, starting

@@ -9,6 +9,7 @@
 #include "analysis/datasourcedialog.h"
 #include "analysis/delegate.h"
 #include "core/namelists.h"
+#include "io/computationtask.h"
 #include "dialogs/messageboxes.h"
 #include "selectables/selectablemanager.h"
 #include "simulation/fileiconengine.h"
@@ -534,13 +535,17 @@ QString CAnalyzeItemPropertyDock::propertyName(QPoint index) const
     return index.y() < 0 || index.y() >= names.size() ? QString() : names.at(index.y());
 }
 
+// The property an editor's row writes back and its pack; the edit may
+// integrate a load filter's surfaces again, which it then waits for while
+// the window paints (a computing scope).
 #define PROPERTY_TARGET(guarded)                                                                                   \
     if ((guarded) && m_bUpdating)                                                                                  \
         return;                                                                                                    \
     const QString name = propertyName(index);                                                                      \
     CDataPropertyPack* pack = name.isEmpty() ? nullptr : getDataPropertyPack(PropertyPack_e(index.x()));           \
     if (!pack)                                                                                                     \
-        return;
+        return;                                                                                                    \
+    const CComputationTask::CScope computing(CSubjectDataFilter::integratingLabel());
 
 void CAnalyzeItemPropertyDock::SlotFontChanged(QPoint index, QFont font)
 {

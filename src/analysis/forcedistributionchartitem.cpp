@@ -83,7 +83,10 @@ void CForceDistributionChartItem::addSelectableIdList(QVector<qint64> selectable
     for (const QPointer<CForceDistributionDataFilter>& filter : qAsConst(recompute))
         if (filter) {
             filter->updateBaseSamples();
-            if (filter)
+            // A recompute the user stopped adds nothing of the drop.
+            if (filter && filter->wasStopped())
+                removeFilterSources(filter->getId());
+            else if (filter)
                 filter->update3DDisplay();
         }
 }

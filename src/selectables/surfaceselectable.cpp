@@ -7,6 +7,7 @@
 #include "core/storedstream.h"
 #include "model/grid.h"
 #include "model/gridmanager.h"
+#include "model/heldsolutionvalues.h"
 #include "render/surfacedrawable.h"
 #include "selectables/internal/fieldreader.h"
 #include "selectables/itemselectable.h"
@@ -16,7 +17,10 @@
 #include "simulation/simulation.h"
 #include "simulation/simulationmanager.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <vector>
 
 QVector<CSurfaceSelectable*> CSurfaceSelectable::s_animatingSurfaces;
 
@@ -446,6 +450,81 @@ struct SLayer
     IVector3D place(qint64 a, qint64 b) const { return place(a, b, t); }
 };
 
+// One layer of node points of a surface, read from the grid once: the
+// places (a, b) of a from low[e1] to high[e1] and b from low[e2] to high[e2]
+// at one index along d.
+struct SLayerPoints
+{
+    qint64 a0 = 0, b0 = 0, nb = 0;
+    std::vector<DVector3D> points;
+
+    // False when stop was set meanwhile.
+    bool read(const SLayer& layer, qint64 index, const IVector3D& low, const IVector3D& high, IGrid* grid,
+              const std::atomic<bool>& stop)
+    {
+        a0 = low[layer.e1];
+        b0 = low[layer.e2];
+        const qint64 na = std::max<qint64>(0, high[layer.e1] - a0 + 1);
+        nb = std::max<qint64>(0, high[layer.e2] - b0 + 1);
+        points.assign(size_t(na * nb), DVector3D(0.0, 0.0, 0.0));
+        for (qint64 a = 0; a < na; ++a) {
+            if (stop.load(std::memory_order_relaxed))
+                return false;
+            for (qint64 b = 0; b < nb; ++b)
+                points[size_t(a * nb + b)] = grid->getP(layer.place(a0 + a, b0 + b, index));
+        }
+        return true;
+    }
+    const DVector3D& at(qint64 a, qint64 b) const { return points[size_t((a - a0) * nb + (b - b0))]; }
+};
+
+// A fetched field's values held for the length of one integral (read from
+// an array where the solution keeps one), at grid places as SFieldReader
+// reads them.
+struct SHeldField
+{
+    const SFieldReader& reader;
+    CHeldSolutionValues values;
+
+    explicit SHeldField(const SFieldReader& fetched) : reader(fetched), values(fetched.solution) {}
+    explicit operator bool() const { return bool(reader); }
+    qint64 position() const { return reader.position; }
+    double at(const IVector3D& ijk) const { return reader.structured ? values.at(ijk) : values.at(ijk.x); }
+    bool isHole(const IVector3D& ijk) const { return reader && at(ijk) != 1.0; }
+};
+
+// One field's values over a layer of a surface, each read once (a formula's
+// evaluated there alone): at the nodes of the layer, or at the cells
+// between them for a field at cell centres (a from low[e1] to high[e1] - 1,
+// b likewise). Absent fields read nothing.
+struct SLayerValues
+{
+    qint64 a0 = 0, b0 = 0, nb = 0;
+    std::vector<double> values;
+
+    // False when stop was set meanwhile.
+    bool read(const SHeldField& field, const SLayer& layer, qint64 index, const IVector3D& low, const IVector3D& high,
+              const std::atomic<bool>& stop)
+    {
+        if (!field)
+            return true;
+        const qint64 cut = field.position() == POSITION_NODES ? 0 : 1;
+        a0 = low[layer.e1];
+        b0 = low[layer.e2];
+        const qint64 na = std::max<qint64>(0, high[layer.e1] - a0 + 1 - cut);
+        nb = std::max<qint64>(0, high[layer.e2] - b0 + 1 - cut);
+        values.assign(size_t(na * nb), 0.0);
+        for (qint64 a = 0; a < na; ++a) {
+            if (stop.load(std::memory_order_relaxed))
+                return false;
+            for (qint64 b = 0; b < nb; ++b)
+                values[size_t(a * nb + b)] = field.at(layer.place(a0 + a, b0 + b, index));
+        }
+        return true;
+    }
+    double at(qint64 a, qint64 b) const { return values[size_t((a - a0) * nb + (b - b0))]; }
+};
+
 // One quadrilateral face (i, k) of a layer: its corners P(i, k), P(i + 1,
 // k), P(i + 1, k + 1), P(i, k + 1) at the given layer index, their points,
 // area, unit normal ((P1 - P3) x (P2 - P0), zero when degenerate) and centre.
@@ -457,25 +536,24 @@ struct SFace
     DVector3D normal;
     DVector3D centre;
 
-    SFace(const SLayer& layer, qint64 i, qint64 k, qint64 index, IGrid* grid)
+    SFace(const SLayer& layer, qint64 i, qint64 k, qint64 index, const SLayerPoints& points)
         : corner{layer.place(i, k, index), layer.place(i + 1, k, index), layer.place(i + 1, k + 1, index),
-                 layer.place(i, k + 1, index)}
+                 layer.place(i, k + 1, index)},
+          p{points.at(i, k), points.at(i + 1, k), points.at(i + 1, k + 1), points.at(i, k + 1)}
     {
-        for (int c = 0; c < 4; ++c)
-            p[c] = grid->getP(corner[c]);
         area = DVector3D::faceArea(&p[0].x, &p[1].x, &p[2].x, &p[3].x);
         DVector3D::normalFromPoints(&p[0].x, &p[1].x, &p[2].x, &p[3].x, &normal.x);
         centre = (p[0] + p[1] + p[2] + p[3]) * 0.25;
     }
-    bool hasHole(const SFieldReader& holes) const
+    bool hasHole(const SHeldField& holes) const
     {
         return holes.isHole(corner[0]) || holes.isHole(corner[1]) || holes.isHole(corner[2])
                || holes.isHole(corner[3]);
     }
-    // The mean of the corner values.
-    double mean(const SFieldReader& q) const
+    // The mean of the corner values, the layer's values read at (i, k).
+    static double mean(const SLayerValues& q, qint64 i, qint64 k)
     {
-        return (q.at(corner[0]) + q.at(corner[1]) + q.at(corner[2]) + q.at(corner[3])) * 0.25;
+        return (q.at(i, k) + q.at(i + 1, k) + q.at(i + 1, k + 1) + q.at(i, k + 1)) * 0.25;
     }
 };
 
@@ -493,30 +571,32 @@ void fetchHoles(qint64 simulationId, qint64 itemId, double timeCode, CDisposer& 
 double viscosity(double temperature) { return 1.458e-06 * std::pow(temperature, 1.5) / (temperature + 110.3); }
 
 // The sign that turns the faces' corner-order normals of the wall at node
-// layer t towards the fluid, whose side is the node layer fluidLayer: +1 at
-// the first index of a right-handed block, -1 at its last, and the opposite
-// on a left-handed block. The handedness is that of the wall's first layer
-// of cells (the area-weighted sum of n . (c' - c) over the faces, c' the
-// centre of the face of the fluid-side layer), which also holds where the
-// block's own sample test cannot tell (an offset block, a collapsed cell at
-// its sample point); without such a layer the block's test decides.
-double towardFluid(const SLayer& layer, qint64 fluidLayer, const IVector3D& low, const IVector3D& high, IGrid* grid)
+// layer t towards the fluid, whose side is the node layer of the fluid
+// points (none: fluid empty): +1 at the first index of a right-handed block,
+// -1 at its last, and the opposite on a left-handed block. The handedness
+// is that of the wall's first layer of cells (the area-weighted sum of
+// n . (c' - c) over the faces, c' the centre of the face of the fluid-side
+// layer), which also holds where the block's own sample test cannot tell
+// (an offset block, a collapsed cell at its sample point); without such a
+// layer the block's test decides.
+double towardFluid(const SLayer& layer, qint64 fluidLayer, const IVector3D& low, const IVector3D& high,
+                   const SLayerPoints& wallPoints, const SLayerPoints* fluidPoints, bool rightHanded)
 {
     const double sideFactor = layer.t == 1 ? 1.0 : -1.0;
-    const int d = layer.d;
     double sum = 0.0;
-    if (fluidLayer >= grid->getMinIndex()[d] && fluidLayer <= grid->getMaxIndex()[d] && fluidLayer != layer.t) {
+    if (fluidPoints) {
         for (qint64 i = low[layer.e1]; i < high[layer.e1]; ++i)
             for (qint64 k = low[layer.e2]; k < high[layer.e2]; ++k) {
-                const SFace wall(layer, i, k, layer.t, grid);
-                const SFace fluid(layer, i, k, fluidLayer, grid);
+                const SFace wall(layer, i, k, layer.t, wallPoints);
+                const SFace fluid(layer, i, k, fluidLayer, *fluidPoints);
                 sum += wall.area * dotProduct(wall.normal, fluid.centre - wall.centre);
             }
     }
     if (std::isfinite(sum) && sum != 0.0)
         return sum > 0.0 ? 1.0 : -1.0;
-    return grid->getIsRightHand() ? sideFactor : -sideFactor;
+    return rightHanded ? sideFactor : -sideFactor;
 }
+
 } // namespace
 
 void CSurfaceSelectable::layerRange(IVector3D& lower, IVector3D& upper) const
@@ -601,20 +681,32 @@ SScalarIntegral CSurfaceSelectable::integrateScalar(qint64 scalarId, qint64 uId,
                                                     double timeCode) const
 {
     SScalarIntegral result;
-    result.time = timeCode;
+    const std::unique_ptr<CIntegralWork> work = prepareScalarIntegral(scalarId, uId, vId, wId, timeCode, &result);
+    const std::atomic<bool> never{false};
+    work->run(never);
+    return result;
+}
+
+std::unique_ptr<CIntegralWork> CSurfaceSelectable::prepareScalarIntegral(qint64 scalarId, qint64 uId, qint64 vId,
+                                                                         qint64 wId, double timeCode,
+                                                                         SScalarIntegral* out) const
+{
+    auto work = std::make_unique<CIntegralWork>();
+    *out = SScalarIntegral();
+    out->time = timeCode;
     const qint64 simulationId = getSimulationId(), itemId = getItemId();
     const IVariable* scalar = SFieldReader::variable(scalarId);
     if (!scalar)
-        return result;
-    CDisposer disposer;
+        return work;
+    CDisposer& disposer = work->disposer();
     IGrid* grid = GridManager()->getTransformGrid(simulationId, itemId, timeCode);
     disposer << grid;
     const SFieldReader s = SFieldReader::fetch(scalar, simulationId, itemId, timeCode, disposer);
     if (!grid || !s)
-        return result;
-    const SFieldReader velocity[3] = {SFieldReader::fetch(uId, simulationId, itemId, timeCode, disposer),
-                                      SFieldReader::fetch(vId, simulationId, itemId, timeCode, disposer),
-                                      SFieldReader::fetch(wId, simulationId, itemId, timeCode, disposer)};
+        return work;
+    const SFieldReader u = SFieldReader::fetch(uId, simulationId, itemId, timeCode, disposer),
+                       v = SFieldReader::fetch(vId, simulationId, itemId, timeCode, disposer),
+                       w = SFieldReader::fetch(wId, simulationId, itemId, timeCode, disposer);
     SFieldReader nodeHoles, cellHoles;
     fetchHoles(simulationId, itemId, timeCode, disposer, nodeHoles, cellHoles);
     const int d = int(getConstantDirection());
@@ -623,31 +715,51 @@ SScalarIntegral CSurfaceSelectable::integrateScalar(qint64 scalarId, qint64 uId,
     const qint64 lastCell = s.structured ? s.structured->getLastIJK()[d] : layer.t;
     const qint64 lowerLayer = qMax<qint64>(1, layer.t - 1), upperLayer = qMin(layer.t, lastCell);
     const IVector3D low = getIJKMin(), high = getIJKMax();
-    for (qint64 i = low[layer.e1]; i < high[layer.e1]; ++i)
-        for (qint64 k = low[layer.e2]; k < high[layer.e2]; ++k) {
-            const SFace face(layer, i, k, layer.t, grid);
-            if (face.hasHole(nodeHoles))
-                continue;
-            IVector3D below = layer.place(i, k, lowerLayer), above = layer.place(i, k, upperLayer);
-            if (cellHoles) {
-                const bool belowHole = cellHoles.isHole(below), aboveHole = cellHoles.isHole(above);
-                if (belowHole && !aboveHole)
-                    below = above;
-                else if (aboveHole && !belowHole)
-                    above = below;
+    work->setWork([=](const std::atomic<bool>& stop) {
+        SLayerPoints points;
+        if (!points.read(layer, layer.t, low, high, grid, stop))
+            return false;
+        const SHeldField values(s), nodeHole(nodeHoles), cellHole(cellHoles);
+        const SHeldField velocity[3] = {SHeldField(u), SHeldField(v), SHeldField(w)};
+        // The values at the surface's nodes, each read once.
+        SLayerValues onNodes[4];
+        const SHeldField* fields[4] = {&values, &velocity[0], &velocity[1], &velocity[2]};
+        for (int f = 0; f < 4; ++f)
+            if (fields[f]->position() == POSITION_NODES
+                && !onNodes[f].read(*fields[f], layer, layer.t, low, high, stop))
+                return false;
+        for (qint64 i = low[layer.e1]; i < high[layer.e1]; ++i) {
+            if (stop.load(std::memory_order_relaxed))
+                return false;
+            for (qint64 k = low[layer.e2]; k < high[layer.e2]; ++k) {
+                const SFace face(layer, i, k, layer.t, points);
+                if (face.hasHole(nodeHole))
+                    continue;
+                IVector3D below = layer.place(i, k, lowerLayer), above = layer.place(i, k, upperLayer);
+                if (cellHole) {
+                    const bool belowHole = cellHole.isHole(below), aboveHole = cellHole.isHole(above);
+                    if (belowHole && !aboveHole)
+                        below = above;
+                    else if (aboveHole && !belowHole)
+                        above = below;
+                }
+                auto onFace = [&](int f) {
+                    const SHeldField& q = *fields[f];
+                    if (!q)
+                        return 0.0;
+                    return q.position() == POSITION_NODES ? SFace::mean(onNodes[f], i, k)
+                                                          : (q.at(below) + q.at(above)) * 0.5;
+                };
+                const double value = onFace(0);
+                const DVector3D flow(onFace(1), onFace(2), onFace(3));
+                out->area += face.area;
+                out->integral += face.normal * (value * face.area);
+                out->flux += value * face.area * dotProduct(flow, face.normal);
             }
-            auto onFace = [&](const SFieldReader& q) {
-                if (!q)
-                    return 0.0;
-                return q.position == POSITION_NODES ? face.mean(q) : (q.at(below) + q.at(above)) * 0.5;
-            };
-            const double value = onFace(s);
-            const DVector3D v(onFace(velocity[0]), onFace(velocity[1]), onFace(velocity[2]));
-            result.area += face.area;
-            result.integral += face.normal * (value * face.area);
-            result.flux += value * face.area * dotProduct(v, face.normal);
         }
-    return result;
+        return true;
+    });
+    return work;
 }
 
 QVector<SForceSegment> CSurfaceSelectable::integrateForce(DVector3D direction, QPointF breakpoints, qint64 count,
@@ -655,22 +767,32 @@ QVector<SForceSegment> CSurfaceSelectable::integrateForce(DVector3D direction, Q
                                                           qint64 vId, qint64 wId, qint64 temperatureId,
                                                           qint64 factorId, double timeCode)
 {
-    QVector<SForceSegment> segments = SForceSegment::createList(count, getId());
-    if (segments.isEmpty())
-        return segments;
-    SForceSegment::SDistribution distribution(direction, breakpoints, count);
+    QVector<SForceSegment> segments;
+    const std::unique_ptr<CIntegralWork> work =
+        prepareForceIntegral(direction, breakpoints, count, pivot, pressureId, uId, vId, wId, temperatureId, factorId,
+                             timeCode, &segments);
+    const std::atomic<bool> never{false};
+    work->run(never);
+    return segments;
+}
+
+std::unique_ptr<CIntegralWork> CSurfaceSelectable::prepareForceIntegral(DVector3D direction, QPointF breakpoints,
+                                                                        qint64 count, DVector3D pivot,
+                                                                        qint64 pressureId, qint64 uId, qint64 vId,
+                                                                        qint64 wId, qint64 temperatureId,
+                                                                        qint64 factorId, double timeCode,
+                                                                        QVector<SForceSegment>* out)
+{
+    auto work = std::make_unique<CIntegralWork>();
+    *out = SForceSegment::createList(count, getId());
+    if (out->isEmpty())
+        return work;
     const qint64 simulationId = getSimulationId(), itemId = getItemId();
-    CDisposer disposer;
+    CDisposer& disposer = work->disposer();
     IGrid* grid = GridManager()->getTransformGrid(simulationId, itemId, timeCode);
     disposer << grid;
     if (!grid)
-        return segments;
-    auto fetch = [&](qint64 id) { return SFieldReader::fetch(id, simulationId, itemId, timeCode, disposer); };
-    const SFieldReader pressure = fetch(pressureId), factor = fetch(factorId);
-    const SFieldReader velocity[3] = {fetch(uId), fetch(vId), fetch(wId)};
-    const SFieldReader temperature = fetch(temperatureId);
-    SFieldReader nodeHoles, cellHoles;
-    fetchHoles(simulationId, itemId, timeCode, disposer, nodeHoles, cellHoles);
+        return work;
 
     const int d = int(getConstantDirection());
     const SLayer layer{d, (d + 1) % 3, (d + 2) % 3, getConstantValue(Direction_e(d))};
@@ -680,70 +802,107 @@ QVector<SForceSegment> CSurfaceSelectable::integrateForce(DVector3D direction, Q
     // handedness.
     const qint64 fluidLayer = layer.t == 1 ? 2 : layer.t - 1;
     const qint64 cellLayer = layer.t == 1 ? 1 : layer.t - 1;
-    const bool viscous = bool(temperature) && fluidLayer >= grid->getMinIndex()[d]
-                         && fluidLayer <= grid->getMaxIndex()[d];
-
+    const bool fluidInBlock = fluidLayer >= grid->getMinIndex()[d] && fluidLayer <= grid->getMaxIndex()[d];
+    const bool rightHanded = grid->getIsRightHand();
     const IVector3D low = getIJKMin(), high = getIJKMax();
-    const double sigma = towardFluid(layer, fluidLayer, low, high, grid);
-    for (qint64 i = low[layer.e1]; i < high[layer.e1]; ++i)
-        for (qint64 k = low[layer.e2]; k < high[layer.e2]; ++k) {
-            const SFace face(layer, i, k, layer.t, grid);
-            const IVector3D cell = layer.place(i, k, cellLayer);
-            if (face.hasHole(nodeHoles) || cellHoles.isHole(cell))
+    auto fetch = [&](qint64 id) { return SFieldReader::fetch(id, simulationId, itemId, timeCode, disposer); };
+    const SFieldReader pressure = fetch(pressureId), factor = fetch(factorId);
+    const SFieldReader u = fetch(uId), v = fetch(vId), w = fetch(wId);
+    const SFieldReader temperature = fetch(temperatureId);
+    SFieldReader nodeHoles, cellHoles;
+    fetchHoles(simulationId, itemId, timeCode, disposer, nodeHoles, cellHoles);
+    const bool viscous = bool(temperature) && fluidInBlock;
+
+    work->setWork([=](const std::atomic<bool>& stop) {
+        SLayerPoints wallPoints, fluidPoints;
+        const bool fluidSide = fluidInBlock && fluidLayer != layer.t;
+        if (!wallPoints.read(layer, layer.t, low, high, grid, stop)
+            || (fluidSide && !fluidPoints.read(layer, fluidLayer, low, high, grid, stop)))
+            return false;
+        const SHeldField p(pressure), x(factor), t(temperature), nodeHole(nodeHoles), cellHole(cellHoles);
+        const SHeldField velocity[3] = {SHeldField(u), SHeldField(v), SHeldField(w)};
+        // Each value read once: the pressure and the factor at the wall, the
+        // temperature and velocity on the fluid side (at nodes), or all of
+        // them at the adjacent cells.
+        enum { PRESSURE, FACTOR, TEMPERATURE, U, V, W, FIELDS };
+        const SHeldField* fields[FIELDS] = {&p, &x, &t, &velocity[0], &velocity[1], &velocity[2]};
+        SLayerValues layers[FIELDS];
+        for (int f = 0; f < FIELDS; ++f) {
+            const bool atWall = f == PRESSURE || f == FACTOR;
+            if (f >= TEMPERATURE && !viscous)
                 continue;
-            const DVector3D n = face.normal * sigma;
-            // A value on a face: the mean of the corners at nodes, else the
-            // adjacent cell's.
-            auto onFace = [&](const SFieldReader& q, const SFace& at, double absent) {
-                if (!q)
-                    return absent;
-                return q.position == POSITION_NODES ? at.mean(q) : q.at(cell);
-            };
-            const double x = onFace(factor, face, 1.0);
-            const DVector3D force = n * (-onFace(pressure, face, 0.0) * face.area * x);
-
-            DVector3D viscousForce(0, 0, 0);
-            if (viscous) {
-                const SFace fluid(layer, i, k, fluidLayer, grid);
-                const double delta = (fluid.centre - face.centre).length();
-                const double t = onFace(temperature, fluid, 0.0);
-                // A collapsed first layer (delta 0) has no defined shear,
-                // and Sutherland's law needs a positive temperature: such
-                // faces add their pressure force and area only.
-                if (delta > 0.0 && std::isfinite(t) && t > 0.0) {
-                    const DVector3D v(onFace(velocity[0], fluid, 0.0), onFace(velocity[1], fluid, 0.0),
-                                      onFace(velocity[2], fluid, 0.0));
-                    const DVector3D tangential = v - n * dotProduct(v, n);
-                    viscousForce = tangential * (viscosity(t) * face.area * x / delta);
-                }
-            }
-
-            const QVector<double>& portions =
-                distribution.share(face.area, {&face.p[0], &face.p[1], &face.p[2], &face.p[3]});
-            const DVector3D arm = face.centre - pivot;
-            const DVector3D moment = crossProduct(arm, force);
-            const DVector3D viscousMoment = crossProduct(arm, viscousForce);
-            // The moment of the area vector, which a static pressure times
-            // to turn as its force does.
-            const DVector3D areaMoment = crossProduct(arm, n * (face.area * x));
-            for (int j = 0; j < segments.size(); ++j) {
-                const double portion = portions.at(j);
-                if (portion == 0.0)
+            const qint64 index = fields[f]->position() != POSITION_NODES ? cellLayer : atWall ? layer.t : fluidLayer;
+            if (!layers[f].read(*fields[f], layer, index, low, high, stop))
+                return false;
+        }
+        const double sigma =
+            towardFluid(layer, fluidLayer, low, high, wallPoints, fluidSide ? &fluidPoints : nullptr, rightHanded);
+        SForceSegment::SDistribution distribution(direction, breakpoints, count);
+        QVector<SForceSegment>& segments = *out;
+        for (qint64 i = low[layer.e1]; i < high[layer.e1]; ++i) {
+            if (stop.load(std::memory_order_relaxed))
+                return false;
+            for (qint64 k = low[layer.e2]; k < high[layer.e2]; ++k) {
+                const SFace face(layer, i, k, layer.t, wallPoints);
+                const IVector3D cell = layer.place(i, k, cellLayer);
+                if (face.hasHole(nodeHole) || cellHole.isHole(cell))
                     continue;
-                const double r = portion / face.area;
-                SForceSegment& segment = segments[j];
-                segment[SForceSegment::AREA] += portion * x;
-                for (int c = 0; c < 3; ++c) {
-                    segment[SForceSegment::AREA_VECTOR + c] += face.area * n[c] * x * r;
-                    segment[SForceSegment::PRESSURE_AREA_MOMENT + c] += areaMoment[c] * r;
-                    segment[SForceSegment::PRESSURE_FORCE + c] += force[c] * r;
-                    segment[SForceSegment::VISCOUS_FORCE + c] += viscousForce[c] * r;
-                    segment[SForceSegment::PRESSURE_MOMENT + c] += moment[c] * r;
-                    segment[SForceSegment::VISCOUS_MOMENT + c] += viscousMoment[c] * r;
-                    segment[SForceSegment::CENTROID + c] += face.centre[c] * portion * x;
+                const DVector3D n = face.normal * sigma;
+                // A value on a face: the mean of the corners at nodes, else
+                // the adjacent cell's.
+                auto onFace = [&](int f, double absent) {
+                    if (!*fields[f])
+                        return absent;
+                    return fields[f]->position() == POSITION_NODES ? SFace::mean(layers[f], i, k) : layers[f].at(i, k);
+                };
+                const double scale = onFace(FACTOR, 1.0);
+                const DVector3D force = n * (-onFace(PRESSURE, 0.0) * face.area * scale);
+
+                DVector3D viscousForce(0, 0, 0);
+                if (viscous) {
+                    const SFace fluid(layer, i, k, fluidLayer, fluidPoints);
+                    const double delta = (fluid.centre - face.centre).length();
+                    const double temperatureThere = onFace(TEMPERATURE, 0.0);
+                    // A collapsed first layer (delta 0) has no defined
+                    // shear, and Sutherland's law needs a positive
+                    // temperature: such faces add their pressure force and
+                    // area only.
+                    if (delta > 0.0 && std::isfinite(temperatureThere) && temperatureThere > 0.0) {
+                        const DVector3D flow(onFace(U, 0.0), onFace(V, 0.0), onFace(W, 0.0));
+                        const DVector3D tangential = flow - n * dotProduct(flow, n);
+                        viscousForce = tangential * (viscosity(temperatureThere) * face.area * scale / delta);
+                    }
+                }
+
+                const QVector<double>& portions =
+                    distribution.share(face.area, {&face.p[0], &face.p[1], &face.p[2], &face.p[3]});
+                const DVector3D arm = face.centre - pivot;
+                const DVector3D moment = crossProduct(arm, force);
+                const DVector3D viscousMoment = crossProduct(arm, viscousForce);
+                // The moment of the area vector, which a static pressure
+                // times to turn as its force does.
+                const DVector3D areaMoment = crossProduct(arm, n * (face.area * scale));
+                for (int j = 0; j < segments.size(); ++j) {
+                    const double portion = portions.at(j);
+                    if (portion == 0.0)
+                        continue;
+                    const double r = portion / face.area;
+                    SForceSegment& segment = segments[j];
+                    segment[SForceSegment::AREA] += portion * scale;
+                    for (int c = 0; c < 3; ++c) {
+                        segment[SForceSegment::AREA_VECTOR + c] += face.area * n[c] * scale * r;
+                        segment[SForceSegment::PRESSURE_AREA_MOMENT + c] += areaMoment[c] * r;
+                        segment[SForceSegment::PRESSURE_FORCE + c] += force[c] * r;
+                        segment[SForceSegment::VISCOUS_FORCE + c] += viscousForce[c] * r;
+                        segment[SForceSegment::PRESSURE_MOMENT + c] += moment[c] * r;
+                        segment[SForceSegment::VISCOUS_MOMENT + c] += viscousMoment[c] * r;
+                        segment[SForceSegment::CENTROID + c] += face.centre[c] * portion * scale;
+                    }
                 }
             }
         }
-    SForceSegment::finishCentroids(segments);
-    return segments;
+        SForceSegment::finishCentroids(segments);
+        return true;
+    });
+    return work;
 }

@@ -51,6 +51,15 @@ public:
     QVector<SForceSegment> integrateForce(DVector3D direction, QPointF breakpoints, qint64 count, DVector3D pivot,
                                           qint64 pressureId, qint64 uId, qint64 vId, qint64 wId,
                                           qint64 temperatureId, qint64 factorId, double timeCode) override;
+    // Both made ready here and computed by the work on any thread: the
+    // values of the surface's layers read as arrays (a formula's evaluated
+    // over the layers first), the grid's points of a layer read once.
+    std::unique_ptr<CIntegralWork> prepareScalarIntegral(qint64 scalarId, qint64 uId, qint64 vId, qint64 wId,
+                                                         double timeCode, SScalarIntegral* out) const override;
+    std::unique_ptr<CIntegralWork> prepareForceIntegral(DVector3D direction, QPointF breakpoints, qint64 count,
+                                                        DVector3D pivot, qint64 pressureId, qint64 uId, qint64 vId,
+                                                        qint64 wId, qint64 temperatureId, qint64 factorId,
+                                                        double timeCode, QVector<SForceSegment>* out) override;
 
     virtual void setConstantDirection(Direction_e direction);
     Direction_e getConstantDirection() const override;

@@ -11,6 +11,7 @@
 #include "core/transform.h"
 #include "simulation/drawable.h"
 #include "simulation/forcesegment.h"
+#include "simulation/integralwork.h"
 #include "simulation/scalarextreme.h"
 #include "simulation/scalarintegral.h"
 
@@ -23,6 +24,8 @@
 #include <QPointF>
 #include <QString>
 #include <QVector>
+
+#include <memory>
 
 class CAnnotationColormap;
 class QKeyEvent;
@@ -207,6 +210,26 @@ public:
                                                   qint64 /*factorId*/, double /*timeCode*/)
     {
         return {};
+    }
+    // The two integrals above made ready here (on the application thread)
+    // for a run on any thread: the work's run writes the integral to *out,
+    // which must outlive it. By default the integral is computed here, at
+    // once, and the work does nothing.
+    virtual std::unique_ptr<CIntegralWork> prepareScalarIntegral(qint64 scalarId, qint64 uId, qint64 vId, qint64 wId,
+                                                                 double timeCode, SScalarIntegral* out) const
+    {
+        *out = integrateScalar(scalarId, uId, vId, wId, timeCode);
+        return std::make_unique<CIntegralWork>();
+    }
+    virtual std::unique_ptr<CIntegralWork> prepareForceIntegral(DVector3D direction, QPointF breakpoints, qint64 count,
+                                                                DVector3D pivot, qint64 pressureId, qint64 uId,
+                                                                qint64 vId, qint64 wId, qint64 temperatureId,
+                                                                qint64 factorId, double timeCode,
+                                                                QVector<SForceSegment>* out)
+    {
+        *out = integrateForce(direction, breakpoints, count, pivot, pressureId, uId, vId, wId, temperatureId, factorId,
+                              timeCode);
+        return std::make_unique<CIntegralWork>();
     }
     // The smallest and largest value of the variable over the selectable.
     virtual SScalarExtreme getScalarExtreme(qint64 /*variableId*/) const

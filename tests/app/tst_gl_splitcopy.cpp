@@ -5,6 +5,7 @@
 // copy's picture against a reference image.
 #include "app/itempanel.h"
 #include "dialogs/lineedit.h"
+#include "dialogs/treewidget.h"
 #include "docks/coordinatesurfacedatadock.h"
 #include "docks/extremedatadock.h"
 #include "modules/plot3d/plot3dsimulation.h"

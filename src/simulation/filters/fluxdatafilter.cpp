@@ -6,6 +6,9 @@
 #include "simulation/selectable.h"
 #include "simulation/simulation.h"
 
+#include <map>
+#include <utility>
+
 namespace {
 constexpr double kNoData = 999999.0;
 } // namespace
@@ -43,13 +46,27 @@ void CFluxDataFilter::integrateSubjects()
 {
     const qint64 scalar = getCoordinateId(0), u = getCoordinateId(1), v = getCoordinateId(2),
                  w = getCoordinateId(3);
+    const QVector<double>& codes = getTimeCodeList();
+    // The records the cache does not hold, made ready here and integrated
+    // as one computation.
+    std::map<std::pair<int, double>, SScalarIntegral> integrated;
+    std::vector<std::unique_ptr<CIntegralWork>> works;
     for (int subject = 0; subject < getSubjectIdList().size(); ++subject) {
         const ISelectable* selectable = subjectSelectable(subject);
-        m_cache.refresh(subject, getTimeCodeList(), [&](double timeCode) {
+        for (const double code : codes) {
+            const std::pair<int, double> key(subject, code);
+            if (!selectable || m_cache.holds(subject, code) || integrated.count(key))
+                continue;
+            works.push_back(selectable->prepareScalarIntegral(scalar, u, v, w, code, &integrated[key]));
+        }
+    }
+    if (!runIntegrals(works))
+        return;
+    for (int subject = 0; subject < getSubjectIdList().size(); ++subject) {
+        m_cache.refresh(subject, codes, [&](double timeCode) {
             // A subject that is gone gives zeros for the level.
-            SScalarIntegral record;
-            if (selectable)
-                record = selectable->integrateScalar(scalar, u, v, w, timeCode);
+            const auto found = integrated.find(std::make_pair(subject, timeCode));
+            SScalarIntegral record = found != integrated.end() ? found->second : SScalarIntegral();
             record.time = timeCode;
             return record;
         });

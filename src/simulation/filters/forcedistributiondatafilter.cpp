@@ -15,6 +15,8 @@
 
 #include <cfloat>
 #include <cmath>
+#include <map>
+#include <utility>
 
 namespace {
 constexpr double kNoData = 999999.0;
@@ -329,13 +331,12 @@ void CForceDistributionDataFilter::integrateSubjects()
     const qint64 n = getSegmentCount();
     const bool individually = getPropertyValueBool(QStringLiteral("EvaluateIndividually"), true);
     const int items = getSubjectIdList().size();
-    m_nSegmentCount = n;
-    m_samples.clear();
     if (!m_bSegmentsValid) {
+        m_nSegmentCount = n;
+        m_samples.clear();
         m_nSamplesPerLevel = 0;
         return;
     }
-    m_nSamplesPerLevel = individually ? n * items : n;
     const DVector3D pivot = getPropertyValueDVector3D(kPivot, DVector3D(0.0, 0.0, 0.0));
     const DVector3D normal = getPlaneNormal();
     const QPointF range = getPlaneRange();
@@ -343,16 +344,37 @@ void CForceDistributionDataFilter::integrateSubjects()
     for (int p = 0; p < 6; ++p)
         ids[p] = getCoordinateId(p);
 
+    // The records the cache does not hold, made ready here and integrated
+    // as one computation; a surface that is gone keeps its cache and adds
+    // nothing.
+    std::map<std::pair<int, double>, QVector<SForceSegment>> integrated;
+    std::vector<std::unique_ptr<CIntegralWork>> works;
+    for (int item = 0; item < items; ++item) {
+        ISelectable* selectable = subjectSelectable(item);
+        if (!selectable)
+            continue;
+        for (const double code : codes) {
+            const std::pair<int, double> key(item, code);
+            if (m_cache.holds(item, code) || integrated.count(key))
+                continue;
+            works.push_back(selectable->prepareForceIntegral(normal, range, n + 1, pivot, ids[0], ids[1], ids[2],
+                                                             ids[3], ids[4], ids[5], code, &integrated[key]));
+        }
+    }
+    if (!runIntegrals(works))
+        return;
+
+    m_nSegmentCount = n;
+    m_samples.clear();
+    m_nSamplesPerLevel = individually ? n * items : n;
     for (const double code : codes)
         m_samples.append(QVector<SForceSegment>(int(m_nSamplesPerLevel), forceloads::emptyRecord(code)));
     for (int item = 0; item < items; ++item) {
-        ISelectable* selectable = subjectSelectable(item);
-        // A surface that is gone keeps its cache and adds nothing.
-        if (!selectable)
+        if (!subjectSelectable(item))
             continue;
         m_cache.refresh(item, codes, [&](double timeCode) {
-            return selectable->integrateForce(normal, range, n + 1, pivot, ids[0], ids[1], ids[2], ids[3], ids[4],
-                                              ids[5], timeCode);
+            const auto found = integrated.find(std::make_pair(item, timeCode));
+            return found != integrated.end() ? found->second : QVector<SForceSegment>();
         });
         for (int level = 0; level < codes.size(); ++level) {
             const QVector<SForceSegment>* records = m_cache.record(item, level);

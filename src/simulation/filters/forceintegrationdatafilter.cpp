@@ -9,6 +9,9 @@
 #include "simulation/selectable.h"
 #include "simulation/simulation.h"
 
+#include <map>
+#include <utility>
+
 namespace {
 constexpr double kNoData = 999999.0;
 const QString kOptions = QStringLiteral("Sample Options");
@@ -113,15 +116,31 @@ void CForceIntegrationDataFilter::integrateSubjects()
     qint64 ids[6];
     for (int p = 0; p < 6; ++p)
         ids[p] = getCoordinateId(p);
+    const QVector<double>& codes = getTimeCodeList();
+    // The records the cache does not hold, made ready here and integrated
+    // as one computation: two planes and no direction, one record for the
+    // whole surface.
+    std::map<std::pair<int, double>, QVector<SForceSegment>> integrated;
+    std::vector<std::unique_ptr<CIntegralWork>> works;
     for (int subject = 0; subject < getSubjectIdList().size(); ++subject) {
         ISelectable* selectable = subjectSelectable(subject);
-        m_cache.refresh(subject, getTimeCodeList(), [&](double timeCode) {
-            // Two planes and no direction: one record for the whole surface.
-            const QVector<SForceSegment> records =
-                selectable ? selectable->integrateForce(DVector3D(0.0, 0.0, 0.0), QPointF(0.0, 0.0), 2, pivot, ids[0],
-                                                        ids[1], ids[2], ids[3], ids[4], ids[5], timeCode)
-                           : QVector<SForceSegment>();
-            SForceSegment record = records.isEmpty() ? emptyRecord(timeCode) : records.first();
+        for (const double code : codes) {
+            const std::pair<int, double> key(subject, code);
+            if (!selectable || m_cache.holds(subject, code) || integrated.count(key))
+                continue;
+            works.push_back(selectable->prepareForceIntegral(DVector3D(0.0, 0.0, 0.0), QPointF(0.0, 0.0), 2, pivot,
+                                                             ids[0], ids[1], ids[2], ids[3], ids[4], ids[5], code,
+                                                             &integrated[key]));
+        }
+    }
+    if (!runIntegrals(works))
+        return;
+    for (int subject = 0; subject < getSubjectIdList().size(); ++subject) {
+        m_cache.refresh(subject, codes, [&](double timeCode) {
+            // A subject that is gone gives zeros for the level.
+            const auto found = integrated.find(std::make_pair(subject, timeCode));
+            const bool have = found != integrated.end() && !found->second.isEmpty();
+            SForceSegment record = have ? found->second.first() : emptyRecord(timeCode);
             record[SForceSegment::TIME] = timeCode;
             return record;
         });

@@ -4,6 +4,8 @@
 
 #include "core/namelists.h"
 #include "core/storedstream.h"
+#include "io/computationtask.h"
+#include "simulation/integralwork.h"
 #include "simulation/selectable.h"
 #include "simulation/selectableregistry.h"
 #include "simulation/selectableregistrysignals.h"
@@ -157,9 +159,25 @@ void CSubjectDataFilter::setSubjectIdList(const QVector<qint64>& ids)
                       std::all_of(ids.begin(), ids.end(), [this](qint64 id) { return m_subjectIdList.contains(id); });
     if (same)
         return;
-    for (qint64 id : ids)
-        addSubjectId(id);
     const QVector<qint64> previous = m_subjectIdList;
+    QVector<qint64> added;
+    for (qint64 id : ids)
+        if (!m_subjectIdList.contains(id)) {
+            addSubjectId(id);
+            added.append(id);
+        }
+    // The new subjects are integrated before any other leaves: a rebuild
+    // the user stops leaves the subjects and samples as they were.
+    const ISimulation* s = simulation();
+    if (!added.isEmpty() && s && !m_bIntegrating) {
+        const QPointer<CSubjectDataFilter> self(this);
+        if (!integrateRecords(s)) {
+            if (self && m_bStopped)
+                for (qint64 id : qAsConst(added))
+                    removeSubjectId(id);
+            return;
+        }
+    }
     for (qint64 id : previous)
         if (!ids.contains(id))
             removeSubjectId(id);
@@ -176,12 +194,20 @@ void CSubjectDataFilter::setCoordinateIdList(const QVector<qint64>& ids)
 {
     if (ids == m_coordinateIdList)
         return;
-    m_coordinateIdList = ids;
+    const QVector<qint64> previous = m_coordinateIdList;
     const QStringList positions = coordinatePositionNames();
-    for (int p = 0; p < positions.size(); ++p)
-        setPropertyValue(positions.at(p), getCoordinateName(getCoordinateId(p)));
+    auto store = [&](const QVector<qint64>& list) {
+        m_coordinateIdList = list;
+        for (int p = 0; p < positions.size(); ++p)
+            setPropertyValue(positions.at(p), getCoordinateName(getCoordinateId(p)));
+    };
+    store(ids);
     invalidateSubjectRecords(-1);
     updateBaseSamples();
+    // Stopped by the user: the coordinates as they were, beside the samples
+    // kept (their records integrated again next time).
+    if (m_bStopped)
+        store(previous);
 }
 
 QVector<qint64> CSubjectDataFilter::getCoordinateCandidateIdList() const
@@ -294,8 +320,13 @@ void CSubjectDataFilter::updateBaseSamples()
     const ISimulation* s = simulation();
     if (!s)
         return;
-    m_timeCodeList = collectTimeCodes(s);
-    integrateSubjects();
+    if (m_bIntegrating) {
+        m_bRebuildAgain = true;
+        return;
+    }
+    const QPointer<CSubjectDataFilter> self(this);
+    if (!integrateRecords(s) || !self)
+        return;
 
     setSampleCount(qint64(m_timeCodeList.size()) * samplesPerTimeLevel());
     m_sampleSelectedList.fill(false);
@@ -303,6 +334,47 @@ void CSubjectDataFilter::updateBaseSamples()
     setPropertyValue(QStringLiteral("EvaluatedItems"), QString::number(m_subjectIdList.size()));
     applyFilter(0, true);
     emit SignalSampleDataChanged(m_nId);
+    if (m_bRebuildAgain && self) {
+        m_bRebuildAgain = false;
+        updateBaseSamples();
+    }
+}
+
+bool CSubjectDataFilter::integrateRecords(const ISimulation* s)
+{
+    m_timeCodeList = collectTimeCodes(s);
+    m_bStopped = false;
+    m_bIntegrating = true;
+    const QPointer<CSubjectDataFilter> self(this);
+    integrateSubjects();
+    if (!self)
+        return false;
+    m_bIntegrating = false;
+    if (m_bStopped)
+        m_bRebuildAgain = false;
+    return !m_bStopped;
+}
+
+bool CSubjectDataFilter::runIntegrals(std::vector<std::unique_ptr<CIntegralWork>>& works)
+{
+    bool ran = true;
+    if (!works.empty()) {
+        const long long total = static_cast<long long>(works.size());
+        ran = !CComputationTask::CScope::stopped() && CComputationTask::run([&works, total](const std::atomic<bool>& stop) {
+            for (long long n = 0; n < total; ++n) {
+                CComputationTask::CScope::setSteps(n, total);
+                if (stop.load(std::memory_order_relaxed) || !works[size_t(n)]->run(stop))
+                    return false;
+            }
+            CComputationTask::CScope::setSteps(total, total);
+            return true;
+        });
+    }
+    // What the integrals held is let go here, on this thread.
+    works.clear();
+    if (!ran)
+        m_bStopped = true;
+    return ran;
 }
 
 void CSubjectDataFilter::applyFilter(qint64 sampleLimit, bool notify)

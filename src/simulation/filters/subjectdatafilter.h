@@ -18,6 +18,10 @@
 #include <QStringList>
 #include <QVector>
 
+#include <memory>
+#include <vector>
+
+class CIntegralWork;
 class ISimulation;
 
 class CSubjectDataFilter : public CPlainDataFilter
@@ -61,7 +65,16 @@ public:
     const QVector<qint64>& getSubjectIdList() const { return m_subjectIdList; }
     // Rebuilds the samples: the sampled time codes, the kind's integration
     // of what is not cached, then the counts, flags, filter and signal.
+    // Inside a window command's computing scope the integrals run as one
+    // computation the window waits for while it paints; a rebuild the user
+    // stopped there keeps the samples it had (see wasStopped). One asked for
+    // while another waits for its integrals follows it.
     virtual void updateBaseSamples();
+    // Whether the user stopped the last rebuild: nothing it integrated was
+    // kept, the records it would have integrated are integrated next time.
+    bool wasStopped() const { return m_bStopped; }
+    // The busy window's label of a window command's rebuild.
+    static QString integratingLabel() { return QStringLiteral("Integrating over the surfaces..."); }
     // The time codes of the last rebuild, in sampling order.
     const QVector<double>& getTimeCodeList() const { return m_timeCodeList; }
     // The variables integrated, by position (-1: not set).
@@ -136,6 +149,12 @@ protected:
     virtual bool readOwnBytes(QDataStream& in);
     virtual void applyOwnBytes() {}
 
+    // Runs the integrals a rebuild made ready (CIntegralWork) as one
+    // computation, the busy window's steps the integrals done, and disposes
+    // of them; false, and the rebuild marked stopped, when the user stopped
+    // it: the kind keeps none of their results and leaves its samples.
+    bool runIntegrals(std::vector<std::unique_ptr<CIntegralWork>>& works);
+
     // Stores the coordinates when they differ, shows their names, drops
     // every cached record and rebuilds.
     void setCoordinateIdList(const QVector<qint64>& ids);
@@ -155,6 +174,9 @@ protected:
     static QIcon loadDataIdIcon(qint64 dataId);
 
 private:
+    // A rebuild's step before its counts and signal: the time codes and the
+    // kind's records; false when the user stopped it or the filter went.
+    bool integrateRecords(const ISimulation* s);
     // The time codes the sample time properties ask for.
     QVector<double> collectTimeCodes(const ISimulation* simulation) const;
     void chooseSubjects();
@@ -162,5 +184,10 @@ private:
 
     QVector<qint64> m_subjectIdList;
     QVector<double> m_timeCodeList;
+    // A rebuild waits for its integrals; another was asked for meanwhile;
+    // the user stopped the last one.
+    bool m_bIntegrating = false;
+    bool m_bRebuildAgain = false;
+    bool m_bStopped = false;
     QVector<qint64> m_coordinateIdList;
 };

@@ -56,6 +56,13 @@ public:
         return integrated;
     }
 
+    // Whether refresh would take the item's record of the time code from
+    // the cache (a valid one of exactly that code) instead of integrating.
+    bool holds(int item, double timeCode) const
+    {
+        return item >= 0 && item < m_entries.size() && find(m_entries.at(item), timeCode) >= 0;
+    }
+
     // The item's record at the position in its time codes, or null.
     const Record* record(int item, int level) const
     {
