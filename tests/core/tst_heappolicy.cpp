@@ -53,6 +53,21 @@ bool hugePagesOnAdvice()
     return policy.open(QIODevice::ReadOnly) && !policy.readAll().contains("[never]");
 }
 
+// The kernel's count of faults in memory advised for huge pages that it
+// served with small pages, having none whole to give (memory fragmented
+// by the machine's other work); -1 when unreadable.
+long hugePageFallbacks()
+{
+    QFile stats(QStringLiteral("/proc/vmstat"));
+    if (!stats.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : stats.readAll().split('\n')) {
+        if (line.startsWith("thp_fault_fallback "))
+            return line.mid(int(sizeof("thp_fault_fallback ")) - 1).toLong();
+    }
+    return -1;
+}
+
 // A thread's scheduling class and nice value, from /proc (the fields after
 // its name: the 19th is its nice value, the 41st its class); false when
 // unreadable.
@@ -104,6 +119,7 @@ void TestHeapPolicy::reservedHeapTakesFewFaults()
     size_t total = 0;
     std::vector<unsigned char*> blocks;
     const long before = minorFaults();
+    const long fallbacksBefore = hugePageFallbacks();
     for (size_t size : sizes) {
         auto* block = static_cast<unsigned char*>(std::malloc(size));
         QVERIFY(block);
@@ -114,8 +130,11 @@ void TestHeapPolicy::reservedHeapTakesFewFaults()
     const long faults = minorFaults() - before;
     // 25 MB in small pages would be 6,400 faults; in huge pages some
     // fifteen, with room for the test's own. A machine with transparent huge
-    // pages off gives small pages whatever the advice.
-    if (CHeapPolicy::kReservable && hugePagesOnAdvice())
+    // pages off gives small pages whatever the advice, and one whose memory
+    // is too fragmented to give a huge page meanwhile says so in its count
+    // of fallbacks: the advice was taken, the kernel had none to give.
+    const bool kernelHadNone = fallbacksBefore >= 0 && hugePageFallbacks() > fallbacksBefore;
+    if (CHeapPolicy::kReservable && hugePagesOnAdvice() && !kernelHadNone)
         QVERIFY2(faults < long(total / 4096 / 10),
                  qPrintable(QStringLiteral("%1 faults for %2 MB").arg(faults).arg(total >> 20)));
     for (size_t b = 0; b < blocks.size(); ++b) {
