@@ -31,6 +31,7 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QRandomGenerator>
+#include <QSet>
 
 namespace {
 // Positions in the colour table of the first nine data sources.
@@ -519,11 +520,14 @@ QVector<qint64> CAnalyzeItem::dragSelectables(const QMimeData* data,
     if (!data || !CIdDragPayload::fromMimeData(data, payload) ||
         payload.m_nSourceTag != CIdDragPayload::kTagItemPanel || payload.m_itemIdList.isEmpty())
         return accepted;
+    QSet<qint64> seen;
     for (qint64 id : qAsConst(payload.m_selectableIdList)) {
         const ISelectable* selectable =
             SelectableManager()->getSelectable(payload.m_nViewId, payload.m_nSimulationId, id);
-        if (selectable && !accepted.contains(id) && accept(selectable))
+        if (selectable && !seen.contains(id) && accept(selectable)) {
+            seen.insert(id);
             accepted.append(id);
+        }
     }
     return accepted;
 }
@@ -667,10 +671,18 @@ void CAnalyzeItem::addLoadSubjects(
     QVector<QPointer<CSubjectDataFilter>> recompute;
     QVector<qint64> created;
     QHash<qint64, QVector<qint64>> added;
+    // A drop's selectables are of one view and simulation: each is looked
+    // up there first, not among all the selectables of every view.
+    qint64 lastView = -1, lastSimulation = -1;
     for (qint64 id : selectableIds) {
-        const ISelectable* selectable = SelectableManager()->getSelectable(-1, -1, id);
+        const ISelectable* selectable =
+            lastView != -1 ? SelectableManager()->getSelectable(lastView, lastSimulation, id) : nullptr;
+        if (!selectable)
+            selectable = SelectableManager()->getSelectable(-1, -1, id);
         if (!selectable || !accept(selectable))
             continue;
+        lastView = selectable->getViewId();
+        lastSimulation = selectable->getSimulationId();
         const qint64 simulationId = selectable->getSimulationId();
         const qint64 viewId = selectable->getViewId();
         const auto found = std::find_if(known.begin(), known.end(), [&](const CSubjectDataFilter* f) {
@@ -687,7 +699,7 @@ void CAnalyzeItem::addLoadSubjects(
             if (ISimulation* simulation = SimulationManager()->getSimulation(simulationId))
                 simulation->initializeDataFilter(filter);
         }
-        if (!filter->getSubjectIdList().contains(id))
+        if (!filter->isSubject(id))
             added[filter->getId()].append(id);
         filter->addSubjectId(id);
         if (!recompute.contains(filter))

@@ -279,11 +279,25 @@ void CTableItemWidget::clearDataSourceLines(qint64 nIndex)
     m_lines[int(nIndex)].clear();
     m_pTable->setSortingEnabled(false);
     int emptyRows = 0;
+    QVector<int> rows;
+    rows.reserve(lines.size());
     for (const Line& line : lines) {
         if (!line.isEmpty() && line.first())
-            m_pTable->removeRow(line.first()->row());
+            rows.append(line.first()->row());
         else
             ++emptyRows;
+    }
+    // Runs of neighbouring rows go at once, the last first: a row at a time
+    // cost the table a pass over all its rows each, seconds for a source of
+    // tens of thousands of rows.
+    std::sort(rows.begin(), rows.end());
+    QAbstractItemModel* model = m_pTable->model();
+    for (int end = rows.size(); end > 0;) {
+        int start = end - 1;
+        while (start > 0 && rows.at(start - 1) == rows.at(start) - 1)
+            --start;
+        model->removeRows(rows.at(start), end - start);
+        end = start;
     }
     // Rows without cells (a table without columns) cannot be told apart:
     // dropping as many as this source had keeps the row count right.

@@ -15,6 +15,7 @@
 #include "variables/variablemanager.h"
 
 #include <QPointer>
+#include <QSet>
 
 #include <algorithm>
 
@@ -138,9 +139,10 @@ void CSubjectDataFilter::modifyProperty(QString name)
 
 void CSubjectDataFilter::addSubjectId(qint64 selectableId)
 {
-    if (m_subjectIdList.contains(selectableId))
+    if (m_subjectIdSet.contains(selectableId))
         return;
     m_subjectIdList.append(selectableId);
+    m_subjectIdSet.insert(selectableId);
     appendSubjectRecords();
 }
 
@@ -150,19 +152,20 @@ void CSubjectDataFilter::removeSubjectId(qint64 selectableId)
     if (at < 0)
         return;
     m_subjectIdList.remove(at);
+    m_subjectIdSet.remove(selectableId);
     removeSubjectRecords(at);
 }
 
 void CSubjectDataFilter::setSubjectIdList(const QVector<qint64>& ids)
 {
     const bool same = ids.size() == m_subjectIdList.size() &&
-                      std::all_of(ids.begin(), ids.end(), [this](qint64 id) { return m_subjectIdList.contains(id); });
+                      std::all_of(ids.begin(), ids.end(), [this](qint64 id) { return m_subjectIdSet.contains(id); });
     if (same)
         return;
     const QVector<qint64> previous = m_subjectIdList;
     QVector<qint64> added;
     for (qint64 id : ids)
-        if (!m_subjectIdList.contains(id)) {
+        if (!m_subjectIdSet.contains(id)) {
             addSubjectId(id);
             added.append(id);
         }
@@ -178,8 +181,9 @@ void CSubjectDataFilter::setSubjectIdList(const QVector<qint64>& ids)
             return;
         }
     }
+    const QSet<qint64> kept(ids.begin(), ids.end());
     for (qint64 id : previous)
-        if (!ids.contains(id))
+        if (!kept.contains(id))
             removeSubjectId(id);
     updateBaseSamples();
     subjectListChanged();
@@ -519,7 +523,7 @@ bool CSubjectDataFilter::loadFromByteArray(QByteArray bytes, double version)
 void CSubjectDataFilter::SlotSelectableDeleted(ISelectable* pSelectable)
 {
     if (!pSelectable || pSelectable->getSimulationId() != m_nSimulationId || pSelectable->getViewId() != m_nViewId ||
-        !m_subjectIdList.contains(pSelectable->getId()))
+        !m_subjectIdSet.contains(pSelectable->getId()))
         return;
     removeSubjectId(pSelectable->getId());
     updateBaseSamples();

@@ -15,6 +15,7 @@
 
 #include <QIcon>
 #include <QPoint>
+#include <QSet>
 #include <QStringList>
 #include <QVector>
 
@@ -63,6 +64,7 @@ public:
     void addSubjectId(qint64 selectableId);
     void removeSubjectId(qint64 selectableId);
     const QVector<qint64>& getSubjectIdList() const { return m_subjectIdList; }
+    bool isSubject(qint64 selectableId) const { return m_subjectIdSet.contains(selectableId); }
     // Rebuilds the samples: the sampled time codes, the kind's integration
     // of what is not cached, then the counts, flags, filter and signal.
     // Inside a window command's computing scope the integrals run as one
@@ -183,6 +185,8 @@ private:
     void chooseCoordinates();
 
     QVector<qint64> m_subjectIdList;
+    // The same ids, for the question whether one is a subject.
+    QSet<qint64> m_subjectIdSet;
     QVector<double> m_timeCodeList;
     // A rebuild waits for its integrals; another was asked for meanwhile;
     // the user stopped the last one.
