@@ -82,6 +82,7 @@
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
