@@ -42,6 +42,7 @@
 #include "support/caseviewfixture.h"
 #include "support/menuaction.h"
 #include "support/peers.h"
+#include "support/pointershield.h"
 #include "support/widgetimage.h"
 #include "support/windowfixture.h"
 #include "variables/variablemanager.h"
@@ -125,6 +126,9 @@ class TestGlDisplayKept : public QObject
     QTemporaryDir m_dir;
     CLegendDocumentGui m_gui;
     std::unique_ptr<CMainWindow> m_window;
+    // The pictures show what the commands did, not the highlight of a
+    // selectable under the display's pointer, which other tests move.
+    std::unique_ptr<CPointerShield> m_pointer;
 
     QString sampleFolder() const { return m_dir.filePath(QStringLiteral("sample")); }
     qint64 view() const { return m_window->getActiveViewId(); }
@@ -345,6 +349,7 @@ private slots:
         CItemPanel::installItemPanelCreator();
         IDocumentGui::install(&m_gui);
         QApplication::setQuitOnLastWindowClosed(false);
+        m_pointer = std::make_unique<CPointerShield>();
         m_window = showMainWindow(QSize(1000, 760));
         // Pictures without the overlays that keep their place in pixels.
         Preferences()->m_bShowAxes = false;
