@@ -56,7 +56,7 @@ namespace {
 // integrate on the window's thread, some hundreds of milliseconds on the
 // computation's threads (the sanitizers slow each operation many times).
 const IVector3D kDims = buildkind::kSanitized ? IVector3D(48, 48, 48) : IVector3D(96, 96, 96);
-const int kTerms = buildkind::kSanitized ? 20 : 200;
+const int kTerms = 200;
 // The longest the window may go without handling its events (its waits for
 // a free processor not counted): some tens of milliseconds after, seconds
 // before the integrals ran as a computation.
