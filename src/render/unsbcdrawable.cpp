@@ -1129,6 +1129,40 @@ void CUnsBCDrawable::getDrawLimits(double* minimum, double* maximum, const QMatr
     }
 }
 
+bool CUnsBCDrawable::getUnpreparedDrawLimits(double* minimum, double* maximum, const QMatrix4x4& view) const
+{
+    CDisposer disposer;
+    const SBCPolygons bc =
+        resolveBCPolygons(disposer, SimulationManager()->getSimulationTimeCode(m_nViewId, m_nSimulationId, false));
+    if (!bc.isValid())
+        return false;
+    SNodeReader reader;
+    {
+        std::lock_guard<std::mutex> lock(preparationMutex());
+        reader = nodeReader(bc.grid);
+    }
+    DVector3D low(DBL_MAX, DBL_MAX, DBL_MAX), high(-DBL_MAX, -DBL_MAX, -DBL_MAX);
+    forEachPolygon(bc, kDrawnNodes, [&](qint64, qint64, const QVector<qint64>& polygon) {
+        for (qint64 id : polygon) {
+            const DVector3D p = reader.at(id);
+            low = DVector3D(qMin(low.x, p.x), qMin(low.y, p.y), qMin(low.z, p.z));
+            high = DVector3D(qMax(high.x, p.x), qMax(high.y, p.y), qMax(high.z, p.z));
+        }
+    });
+    if (!(low.x <= high.x))
+        return true;
+    const QMatrix4x4 M = view * getModelTransform().m_shaderMatrix;
+    for (int c = 0; c < 8; ++c) {
+        const QVector3D q = M.map(QVector3D(float(c & 1 ? high.x : low.x), float(c & 2 ? high.y : low.y),
+                                            float(c & 4 ? high.z : low.z)));
+        for (int k = 0; k < 3; ++k) {
+            minimum[k] = qMin(minimum[k], double(q[k]));
+            maximum[k] = qMax(maximum[k], double(q[k]));
+        }
+    }
+    return true;
+}
+
 void CUnsBCDrawable::getGLIdPoint(CGLPoint* point, DVector3D& position, IVector3D&, QString& variableName,
                                   double& value, QString& text)
 {

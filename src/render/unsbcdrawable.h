@@ -76,6 +76,9 @@ public:
     void abandonConcurrentPrepare() override;
     void Draw(bool secondPass) override;
     void getDrawLimits(double* minimum, double* maximum, const QMatrix4x4& view) const override;
+    // The box of the BC's nodes in its grid, which the grid's read has
+    // brought in: building the surface for it would cost more than drawing it.
+    bool getUnpreparedDrawLimits(double* minimum, double* maximum, const QMatrix4x4& view) const override;
     void getGLIdPoint(CGLPoint* point, DVector3D& position, IVector3D& ijk, QString& variableName, double& value,
                       QString& text) override;
     CTransform getModelTransform() const override;

@@ -182,6 +182,17 @@ public:
     // secondPass: the view's second pass, drawn without the depth test.
     virtual void Draw(bool secondPass) = 0;
     virtual void getDrawLimits(double* lower, double* upper, const QMatrix4x4& matrix) const = 0;
+    // Widens the limits by the box of the points it is to draw, read from
+    // its data without preparing its arrays and mapped through the matrix,
+    // for a zoom to fit before its next preparation; false when it cannot
+    // tell that way.
+    virtual bool getUnpreparedDrawLimits(double* lower, double* upper, const QMatrix4x4& matrix) const
+    {
+        (void)lower;
+        (void)upper;
+        (void)matrix;
+        return false;
+    }
 
     virtual void invalidateGeometry() = 0;
     virtual void invalidateSolution() = 0;

@@ -588,11 +588,22 @@ bool COpenGLDrawer::measureSelectables(const QVector<ISelectable*>& selectables,
             if (drawable->getVisible())
                 shown.append(drawable);
     // The limits come from the prepared arrays: what has not been drawn since
-    // it was made or changed is prepared now, as the next paint would.
+    // it was made or changed is prepared now, as the next paint would,
+    // unless it tells the box of what it will draw from its data (the wall
+    // of a grid of millions of cells, whose surface the paint builds anyway).
     QVector<IDrawable*> dirty;
-    for (IDrawable* drawable : qAsConst(shown))
-        if (drawable->isDataRefresh() || drawable->isPrepareArrays())
+    QSet<IDrawable*> unprepared;
+    for (IDrawable* drawable : qAsConst(shown)) {
+        if (!drawable->isDataRefresh() && !drawable->isPrepareArrays())
+            continue;
+        bool told = !transforms.isEmpty();
+        for (int t = 0; told && t < transforms.size(); ++t)
+            told = drawable->getUnpreparedDrawLimits(minimum, maximum, view * transforms.at(t));
+        if (told)
+            unprepared.insert(drawable);
+        else
             dirty.append(drawable);
+    }
     QSet<IDrawable*> failed;
     if (!dirty.isEmpty() && !m_preparation.isPreparing()) {
         if (isValid())
@@ -603,6 +614,10 @@ bool COpenGLDrawer::measureSelectables(const QVector<ISelectable*>& selectables,
     for (IDrawable* drawable : qAsConst(shown)) {
         if (failed.contains(drawable))
             continue;
+        if (unprepared.contains(drawable)) {
+            found = true;
+            continue;
+        }
         DVector3D low, high;
         const bool boxed = drawableBox(drawable, low, high);
         for (const QMatrix4x4& transform : transforms) {

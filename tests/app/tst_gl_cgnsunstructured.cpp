@@ -6,7 +6,8 @@
 // with a reference image.
 // A double-click on the case's wall face opens the BC dock (60 % transparency
 // makes the face 40 % opaque), one on its block the block dock; both docks
-// are compared with reference images.
+// are compared with reference images. The case's open frames its wall
+// without building the wall's surface on the window's thread.
 #include "app/itempanel.h"
 #include "app/mainwindow.h"
 #include "app/modulefactories.h"
@@ -20,6 +21,7 @@
 #include "modules/unstructured/selka/selkabcdatadock.h"
 #include "modules/unstructured/selka/selkaunsblockdatadock.h"
 #include "modules/unstructured/selka/unsblock.h"
+#include "render/unsbcdrawable.h"
 #include "selectables/selectablemanager.h"
 #include "simulation/drawable.h"
 #include "simulation/selectable.h"
@@ -31,6 +33,7 @@
 #include "support/runfolders.h"
 #include "support/structuredcgnsfiles.h"
 #include "support/widgetimage.h"
+#include "views/oglviewer.h"
 
 #include <QAction>
 #include <QDir>
@@ -41,6 +44,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cmath>
 #include <memory>
 #include <mutex>
 
@@ -206,6 +210,61 @@ private slots:
         std::lock_guard<std::mutex> lock(mutex);
         QVERIFY(gridLoads >= 1);
         QCOMPARE(gridLoadsHere, 0);
+        SimulationManager()->removeSimulation(simulation->getId(), view);
+    }
+
+    // The zoom to fit of an unstructured case as it opens frames its wall
+    // by the box of the wall's nodes in the grid read on the pool, without
+    // building the wall's surface on the window's thread (which its first
+    // paint builds anyway): once the open is done, before any paint, the
+    // wall holds no surface and the camera is the one a later Zoom To Fit
+    // of the drawn wall gives.
+    void wallFittedWithoutItsSurface()
+    {
+        const QString folder = QDir(m_dir.path()).filePath(QStringLiteral("fitted"));
+        QVERIFY(QDir().mkpath(folder));
+        const QStringList pieces = runfolders::writeResult(folder, QStringLiteral("case"), QStringLiteral(".t1"), 2,
+                                                           0.0, runfolders::TYPED, {QStringLiteral("wall")});
+        QVERIFY(runfolders::writeLayout(folder + QStringLiteral("/case.t1.fvlayout"), pieces));
+        CFileBrowser::setAnswerer([&](const QString& caption, const QString&) {
+            return caption == QLatin1String("Analyze CGNS Folder") ? folder : QString();
+        });
+        {
+            CBoxCatcher boxes;
+            visibleMenuAction(m_window.get(), {"File", "Analyze...", "CGNS"})->trigger();
+            QVERIFY2(boxes.m_texts.isEmpty(), qPrintable(boxes.m_texts.join(QLatin1Char('\n'))));
+        }
+        CFileBrowser::setAnswerer(nullptr);
+        const qint64 view = m_window->getActiveViewId();
+        ISimulation* simulation = m_window->getActiveSimulation(view);
+        QVERIFY(simulation);
+        QVector<CUnsBCDrawable*> walls;
+        for (ISelectable* selectable : SelectableManager()->getSelectableList(view, simulation->getId(), -1, false))
+            for (IDrawable* drawable : selectable->getDrawableList(false))
+                if (auto* wall = dynamic_cast<CUnsBCDrawable*>(drawable); wall && wall->getVisible())
+                    walls << wall;
+        QVERIFY(!walls.isEmpty());
+        for (CUnsBCDrawable* wall : walls)
+            QVERIFY(wall->m_positions.isEmpty());
+        COglViewer* pane = m_window->getOglViewerList().value(0);
+        QVERIFY(pane);
+        const SCamera opened = pane->getCamera();
+
+        QTest::qWait(300);
+        QVERIFY(!walls.first()->m_positions.isEmpty());
+        visibleMenuAction(m_window.get(), {"View", "Zoom", "Zoom To Fit"})->trigger();
+        const SCamera fitted = pane->getCamera();
+        const double size = std::max(fitted.viewSize.width(), fitted.viewSize.height());
+        QVERIFY(size > 0);
+        QVERIFY2(std::abs(opened.viewCenter.x() - fitted.viewCenter.x()) < 1e-6 * size
+                     && std::abs(opened.viewCenter.y() - fitted.viewCenter.y()) < 1e-6 * size
+                     && std::abs(opened.viewSize.width() - fitted.viewSize.width()) < 1e-6 * size
+                     && std::abs(opened.viewSize.height() - fitted.viewSize.height()) < 1e-6 * size,
+                 qPrintable(QStringLiteral("opened at (%1, %2) size %3 x %4, fitted at (%5, %6) size %7 x %8")
+                                .arg(opened.viewCenter.x()).arg(opened.viewCenter.y())
+                                .arg(opened.viewSize.width()).arg(opened.viewSize.height())
+                                .arg(fitted.viewCenter.x()).arg(fitted.viewCenter.y())
+                                .arg(fitted.viewSize.width()).arg(fitted.viewSize.height())));
         SimulationManager()->removeSimulation(simulation->getId(), view);
     }
 
