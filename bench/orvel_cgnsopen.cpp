@@ -59,7 +59,9 @@
 //                       its first frame as above: the longest stall of the
 //                       steps and of the undos and redos, the median undo
 //                       and redo, the longest of them inside the commands
-//                       themselves (the rest is the frames after them), and
+//                       themselves (the rest is the frames after them) and
+//                       the longest the commands held the window (between
+//                       two of their slices, which let its events run), and
 //                       the blocks in wireframe and in more than one colour
 //                       after each move, which must be those of the state
 //                       it reaches
@@ -140,8 +142,10 @@ struct SStep
     double stall = 0.0;
     double built = -1.0;
     long long frames = 0;
-    // The seconds inside the command itself.
+    // The seconds inside the command itself, and the longest the window
+    // went without handling its events inside it (the command's slices).
     double command = 0.0;
+    double inside = 0.0;
 };
 
 SStep timeToFrame(COpenGLDrawer* view, const std::function<void()>& command)
@@ -151,9 +155,12 @@ SStep timeToFrame(COpenGLDrawer* view, const std::function<void()>& command)
     SStep step;
     QTimer ticker;
     ticker.setInterval(10);
+    bool running = false;
     QObject::connect(&ticker, &QTimer::timeout, [&] {
         const double now = seconds(clock);
         step.stall = std::max(step.stall, now - lastTick);
+        if (running)
+            step.inside = std::max(step.inside, now - lastTick);
         lastTick = now;
     });
     bool returned = false;
@@ -170,8 +177,12 @@ SStep timeToFrame(COpenGLDrawer* view, const std::function<void()>& command)
     ticker.start();
     QTimer::singleShot(0, view, [&] {
         const double start = seconds(clock);
+        running = true;
         command();
-        step.command = seconds(clock) - start;
+        running = false;
+        const double end = seconds(clock);
+        step.command = end - start;
+        step.inside = std::max(step.inside, end - std::max(lastTick, start));
         returned = true;
         view->update();
     });
@@ -427,6 +438,8 @@ int undone(const QString& folder)
     double stepStall = 0.0;
     double stepCommand = 0.0;
     double moveCommand = 0.0;
+    double stepInside = 0.0;
+    double moveInside = 0.0;
     std::vector<double> undos, redos;
     long long wrong = 0;
     for (const auto& move : moves) {
@@ -435,23 +448,27 @@ int undone(const QString& folder)
                 move.first->trigger();
         });
         wrong += state() == expected.at(move.second) ? 0 : 1;
-        std::fprintf(stderr, "%s to state %d: stall %.3f s, %.3f s of it in the command\n",
-                     qPrintable(move.first->text()), move.second, step.stall, step.command);
+        std::fprintf(stderr,
+                     "%s to state %d: stall %.3f s; %.3f s in the command, which held the window %.3f s at "
+                     "most; drawn whole at %.3f s\n",
+                     qPrintable(move.first->text()), move.second, step.stall, step.command, step.inside, step.built);
         if (move.first == undo || move.first == redo) {
             (move.first == undo ? undos : redos).push_back(step.stall);
             moveCommand = std::max(moveCommand, step.command);
+            moveInside = std::max(moveInside, step.inside);
         } else {
             stepStall = std::max(stepStall, step.stall);
             stepCommand = std::max(stepCommand, step.command);
+            stepInside = std::max(stepInside, step.inside);
         }
     }
     std::sort(undos.begin(), undos.end());
     std::sort(redos.begin(), redos.end());
     std::printf("{\"blocks\": %d, \"show_stall_s\": %.3f, \"step_stall_s\": %.3f, \"step_command_s\": %.3f, "
-                "\"undo_stall_s\": %.3f, \"undo_median_s\": %.3f, \"redo_stall_s\": %.3f, "
-                "\"redo_median_s\": %.3f, \"move_command_s\": %.3f, \"wrong_states\": %lld}\n",
-                blocks.size(), showing.stall, stepStall, stepCommand, undos.back(), undos[undos.size() / 2],
-                redos.back(), redos[redos.size() / 2], moveCommand, wrong);
+                "\"step_inside_s\": %.3f, \"undo_stall_s\": %.3f, \"undo_median_s\": %.3f, \"redo_stall_s\": %.3f, "
+                "\"redo_median_s\": %.3f, \"move_command_s\": %.3f, \"move_inside_s\": %.3f, \"wrong_states\": %lld}\n",
+                blocks.size(), showing.stall, stepStall, stepCommand, stepInside, undos.back(),
+                undos[undos.size() / 2], redos.back(), redos[redos.size() / 2], moveCommand, moveInside, wrong);
     return wrong == 0 ? 0 : 1;
 }
 

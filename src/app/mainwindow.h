@@ -547,6 +547,9 @@ private:
     void browseVariable(VariableType_e type);
     // One step back (or forward) through the active simulation's undo list.
     void stepUndoList(bool redo);
+    // Edit > Undo and Redo enabled as the simulation's lists allow (null:
+    // none), unless a step of it is being taken between turns of the window.
+    void enableUndoRedo(const ISimulation* simulation) const;
     // A typed threshold bound, and a moved threshold handle, written back
     // and applied as one range update under the re-entry guard.
     void thresholdEditingFinished(bool minimum);

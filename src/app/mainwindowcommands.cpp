@@ -7,7 +7,9 @@
 #include "app/mainwindow.h"
 
 #include "app/internal/actionbracket.h"
+#include "app/internal/slicedstep.h"
 #include "app/internal/waitcursor.h"
+#include "core/eventturns.h"
 #include "core/transform.h"
 #include "dialogs/aboutdialog.h"
 #include "dialogs/anglelimitdialog.h"
@@ -28,17 +30,29 @@
 void CMainWindow::stepUndoList(bool redo)
 {
     ISimulation* simulation = getActiveSimulation(-1);
-    if (m_bExiting || !simulation || (redo ? simulation->getRedoList() : simulation->getUndoList()).isEmpty())
+    // Nor while a step of the case is taken between turns of the window: a
+    // move then would walk the lists the step saves or loads.
+    if (m_bExiting || !simulation || CSlicedStep::isRunning(simulation->getId())
+        || (redo ? simulation->getRedoList() : simulation->getUndoList()).isEmpty())
         return;
-    if (redo)
-        simulation->redoAction();
-    else
-        simulation->undoAction();
+    const qint64 simulationId = simulation->getId();
+    {
+        // The state left and the one reached (the displays of thousands of
+        // blocks) are saved and loaded in slices, the window's events (not
+        // the user's input) running between them; Undo and Redo are
+        // disabled meanwhile, and the views keep their picture.
+        const CSlicedStep step(simulation, false);
+        const CEventTurns::CScope turns;
+        if (redo)
+            simulation->redoAction();
+        else
+            simulation->undoAction();
+    }
     // The views draw the state reached at their next paints, which build
     // the display lists of thousands of blocks over frames, not at once
     // inside the command.
     for (const COglViewer* viewer : m_lOglViewers)
-        if (SimulationManager()->getSimulationsIdList(viewer->m_nViewId).contains(simulation->getId()))
+        if (SimulationManager()->getSimulationsIdList(viewer->m_nViewId).contains(simulationId))
             refreshViewAfterEvents(viewer->m_nViewId);
     refreshUndoRedoActions();
     emit SignalRefreshDockWidgets();

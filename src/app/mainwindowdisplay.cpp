@@ -579,16 +579,29 @@ void CMainWindow::SlotRainbowColor()
     const QVector<ISelectable*> targets = getSelectedSelectable(-1, -1);
     if (targets.isEmpty())
         return;
-    CActionBracket bracket(getActiveSimulation(-1));
     CColormap colormap;
     colormap.m_eName =
         ColormapName_e(Preferences()->getParameterInt(QStringLiteral("Display.DefaultColormap"), 17));
     colormap.setRange(QPointF(0.0, 1.0));
     const int count = targets.size();
-    for (int i = 0; i < count; ++i) {
+    const auto colour = [&](int i) {
         const QColor color = colormap.getColor(double(i) / double(count));
         targets[i]->setWireframeColor(color, false);
         targets[i]->setShadeColor(color, false);
+    };
+    if (ISimulation* simulation = getActiveSimulation(-1)) {
+        // Thousands of blocks coloured in slices, the window's events
+        // running between them; the views keep their picture until the
+        // step ends.
+        const CSlicedStep step(simulation);
+        const CEventTurns::CScope turns;
+        for (int i = 0; i < count; ++i) {
+            colour(i);
+            CEventTurns::take();
+        }
+    } else {
+        for (int i = 0; i < count; ++i)
+            colour(i);
     }
     refreshViewAfterEvents(viewId);
 }

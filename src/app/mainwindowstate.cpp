@@ -4,6 +4,7 @@
 #include "app/mainwindow.h"
 
 #include "app/internal/mainwindowui.h"
+#include "app/internal/slicedstep.h"
 #include "app/itempanel.h"
 #include "app/tabwidget.h"
 #include "docks/dockwidget.h"
@@ -88,8 +89,7 @@ void CMainWindow::updatePossibleActions() const
                    : QVector<ISelectable*>();
     const bool selected = !selection.isEmpty();
 
-    m_pUndoA->setEnabled(simulation && !simulation->getUndoList().isEmpty());
-    m_pRedoA->setEnabled(simulation && !simulation->getRedoList().isEmpty());
+    enableUndoRedo(simulation);
     m_pExportSimulationA->setEnabled(simulation != nullptr);
     m_pSaveA->setEnabled(module && module->enableSaveSimulation(simulationId));
     m_pSaveAsA->setEnabled(module && module->enableSaveAsSimulation(simulationId));
@@ -149,13 +149,20 @@ void CMainWindow::updatePossibleActions() const
         module->refreshActions(viewId, simulationId);
 }
 
+void CMainWindow::enableUndoRedo(const ISimulation* simulation) const
+{
+    // Neither while a step of the case is taken in slices.
+    const bool free = simulation && !CSlicedStep::isRunning(simulation->getId());
+    m_pUndoA->setEnabled(free && !simulation->getUndoList().isEmpty());
+    m_pRedoA->setEnabled(free && !simulation->getRedoList().isEmpty());
+}
+
 void CMainWindow::refreshUndoRedoActions()
 {
     if (m_bExiting || !m_pUndoA)
         return;
     const ISimulation* simulation = getActiveSimulation(-1);
-    m_pUndoA->setEnabled(simulation && !simulation->getUndoList().isEmpty());
-    m_pRedoA->setEnabled(simulation && !simulation->getRedoList().isEmpty());
+    enableUndoRedo(simulation);
 }
 
 void CMainWindow::updateSimulationWidgets()

@@ -25,7 +25,9 @@
 // turning between them too, and a pane split as a copy of the 3,000 blocks
 // gets its copies in slices as well. Blocks coloured by a scalar typed in
 // the toolbar have its range read off the window's thread, with the busy
-// window's progress and Cancel.
+// window's progress and Cancel. Undo and Redo over the shown blocks save and
+// load their states in slices, disabled meanwhile, and a close of the case's
+// tab asked amid them waits for their end.
 // The first picture of the 500 zones
 // and the busy window are compared with reference images.
 #include <QFile>
@@ -657,8 +659,8 @@ private slots:
     // Display > Show of every block returns before the blocks are drawn; the frames
     // after it build the blocks' display lists a budget at a time, the last
     // one leaving none to build, and one Undo hides the blocks again; then
-    // Display > Wireframe over them (its step taken while the window's
-    // events run), its Undo and Redo draw the same way.
+    // Display > Wireframe over them, its Undo and Redo draw the same way,
+    // each step taken while the window's events run, and Rainbow Color's too.
     void blocksShownOverFrames()
     {
         forgetFiles();
@@ -736,35 +738,144 @@ private slots:
             const qint64 painted = drawer->m_nPaintCount;
             drawer->m_nListBuildBudgetMs = 5;
             QVERIFY(move.first->isEnabled());
-            // The command's step is taken in slices, the window's timers
-            // running between them (short slices, for the turns to be seen
-            // on a fast machine too).
+            // The command's step, and the state each Undo and Redo saves and
+            // loads, are taken in slices, the window's timers running
+            // between them (short slices, for the turns to be seen on a fast
+            // machine too), Undo and Redo disabled meanwhile. Undo and Redo
+            // pressed again amid a move do nothing: the move reaches its own
+            // state, one step along the lists.
+            const bool command = move.first == wireframe;
+            const int undoSteps = simulation->getUndoList().size();
+            const int redoSteps = simulation->getRedoList().size();
             int turns = 0;
+            int amid = 0;
+            int enabledAmid = 0;
+            // Paints from the step's start: the command's wait cursor turns
+            // the window once before it, which may draw what waited.
+            qint64 paintedBefore = painted;
             QTimer poll;
             poll.setInterval(0);
-            QObject::connect(&poll, &QTimer::timeout, [&turns] { ++turns; });
-            const bool command = move.first == wireframe;
-            if (command)
-                CEventTurns::setSliceMs(1);
+            QObject::connect(&poll, &QTimer::timeout, [&] {
+                ++turns;
+                // The wait cursor's turn, before the command's work.
+                if (command && turns == 1) {
+                    paintedBefore = drawer->m_nPaintCount;
+                    return;
+                }
+                ++amid;
+                enabledAmid += undo->isEnabled() || redo->isEnabled() ? 1 : 0;
+                if (!command && amid == 1) {
+                    undo->trigger();
+                    redo->trigger();
+                    m_window->SlotUndo();
+                    m_window->SlotRedo();
+                }
+            });
+            CEventTurns::setSliceMs(1);
             poll.start();
             move.first->trigger();
             poll.stop();
             CEventTurns::setSliceMs(0);
-            // One turn is the wait cursor's, before the work.
-            QVERIFY2(!command || turns > 1, qPrintable(QStringLiteral("no event ran while the display step was "
-                                                                      "taken (%1 turns)")
-                                                           .arg(turns)));
+            QVERIFY2(amid > 0, qPrintable(QStringLiteral("no event ran while %1 took its step (%2 turns)")
+                                              .arg(move.first->text())
+                                              .arg(turns)));
+            QCOMPARE(enabledAmid, 0);
+            const int along = move.first == undo ? -1 : move.first == redo ? 1 : 0;
+            QCOMPARE(simulation->getUndoList().size(), command ? undoSteps + 1 : undoSteps + along);
+            QCOMPARE(simulation->getRedoList().size(), command ? 0 : redoSteps - along);
+            QCOMPARE(undo->isEnabled(), !simulation->getUndoList().isEmpty());
+            QCOMPARE(redo->isEnabled(), !simulation->getRedoList().isEmpty());
             QCOMPARE(drawer->m_nRedrawsAtOnce, atOnce);
-            QCOMPARE(drawer->m_nPaintCount, painted);
+            QVERIFY2(drawer->m_nPaintCount == paintedBefore,
+                     qPrintable(QStringLiteral("%1: %2 paints amid its step")
+                                    .arg(move.first->text())
+                                    .arg(drawer->m_nPaintCount - paintedBefore)));
             QCOMPARE(typed(move.second), 500);
             QVERIFY2(unbuilt() > 0, qPrintable(move.first->text()));
-            QTRY_VERIFY_WITH_TIMEOUT(drawer->m_nPaintCount > painted && !drawer->hasListsLeft(), 120000);
+            QTRY_VERIFY_WITH_TIMEOUT(drawer->m_nPaintCount > paintedBefore && !drawer->hasListsLeft(), 120000);
             drawer->m_nListBuildBudgetMs = budget;
-            QVERIFY2(drawer->m_nPaintCount - painted > 1, qPrintable(QString::number(drawer->m_nPaintCount - painted)));
+            QVERIFY2(drawer->m_nPaintCount - paintedBefore > 1,
+                     qPrintable(QString::number(drawer->m_nPaintCount - paintedBefore)));
             QCOMPARE(unbuilt(), 0);
         }
+        // Rainbow Color takes its step in slices as well, the view drawing
+        // none of it meanwhile: one step, the blocks in many colours.
+        QAction* rainbow = visibleMenuAction(m_window.get(), {"Display", "Rainbow Color"});
+        QVERIFY(rainbow);
+        const int stepsBefore = simulation->getUndoList().size();
+        int turns = 0;
+        qint64 paintedBefore = -1;
+        QTimer poll;
+        poll.setInterval(0);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            // After the wait cursor's turn.
+            if (++turns == 2)
+                paintedBefore = drawer->m_nPaintCount;
+        });
+        CEventTurns::setSliceMs(1);
+        poll.start();
+        rainbow->trigger();
+        poll.stop();
+        CEventTurns::setSliceMs(0);
+        QVERIFY2(turns > 2, qPrintable(QStringLiteral("%1 turns").arg(turns)));
+        QCOMPARE(drawer->m_nPaintCount, paintedBefore);
+        QCOMPARE(simulation->getUndoList().size(), stepsBefore + 1);
+        QSet<QRgb> colours;
+        for (ISelectable* block : blocks)
+            colours.insert(block->getWireframeColor().rgb());
+        QVERIFY2(colours.size() > 100, qPrintable(QString::number(colours.size())));
         SelectableManager()->deselectAll(view, simulation->getId());
         SimulationManager()->discardSimulation(simulation->getId(), view);
+    }
+
+    // The case's tab closed amid an Undo over 500 shown blocks, while the
+    // Undo saves and loads the states in slices: the case stays until the
+    // Undo has reached its state whole, and goes after it; nothing is read
+    // or freed after it went (the address sanitizer's run).
+    void tabClosedAmidAnUndo()
+    {
+        const qint64 view = m_window->getActiveViewId();
+        ISimulation* simulation = openShown(m_dir.filePath(QStringLiteral("undone")), 500);
+        QVERIFY(simulation);
+        const qint64 id = simulation->getId();
+        const QVector<ISelectable*> blocks = blocksOf(simulation, view);
+        QCOMPARE(blocks.size(), 500);
+        const auto wireframes = [&blocks] {
+            return std::count_if(blocks.begin(), blocks.end(),
+                                 [](ISelectable* s) { return s->getDisplayType() == DisplayType_e(1); });
+        };
+        SelectableManager()->selectAll(view, id);
+        visibleMenuAction(m_window.get(), {"Display", "Wireframe"})->trigger();
+        SelectableManager()->deselectAll(view, id);
+        QCOMPARE(wireframes(), 500);
+        auto* tabs = m_window->findChild<CTabWidget*>(QStringLiteral("m_pSimulationTabList"));
+        QAction* undo = visibleMenuAction(m_window.get(), {"Edit", "Undo"});
+        QVERIFY(tabs && undo && undo->isEnabled());
+
+        int amid = 0;
+        bool stayed = false;
+        QTimer poll;
+        poll.setInterval(0);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (amid++ > 0)
+                return;
+            m_gui.m_closeAnswers = {IDocumentGui::CLOSE_CLOSE};
+            emit tabs->tabCloseRequested(tabs->m_pTabBar->m_listSimulationId.indexOf(id));
+            stayed = SimulationManager()->getSimulation(id) == simulation;
+        });
+        CEventTurns::setSliceMs(1);
+        poll.start();
+        undo->trigger();
+        poll.stop();
+        CEventTurns::setSliceMs(0);
+        QVERIFY2(amid > 0, "no event ran while the Undo took its step");
+        QVERIFY2(stayed, "the case went amid the Undo");
+        QVERIFY(SimulationManager()->getSimulation(id) == simulation);
+        QCOMPARE(wireframes(), 0);
+        QTRY_VERIFY(!SimulationManager()->getSimulation(id));
+        m_gui.m_closeAnswers.clear();
+        QVERIFY(!tabs->m_pTabBar->m_listSimulationId.contains(id));
+        QVERIFY(!SimulationManager()->getSimulationsIdList(view).contains(id));
     }
 
     // Among the 500 shown blocks, one turned shaded and red, one shaded and

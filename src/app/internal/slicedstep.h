@@ -1,9 +1,12 @@
-// CSlicedStep is one undo step of a command over the blocks of a case: the
-// state saved before and after it (the whole display, some time for
-// thousands of blocks) is taken in slices, the window's events running
+// CSlicedStep is one undo step of a command over the blocks of a case, or
+// one move of Edit > Undo or Redo: the state saved before and after a
+// command, or saved and loaded by the move (the whole display, some time for
+// thousands of blocks), is taken in slices, the window's events running
 // between them (the user's input waiting), while the case counts as loading,
 // so that a close asked meanwhile waits for the step's end; the case's views
 // keep their last picture until then and draw the step at their next paint.
+// Meanwhile the case takes no other undo or redo move (the window disables
+// both), which would walk the undo lists the step is saving or loading.
 #pragma once
 
 #include "core/eventturns.h"
@@ -11,29 +14,58 @@
 #include "simulation/simulationmanager.h"
 #include "simulation/widgetmanager.h"
 
+#include <QHash>
+
 class CSlicedStep
 {
 public:
-    explicit CSlicedStep(ISimulation* simulation) : m_id(simulation->getId()), m_loading(m_id)
+    // With 'bracket', the step's undo bracket (a command's step); without,
+    // none (an undo or redo move, which keeps the lists itself).
+    explicit CSlicedStep(ISimulation* simulation, bool bracket = true)
+        : m_id(simulation->getId()), m_bBracket(bracket), m_loading(m_id)
     {
+        ++running()[m_id];
+        refreshUndoRedo();
         WidgetManager()->blockSimulationViewDrawing(m_id, true);
-        const CEventTurns::CScope turns;
-        simulation->startAction();
+        if (m_bBracket) {
+            const CEventTurns::CScope turns;
+            simulation->startAction();
+        }
     }
     ~CSlicedStep()
     {
-        if (ISimulation* simulation = SimulationManager()->getSimulation(m_id)) {
+        if (ISimulation* simulation = SimulationManager()->getSimulation(m_id); simulation && m_bBracket) {
             const CEventTurns::CScope turns;
             simulation->endAction(false);
         }
         WidgetManager()->blockSimulationViewDrawing(m_id, false);
         for (qint64 view : SimulationManager()->getSimulationViewIdList(m_id))
             WidgetManager()->refreshView(view, false, true);
+        auto it = running().find(m_id);
+        if (it != running().end() && --it.value() <= 0)
+            running().erase(it);
+        refreshUndoRedo();
     }
     CSlicedStep(const CSlicedStep&) = delete;
     CSlicedStep& operator=(const CSlicedStep&) = delete;
 
+    // Whether a step of the case is being taken.
+    static bool isRunning(qint64 simulationId) { return running().contains(simulationId); }
+
 private:
+    // The cases with steps being taken, each with their number.
+    static QHash<qint64, int>& running()
+    {
+        static QHash<qint64, int> steps;
+        return steps;
+    }
+    static void refreshUndoRedo()
+    {
+        if (IMainWindowBridge* window = WidgetManager()->getMainWindow())
+            window->refreshUndoRedoActions();
+    }
+
     qint64 m_id;
+    bool m_bBracket;
     CSimulationManager::CLoadScope m_loading;
 };

@@ -1,4 +1,5 @@
 // CPlot3DDisplayRecord: the checked reading and the writing of display bytes.
+#include "core/eventturns.h"
 #include "core/storedstream.h"
 #include "modules/plot3d/plot3ddisplayrecord.h"
 
@@ -110,6 +111,8 @@ bool CPlot3DDisplayRecord::parse(const QByteArray& bytes, CPlot3DDisplayRecord& 
         SBlockDisplay display;
         if (!parseBlock(block.display, display))
             return false;
+        // In a scope of turns the window's events run between two slices.
+        CEventTurns::take();
     }
     qint64 count = 0;
     // Normal, value, range and a byte array.

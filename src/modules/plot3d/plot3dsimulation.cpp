@@ -621,6 +621,9 @@ bool CPlot3DSimulation::applyDisplayState(const CPlot3DDisplayRecord& state, qin
                                          had != current.constEnd() ? *had : QByteArray());
         else
             item->loadDispFromByteArray(b.display, viewId, version);
+        // In a scope of turns (an undo's load of thousands of blocks) the
+        // window's events run between two slices.
+        CEventTurns::take();
     }
 
     CSelectableReconciler coordinates(viewId, simulationId, 2);

@@ -90,6 +90,9 @@ bool CUnstructuredSimulation::loadDispOverByteArray(const QByteArray& bytes, con
                 loadItemBytes(item, block.display, viewId, version);
             else if (*known != block.display)
                 item->loadDispFromByteArray(block.display, viewId, version);
+            // In a scope of turns (an undo's load of thousands of blocks)
+            // the window's events run between two slices.
+            CEventTurns::take();
         }
 
     CSelectableReconciler coordinates(viewId, simulationId, kCoordinateKind);
