@@ -304,8 +304,15 @@ class TestGlCgnsManyZones : public QObject
     {
         forgetFiles();
         const qint64 view = m_window->getActiveViewId();
-        if (!writeCase(folder, zones) || !analyze(folder, false).boxes.isEmpty())
+        if (!writeCase(folder, zones)) {
+            qWarning("the case of %d zones could not be written", zones);
             return nullptr;
+        }
+        const QStringList boxes = analyze(folder, false).boxes;
+        if (!boxes.isEmpty()) {
+            qWarning("opening the case of %d zones said: %s", zones, qPrintable(boxes.join(QStringLiteral("; "))));
+            return nullptr;
+        }
         ISimulation* simulation = m_window->getActiveSimulation(view);
         if (!simulation)
             return nullptr;
