@@ -202,8 +202,11 @@ void CTableItemWidget::updateDataSourceLines(qint64 nIndex)
     const qint64 n = filter->getSampleCount();
     // New rows take the table's current colours like the rows already shown;
     // set before the cells enter the table, they cost no change signals.
-    const QColor back = item->getPropertyValueColor(QStringLiteral("BackgroundColor"), Qt::black);
+    // One brush each, shared by every cell: a colour stored in a cell is an
+    // allocation of its own, a brush is not.
+    const QBrush back(item->getPropertyValueColor(QStringLiteral("BackgroundColor"), Qt::black));
     const QBrush front(item->getPropertyValueColor(QStringLiteral("ForegroundColor"), Qt::black));
+    const QBrush marker(color);
     m_pTable->setSortingEnabled(false);
     const bool wasUpdating = m_bUpdating;
     m_bUpdating = true;
@@ -217,8 +220,8 @@ void CTableItemWidget::updateDataSourceLines(qint64 nIndex)
         if (c == 0) {
             for (int j = 0; j < n; ++j) {
                 auto* cell = new CNumberTableWidgetItem(kMarker, filter->getId());
-                cell->setForeground(QBrush(color));
-                cell->setData(Qt::BackgroundRole, back);
+                cell->setForeground(marker);
+                cell->setBackground(back);
                 cell->setFlags(Qt::ItemIsEnabled);
                 m_pTable->setItem(first + j, 0, cell);
                 lines[j][0] = cell;
@@ -249,7 +252,7 @@ void CTableItemWidget::updateDataSourceLines(qint64 nIndex)
             }
             auto* cell = new CNumberTableWidgetItem(text, key);
             cell->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-            cell->setData(Qt::BackgroundRole, back);
+            cell->setBackground(back);
             cell->setForeground(front);
             m_pTable->setItem(first + j, c, cell);
             lines[j][c] = cell;
@@ -474,7 +477,7 @@ void CTableItemWidget::on_m_pTable_itemSelectionChanged()
 
 void CTableItemWidget::applyColors(const CTableItem* item, bool background, bool foreground)
 {
-    const QColor back = item->getPropertyValueColor(QStringLiteral("BackgroundColor"), Qt::black);
+    const QBrush back(item->getPropertyValueColor(QStringLiteral("BackgroundColor"), Qt::black));
     const QBrush front(item->getPropertyValueColor(QStringLiteral("ForegroundColor"), Qt::black));
     for (const QVector<Line>& lines : qAsConst(m_lines))
         for (const Line& line : lines)
@@ -482,7 +485,7 @@ void CTableItemWidget::applyColors(const CTableItem* item, bool background, bool
                 if (!line.at(c))
                     continue;
                 if (background)
-                    line.at(c)->setData(Qt::BackgroundRole, back);
+                    line.at(c)->setBackground(back);
                 if (foreground && c > 0)
                     line.at(c)->setForeground(front);
             }
@@ -524,9 +527,10 @@ void CTableItemWidget::SlotDataSourcePropertyParameterChanged(qint64 nItemId, qi
     if (const CTableItem* item = tableItem())
         if (nSourceIndex < item->getDataSourceCount())
             color = item->getDataSource(nSourceIndex).getPropertyValueColor(QStringLiteral("Color"), Qt::black);
+    const QBrush marker(color);
     for (const Line& line : qAsConst(m_lines.at(int(nSourceIndex))))
         if (!line.isEmpty() && line.first())
-            line.first()->setForeground(QBrush(color));
+            line.first()->setForeground(marker);
 }
 
 void CTableItemWidget::SlotDoubleClicked()
