@@ -15,6 +15,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -70,6 +71,45 @@ long long nowMs()
     ::clock_gettime(CLOCK_MONOTONIC, &now);
     return (long long)now.tv_sec * 1000 + now.tv_nsec / 1000000;
 }
+
+// The time a check has left: its limit less the time it has had, that is
+// the wall time since it started less the time it waited for a processor
+// (the kernel's count in /proc/PID/schedstat), so that a check a busy
+// machine keeps waiting is not taken for one that hangs; a check that runs
+// or sleeps (a loop, a lock never released) has its time counted. Where the
+// kernel keeps no such count, the wall time.
+class CCheckTime
+{
+public:
+    CCheckTime(pid_t pid, long long limitMs)
+        : m_schedstat(QByteArray("/proc/") + QByteArray::number(pid) + "/schedstat"), m_started(nowMs()),
+          m_limitMs(limitMs)
+    {
+    }
+
+    long long leftMs() const { return m_started + m_limitMs + waitedMs() - nowMs(); }
+
+private:
+    long long waitedMs() const
+    {
+        const int fd = ::open(m_schedstat.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return m_waitedMs;
+        char text[96] = {};
+        const ssize_t got = ::read(fd, text, sizeof text - 1);
+        ::close(fd);
+        unsigned long long ran = 0, waited = 0;
+        if (got > 0 && std::sscanf(text, "%llu %llu", &ran, &waited) == 2)
+            m_waitedMs = std::max(m_waitedMs, (long long)(waited / 1000000ULL));
+        return m_waitedMs;
+    }
+
+    QByteArray m_schedstat;
+    long long m_started = 0;
+    long long m_limitMs = 0;
+    // Kept, for the child's count is gone once it is reaped.
+    mutable long long m_waitedMs = 0;
+};
 
 // The check's environment: this process's, with glibc's fatal messages on
 // standard error and glibc's heap checked on every call (its debugging
@@ -277,13 +317,13 @@ private:
 enum Collected_e
 {
     COLLECTED = 0,  // both pipes closed
-    COLLECT_LATE,   // the deadline came first
+    COLLECT_LATE,   // its time was up first
     COLLECT_STOPPED // the caller asked to stop
 };
 
-// Reads both pipes until both are closed, the deadline comes or progress
+// Reads both pipes until both are closed, the check's time is up or progress
 // answers false.
-Collected_e collect(int out, int err, long long deadline, CVerdictReader& verdict, QByteArray& errors,
+Collected_e collect(int out, int err, const CCheckTime& time, CVerdictReader& verdict, QByteArray& errors,
                     const CCgnsCheck::SResult& result, const CCgnsCheck::Progress& progress)
 {
     pollfd fds[2] = {{out, POLLIN, 0}, {err, POLLIN, 0}};
@@ -297,7 +337,7 @@ Collected_e collect(int out, int err, long long deadline, CVerdictReader& verdic
             if (!progress(result.stage))
                 return COLLECT_STOPPED;
         }
-        const long long left = deadline - now;
+        const long long left = time.leftMs();
         if (left <= 0)
             return COLLECT_LATE;
         const int wait = int(std::min<long long>(left, progress ? kProgressMs : 1000));
@@ -327,9 +367,10 @@ Collected_e collect(int out, int err, long long deadline, CVerdictReader& verdic
     return COLLECTED;
 }
 
-// Waits for the child until the deadline (on its pidfd, or in short sleeps
-// where the kernel has none); stops it then. True when it ended by itself.
-bool reap(pid_t pid, long long deadline, int& status)
+// Waits for the child until its time is up (on its pidfd, or in short
+// sleeps where the kernel has none), or not at all without a time; stops it
+// then. True when it ended by itself.
+bool reap(pid_t pid, const CCheckTime* time, int& status)
 {
     CDescriptor exited;
     exited.reset(int(::syscall(SYS_pidfd_open, pid, 0)));
@@ -339,7 +380,7 @@ bool reap(pid_t pid, long long deadline, int& status)
             return true;
         if (done < 0 && errno != EINTR)
             return true;
-        const long long left = deadline - nowMs();
+        const long long left = time ? time->leftMs() : 0;
         if (left <= 0)
             break;
         if (exited.get() >= 0) {
@@ -420,18 +461,18 @@ CCgnsCheck::SResult CCgnsCheck::run(const QString& path, CCgnsFileCheck::Storage
     pid_t pid = -1;
     CDescriptor out;
     CDescriptor err;
-    const long long deadline = nowMs() + 1000LL * result.timeoutSeconds;
     if (const int failed = spawn(program, arguments, environment(), pid, out, err)) {
         result.outcome = CHECK_NOT_STARTED;
         result.detail = QString::fromLocal8Bit(std::strerror(failed));
         return result;
     }
     g_runs.fetch_add(1, std::memory_order_relaxed);
+    const CCheckTime time(pid, 1000LL * result.timeoutSeconds);
     CVerdictReader verdict(result, fileBytes);
     QByteArray errors;
-    const Collected_e collected = collect(out.get(), err.get(), deadline, verdict, errors, result, progress);
+    const Collected_e collected = collect(out.get(), err.get(), time, verdict, errors, result, progress);
     int status = 0;
-    const bool ended = reap(pid, collected == COLLECTED ? deadline : 0, status);
+    const bool ended = reap(pid, collected == COLLECTED ? &time : nullptr, status);
 
     bool complete = false;
     bool gaveUp = false;

@@ -49,8 +49,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
+#include <thread>
 #include <vector>
+
+#include <pthread.h>
+#include <sched.h>
 
 namespace tst_cgnscheck {
 
@@ -464,6 +469,54 @@ private slots:
         QCOMPARE(CGridIO::getCgnsStructuredZoneList(file).size(), 1);
         QVERIFY(CCgnsCheck::timeoutSeconds(QFileInfo(file).size(), CCgnsFileCheck::STORAGE_HDF5) >= 9);
         QCOMPARE(CCgnsCheck::timeoutSeconds(1024, CCgnsFileCheck::STORAGE_HDF5), 1);
+    }
+
+    // A check that a busy machine keeps waiting for a processor is given the
+    // time it waits: the check of a good small file, run at the lowest
+    // priority on a processor that a busy thread of the test holds, takes
+    // seconds of the clock for the few milliseconds it runs, against a
+    // time-out of one second, and still passes (it was refused as damaged,
+    // "took longer than 1 s"). A check that sleeps is still stopped after
+    // its second (failedChecks, "hangs").
+    void starvedCheckIsNotTakenForAHang()
+    {
+        const QString file = m_dir.filePath(QStringLiteral("starved.cgns"));
+        QVERIFY(cgnsfixtures::writeStructured(file, {cgnsfixtures::SStructuredZone{IVector3D(2, 2, 2), {}}}));
+        cpu_set_t allowed;
+        CPU_ZERO(&allowed);
+        QVERIFY(sched_getaffinity(0, sizeof allowed, &allowed) == 0);
+        int core = 0;
+        while (core < CPU_SETSIZE && !CPU_ISSET(core, &allowed))
+            ++core;
+        QVERIFY(core < CPU_SETSIZE);
+        std::atomic<bool> stop{false};
+        std::thread busy([&stop, core] {
+            cpu_set_t one;
+            CPU_ZERO(&one);
+            CPU_SET(core, &one);
+            pthread_setaffinity_np(pthread_self(), sizeof one, &one);
+            while (!stop.load(std::memory_order_relaxed)) {
+            }
+        });
+        // Some 30 ms of the shell's own work, then the check, both on the
+        // busy thread's processor at nice 19.
+        const QString script =
+            QStringLiteral("exec taskset -c %1 nice -n 19 sh -c 'i=0; while [ $i -lt 40000 ]; do i=$((i+1)); done; "
+                           "exec \"$0\" \"$@\"' '%2' \"$@\"")
+                .arg(core)
+                .arg(m_program);
+        qputenv("ORVEL_CGNS_CHECK_PROGRAM", writeStandIn(m_dir.path(), script, m_program, false).toLocal8Bit());
+        Preferences()->setParameter(QStringLiteral("Data.CgnsCheckTimeout"), 1LL, 10LL);
+        forgetAll();
+        QElapsedTimer clock;
+        clock.start();
+        CCgnsFile handle;
+        const bool opened = handle.open(file);
+        const qint64 took = clock.elapsed();
+        stop = true;
+        busy.join();
+        QVERIFY2(opened, qPrintable(handle.error()));
+        QVERIFY2(took > 1000, qPrintable(QStringLiteral("the check was not kept waiting (%1 ms)").arg(took)));
     }
 
     // A check its caller cancels stops at once, leaves nothing running and
