@@ -535,6 +535,18 @@ private slots:
 
         // Sample 3: item 1 at level 1 (t = 1.5, s = 2.5).
         const auto read = [&](qint64 id) { return g.getSampleData(3, id); };
+        // A table reads an id over all the samples at once: the same numbers
+        // under every reference value, direction and static pressure.
+        const auto sameOverTheRange = [&] {
+            for (qint64 id : {qint64(DataId::Area), qint64(3), qint64(8), qint64(13), qint64(23), qint64(33)}) {
+                Codes one;
+                for (qint64 i = 0; i < g.getSampleCount(); ++i)
+                    one << g.getSampleData(i, id);
+                if (g.getSampleData(id, QPoint(0, int(g.getSampleCount() - 1)), false) != one)
+                    return false;
+            }
+            return true;
+        };
         const double s = 2.5;
         const double defaults[][2] = {{3, 10 * s + 0.5 * s},  {4, 20 * s + 0.25 * s}, {5, 30 * s + 0.125 * s},
                                       {7, 10 * s},            {9, 30 * s},            {11, 0.5 * s},
@@ -560,6 +572,7 @@ private slots:
         QCOMPARE(data.count(), 2);
         QCOMPARE(read(3), (10 * s + 0.5 * s) / 6);
         QCOMPARE(read(25), 3.0 / 6);
+        QVERIFY(sameOverTheRange());
         QCOMPARE(read(-12), 6.0);
         g.setPropertyValue("DynamicPressure", QStringLiteral("0"));
         QCOMPARE(read(3), 10 * s + 0.5 * s);
@@ -575,6 +588,7 @@ private slots:
         QCOMPARE(read(4), 20 * s + 0.25 * s);
         g.setPropertyValue("ProjectDirection0", QStringLiteral("0, 3, 4"));
         QCOMPARE(read(7), (3 * 20 * s + 4 * 30 * s) / 5);
+        QVERIFY(sameOverTheRange());
         g.setPropertyValue("ProjectDirection0", QString());
 
         g.setPropertyValue("StaticPressure", QStringLiteral("-2"));
@@ -583,6 +597,7 @@ private slots:
         QCOMPARE(read(13), 0.125 * s);
         QCOMPARE(read(23), 3.0 - 2 * 0.5);
         QCOMPARE(read(33), -3.0);
+        QVERIFY(sameOverTheRange());
         g.setPropertyValue("StaticPressure", QString());
         QCOMPARE(calls({a, b}, true), 4);
 

@@ -9,6 +9,7 @@
 #include "simulation/selectable.h"
 #include "simulation/simulation.h"
 
+#include <algorithm>
 #include <map>
 #include <utility>
 
@@ -187,7 +188,20 @@ double CForceIntegrationDataFilter::sampleTimeCode(int subject, int level) const
     return record ? (*record)[SForceSegment::TIME] : 0.0;
 }
 
-double CForceIntegrationDataFilter::sampleValue(int subject, int level, qint64 dataId) const
+CForceIntegrationDataFilter::SScales CForceIntegrationDataFilter::scales() const
+{
+    SScales scales;
+    scales.staticPressure = getPropertyValueDouble(QStringLiteral("StaticPressure"), 0.0);
+    scales.divisor = getPropertyValueDouble(QStringLiteral("DynamicPressure"), 1.0) *
+                     getPropertyValueDouble(QStringLiteral("RefArea"), 1.0);
+    if (scales.divisor == 0.0)
+        scales.divisor = 1.0;
+    for (int c = 0; c < 3; ++c)
+        scales.directions[c] = getProjectDirection(c);
+    return scales;
+}
+
+double CForceIntegrationDataFilter::scaledValue(int subject, int level, qint64 dataId, const SScales& scales) const
 {
     const SForceSegment* found = m_cache.record(subject, level);
     const SForceSegment record = found ? *found : emptyRecord(0.0);
@@ -198,11 +212,30 @@ double CForceIntegrationDataFilter::sampleValue(int subject, int level, qint64 d
     if (block < 0 || component > 2)
         return kNoData;
     // The static pressure is the reference taken off the surface pressure.
-    const DVector3D load =
-        forceloads::load(record, block, getPropertyValueDouble(QStringLiteral("StaticPressure"), 0.0));
-    double divisor = getPropertyValueDouble(QStringLiteral("DynamicPressure"), 1.0) *
-                     getPropertyValueDouble(QStringLiteral("RefArea"), 1.0);
-    if (divisor == 0.0)
-        divisor = 1.0;
-    return forceloads::dot(load, getProjectDirection(component)) / divisor;
+    const DVector3D load = forceloads::load(record, block, scales.staticPressure);
+    return forceloads::dot(load, scales.directions[component]) / scales.divisor;
+}
+
+double CForceIntegrationDataFilter::sampleValue(int subject, int level, qint64 dataId) const
+{
+    int component = 0;
+    if (dataId != DataId::Area && (blockOf(dataId, component) < 0 || component > 2))
+        return kNoData;
+    return scaledValue(subject, level, dataId, scales());
+}
+
+QVector<double> CForceIntegrationDataFilter::getSampleData(qint64 dataId, QPoint range, bool visibleOnly) const
+{
+    int component = 0;
+    const bool scaled = dataId == DataId::Area || (blockOf(dataId, component) >= 0 && component < 3);
+    if (!scaled || !simulation())
+        return CSubjectDataFilter::getSampleData(dataId, range, visibleOnly);
+    const SScales once = scales();
+    const qint64 perLevel = samplesPerTimeLevel();
+    QVector<double> values;
+    for (qint64 i = std::max(0, range.x()); i <= range.y() && i < getSampleCount(); ++i)
+        if (!visibleOnly || getSampleIsVisible(i))
+            values.append(perLevel > 0 ? scaledValue(int(i % perLevel), int(i / perLevel), dataId, once)
+                                       : scaledValue(-1, -1, dataId, once));
+    return values;
 }

@@ -48,6 +48,10 @@ public:
     // "ProjectDirection<index>" as a unit vector (a zero vector stays
     // zero); the axis of the index when the text is empty or unreadable.
     DVector3D getProjectDirection(qint64 index) const;
+    // The values of an id over the range, the filter's scales read once for
+    // all of them rather than once a sample.
+    QVector<double> getSampleData(qint64 dataId, QPoint range, bool visibleOnly) const override;
+    using CSubjectDataFilter::getSampleData;
 
 protected:
     QStringList coordinatePositionNames() const override;
@@ -64,5 +68,16 @@ protected:
     double sampleValue(int subject, int level, qint64 dataId) const override;
 
 private:
+    // What turns a record's loads into the table's numbers: the static
+    // pressure taken off, the divisor and the three projection directions.
+    struct SScales
+    {
+        double staticPressure = 0.0;
+        double divisor = 1.0;
+        DVector3D directions[3];
+    };
+    SScales scales() const;
+    double scaledValue(int subject, int level, qint64 dataId, const SScales& scales) const;
+
     CSubjectRecordCache<SForceSegment> m_cache;
 };
