@@ -73,42 +73,66 @@ long long nowMs()
 }
 
 // The time a check has left: its limit less the time it has had, that is
-// the wall time since it started less the time it waited for a processor
-// (the kernel's count in /proc/PID/schedstat), so that a check a busy
-// machine keeps waiting is not taken for one that hangs; a check that runs
-// or sleeps (a loop, a lock never released) has its time counted. Where the
-// kernel keeps no such count, the wall time.
+// the time it ran (the kernel's count in /proc/PID/schedstat) and the time
+// it slept (its state in /proc/PID/stat, sampled each time it is asked), so
+// that a check a busy machine keeps waiting for a processor is not taken
+// for one that hangs, while a check that loops or waits on a lock never
+// released has its time counted. Where the kernel tells neither, the wall
+// time.
 class CCheckTime
 {
 public:
     CCheckTime(pid_t pid, long long limitMs)
-        : m_schedstat(QByteArray("/proc/") + QByteArray::number(pid) + "/schedstat"), m_started(nowMs()),
-          m_limitMs(limitMs)
+        : m_proc(QByteArray("/proc/") + QByteArray::number(pid)), m_started(nowMs()), m_limitMs(limitMs),
+          m_sampled(m_started)
     {
     }
 
-    long long leftMs() const { return m_started + m_limitMs + waitedMs() - nowMs(); }
+    long long leftMs() const
+    {
+        const long long now = nowMs();
+        char text[512] = {};
+        unsigned long long ran = 0;
+        const bool counted = read("/schedstat", text, sizeof text) && std::sscanf(text, "%llu", &ran) == 1;
+        if (!counted && !m_counted)
+            return m_started + m_limitMs - now;
+        if (counted) {
+            m_counted = true;
+            m_ranMs = std::max(m_ranMs, (long long)(ran / 1000000ULL));
+            // The state follows the name, which is in brackets and may
+            // hold any character.
+            const char* close = read("/stat", text, sizeof text) ? std::strrchr(text, ')') : nullptr;
+            const char state = close && close[1] == ' ' ? close[2] : 'R';
+            if (state == 'S' || state == 'D')
+                m_sleptMs += now - m_sampled;
+        }
+        m_sampled = now;
+        return m_limitMs - m_ranMs - m_sleptMs;
+    }
 
 private:
-    long long waitedMs() const
+    bool read(const char* name, char* text, size_t room) const
     {
-        const int fd = ::open(m_schedstat.constData(), O_RDONLY | O_CLOEXEC);
+        const int fd = ::open((m_proc + name).constData(), O_RDONLY | O_CLOEXEC);
         if (fd < 0)
-            return m_waitedMs;
-        char text[96] = {};
-        const ssize_t got = ::read(fd, text, sizeof text - 1);
+            return false;
+        const ssize_t got = ::read(fd, text, room - 1);
         ::close(fd);
-        unsigned long long ran = 0, waited = 0;
-        if (got > 0 && std::sscanf(text, "%llu %llu", &ran, &waited) == 2)
-            m_waitedMs = std::max(m_waitedMs, (long long)(waited / 1000000ULL));
-        return m_waitedMs;
+        if (got <= 0)
+            return false;
+        text[got] = '\0';
+        return true;
     }
 
-    QByteArray m_schedstat;
+    QByteArray m_proc;
     long long m_started = 0;
     long long m_limitMs = 0;
-    // Kept, for the child's count is gone once it is reaped.
-    mutable long long m_waitedMs = 0;
+    // What the kernel told, kept: the child's counts are gone once it is
+    // reaped.
+    mutable long long m_sampled = 0;
+    mutable long long m_ranMs = 0;
+    mutable long long m_sleptMs = 0;
+    mutable bool m_counted = false;
 };
 
 // The check's environment: this process's, with glibc's fatal messages on
@@ -340,7 +364,8 @@ Collected_e collect(int out, int err, const CCheckTime& time, CVerdictReader& ve
         const long long left = time.leftMs();
         if (left <= 0)
             return COLLECT_LATE;
-        const int wait = int(std::min<long long>(left, progress ? kProgressMs : 1000));
+        // A short wait either way: the check's sleep is counted by samples.
+        const int wait = int(std::min<long long>(left, kProgressMs));
         const int ready = ::poll(fds, 2, wait);
         if (ready < 0 && errno != EINTR)
             return COLLECT_LATE;

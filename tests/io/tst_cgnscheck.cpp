@@ -56,6 +56,8 @@
 
 #include <pthread.h>
 #include <sched.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 
 namespace tst_cgnscheck {
 
@@ -495,6 +497,12 @@ private slots:
             CPU_ZERO(&one);
             CPU_SET(core, &one);
             pthread_setaffinity_np(pthread_self(), sizeof one, &one);
+            // Above the check whatever class the test was started in (a run
+            // in the idle class would put both at one weight): the normal
+            // class at nice 0, where the system allows it.
+            const sched_param normal{};
+            pthread_setschedparam(pthread_self(), SCHED_OTHER, &normal);
+            setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), 0);
             while (!stop.load(std::memory_order_relaxed)) {
             }
         });
