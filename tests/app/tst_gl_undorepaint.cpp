@@ -99,6 +99,8 @@ class TestUndoRepaint : public QObject
     std::unique_ptr<CMainWindow> m_pWindow;
     CPlot3DSimulation* m_pCase = nullptr;
     qint64 m_nViewId = -1;
+    // The pane's frames swapped that left no display lists to build.
+    qint64 m_wholeFrames = 0;
 
     COpenGLDrawer* drawer() const
     {
@@ -113,9 +115,18 @@ class TestUndoRepaint : public QObject
     // What the pane shows once the events of the step ran (its framebuffer
     // as its last paint left it, which the window composes on the screen),
     // next to what the pane paints afresh; both written to the build folder.
+    // The step's own paints come at the event loop's turns after it: a
+    // third of a second, and on a machine that keeps the test waiting for a
+    // processor up to the first frame after that leaves no lists to build
+    // (a step that paints nothing is compared once ten seconds are gone).
     QString shownEqualsFresh(const QString& step)
     {
+        const qint64 before = m_wholeFrames;
         QTest::qWait(300);
+        QElapsedTimer waited;
+        waited.start();
+        while (m_wholeFrames == before && waited.elapsed() < 10000)
+            QTest::qWait(20);
         COpenGLDrawer* pane = drawer();
         const QImage shown = lastFrame(pane);
         const QImage fresh = pane->grabFramebuffer();
@@ -159,6 +170,11 @@ private slots:
         SimulationManager()->setActiveSimulationId(m_nViewId, m_pCase->getId());
         m_pWindow->SlotActiveSimulationChanged();
         QVERIFY(variable(QStringLiteral("R")) != -1);
+        COpenGLDrawer* pane = drawer();
+        connect(pane, &QOpenGLWidget::frameSwapped, this, [this, pane] {
+            if (!pane->hasListsLeft())
+                ++m_wholeFrames;
+        });
     }
 
     void cleanupTestCase() { closeProgramWindow(m_pWindow); }
