@@ -757,15 +757,15 @@ private slots:
             int turns = 0;
             int amid = 0;
             int enabledAmid = 0;
-            // Paints from the step's start: the command's wait cursor turns
-            // the window once before it, which may draw what waited.
+            // Paints from the step's start, where it holds the view: the
+            // command's wait cursor turns the window before it (more than
+            // once on a loaded machine), which may draw what waited.
             qint64 paintedBefore = painted;
             QTimer poll;
             poll.setInterval(0);
             QObject::connect(&poll, &QTimer::timeout, [&] {
                 ++turns;
-                // The wait cursor's turn, before the command's work.
-                if (command && turns == 1) {
+                if (drawer->updatesEnabled()) {
                     paintedBefore = drawer->m_nPaintCount;
                     return;
                 }
@@ -814,17 +814,21 @@ private slots:
         qint64 paintedBefore = -1;
         QTimer poll;
         poll.setInterval(0);
+        int held = 0;
         QObject::connect(&poll, &QTimer::timeout, [&] {
-            // After the wait cursor's turn.
-            if (++turns == 2)
+            ++turns;
+            // Before the step holds the view: the wait cursor's turns.
+            if (drawer->updatesEnabled())
                 paintedBefore = drawer->m_nPaintCount;
+            else
+                ++held;
         });
         CEventTurns::setSliceMs(1);
         poll.start();
         rainbow->trigger();
         poll.stop();
         CEventTurns::setSliceMs(0);
-        QVERIFY2(turns > 2, qPrintable(QStringLiteral("%1 turns").arg(turns)));
+        QVERIFY2(held > 0 && paintedBefore >= 0, qPrintable(QStringLiteral("%1 turns, %2 held").arg(turns).arg(held)));
         QCOMPARE(drawer->m_nPaintCount, paintedBefore);
         QCOMPARE(simulation->getUndoList().size(), stepsBefore + 1);
         QSet<QRgb> colours;
