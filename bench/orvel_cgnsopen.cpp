@@ -65,11 +65,28 @@
 //                       the blocks in wireframe and in more than one colour
 //                       after each move, which must be those of the state
 //                       it reaches
+//   orvel_cgnsopen colormap FOLDER    the case opened, every block selected,
+//                       shown and coloured by its density as above, then
+//                       the other commands that set the display of every
+//                       selected block, each with its undo step, as a user
+//                       gives them: a transparency of 50 % and "Bind To
+//                       Local" checked (the slots of the slider and the box,
+//                       which the window builds but places nowhere), Show /
+//                       Hide Legend (the slot of the view's menu entry),
+//                       Display > Set Selected Item(s) Range and Set Global
+//                       Range, and Display > Unify from one block to the
+//                       others (one block selected as the source, then all);
+//                       each timed to its first frame as above: its longest
+//                       stall, its seconds inside the command and the
+//                       longest it held the window there, the undo steps it
+//                       added (one each) and whether every block has what
+//                       it set
 //   orvel_cgnsopen data FILE          the data layer alone: the file checked,
 //                       planned and imported into a structured CGNS case,
 //                       then every block's grid and Density loaded; the
 //                       seconds of each part and the sums of the values read
 #include "app/itempanel.h"
+#include "colormap/annotationcolormap.h"
 #include "app/application.h"
 #include "app/mainwindow.h"
 #include "app/tabbar.h"
@@ -252,6 +269,17 @@ ISimulation* openTimed(CMainWindow& window, const QString& folder, SStep& open)
     return simulation;
 }
 
+// The main selectables of the case's blocks in the view, in the case's order.
+QVector<ISelectable*> mainBlocks(ISimulation* simulation, qint64 view)
+{
+    QVector<ISelectable*> blocks;
+    for (CItem* item : simulation->getItemList(0))
+        if (item->getParameterInt(QStringLiteral("Grid.FileIndex"), -1) >= 0)
+            if (ISelectable* main = item->getMainSelectable(view))
+                blocks << main;
+    return blocks;
+}
+
 // The blocks of the case and those of them shown.
 std::pair<long long, long long> blocksShown(ISimulation* simulation, qint64 view)
 {
@@ -404,11 +432,7 @@ int undone(const QString& folder)
         return 1;
     COpenGLDrawer* view = window.getOglViewerList().value(0)->m_pOglDrawer;
     const qint64 viewId = window.getActiveViewId();
-    QVector<ISelectable*> blocks;
-    for (CItem* item : simulation->getItemList(0))
-        if (item->getParameterInt(QStringLiteral("Grid.FileIndex"), -1) >= 0)
-            if (ISelectable* main = item->getMainSelectable(viewId))
-                blocks << main;
+    const QVector<ISelectable*> blocks = mainBlocks(simulation, viewId);
     // The blocks in wireframe and the colours their wireframes have.
     const auto state = [&blocks] {
         long long wire = 0;
@@ -472,6 +496,114 @@ int undone(const QString& folder)
     return wrong == 0 ? 0 : 1;
 }
 
+// The case opened, its blocks shown and coloured by their density, then the
+// other display commands over every selected block, each timed.
+int colormapSteps(const QString& folder)
+{
+    CMainWindow window;
+    SStep open;
+    ISimulation* simulation = openTimed(window, folder, open);
+    if (!simulation)
+        return 1;
+    COpenGLDrawer* view = window.getOglViewerList().value(0)->m_pOglDrawer;
+    const qint64 viewId = window.getActiveViewId();
+    const QVector<ISelectable*> blocks = mainBlocks(simulation, viewId);
+    QAction* show = visibleMenuAction(&window, {"Display", "Show"});
+    QAction* local = visibleMenuAction(&window, {"Display", "Set Selected Item(s) Range"});
+    QAction* global = visibleMenuAction(&window, {"Display", "Set Global Range"});
+    QAction* unify = visibleMenuAction(&window, {"Display", "Unify"});
+    auto* bar = window.findChild<QToolBar*>(QStringLiteral("AnalyzeToolbar"));
+    QLineEdit* scalar = bar ? bar->findChild<QLineEdit*>() : nullptr;
+    if (!show || !local || !global || !unify || !scalar || blocks.size() < 2) {
+        std::fprintf(stderr, "no blocks, or no Display > Show, Set Selected Item(s) Range, Set Global Range, "
+                             "Unify or Scalar field\n");
+        return 1;
+    }
+    SelectableManager()->selectAll(viewId, simulation->getId());
+    const SStep showing = timeToFrame(view, [show] { show->trigger(); });
+    const SStep colouring = timeToFrame(view, [scalar] {
+        scalar->setText(QStringLiteral("R"));
+        emit scalar->editingFinished();
+    });
+    // The blocks' own ranges differ: the local range (the selection's
+    // union) and the global one (the variable's) are checked on each.
+    const QPointF selectionRange = SelectableManager()->getSelectableRange(blocks, true);
+    const QPointF variableRange = SelectableManager()->getSelectableVariableRange(viewId, simulation->getId(), blocks);
+    const auto every = [&blocks](const std::function<bool(ISelectable*)>& check) {
+        return std::all_of(blocks.begin(), blocks.end(), check);
+    };
+    const auto near = [](QPointF a, QPointF b) {
+        return std::abs(a.x() - b.x()) <= 1e-9 * (1.0 + std::abs(b.x()))
+               && std::abs(a.y() - b.y()) <= 1e-9 * (1.0 + std::abs(b.y()));
+    };
+    const bool legendBefore = blocks.first()->getAnnotationColormap()
+                              && blocks.first()->getAnnotationColormap()->m_bVisible;
+    ISelectable* source = blocks.first();
+    struct SCommand
+    {
+        const char* name;
+        std::function<void()> run;
+        std::function<bool()> reached;
+    };
+    const QVector<SCommand> commands{
+        {"transparency", [&window] { window.setSelectableAlpha(50); },
+         [&] {
+             return every([](ISelectable* s) {
+                 const QVector<IDrawable*> drawables = s->getDrawableList(false);
+                 return !drawables.isEmpty() && std::abs(drawables.first()->getAlphaValue() - 0.5) < 1e-9;
+             });
+         }},
+        // The two ranges set over a range set first (the colouring fitted
+        // the colormap to the blocks' values already).
+        {"local_range", [local] { local->trigger(); },
+         [&] { return every([&](ISelectable* s) { return near(s->getColormapRange(false), selectionRange); }); }},
+        {"global_range", [global] { global->trigger(); },
+         [&] { return every([&](ISelectable* s) { return near(s->getColormapRange(false), variableRange); }); }},
+        {"bind_local", [&window] { window.SlotBindLocalRange(true); },
+         [&] { return every([](ISelectable* s) { return s->getBindColormapToLocalRange() == 2; }); }},
+        {"legend", [&window] { window.SlotToggleColormapLegend(); },
+         [&] {
+             return every([legendBefore](ISelectable* s) {
+                 return s->getAnnotationColormap() && s->getAnnotationColormap()->m_bVisible != legendBefore;
+             });
+         }},
+        {"unify",
+         [&] {
+             // The source chosen (it alone selected, Unify checked), then
+             // every block selected: the source's display copied to each.
+             SelectableManager()->selectAll(viewId, simulation->getId());
+            emit SelectableManager()->SignalSelectionChanged(viewId, simulation->getId());
+         },
+         [&] { return every([&](ISelectable* s) { return s->getWireframeColor() == source->getWireframeColor(); }); }},
+    };
+    std::printf("{\"blocks\": %d, \"show_stall_s\": %.3f, \"colour_stall_s\": %.3f", blocks.size(), showing.stall,
+                colouring.stall);
+    long long wrong = 0;
+    for (const SCommand& command : commands) {
+        if (QLatin1String(command.name).endsWith(QLatin1String("_range")))
+            timeToFrame(view, [&window] { window.setSelectableColormapRange(QPointF(0.25, 0.5)); });
+        if (QLatin1String(command.name) == QLatin1String("unify")) {
+            // Every block a colour of its own first, for the copy to show.
+            QAction* rainbow = visibleMenuAction(&window, {"Display", "Rainbow Color"});
+            timeToFrame(view, [rainbow] { rainbow->trigger(); });
+            SelectableManager()->selectOnly(viewId, simulation->getId(), source);
+            unify->trigger();
+        }
+        const int steps = simulation->getUndoList().size();
+        const SStep step = timeToFrame(view, command.run);
+        const int added = simulation->getUndoList().size() - steps;
+        const bool reached = command.reached();
+        wrong += added == 1 && reached ? 0 : 1;
+        std::fprintf(stderr, "%s: stall %.3f s; %.3f s in the command, which held the window %.3f s at most; "
+                             "%d undo steps; %s\n",
+                     command.name, step.stall, step.command, step.inside, added, reached ? "reached" : "NOT reached");
+        std::printf(", \"%s_stall_s\": %.3f, \"%s_command_s\": %.3f, \"%s_inside_s\": %.3f", command.name, step.stall,
+                    command.name, step.command, command.name, step.inside);
+    }
+    std::printf(", \"wrong\": %lld}\n", wrong);
+    return wrong == 0 ? 0 : 1;
+}
+
 int window(const QString& folder, CRecordingDocumentGui& gui)
 {
     CMainWindow window;
@@ -494,11 +626,7 @@ int window(const QString& folder, CRecordingDocumentGui& gui)
         return 1;
     }
     const QImage walls = view->grabFramebuffer();
-    QVector<ISelectable*> blocks;
-    for (CItem* item : simulation->getItemList(0))
-        if (item->getParameterInt(QStringLiteral("Grid.FileIndex"), -1) >= 0)
-            if (ISelectable* main = item->getMainSelectable(window.getActiveViewId()))
-                blocks << main;
+    const QVector<ISelectable*> blocks = mainBlocks(simulation, window.getActiveViewId());
     const auto shownBlocks = [&blocks] {
         return std::count_if(blocks.begin(), blocks.end(), [](ISelectable* s) { return s->getVisible(false); });
     };
@@ -646,7 +774,7 @@ int main(int argc, char** argv)
     // does not answer ends it rather than waiting.
     std::unique_ptr<CUnexpectedWindowWatch> watch;
     if (mode == "window" || mode == "reopen" || mode == "imported" || mode == "coloured"
-        || mode == "undo") {
+        || mode == "undo" || mode == "colormap") {
         CItemPanel::installItemPanelCreator();
         watch = std::make_unique<CUnexpectedWindowWatch>("orvel_cgnsopen");
     }
@@ -662,8 +790,10 @@ int main(int argc, char** argv)
         return coloured(QString::fromLocal8Bit(argv[2]));
     if (argc == 3 && mode == "undo")
         return undone(QString::fromLocal8Bit(argv[2]));
+    if (argc == 3 && mode == "colormap")
+        return colormapSteps(QString::fromLocal8Bit(argv[2]));
     if (argc == 3 && mode == "data")
         return data(QString::fromLocal8Bit(argv[2]));
-    std::fprintf(stderr, "usage: orvel_cgnsopen write FILE ZONES | window FOLDER | reopen FOLDER | imported FOLDER | coloured FOLDER | undo FOLDER | data FILE\n");
+    std::fprintf(stderr, "usage: orvel_cgnsopen write FILE ZONES | window FOLDER | reopen FOLDER | imported FOLDER | coloured FOLDER | undo FOLDER | colormap FOLDER | data FILE\n");
     return 2;
 }
