@@ -526,6 +526,11 @@ private:
     // The shared steps of the display setters around one operation: one
     // undo step taken in slices, the views drawing it at their next paint.
     void applyToSelection(const std::function<void(ISelectable*, bool)>& operation);
+    // The pieces 0 to count - 1 of a command over thousands of blocks as one
+    // undo step of the simulation, taken in slices, the window's events (not
+    // the user's input) running between them and the views keeping their
+    // picture until it ends; without a simulation in one piece, no step.
+    static void takeSlicedStep(ISimulation* simulation, int count, const std::function<void(int)>& piece);
     // One property setter of the selectables with the value.
     template <typename Arg, typename Value>
     void applyProperty(void (ISelectable::*setter)(Arg, bool), const Value& value)

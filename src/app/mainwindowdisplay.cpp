@@ -81,28 +81,28 @@ void CMainWindow::applyToSelection(const std::function<void(ISelectable*, bool)>
     const QVector<ISelectable*> selection = getSelectedSelectable(-1, -1);
     if (selection.isEmpty())
         return;
-    ISimulation* simulation = getActiveSimulation(-1);
     const bool children = getApplyToChildren();
-    if (!simulation) {
-        for (ISelectable* selectable : selection)
-            operation(selectable, children);
-        refreshViewAfterEvents(getActiveViewId());
-        return;
-    }
-    {
-        // Thousands of blocks set in slices, the window's events running
-        // between them; the views keep their picture until the step ends.
-        const CSlicedStep step(simulation);
-        const CEventTurns::CScope turns;
-        for (ISelectable* selectable : selection) {
-            operation(selectable, children);
-            CEventTurns::take();
-        }
-    }
+    takeSlicedStep(getActiveSimulation(-1), selection.size(),
+                   [&](int i) { operation(selection.at(i), children); });
     // A display type or colour set over thousands of blocks builds their
     // display lists again: the paint that follows spreads that over frames,
     // so the window does not wait for it here.
     refreshViewAfterEvents(getActiveViewId());
+}
+
+void CMainWindow::takeSlicedStep(ISimulation* simulation, int count, const std::function<void(int)>& piece)
+{
+    if (!simulation) {
+        for (int i = 0; i < count; ++i)
+            piece(i);
+        return;
+    }
+    const CSlicedStep step(simulation);
+    const CEventTurns::CScope turns;
+    for (int i = 0; i < count; ++i) {
+        piece(i);
+        CEventTurns::take();
+    }
 }
 
 void CMainWindow::setSelectableVisible(bool visible)
@@ -216,11 +216,11 @@ void CMainWindow::setSelectableAlpha(qint64 alpha)
     CWaitCursor wait;
     // Taken again: the event loop may have changed or deleted them.
     const QVector<ISelectable*> list = getTransparencyTargets();
-    CActionBracket bracket(getActiveSimulation(-1));
     const bool children = getApplyToChildren();
-    for (ISelectable* selectable : list)
-        selectable->setAlphaValue(alpha, children);
-    refreshView(getActiveViewId(), true, true);
+    // Thousands of blocks set in slices, one undo step; the views draw it
+    // at their next paint, after the events waiting.
+    takeSlicedStep(getActiveSimulation(-1), list.size(), [&](int i) { list.at(i)->setAlphaValue(alpha, children); });
+    refreshViewAfterEvents(getActiveViewId());
 }
 
 void CMainWindow::warnIfBeyondMemoryLimit(qint64 simulationId, qint64 viewId, const QString& field) const
@@ -488,13 +488,16 @@ void CMainWindow::SlotBindLocalRange(bool bBind)
     const qint64 simulationId = getActiveSimulationId(viewId);
     if (viewId == -1 || simulationId == -1)
         return;
-    CActionBracket bracket(SimulationManager()->getSimulation(simulationId));
     const bool children = getApplyToChildren();
-    for (ISelectable* selectable : SelectableManager()->getSelectedSelectableList(viewId, simulationId, -1))
-        selectable->setBindColormapToLocalRange(bBind, children);
+    const QVector<ISelectable*> selection = SelectableManager()->getSelectedSelectableList(viewId, simulationId, -1);
+    // In slices over thousands of blocks, one undo step (none without a
+    // selection, which changes nothing).
+    if (!selection.isEmpty())
+        takeSlicedStep(SimulationManager()->getSimulation(simulationId), selection.size(),
+                       [&](int i) { selection.at(i)->setBindColormapToLocalRange(bBind, children); });
     if (m_pBindLocalC)
         m_pBindLocalC->setCheckState(bBind ? Qt::Checked : Qt::Unchecked);
-    refreshView(viewId, true, true);
+    refreshViewAfterEvents(viewId);
 }
 
 // ---------------------------------------------------------------------------
@@ -589,20 +592,9 @@ void CMainWindow::SlotRainbowColor()
         targets[i]->setWireframeColor(color, false);
         targets[i]->setShadeColor(color, false);
     };
-    if (ISimulation* simulation = getActiveSimulation(-1)) {
-        // Thousands of blocks coloured in slices, the window's events
-        // running between them; the views keep their picture until the
-        // step ends.
-        const CSlicedStep step(simulation);
-        const CEventTurns::CScope turns;
-        for (int i = 0; i < count; ++i) {
-            colour(i);
-            CEventTurns::take();
-        }
-    } else {
-        for (int i = 0; i < count; ++i)
-            colour(i);
-    }
+    // Thousands of blocks coloured in slices; the views keep their picture
+    // until the step ends.
+    takeSlicedStep(getActiveSimulation(-1), count, colour);
     refreshViewAfterEvents(viewId);
 }
 
@@ -717,12 +709,22 @@ void CMainWindow::SlotToggleColormapLegend()
 {
     if (m_bExiting)
         return;
-    CActionBracket bracket(getActiveSimulation(-1));
-    for (ISelectable* selectable : getSelectedSelectable(-1, -1)) {
-        if (CAnnotationColormap* legend = selectable->getAnnotationColormap())
-            legend->m_bVisible = !legend->m_bVisible;
-    }
-    refreshView(getActiveViewId(), true, true);
+    // Each legend turned once: a block and a part of it that are both
+    // selected can show the one legend of the drawable they share, which two
+    // turns would leave as it was.
+    QVector<CAnnotationColormap*> legends;
+    QSet<CAnnotationColormap*> seen;
+    for (ISelectable* selectable : getSelectedSelectable(-1, -1))
+        if (CAnnotationColormap* legend = selectable->getAnnotationColormap(); legend && !seen.contains(legend)) {
+            seen.insert(legend);
+            legends.append(legend);
+        }
+    // In slices over thousands of blocks, one undo step (none without a
+    // legend); the views draw the legends at their next paint.
+    if (!legends.isEmpty())
+        takeSlicedStep(getActiveSimulation(-1), legends.size(),
+                       [&](int i) { legends.at(i)->m_bVisible = !legends.at(i)->m_bVisible; });
+    refreshViewAfterEvents(getActiveViewId());
 }
 
 // ---------------------------------------------------------------------------
@@ -872,11 +874,11 @@ void CMainWindow::applyColormapRange(bool global)
                               : SelectableManager()->getSelectableRange(targets, true);
     if (range.y() < range.x())
         return;
-    CActionBracket bracket(simulation);
     const bool children = getApplyToChildren();
-    for (ISelectable* selectable : targets)
-        selectable->setColormapRange(range, children);
-    refreshView(viewId, true, false);
+    // In slices over thousands of blocks, one undo step; the views draw it
+    // at their next paint, after the events waiting.
+    takeSlicedStep(simulation, targets.size(), [&](int i) { targets.at(i)->setColormapRange(range, children); });
+    refreshViewPanes(viewId, ERedraw::AfterEvents, false);
 }
 
 void CMainWindow::SlotLocalRange() { applyColormapRange(false); }
@@ -1078,8 +1080,9 @@ void CMainWindow::SlotSelectionChangedForUnify(qint64 nViewId, qint64 nSimulatio
             CWaitCursor wait;
             if (!SelectableManager()->isFound(source))
                 return;
-            CActionBracket bracket(simulation);
-            source->unifyToSelectable();
+            // Every block of its kind set from it, in slices (the copies
+            // take the turns), one undo step.
+            takeSlicedStep(simulation, 1, [source](int) { source->unifyToSelectable(); });
         }
         m_pUnifySource = nullptr;
         m_bUnifyPickSource = false;
@@ -1097,11 +1100,13 @@ void CMainWindow::SlotSelectionChangedForUnify(qint64 nViewId, qint64 nSimulatio
         if (!m_pUnifySource || !SelectableManager()->isFound(m_pUnifySource)
             || !SimulationManager()->getSimulation(nSimulationId))
             return;
-        CActionBracket bracket(simulation);
-        for (ISelectable* selectable : targets) {
-            if (selectable != m_pUnifySource)
-                m_pUnifySource->copyPropertiesTo(selectable);
-        }
+        // The source's display copied to thousands of blocks in slices, one
+        // undo step.
+        ISelectable* source = m_pUnifySource;
+        takeSlicedStep(simulation, targets.size(), [&](int i) {
+            if (targets.at(i) != source)
+                source->copyPropertiesTo(targets.at(i));
+        });
     }
     WidgetManager()->refreshView(nViewId, false, true);
 }

@@ -6,6 +6,7 @@
 #include "selectables/internal/fieldreader.h"
 #include "selectables/internal/storedextremes.h"
 
+#include "core/eventturns.h"
 #include "core/storedstream.h"
 #include "selectables/selectablemanager.h"
 #include "simulation/drawablemanager.h"
@@ -422,6 +423,9 @@ void CSelectable::unifyToSelectable() const
     for (ISelectable* selectable : list) {
         if (selectable != this) {
             copyPropertiesTo(selectable);
+            // In a scope of turns (the window's unify over thousands of
+            // blocks) the window's events run between two slices.
+            CEventTurns::take();
         }
     }
     if (ISimulation* simulation = SimulationManager()->getSimulation(m_nSimulationId)) {

@@ -70,9 +70,12 @@
 #include "support/windowwork.h"
 #include "support/sanitized.h"
 #include "views/oglviewer.h"
+#include "variables/variablemanager.h"
 #include "views/opengldrawer.h"
+#include "colormap/annotationcolormap.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QColorDialog>
 #include <QApplication>
 #include <QDir>
@@ -843,6 +846,156 @@ private slots:
         QVERIFY2(colours.size() > 100, qPrintable(QString::number(colours.size())));
         SelectableManager()->deselectAll(view, simulation->getId());
         SimulationManager()->discardSimulation(simulation->getId(), view);
+    }
+
+    // The other commands that set the display of every selected block, over
+    // the 500 shown blocks coloured by their density: each takes its undo
+    // step in slices, the window's timers running between them with Undo
+    // and Redo disabled (pressed amid it, they do nothing), draws nothing at
+    // once and holds the view until it ends; it reaches its state on every
+    // block, stores the state it left as its step, and Undo gives that
+    // state back.
+    void displayCommandsInSlices_data()
+    {
+        QTest::addColumn<QString>("command");
+        for (const char* command :
+             {"Transparency", "Set Selected Item(s) Range", "Set Global Range", "Bind To Local", "Show / Hide Legend",
+              "Unify"})
+            QTest::newRow(command) << QString::fromLatin1(command);
+    }
+    void displayCommandsInSlices()
+    {
+        QFETCH(QString, command);
+        const qint64 view = m_window->getActiveViewId();
+        ISimulation* simulation = open500Shown();
+        QVERIFY(simulation);
+        const qint64 id = simulation->getId();
+        const QVector<ISelectable*> blocks = blocksOf(simulation, view);
+        QCOMPARE(blocks.size(), 500);
+        SelectableManager()->selectAll(view, id);
+        const qint64 density = VariableManager()->searchVariable(id, QStringLiteral("R"), POSITION_NODES);
+        QVERIFY(density != -1);
+        m_window->setSelectableVariableId(VARIABLE_SCALAR, density);
+        QVERIFY(std::all_of(blocks.begin(), blocks.end(),
+                            [density](ISelectable* s) { return s->getScalarVariable() == density; }));
+        const QPointF values = SelectableManager()->getSelectableRange(blocks, true);
+        QVERIFY(values.x() < values.y());
+        COpenGLDrawer* drawer = m_window->getOglViewerList().value(0)->m_pOglDrawer;
+        QAction* undo = visibleMenuAction(m_window.get(), {"Edit", "Undo"});
+        QAction* redo = visibleMenuAction(m_window.get(), {"Edit", "Redo"});
+        QVERIFY(undo && redo);
+
+        // What the command sets, checked on every block, and the command as
+        // a user gives it.
+        std::function<bool(ISelectable*)> reached;
+        std::function<void()> give;
+        // The window's own controls set back for the functions after this
+        // one (Undo gives the blocks back, not the slider or the box).
+        std::function<void()> reset;
+        const auto near = [](QPointF a, QPointF b) {
+            return std::abs(a.x() - b.x()) <= 1e-9 * (1.0 + std::abs(b.x()))
+                   && std::abs(a.y() - b.y()) <= 1e-9 * (1.0 + std::abs(b.y()));
+        };
+        if (command == QLatin1String("Transparency")) {
+            QSlider* slider = transparencySlider();
+            QVERIFY(slider);
+            give = [slider] { slider->setValue(50); };
+            reset = [slider] {
+                const QSignalBlocker quiet(slider);
+                slider->setValue(0);
+            };
+            reached = [](ISelectable* s) {
+                const QVector<IDrawable*> drawables = s->getDrawableList(false);
+                return !drawables.isEmpty() && std::abs(drawables.first()->getAlphaValue() - 0.5) < 1e-9;
+            };
+        } else if (command.startsWith(QLatin1String("Set "))) {
+            // Over a range of their own first: the colouring fitted the
+            // colormap to the blocks' values already.
+            m_window->setSelectableColormapRange(QPointF(0.25, 0.5));
+            QAction* action = visibleMenuAction(m_window.get(), {"Display", command.toLatin1().constData()});
+            QVERIFY(action);
+            give = [action] { action->trigger(); };
+            const QPointF range = command.contains(QLatin1String("Global"))
+                                      ? SelectableManager()->getSelectableVariableRange(view, id, blocks)
+                                      : values;
+            reached = [range, near](ISelectable* s) { return near(s->getColormapRange(false), range); };
+        } else if (command == QLatin1String("Bind To Local")) {
+            QCheckBox* box = nullptr;
+            for (QWidget* widget : QApplication::allWidgets())
+                if (auto* check = qobject_cast<QCheckBox*>(widget); check && check->text() == command)
+                    box = check;
+            QVERIFY(box && box->checkState() == Qt::Unchecked);
+            give = [box] { box->click(); };
+            reset = [box] { box->setCheckState(Qt::Unchecked); };
+            reached = [](ISelectable* s) { return s->getBindColormapToLocalRange() == 2; };
+        } else if (command == QLatin1String("Show / Hide Legend")) {
+            QAction* action = windowAction(*m_window, command);
+            QVERIFY(action);
+            QVERIFY(blocks.first()->getAnnotationColormap());
+            const bool shown = blocks.first()->getAnnotationColormap()->m_bVisible;
+            give = [action] { action->trigger(); };
+            reached = [shown](ISelectable* s) {
+                return s->getAnnotationColormap() && s->getAnnotationColormap()->m_bVisible != shown;
+            };
+        } else {
+            // Every block a colour of its own, then one chosen as the source
+            // (it alone selected as Unify is checked) and every block
+            // selected: each takes the source's display.
+            visibleMenuAction(m_window.get(), {"Display", "Rainbow Color"})->trigger();
+            ISelectable* source = blocks.at(7);
+            SelectableManager()->selectOnly(view, id, source);
+            QAction* unify = visibleMenuAction(m_window.get(), {"Display", "Unify"});
+            QVERIFY(unify);
+            unify->trigger();
+            QVERIFY(unify->isChecked());
+            give = [view, id] {
+                SelectableManager()->selectAll(view, id);
+                emit SelectableManager()->SignalSelectionChanged(view, id);
+            };
+            const QColor colour = source->getWireframeColor();
+            reached = [colour](ISelectable* s) { return s->getWireframeColor() == colour; };
+        }
+        QVERIFY(!std::all_of(blocks.begin(), blocks.end(), reached));
+        drawnWholeNow();
+        const QByteArray left = simulation->saveStateByteArray();
+        const int steps = simulation->getUndoList().size();
+        const qint64 atOnce = drawer->m_nRedrawsAtOnce;
+        int held = 0;
+        int enabledAmid = 0;
+        QTimer poll;
+        poll.setInterval(0);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (drawer->updatesEnabled())
+                return;
+            enabledAmid += undo->isEnabled() || redo->isEnabled() ? 1 : 0;
+            if (held++ == 0) {
+                m_window->SlotUndo();
+                m_window->SlotRedo();
+            }
+        });
+        CEventTurns::setSliceMs(1);
+        poll.start();
+        give();
+        poll.stop();
+        CEventTurns::setSliceMs(0);
+        QVERIFY2(held > 1, qPrintable(QStringLiteral("%1 turns amid the step").arg(held)));
+        QCOMPARE(enabledAmid, 0);
+        QCOMPARE(drawer->m_nRedrawsAtOnce, atOnce);
+        QVERIFY(drawer->updatesEnabled());
+        QCOMPARE(std::count_if(blocks.begin(), blocks.end(), reached), blocks.size());
+        QCOMPARE(simulation->getUndoList().size(), steps + 1);
+        QVERIFY(simulation->getUndoList().last() == left);
+        QVERIFY(undo->isEnabled());
+        drawnWholeNow();
+        if (QAction* unify = visibleMenuAction(m_window.get(), {"Display", "Unify"}); unify->isChecked())
+            unify->trigger();
+        undo->trigger();
+        QVERIFY(simulation->saveStateByteArray() == left);
+        QVERIFY(!std::all_of(blocks.begin(), blocks.end(), reached));
+        if (reset)
+            reset();
+        SelectableManager()->deselectAll(view, id);
+        SimulationManager()->discardSimulation(id, view);
     }
 
     // The case's tab closed amid an Undo over 500 shown blocks, while the
