@@ -16,7 +16,6 @@
 #include "analysis/mdisubwindow.h"
 #include "analysis/support/windowitems.h"
 #include "dialogs/support/modalanswer.h"
-#include "dialogs/iddragpayload.h"
 #include "dialogs/taskprogressdialog.h"
 #include "modules/plot3d/plot3dsimulation.h"
 #include "modules/plot3d/support/importfixtures.h"
@@ -24,8 +23,10 @@
 #include "selectables/selectablemanager.h"
 #include "simulation/filters/datafiltermanager.h"
 #include "simulation/filters/subjectdatafilter.h"
+#include "support/itempaneldrop.h"
 #include "support/recordingdocumentgui.h"
 #include "support/sanitized.h"
+#include "support/variablebyname.h"
 #include "support/windowfixture.h"
 #include "support/windowwork.h"
 #include "variables/expressionvariable.h"
@@ -33,8 +34,6 @@
 #include "views/checklist.h"
 
 #include <QAbstractButton>
-#include <QDropEvent>
-#include <QMimeData>
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QProgressDialog>
@@ -106,13 +105,7 @@ private slots:
     void facesIntegratedWhileTheWindowPaints();
 
 private:
-    qint64 variable(const QString& name) const
-    {
-        for (long long id : VariableManager()->getVariableIdList(m_pCase->getId(), false))
-            if (const IVariable* v = VariableManager()->getVariable(id); v && v->getName() == name)
-                return id;
-        return -1;
-    }
+    qint64 variable(const QString& name) const { return testvariables::byName(m_pCase->getId(), name); }
     // The block's faces, as the item panel lists them.
     QVector<ISelectable*> faces() const;
     // An item of the kind made from the Create menu and opened.
@@ -217,23 +210,7 @@ CSubjectDataFilter* TestLoadSources::addDistribution(CAnalyzeItem* item)
 
 void TestLoadSources::dropFaces(CAnalyzeItem* item)
 {
-    CIdDragPayload payload;
-    payload.m_nSimulationId = m_pCase->getId();
-    payload.m_nViewId = m_pWindow->getActiveViewId();
-    for (const ISelectable* s : faces()) {
-        payload.m_itemIdList.append(s->getItemId());
-        payload.m_categoryList.append(1);
-        payload.m_selectableIdList.append(s->getId());
-    }
-    std::unique_ptr<QMimeData> data(payload.toMimeData());
-    QWidget* target = item->getWidget(1);
-    QVERIFY(target);
-    const QPoint at = target->rect().center();
-    QDragEnterEvent enter(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(target, &enter);
-    QVERIFY(enter.isAccepted());
-    QDropEvent dropped(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(target, &dropped);
+    itempanel::drop(item->getWidget(1), m_pCase->getId(), m_pWindow->getActiveViewId(), faces());
 }
 
 QPushButton* TestLoadSources::propertyButton(const QString& name) const

@@ -18,6 +18,7 @@
 #include "support/addressspacelimit.h"
 #include "support/windowfixture.h"
 #include "support/sanitized.h"
+#include "support/variablebyname.h"
 #include "variables/variable.h"
 #include "variables/variablemanager.h"
 
@@ -77,13 +78,7 @@ private slots:
     void isoVariableThatDoesNotFitEndsItsStepOnce();
 
 private:
-    qint64 variable(const QString& name) const
-    {
-        for (long long id : VariableManager()->getVariableIdList(m_pCase->getId(), false))
-            if (const IVariable* v = VariableManager()->getVariable(id); v && v->getName() == name)
-                return id;
-        return -1;
-    }
+    qint64 variable(const QString& name) const { return testvariables::byName(m_pCase->getId(), name); }
     QStringList shortageMessages() const
     {
         return m_gui.m_messages.filter(QStringLiteral("Not enough memory"));

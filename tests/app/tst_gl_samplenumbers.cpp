@@ -21,7 +21,6 @@
 #include "app/startup.h"
 #include "core/buildversion.h"
 #include "dialogs/filebrowser.h"
-#include "dialogs/iddragpayload.h"
 #include "dialogs/support/modalanswer.h"
 #include "dialogs/tablewidget.h"
 #include "model/grid.h"
@@ -33,18 +32,17 @@
 #include "simulation/selectable.h"
 #include "simulation/simulationmanager.h"
 #include "simulation/support/recordingdocumentgui.h"
+#include "support/itempaneldrop.h"
 #include "support/widgetimage.h"
 #include "variables/variablemanager.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDropEvent>
 #include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMenu>
-#include <QMimeData>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -109,27 +107,6 @@ class TestGlSampleNumbers : public QObject
         std::sort(list.begin(), list.end(),
                   [](const ISelectable* a, const ISelectable* b) { return a->getItemId() < b->getItemId(); });
         return list;
-    }
-
-    // An item-panel drag of the selectables onto the widget.
-    static void drop(QWidget* target, const CPlot3DSimulation* simulation, qint64 view,
-                     const QVector<ISelectable*>& selectables)
-    {
-        CIdDragPayload payload;
-        payload.m_nSimulationId = simulation->getId();
-        payload.m_nViewId = view;
-        for (const ISelectable* s : selectables) {
-            payload.m_itemIdList.append(s->getItemId());
-            payload.m_categoryList.append(1);
-            payload.m_selectableIdList.append(s->getId());
-        }
-        std::unique_ptr<QMimeData> data(payload.toMimeData());
-        const QPoint at = target->rect().center();
-        QDragEnterEvent enter(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(target, &enter);
-        QVERIFY(enter.isAccepted());
-        QDropEvent dropped(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(target, &dropped);
     }
 
     // The cell texts of the table, row by row, the header first.
@@ -250,7 +227,7 @@ private slots:
         QWidget* widget = item->getWidget(0);
         auto* table = widget->findChild<CTableWidget*>(QStringLiteral("m_pTable"));
         QVERIFY(table);
-        drop(widget, simulation, view, patches);
+        itempanel::drop(widget, simulation->getId(), view, patches);
         QCOMPARE(item->getDataSourceCount(), qint64(1));
         auto* filter = dynamic_cast<CForceIntegrationDataFilter*>(
             DataFilterManager()->getDataFilter(item->getDataSource(0).m_nDataFilterId));
