@@ -6,7 +6,9 @@
 #include "colormap/internal/fixedcolormaps.h"
 #include "core/namelists.h"
 
+#include <QHash>
 #include <QLinearGradient>
+#include <QPair>
 #include <QPainter>
 
 #include <algorithm>
@@ -254,10 +256,21 @@ QPixmap CColormap::getPixmap(qint64 height) const
 {
     if (height < 1)
         return QPixmap();
+    // The tables never change once built: the bar of a table at a height is
+    // painted once and shared, so that a view of thousands of legends
+    // neither paints a gradient nor uploads a texture for each of them at
+    // each frame (the GUI thread's alone, as every pixmap; kept to the end).
+    static auto* made = new QHash<QPair<int, qint64>, QPixmap>();
+    const int table = tableIndex();
+    const QPair<int, qint64> key(table, height);
+    const auto known = made->constFind(key);
+    if (known != made->constEnd())
+        return *known;
+    if (made->size() >= 64)
+        made->clear();
     QPixmap pixmap(2, int(height));
     QPainter painter(&pixmap);
     QLinearGradient gradient(QPointF(0.0, 0.0), QPointF(0.0, double(height - 1)));
-    const int table = tableIndex();
     const qint64 n = m_nN.at(table);
     const QVector<qint64>& r = m_nR.at(table);
     const QVector<qint64>& g = m_nG.at(table);
@@ -268,6 +281,8 @@ QPixmap CColormap::getPixmap(qint64 height) const
                             QColor(int(r[stop]), int(g[stop]), int(b[stop]), 255));
     }
     painter.fillRect(QRectF(0.0, 0.0, 2.0, double(height)), QBrush(gradient));
+    painter.end();
+    made->insert(key, pixmap);
     return pixmap;
 }
 
