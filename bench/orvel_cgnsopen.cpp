@@ -71,11 +71,12 @@
 //                       selected block, each with its undo step, as a user
 //                       gives them: a transparency of 50 % and "Bind To
 //                       Local" checked (the slots of the slider and the box,
-//                       which the window builds but places nowhere), Show /
-//                       Hide Legend (the slot of the view's menu entry),
+//                       which the window builds but places nowhere),
 //                       Display > Set Selected Item(s) Range and Set Global
-//                       Range, and Display > Unify from one block to the
-//                       others (one block selected as the source, then all);
+//                       Range, Display > Unify from one block to the others
+//                       (one block selected as the source, then all), and
+//                       last Show / Hide Legend (the slot of the view's menu
+//                       entry), the legends shown;
 //                       each timed to its first frame as above: its longest
 //                       stall, its seconds inside the command and the
 //                       longest it held the window there, the undo steps it
@@ -561,12 +562,6 @@ int colormapSteps(const QString& folder)
          [&] { return every([&](ISelectable* s) { return near(s->getColormapRange(false), variableRange); }); }},
         {"bind_local", [&window] { window.SlotBindLocalRange(true); },
          [&] { return every([](ISelectable* s) { return s->getBindColormapToLocalRange() == 2; }); }},
-        {"legend", [&window] { window.SlotToggleColormapLegend(); },
-         [&] {
-             return every([legendBefore](ISelectable* s) {
-                 return s->getAnnotationColormap() && s->getAnnotationColormap()->m_bVisible != legendBefore;
-             });
-         }},
         {"unify",
          [&] {
              // The source chosen (it alone selected, Unify checked), then
@@ -575,6 +570,13 @@ int colormapSteps(const QString& folder)
             emit SelectableManager()->SignalSelectionChanged(viewId, simulation->getId());
          },
          [&] { return every([&](ISelectable* s) { return s->getWireframeColor() == source->getWireframeColor(); }); }},
+        // Last: the frames after it draw a legend for each block.
+        {"legend", [&window] { window.SlotToggleColormapLegend(); },
+         [&] {
+             return every([legendBefore](ISelectable* s) {
+                 return s->getAnnotationColormap() && s->getAnnotationColormap()->m_bVisible != legendBefore;
+             });
+         }},
     };
     std::printf("{\"blocks\": %d, \"show_stall_s\": %.3f, \"colour_stall_s\": %.3f", blocks.size(), showing.stall,
                 colouring.stall);
