@@ -530,7 +530,14 @@ CTransform CDrawable::getModelTransform() const { return CTransform(); }
 
 void CDrawable::updateLimit(CTransform transform, double* low, double* high) const
 {
-    if (m_boxMinimum.x == DBL_MAX || transform.m_bIdentity)
+    if (m_boxMinimum.x == DBL_MAX)
+        return;
+    mapBox(transform, low, high);
+}
+
+void CDrawable::mapBox(const CTransform& transform, double* low, double* high)
+{
+    if (transform.m_bIdentity)
         return;
     double lower[3] = {DBL_MAX, DBL_MAX, DBL_MAX};
     double upper[3] = {-DBL_MAX, -DBL_MAX, -DBL_MAX};

@@ -167,6 +167,9 @@ public:
     CGLNode* getGLNode() override;
     CTransform getModelTransform() const override;
     void updateLimit(CTransform transform, double* low, double* high) const override;
+    // Replaces the box low..high by the box of its corners under the
+    // transform (nothing for the identity).
+    static void mapBox(const CTransform& transform, double* low, double* high);
 
     // Its last preparation widened the bounding box, which it emptied first,
     // by no point (false before a preparation measured it).

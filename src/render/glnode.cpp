@@ -5,6 +5,8 @@
 #include "render/glitem.h"
 #include "render/intersect.h"
 
+#include <utility>
+
 namespace {
 
 constexpr qint64 kMaxDepth = 10;
@@ -49,6 +51,23 @@ void CGLNode::clearData()
     m_iItemCount = 0;
     m_bAllFlagged = true;
     m_iKinds = 0;
+}
+
+void CGLNode::swap(CGLNode& other)
+{
+    std::swap(m_iDepth, other.m_iDepth);
+    std::swap(m_iSplittable, other.m_iSplittable);
+    std::swap(m_bAllFlagged, other.m_bAllFlagged);
+    std::swap(m_iKinds, other.m_iKinds);
+    std::swap(m_dBox, other.m_dBox);
+    std::swap(m_pLow, other.m_pLow);
+    std::swap(m_pMiddle, other.m_pMiddle);
+    std::swap(m_pHigh, other.m_pHigh);
+    std::swap(m_iSplitAxis, other.m_iSplitAxis);
+    std::swap(m_dSplitValue, other.m_dSplitValue);
+    m_items.swap(other.m_items);
+    std::swap(m_pItemData, other.m_pItemData);
+    std::swap(m_iItemCount, other.m_iItemCount);
 }
 
 void CGLNode::setBounds(const double* lower, const double* upper)

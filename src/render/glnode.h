@@ -36,6 +36,9 @@ public:
     void setBounds(const double* lower, const double* upper);
     // Inserts an item; the tree takes ownership.
     void addItem(CGLItem* item);
+    // Exchanges the whole trees (boxes, splits, flags, children and items)
+    // of two roots: a tree built aside takes the place of the one in use.
+    void swap(CGLNode& other);
 
     // Pick rectangle (lower and upper corner in the picking plane).
     bool IsIntersect(const DMatrix4x4& matrix, const double* lower, const double* upper, qint64 mask,

@@ -11,21 +11,31 @@
 #include "model/solutionmanager.h"
 #include "model/unstructredsolution.h"
 #include "render/buffersize.h"
+#include "render/glline.h"
+#include "render/glnode.h"
 #include "render/glpoint.h"
+#include "render/gltriangle.h"
 #include "render/internal/surfacehelpers.h"
 #include "render/surface.h"
 #include "simulation/item.h"
 #include "simulation/simulation.h"
 #include "simulation/simulationmanager.h"
+#include "simulation/widgetmanager.h"
 #include "variables/threshold.h"
 #include "variables/variable.h"
 #include "variables/variablemanager.h"
 
+#include <QCoreApplication>
 #include <QGenericMatrix>
+#include <QRunnable>
+#include <QThreadPool>
 
 #include <algorithm>
+#include <atomic>
 #include <cfloat>
 #include <cmath>
+#include <condition_variable>
+#include <exception>
 #include <initializer_list>
 #include <vector>
 
@@ -42,6 +52,9 @@ const IVector3D kWholeMin(1, 1, 1);
 const IVector3D kWholeMax(32000, 32000, 32000);
 // The surface model's index slot of the segments, after its three lists.
 constexpr qint64 kSegmentSlot = 3;
+// The display lists of the surface, compiled when first drawn.
+constexpr unsigned kSurfaceLists = (1u << CDrawable::LIST_POINTS) | (1u << CDrawable::LIST_WIREFRAME)
+                                   | (1u << CDrawable::LIST_SHADED) | (1u << CDrawable::LIST_OUTLINE);
 
 // Polygon (a, b, c) normal: (b - a) x (c - a) normalised, zero when degenerate.
 DVector3D faceNormal(const DVector3D& a, const DVector3D& b, const DVector3D& c)
@@ -205,6 +218,8 @@ CUnsBCDrawable::CUnsBCDrawable(qint64 simulationId, qint64 viewId, qint64 itemId
 
 CUnsBCDrawable::~CUnsBCDrawable()
 {
+    dropAsideBuild();
+    m_pAdoptedBuild.reset();
     runWithGLContext([this] {
         m_vectorModel.reset();
         m_contourModel.reset();
@@ -292,7 +307,7 @@ void CUnsBCDrawable::prepareArraysSerialHead()
 
 void CUnsBCDrawable::prepareArraysConcurrent()
 {
-    if (m_bGeometryWanted && !m_bGeometryPrepared)
+    if (m_bGeometryWanted && !m_bGeometryPrepared && !adoptAsideBuild())
         prepareSurfaceGeometry(m_bcPolygons);
 }
 
@@ -316,10 +331,12 @@ void CUnsBCDrawable::prepareArraysSerialTail()
     }
     m_bcPolygons = SBCPolygons();
     m_disposer->disposeSelf();
+    m_pAdoptedBuild.reset();
 }
 
 void CUnsBCDrawable::abandonConcurrentPrepare()
 {
+    m_pAdoptedBuild.reset();
     resetGeometryArrays();
     m_bcPolygons = SBCPolygons();
     m_disposer->disposeSelf();
@@ -377,32 +394,103 @@ void CUnsBCDrawable::resetGeometryArrays()
     m_nVectorVertexCount = 0;
 }
 
-void CUnsBCDrawable::prepareSurfaceGeometry(const SBCPolygons& bc)
+// One build of the surface's geometry: what it reads, gathered on the
+// thread that starts it, and what it makes, taken into the drawable by its
+// preparation. One that runs aside holds its grid (an item's grid outlives
+// its case while a holder keeps it) until the drawable takes or drops it.
+struct CUnsBCDrawable::SSurfaceBuild
 {
+    CDisposer disposer;
+    SBCPolygons bc;
     CTransform transform;
     bool present = false;
+    bool drawShaded = false;
+    bool drawWireframe = false;
+    bool drawOutlines = false;
+    qint64 limit = 0;
+    qint64 drawableId = 0;
+    QString bcName;
+    double timeCode = 0.0;
+
+    // The arrays were made (not when the item is gone, the BC has no
+    // vertex or is past the limit).
+    bool built = false;
+    QVector<DVector3D> positions;
+    QVector<DVector3D> normals;
+    QVector<qint64> vertexNodes;
+    QVector<float> outlineFlags;
+    QVector<unsigned int> triangleIndices;
+    QVector<unsigned int> wireframeIndices;
+    QVector<unsigned int> segmentIndices;
+    QVector<unsigned int> outlineIndices;
+    DVector3D low = DVector3D(DBL_MAX, DBL_MAX, DBL_MAX);
+    DVector3D high = DVector3D(-DBL_MAX, -DBL_MAX, -DBL_MAX);
+    CGLNode tree{0};
+
+    // A build aside: its thread sets finished (and failure when it threw)
+    // under the mutex and touches nothing of the build after.
+    std::atomic<bool> cancelled{false};
+    std::mutex mutex;
+    std::condition_variable done;
+    bool finished = false;
+    std::exception_ptr failure;
+
+    bool cancelledNow() const { return cancelled.load(std::memory_order_relaxed); }
+};
+
+namespace
+{
+qint64 g_nAsideVertexCount = 0;
+// A surface of fewer vertices builds in a few milliseconds.
+constexpr qint64 kDefaultAsideVertexCount = 65536;
+} // namespace
+
+qint64 CUnsBCDrawable::asideVertexCount()
+{
+    return g_nAsideVertexCount > 0 ? g_nAsideVertexCount : kDefaultAsideVertexCount;
+}
+
+void CUnsBCDrawable::setAsideVertexCount(qint64 count) { g_nAsideVertexCount = count; }
+
+void CUnsBCDrawable::prepareSurfaceGeometry(const SBCPolygons& bc)
+{
+    SSurfaceBuild build;
+    startSurfaceBuild(build, bc);
+    buildSurface(build);
+    adoptSurface(build);
+}
+
+void CUnsBCDrawable::startSurfaceBuild(SSurfaceBuild& build, const SBCPolygons& polygons)
+{
     {
         std::lock_guard<std::mutex> lock(preparationMutex());
-        transform = getModelTransform();
+        build.transform = getModelTransform();
         ISimulation* simulation = SimulationManager()->getSimulation(m_nSimulationId);
-        present = simulation && simulation->getItem(m_nItemId, -1);
+        build.present = simulation && simulation->getItem(m_nItemId, -1);
     }
-    m_modelMatrix = transform.m_shaderMatrix;
-    m_bModelIdentity = transform.m_bIdentity;
-    resetBoundingBox(*this);
-    if (!present || !bc.isValid()) {
-        resetGeometryArrays();
+    build.bc = polygons;
+    build.drawShaded = m_bDrawShaded;
+    build.drawWireframe = m_bDrawWireframe;
+    build.drawOutlines = m_bDrawOutlines;
+    build.limit = vertexLimit();
+    build.drawableId = m_nDrawableId;
+    build.bcName = m_bcName;
+    build.timeCode = m_dTimeCode;
+}
+
+void CUnsBCDrawable::buildSurface(SSurfaceBuild& build)
+{
+    const SBCPolygons& bc = build.bc;
+    if (!build.present || !bc.isValid())
         return;
-    }
     const qint64 n = bc.vertexCount;
-    if (n > vertexLimit()) {
+    if (n > build.limit) {
         Debugger()->Debug(QStringLiteral("CUnsBCDrawable: BC '%1' would need %2 vertices, past the %3 a Qt "
                                          "container holds - not drawing it")
-                              .arg(m_bcName)
+                              .arg(build.bcName)
                               .arg(n)
-                              .arg(vertexLimit()),
+                              .arg(build.limit),
                           DebugLevelLow, false, false);
-        resetGeometryArrays();
         return;
     }
     // Every size is checked before anything is allocated.
@@ -411,11 +499,10 @@ void CUnsBCDrawable::prepareSurfaceGeometry(const SBCPolygons& bc)
     const int wireframeCount = CBufferSize::count<unsigned int>("BC wireframe indices", {2, n - bc.segmentCount});
     const int segmentCount = CBufferSize::count<unsigned int>("BC segment indices", {2, bc.segmentCount});
     CBufferSize::count<qint64>("BC vertex nodes", {n});
-    m_nVectorVertexCount = 0;
-    m_positions.resize(int(n));
-    m_vertexNodes.resize(int(n));
-    m_normals.resize(int(n));
-    m_outlineFlags.fill(0.0f, int(n));
+    build.positions.resize(int(n));
+    build.vertexNodes.resize(int(n));
+    build.normals.resize(int(n));
+    build.outlineFlags.fill(0.0f, int(n));
 
     {
         std::lock_guard<std::mutex> lock(preparationMutex());
@@ -426,35 +513,38 @@ void CUnsBCDrawable::prepareSurfaceGeometry(const SBCPolygons& bc)
         std::unique_lock<std::mutex> lock(preparationMutex(), std::defer_lock);
         if (!reader.direct())
             lock.lock();
-        DVector3D* positions = m_positions.data();
-        qint64* nodes = m_vertexNodes.data();
+        DVector3D* positions = build.positions.data();
+        qint64* nodes = build.vertexNodes.data();
         qint64 v = 0;
         forEachPolygon(bc, kDrawnNodes, [&](qint64, qint64, const QVector<qint64>& polygon) {
             for (qint64 id : polygon) {
                 positions[v] = reader.at(id);
-                addVertex(&positions[v].x);
+                CDrawable::widenBox(&positions[v].x, build.low, build.high);
                 nodes[v++] = id;
             }
         });
     }
+    if (build.cancelledNow())
+        return;
 
-    DVector3D* normals = m_normals.data();
-    m_triangleIndices.resize(triangleCount);
-    m_wireframeIndices.resize(wireframeCount);
-    m_segmentIndices.resize(segmentCount);
-    unsigned int* triangles = m_triangleIndices.data();
-    unsigned int* wireframe = m_wireframeIndices.data();
-    unsigned int* segments = m_segmentIndices.data();
-    const qint64* vertexNodes = m_vertexNodes.constData();
+    const DVector3D* positions = build.positions.constData();
+    DVector3D* normals = build.normals.data();
+    build.triangleIndices.resize(triangleCount);
+    build.wireframeIndices.resize(wireframeCount);
+    build.segmentIndices.resize(segmentCount);
+    unsigned int* triangles = build.triangleIndices.data();
+    unsigned int* wireframe = build.wireframeIndices.data();
+    unsigned int* segments = build.segmentIndices.data();
+    const qint64* vertexNodes = build.vertexNodes.constData();
     CFirstEdgeTable edges(n);
     qint64 t = 0, w = 0, g = 0;
     forEachPolygon(bc, kDrawnNodes, [&](qint64 s, qint64 count, const QVector<qint64>& polygon) {
         // A segment has no face: lit by no normal, shaded faces show it in
         // their colour as it is.
-        const DVector3D normal = !m_bDrawShaded ? DVector3D(0.0, 0.0, 1.0)
+        const DVector3D normal = !build.drawShaded ? DVector3D(0.0, 0.0, 1.0)
                                  : count < kFaceNodes
                                      ? DVector3D(0.0, 0.0, 0.0)
-                                     : faceNormal(m_positions[int(s)], m_positions[int(s + 1)], m_positions[int(s + 2)]);
+                                     : faceNormal(positions[s], positions[s + 1], positions[s + 2]);
         for (qint64 i = 0; i < count; ++i)
             normals[s + i] = normal;
         for (qint64 i = 1; i + 1 < count; ++i) {
@@ -480,41 +570,210 @@ void CUnsBCDrawable::prepareSurfaceGeometry(const SBCPolygons& bc)
             });
         }
     });
+    if (build.cancelledNow())
+        return;
     // The edges met once, in wireframe order (that of their first vertices):
     // a face's border, and every segment that no other edge repeats.
     const std::vector<unsigned int> border = edges.singles();
-    m_outlineIndices.resize(int(2 * border.size()));
+    build.outlineIndices.resize(int(2 * border.size()));
     for (size_t e = 0; e < border.size(); ++e) {
-        m_outlineIndices[int(2 * e)] = wireframe[2 * border[e]];
-        m_outlineIndices[int(2 * e + 1)] = wireframe[2 * border[e] + 1];
+        build.outlineIndices[int(2 * e)] = wireframe[2 * border[e]];
+        build.outlineIndices[int(2 * e + 1)] = wireframe[2 * border[e] + 1];
     }
 
-    finishSurfaceLimits(*this, transform);
-    auto feed = [&](unsigned int v, unsigned primitive) {
-        const qint64 pickId[3] = {m_vertexNodes[int(v)], 0, 0};
-        addGLItem(&m_positions[int(v)].x, pickId, primitive, transform, false);
+    // The box under the transform is the drawable's limits and the picking
+    // tree's root box (as CDrawable::updateLimit maps it).
+    const CTransform& transform = build.transform;
+    double low[3] = {build.low.x, build.low.y, build.low.z};
+    double high[3] = {build.high.x, build.high.y, build.high.z};
+    if (low[0] != DBL_MAX)
+        CDrawable::mapBox(transform, low, high);
+    build.low = DVector3D(low[0], low[1], low[2]);
+    build.high = DVector3D(high[0], high[1], high[2]);
+    build.tree.setBounds(low, high);
+
+    // The picking items: every vertex as a point, then the primitives shown.
+    const qint64 id = build.drawableId;
+    auto placed = [&](unsigned int v, double* out) {
+        out[0] = positions[v].x;
+        out[1] = positions[v].y;
+        out[2] = positions[v].z;
+        if (!transform.m_bIdentity)
+            transform.m_matrix.Map(out);
     };
-    resetGLItem();
-    for (qint64 v = 0; v < n; ++v)
-        feed(unsigned(v), 0);
-    if (m_bDrawWireframe) {
-        resetGLItem();
-        for (unsigned int v : m_wireframeIndices)
-            feed(v, 1);
+    auto pick = [&](unsigned int v, qint64* out) {
+        out[0] = vertexNodes[v];
+        out[1] = out[2] = 0;
+    };
+    constexpr qint64 kCancelCheck = 8192;
+    for (qint64 v = 0; v < n; ++v) {
+        if (v % kCancelCheck == 0 && build.cancelledNow())
+            return;
+        double p[3];
+        qint64 id0[3];
+        placed(unsigned(v), p);
+        pick(unsigned(v), id0);
+        build.tree.addItem(new CGLPoint(id, p, id0, 999999.0, false));
     }
-    if (m_bDrawOutlines) {
-        resetGLItem();
-        for (unsigned int v : m_outlineIndices)
-            feed(v, 1);
+    auto addLines = [&](const QVector<unsigned int>& indices) {
+        for (int e = 0; e + 1 < indices.size(); e += 2) {
+            if (e % kCancelCheck == 0 && build.cancelledNow())
+                return false;
+            double a[3], b[3];
+            qint64 ia[3], ib[3];
+            placed(indices[e], a);
+            placed(indices[e + 1], b);
+            pick(indices[e], ia);
+            pick(indices[e + 1], ib);
+            build.tree.addItem(new CGLLine(id, a, b, ia, ib, false));
+        }
+        return true;
+    };
+    if (build.drawWireframe && !addLines(build.wireframeIndices))
+        return;
+    if (build.drawOutlines && !addLines(build.outlineIndices))
+        return;
+    if (build.drawShaded) {
+        const QVector<unsigned int>& indices = build.triangleIndices;
+        for (int e = 0; e + 2 < indices.size(); e += 3) {
+            if (e % kCancelCheck == 0 && build.cancelledNow())
+                return;
+            double a[3], b[3], c[3];
+            qint64 ia[3], ib[3], ic[3];
+            placed(indices[e], a);
+            placed(indices[e + 1], b);
+            placed(indices[e + 2], c);
+            pick(indices[e], ia);
+            pick(indices[e + 1], ib);
+            pick(indices[e + 2], ic);
+            build.tree.addItem(new CGLTriangle(id, a, b, c, ia, ib, ic, false));
+        }
+        if (!addLines(build.segmentIndices))
+            return;
     }
-    if (m_bDrawShaded) {
-        resetGLItem();
-        for (unsigned int v : m_triangleIndices)
-            feed(v, 4);
-        resetGLItem();
-        for (unsigned int v : m_segmentIndices)
-            feed(v, 1);
+    build.built = !build.cancelledNow();
+}
+
+void CUnsBCDrawable::adoptSurface(SSurfaceBuild& build)
+{
+    m_modelMatrix = build.transform.m_shaderMatrix;
+    m_bModelIdentity = build.transform.m_bIdentity;
+    resetBoundingBox(*this);
+    if (!build.built) {
+        resetGeometryArrays();
+        return;
     }
+    m_nVectorVertexCount = 0;
+    m_positions.swap(build.positions);
+    m_vertexNodes.swap(build.vertexNodes);
+    m_normals.swap(build.normals);
+    m_outlineFlags.swap(build.outlineFlags);
+    m_triangleIndices.swap(build.triangleIndices);
+    m_wireframeIndices.swap(build.wireframeIndices);
+    m_segmentIndices.swap(build.segmentIndices);
+    m_outlineIndices.swap(build.outlineIndices);
+    m_boxMinimum = build.low;
+    m_boxMaximum = build.high;
+    m_glNode.swap(build.tree);
+}
+
+bool CUnsBCDrawable::prepareArraysAside()
+{
+    if (!getVisible() || !surfaceWanted(*this) || vectorsShown(*this))
+        return true;
+    const double time = SimulationManager()->getSimulationTimeCode(m_nViewId, m_nSimulationId, false);
+    if (sameTimeCode(time, m_dTimeCode) && !isReCreate() && m_bGeometryPrepared)
+        return true;
+    if (m_pAsideBuild) {
+        SSurfaceBuild& build = *m_pAsideBuild;
+        if (sameTimeCode(build.timeCode, time) && build.drawShaded == m_bDrawShaded
+            && build.drawWireframe == m_bDrawWireframe && build.drawOutlines == m_bDrawOutlines) {
+            std::lock_guard<std::mutex> lock(build.mutex);
+            return build.finished;
+        }
+        dropAsideBuild();
+    }
+    auto build = std::make_unique<SSurfaceBuild>();
+    try {
+        const SBCPolygons polygons = resolveBCPolygons(build->disposer, time);
+        if (!polygons.isValid() || polygons.vertexCount < asideVertexCount())
+            return true;
+        // A single-precision grid builds its double arrays here, as the
+        // preparation's head does.
+        polygons.grid->getDoubleVec(AXIS_X);
+        polygons.grid->getDoubleVec(AXIS_Y);
+        polygons.grid->getDoubleVec(AXIS_Z);
+        startSurfaceBuild(*build, polygons);
+        build->timeCode = time;
+    } catch (...) {
+        // The preparation meets the failure again, and tells it.
+        return true;
+    }
+    SSurfaceBuild* running = build.get();
+    m_pAsideBuild = std::move(build);
+    const qint64 view = m_nViewId;
+    QThreadPool::globalInstance()->start(QRunnable::create([running, view] {
+        try {
+            buildSurface(*running);
+        } catch (...) {
+            running->failure = std::current_exception();
+        }
+        {
+            std::lock_guard<std::mutex> lock(running->mutex);
+            running->finished = true;
+            running->done.notify_all();
+        }
+        if (QCoreApplication* application = QCoreApplication::instance())
+            QMetaObject::invokeMethod(
+                application,
+                [view] {
+                    if (WidgetManager())
+                        WidgetManager()->refreshView(view, false, false);
+                },
+                Qt::QueuedConnection);
+    }));
+    return false;
+}
+
+bool CUnsBCDrawable::adoptAsideBuild()
+{
+    if (!m_pAsideBuild)
+        return false;
+    SSurfaceBuild& build = *m_pAsideBuild;
+    if (!sameTimeCode(build.timeCode, m_dTimeCode) || build.drawShaded != m_bDrawShaded
+        || build.drawWireframe != m_bDrawWireframe || build.drawOutlines != m_bDrawOutlines) {
+        dropAsideBuild();
+        return false;
+    }
+    {
+        std::unique_lock<std::mutex> lock(build.mutex);
+        build.done.wait(lock, [&] { return build.finished; });
+    }
+    // Kept until the tail, which disposes its grid on the GUI thread.
+    m_pAdoptedBuild = std::move(m_pAsideBuild);
+    if (m_pAdoptedBuild->failure)
+        std::rethrow_exception(m_pAdoptedBuild->failure);
+    adoptSurface(*m_pAdoptedBuild);
+    return true;
+}
+
+void CUnsBCDrawable::dropAsideBuild()
+{
+    if (!m_pAsideBuild)
+        return;
+    SSurfaceBuild& build = *m_pAsideBuild;
+    build.cancelled.store(true, std::memory_order_relaxed);
+    {
+        std::unique_lock<std::mutex> lock(build.mutex);
+        build.done.wait(lock, [&] { return build.finished; });
+    }
+    m_pAsideBuild.reset();
+}
+
+void CUnsBCDrawable::invalidateGeometry()
+{
+    dropAsideBuild();
+    CDrawable::invalidateGeometry();
 }
 
 // ---- Values and thresholds -------------------------------------------------------------
@@ -979,16 +1238,26 @@ void CUnsBCDrawable::drawLists(bool secondPass, CSurfaceShaderProgram* program)
         if (list != -1)
             gl->glCallList(GLuint(list));
     };
+    // A list is compiled the first time a pass draws it: a wall of millions
+    // of faces shown shaded needs neither its nodes' nor its edges' list
+    // until it is shown so or selected, and each costs as much as the faces'.
+    auto compiled = [this](int list, void (CUnsBCDrawable::*compile)()) {
+        if (m_nStaleLists & (1u << list)) {
+            m_nStaleLists &= ~(1u << list);
+            (this->*compile)();
+        }
+        return m_nDisplayList[list];
+    };
     setLineState(program, *this);
     if (m_bDrawNodes || m_bNodeVisible)
-        call(m_nDisplayList[LIST_POINTS]);
+        call(compiled(LIST_POINTS, &CUnsBCDrawable::updatePointDisplayList));
     if (m_bDrawOutlines)
-        call(m_nDisplayList[LIST_OUTLINE]);
+        call(compiled(LIST_OUTLINE, &CUnsBCDrawable::updateOutlineDisplayList));
     if (m_bDrawWireframe || (m_bDrawShaded && secondPass))
-        call(m_nDisplayList[LIST_WIREFRAME]);
+        call(compiled(LIST_WIREFRAME, &CUnsBCDrawable::updateWireframeDisplayList));
     if (m_bDrawShaded && !secondPass) {
         setFaceState(program, *this);
-        call(m_nDisplayList[LIST_SHADED]);
+        call(compiled(LIST_SHADED, &CUnsBCDrawable::updateShadedDisplayList));
     }
 }
 
@@ -1031,10 +1300,7 @@ void CUnsBCDrawable::Draw(bool secondPass)
             if (!isSurfaceUpToDate()) {
                 ++m_nRevision;
                 clearDisplayLists();
-                updatePointDisplayList();
-                updateWireframeDisplayList();
-                updateShadedDisplayList();
-                updateOutlineDisplayList();
+                m_nStaleLists = kSurfaceLists;
                 m_bGeometryPrepared = m_bSolutionPrepared = m_bThresholdPrepared = true;
             }
             drawLists(secondPass, program);
@@ -1045,6 +1311,7 @@ void CUnsBCDrawable::Draw(bool secondPass)
                     return;
                 ++m_nRevision;
                 clearDisplayLists();
+                m_nStaleLists = 0;
                 updateVectorDisplayList();
                 m_bGeometryPrepared = m_bSolutionPrepared = m_bThresholdPrepared = m_bVectorsPrepared = true;
             }
@@ -1055,6 +1322,7 @@ void CUnsBCDrawable::Draw(bool secondPass)
         if (contours && !m_bContoursPrepared) {
             ++m_nRevision;
             clearDisplayLists();
+            m_nStaleLists = 0;
             m_bContoursPrepared = true;
         }
     } else {

@@ -74,6 +74,11 @@ public:
     void prepareArraysConcurrent() override;
     void prepareArraysSerialTail() override;
     void abandonConcurrentPrepare() override;
+    // A surface of at least asideVertexCount() vertices builds its
+    // geometry (arrays, box, picking tree) on Qt's global pool; its next
+    // preparation takes it there.
+    bool prepareArraysAside() override;
+    void invalidateGeometry() override;
     void Draw(bool secondPass) override;
     void getDrawLimits(double* minimum, double* maximum, const QMatrix4x4& view) const override;
     // The box of the BC's nodes in its grid, which the grid's read has
@@ -108,6 +113,11 @@ public:
     // The most vertices one of the BC's arrays may hold: a BC past it is
     // logged and drawn as nothing. Virtual so that tests can lower it.
     virtual qint64 vertexLimit() const;
+    // The fewest vertices whose geometry a paint with a frame budget has
+    // built aside (below it the build costs less than a frame's budget).
+    static qint64 asideVertexCount();
+    // Sets it (0: the default), for tests of small cases.
+    static void setAsideVertexCount(qint64 count);
 
     // The class-wide lock around every read of shared model state in the
     // geometry step.
@@ -155,8 +165,30 @@ public:
     bool m_bModelIdentity = true;
     // The segment pairs in the surface model's segment index slot.
     qint64 m_nUploadedSegmentCount = 0;
+    // Bits (1 << LIST_...) of the surface's display lists that stand for the
+    // prepared arrays but are compiled only when a pass first draws them.
+    unsigned m_nStaleLists = 0;
 
 private:
+    struct SSurfaceBuild;
+    // Gathers a build's inputs from the drawable and the model.
+    void startSurfaceBuild(SSurfaceBuild& build, const SBCPolygons& polygons);
+    // Fills in the build's arrays, box and picking tree from its inputs
+    // alone (on any thread); stops early, building nothing, once cancelled.
+    static void buildSurface(SSurfaceBuild& build);
+    // Takes the build's result into the drawable's arrays, box and tree.
+    void adoptSurface(SSurfaceBuild& build);
+    // Takes the aside build when there is one made for the time code and
+    // display at hand, first waiting for it; false (and the build
+    // dropped) when there is none. Rethrows a failed build's exception.
+    bool adoptAsideBuild();
+    // Cancels the aside build and waits for its thread to leave it.
+    void dropAsideBuild();
+
+    std::unique_ptr<SSurfaceBuild> m_pAsideBuild;
+    // The build the current preparation took, until its tail.
+    std::unique_ptr<SSurfaceBuild> m_pAdoptedBuild;
+
     bool isReCreate() const;
     bool isSurfaceUpToDate() const;
     void resetGeometryArrays();

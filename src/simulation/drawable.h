@@ -67,6 +67,14 @@ public:
     virtual void prepareArraysConcurrent() = 0;
     virtual void prepareArraysSerialTail() = 0;
     virtual void abandonConcurrentPrepare() = 0;
+    // Asked by a paint that keeps to a frame's budget before it prepares:
+    // a drawable whose preparation would build much on the GUI thread may
+    // start that work on a pool thread and answer false while it runs; the
+    // paint then leaves it out, and it has its view drawn again once the
+    // work is done, whose result its next preparation takes. True when its
+    // preparation can run now (every preparation outside such a paint runs
+    // now and takes or waits for that work).
+    virtual bool prepareArraysAside() { return true; }
     // True when the next Draw compiles display lists first (the view spreads
     // that work over several frames when there is much of it).
     virtual bool hasListsToBuild() const { return false; }

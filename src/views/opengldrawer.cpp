@@ -1415,18 +1415,28 @@ QSet<IDrawable*> COpenGLDrawer::prepareWithinBudget(const QVector<IDrawable*>& d
     // In runs of some hundreds, as long as the frame's budget lasts (the
     // first run always); what is left is left out of this frame, as the
     // drawables whose lists wait, and prepared by the next.
+    // A drawable whose work runs aside waits out of the frame; it has the
+    // view drawn again when that work is done.
     constexpr int kRun = 256;
     QSet<IDrawable*> unprepared;
     QElapsedTimer clock;
     clock.start();
-    for (int first = 0; first < dirty.size(); first += kRun) {
+    QVector<IDrawable*> ready;
+    ready.reserve(dirty.size());
+    for (IDrawable* drawable : dirty) {
+        if (drawable->prepareArraysAside())
+            ready.append(drawable);
+        else
+            unprepared.insert(drawable);
+    }
+    for (int first = 0; first < ready.size(); first += kRun) {
         if (first > 0 && m_nListBuildNs + clock.nsecsElapsed() > m_nListBuildBudgetMs * 1000000) {
-            for (int i = first; i < dirty.size(); ++i)
-                unprepared.insert(dirty.at(i));
+            for (int i = first; i < ready.size(); ++i)
+                unprepared.insert(ready.at(i));
             m_bListsLeft = true;
             break;
         }
-        unprepared.unite(prepareDrawableArrays(dirty.mid(first, kRun)));
+        unprepared.unite(prepareDrawableArrays(ready.mid(first, kRun)));
     }
     m_nListBuildNs += clock.nsecsElapsed();
     return unprepared;

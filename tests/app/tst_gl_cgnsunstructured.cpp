@@ -7,9 +7,12 @@
 // A double-click on the case's wall face opens the BC dock (60 % transparency
 // makes the face 40 % opaque), one on its block the block dock; both docks
 // are compared with reference images. The case's open frames its wall
-// without building the wall's surface on the window's thread.
+// without building the wall's surface on the window's thread, and its first
+// paint builds it on the pool; closing the tab amid that build is safe.
 #include "app/itempanel.h"
 #include "app/mainwindow.h"
+#include "app/tabbar.h"
+#include "app/tabwidget.h"
 #include "app/modulefactories.h"
 #include "dialogs/filebrowser.h"
 #include "dialogs/treewidget.h"
@@ -33,11 +36,13 @@
 #include "support/runfolders.h"
 #include "support/structuredcgnsfiles.h"
 #include "support/widgetimage.h"
+#include "views/opengldrawer.h"
 #include "views/oglviewer.h"
 
 #include <QAction>
 #include <QDir>
 #include <QDockWidget>
+#include <QScopeGuard>
 #include <QLabel>
 #include <QSpinBox>
 #include <QToolBox>
@@ -58,6 +63,48 @@ class TestGlCgnsUnstructured : public QObject
     QTemporaryDir m_dir;
     CRecordingDocumentGui m_gui;
     std::unique_ptr<CMainWindow> m_window;
+
+    // A case of two pieces with a "wall" boundary in a new folder of the
+    // name, which it returns (empty when it could not be written).
+    QString writeWallCase(const QString& name) const
+    {
+        const QString folder = QDir(m_dir.path()).filePath(name);
+        if (!QDir().mkpath(folder))
+            return QString();
+        const QStringList pieces = runfolders::writeResult(folder, QStringLiteral("case"), QStringLiteral(".t1"), 2,
+                                                           0.0, runfolders::TYPED, {QStringLiteral("wall")});
+        return runfolders::writeLayout(folder + QStringLiteral("/case.t1.fvlayout"), pieces) ? folder : QString();
+    }
+
+    // The shown BC drawables of a case in the view.
+    static QVector<CUnsBCDrawable*> shownWalls(qint64 view, qint64 simulation)
+    {
+        QVector<CUnsBCDrawable*> walls;
+        for (ISelectable* selectable : SelectableManager()->getSelectableList(view, simulation, -1, false))
+            for (IDrawable* drawable : selectable->getDrawableList(false))
+                if (auto* wall = dynamic_cast<CUnsBCDrawable*>(drawable); wall && wall->getVisible())
+                    walls << wall;
+        return walls;
+    }
+
+    // Waits for the pane's next frame and counts the walls that frame left
+    // without a surface and undrawn (-1 when no frame came).
+    static int firstPaintLeavesOut(COpenGLDrawer* drawer, const QVector<CUnsBCDrawable*>& walls)
+    {
+        int leftOut = -1;
+        const QMetaObject::Connection connection = QObject::connect(drawer, &QOpenGLWidget::frameSwapped, [&] {
+            if (leftOut >= 0)
+                return;
+            leftOut = 0;
+            for (CUnsBCDrawable* wall : walls)
+                if (wall->m_positions.isEmpty() && wall->m_nDisplayList[CDrawable::LIST_SHADED] == -1)
+                    ++leftOut;
+        });
+        drawer->update();
+        QTest::qWaitFor([&] { return leftOut >= 0; }, 10000);
+        QObject::disconnect(connection);
+        return leftOut;
+    }
 
 private slots:
     void initTestCase()
@@ -221,12 +268,11 @@ private slots:
     // of the drawn wall gives.
     void wallFittedWithoutItsSurface()
     {
-        const QString folder = QDir(m_dir.path()).filePath(QStringLiteral("fitted"));
-        QVERIFY(QDir().mkpath(folder));
-        const QStringList pieces = runfolders::writeResult(folder, QStringLiteral("case"), QStringLiteral(".t1"), 2,
-                                                           0.0, runfolders::TYPED, {QStringLiteral("wall")});
-        QVERIFY(runfolders::writeLayout(folder + QStringLiteral("/case.t1.fvlayout"), pieces));
-        CFileBrowser::setAnswerer([&](const QString& caption, const QString&) {
+        CUnsBCDrawable::setAsideVertexCount(1);
+        auto restore = qScopeGuard([] { CUnsBCDrawable::setAsideVertexCount(0); });
+        const QString folder = writeWallCase(QStringLiteral("fitted"));
+        QVERIFY(!folder.isEmpty());
+        CFileBrowser::setAnswerer([folder](const QString& caption, const QString&) {
             return caption == QLatin1String("Analyze CGNS Folder") ? folder : QString();
         });
         {
@@ -250,8 +296,15 @@ private slots:
         QVERIFY(pane);
         const SCamera opened = pane->getCamera();
 
-        QTest::qWait(300);
+        // The window's first paint leaves the wall out while its surface is
+        // built on the pool, then the view is drawn again with it, as the
+        // shaded faces alone: the nodes' and the edges' lists wait until a
+        // pass draws them.
+        QCOMPARE(firstPaintLeavesOut(pane->m_pOglDrawer, walls), walls.size());
+        QTRY_VERIFY_WITH_TIMEOUT(walls.first()->m_nDisplayList[CDrawable::LIST_SHADED] != -1, 10000);
         QVERIFY(!walls.first()->m_positions.isEmpty());
+        QCOMPARE(walls.first()->m_nDisplayList[CDrawable::LIST_POINTS], -1);
+        QCOMPARE(walls.first()->m_nDisplayList[CDrawable::LIST_WIREFRAME], -1);
         visibleMenuAction(m_window.get(), {"View", "Zoom", "Zoom To Fit"})->trigger();
         const SCamera fitted = pane->getCamera();
         const double size = std::max(fitted.viewSize.width(), fitted.viewSize.height());
@@ -266,6 +319,51 @@ private slots:
                                 .arg(fitted.viewCenter.x()).arg(fitted.viewCenter.y())
                                 .arg(fitted.viewSize.width()).arg(fitted.viewSize.height())));
         SimulationManager()->removeSimulation(simulation->getId(), view);
+    }
+
+    // The case's tab closed as the user closes it right after the first
+    // paint, while the wall's surface is built on the pool: the window lives
+    // on and the same case opened again draws its wall (under the address
+    // sanitizer, the build reads nothing freed).
+    void tabClosedAmidTheWallsBuild()
+    {
+        CUnsBCDrawable::setAsideVertexCount(1);
+        auto restore = qScopeGuard([] { CUnsBCDrawable::setAsideVertexCount(0); });
+        const QString folder = writeWallCase(QStringLiteral("closed"));
+        QVERIFY(!folder.isEmpty());
+        CFileBrowser::setAnswerer([folder](const QString& caption, const QString&) {
+            return caption == QLatin1String("Analyze CGNS Folder") ? folder : QString();
+        });
+        auto* tabs = m_window->findChild<CTabWidget*>(QStringLiteral("m_pSimulationTabList"));
+        QVERIFY(tabs);
+        const qint64 view = m_window->getActiveViewId();
+        COglViewer* pane = m_window->getOglViewerList().value(0);
+        QVERIFY(pane);
+        for (int round = 0; round < 2; ++round) {
+            {
+                CBoxCatcher boxes;
+                visibleMenuAction(m_window.get(), {"File", "Analyze...", "CGNS"})->trigger();
+                QVERIFY2(boxes.m_texts.isEmpty(), qPrintable(boxes.m_texts.join(QLatin1Char('\n'))));
+            }
+            ISimulation* simulation = m_window->getActiveSimulation(view);
+            QVERIFY(simulation);
+            const qint64 id = simulation->getId();
+            const QVector<CUnsBCDrawable*> walls = shownWalls(view, id);
+            QVERIFY(!walls.isEmpty());
+            QCOMPARE(firstPaintLeavesOut(pane->m_pOglDrawer, walls), walls.size());
+            if (round == 0) {
+                m_gui.m_closeAnswers = {IDocumentGui::CLOSE_CLOSE};
+                emit tabs->tabCloseRequested(tabs->m_pTabBar->m_listSimulationId.indexOf(id));
+                m_gui.m_closeAnswers.clear();
+                QVERIFY(!SimulationManager()->getSimulation(id));
+                // The view is drawn again once the build is done.
+                QTest::qWait(200);
+                continue;
+            }
+            QTRY_VERIFY_WITH_TIMEOUT(walls.first()->m_nDisplayList[CDrawable::LIST_SHADED] != -1, 10000);
+            SimulationManager()->removeSimulation(id, view);
+        }
+        CFileBrowser::setAnswerer(nullptr);
     }
 
     // The case's "wall" face opened through the selectable manager's
