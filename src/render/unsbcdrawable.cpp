@@ -39,6 +39,11 @@
 #include <initializer_list>
 #include <vector>
 
+#if defined(ORVEL_THREAD_SANITIZER)
+extern "C" void __tsan_ignore_thread_begin();
+extern "C" void __tsan_ignore_thread_end();
+#endif
+
 using namespace render_internal;
 
 qint64 CUnsBCDrawable::vertexLimit() const
@@ -443,6 +448,40 @@ namespace
 qint64 g_nAsideVertexCount = 0;
 // A surface of fewer vertices builds in a few milliseconds.
 constexpr qint64 kDefaultAsideVertexCount = 65536;
+
+// The views of the builds that ended aside, which the GUI thread draws
+// again: handed over under a lock of the program's own, not in the queued
+// call.
+std::mutex& builtViewsMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+QVector<qint64>& builtViews()
+{
+    static QVector<qint64> views;
+    return views;
+}
+
+void noteBuiltView(qint64 view)
+{
+    std::lock_guard<std::mutex> lock(builtViewsMutex());
+    if (!builtViews().contains(view))
+        builtViews().append(view);
+}
+
+void redrawBuiltViews()
+{
+    QVector<qint64> views;
+    {
+        std::lock_guard<std::mutex> lock(builtViewsMutex());
+        views.swap(builtViews());
+    }
+    if (CWidgetManager* widgets = WidgetManager())
+        for (qint64 view : qAsConst(views))
+            widgets->refreshView(view, false, false);
+}
 } // namespace
 
 qint64 CUnsBCDrawable::asideVertexCount()
@@ -723,14 +762,20 @@ bool CUnsBCDrawable::prepareArraysAside()
             running->finished = true;
             running->done.notify_all();
         }
-        if (QCoreApplication* application = QCoreApplication::instance())
-            QMetaObject::invokeMethod(
-                application,
-                [view] {
-                    if (WidgetManager())
-                        WidgetManager()->refreshView(view, false, false);
-                },
-                Qt::QueuedConnection);
+        noteBuiltView(view);
+        if (QCoreApplication* application = QCoreApplication::instance()) {
+            // Qt hands the queued call over under a lock of its own, in an
+            // uninstrumented library: the thread sanitizer is told to ignore
+            // this thread's accesses inside the post alone (the views pass
+            // under the lock above, which it sees).
+#if defined(ORVEL_THREAD_SANITIZER)
+            __tsan_ignore_thread_begin();
+#endif
+            QMetaObject::invokeMethod(application, &redrawBuiltViews, Qt::QueuedConnection);
+#if defined(ORVEL_THREAD_SANITIZER)
+            __tsan_ignore_thread_end();
+#endif
+        }
     }));
     return false;
 }

@@ -18,11 +18,14 @@
 #include "io/dataservices.h"
 #include "model/gridmanager.h"
 #include "model/solutionmanager.h"
+#include "render/glitem.h"
+#include "render/glnode.h"
 #include "simulation/simulationmanager.h"
 #include "support/testsimulation.h"
 #include "variables/variable.h"
 
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -526,6 +529,60 @@ private slots:
             QCOMPARE(parallel[k]->m_triangleIndices, serial[k]->m_triangleIndices);
             QCOMPARE(parallel[k]->m_disposer->size(), 0);
         }
+    }
+
+    // A surface built aside on the pool, then taken by the next preparation,
+    // is the one the preparation builds itself: arrays, box and picking
+    // items. A build dropped by a change of geometry, or by the drawable's
+    // end, is stopped and waited for.
+    void asideBuildMatchesPrepared()
+    {
+        const QStringList names{"xmin", "xmax", "ymin", "ymax", "zmin", "zmax"};
+        const QString path = file(QStringLiteral("aside.cgns"));
+        QVERIFY(writeMesh(path, {cubeZone(8, 0.0, names)}));
+        const qint64 item = addCgnsItem(path);
+        CUnsBCDrawable::setAsideVertexCount(1);
+        auto restore = qScopeGuard([] { CUnsBCDrawable::setAsideVertexCount(0); });
+        auto make = [&] {
+            auto d = std::make_unique<CTestBCDrawable>(simulationId(), kView, item, QStringLiteral("xmin"));
+            d->setDisplayType(DISPLAY_SHADED_WIREFRAME);
+            return d;
+        };
+        auto items = [](CDrawable& d) {
+            QVector<CGLItem*> found;
+            qint64 used = 0, filled = 0;
+            d.getGLNode()->appendAllItems(found, used, filled, -1, true);
+            return used;
+        };
+        const auto prepared = make();
+        prepared->prepareArrays();
+        const auto aside = make();
+        QVERIFY(!aside->prepareArraysAside());
+        QVERIFY(aside->m_positions.isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(aside->prepareArraysAside(), 10000);
+        QVERIFY(aside->m_positions.isEmpty());
+        aside->prepareArrays();
+        QCOMPARE(aside->m_positions.size(), 8 * 8 * 4);
+        QCOMPARE(aside->m_positions, prepared->m_positions);
+        QCOMPARE(aside->m_normals, prepared->m_normals);
+        QCOMPARE(aside->m_vertexNodes, prepared->m_vertexNodes);
+        QCOMPARE(aside->m_triangleIndices, prepared->m_triangleIndices);
+        QCOMPARE(aside->m_wireframeIndices, prepared->m_wireframeIndices);
+        QCOMPARE(aside->m_outlineIndices, prepared->m_outlineIndices);
+        QCOMPARE(aside->getXYZMinimum(), prepared->getXYZMinimum());
+        QCOMPARE(aside->getXYZMaximum(), prepared->getXYZMaximum());
+        QCOMPARE(items(*aside), items(*prepared));
+        QVERIFY(items(*aside) > 8 * 8 * 4);
+        QCOMPARE(aside->m_disposer->size(), 0);
+
+        const auto dropped = make();
+        QVERIFY(!dropped->prepareArraysAside());
+        dropped->invalidateGeometry();
+        dropped->prepareArrays();
+        QCOMPARE(dropped->m_positions, prepared->m_positions);
+        auto ended = make();
+        QVERIFY(!ended->prepareArraysAside());
+        ended.reset();
     }
 
     // A grid without double arrays: the node loops take turns under the
