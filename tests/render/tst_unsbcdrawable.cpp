@@ -583,6 +583,27 @@ private slots:
         auto ended = make();
         QVERIFY(!ended->prepareArraysAside());
         ended.reset();
+
+        // Stopped amid its reads of a slow grid, by a change of geometry and
+        // by the drawable's end: each waits for the build to leave the grid,
+        // which goes right after.
+        for (int end = 0; end < 2; ++end) {
+            CMemoryBCGrid slow(kNodes, CMemoryBCGrid::STORAGE_NONE);
+            slow.m_nReadDelay = 300000;
+            auto d = memoryDrawable(slow, {{0, 1, 3, 2}, {1, 4, 3}}, plainItem());
+            d->setDisplayType(DISPLAY_SHADED);
+            QVERIFY(!d->prepareArraysAside());
+            QTRY_VERIFY_WITH_TIMEOUT(slow.mostInside() > 0, 10000);
+            if (end == 0) {
+                d->invalidateGeometry();
+                QVERIFY(d->m_positions.isEmpty());
+                slow.m_nReadDelay = 0;
+                d->prepareArrays();
+                QCOMPARE(d->m_positions.size(), 7);
+            } else {
+                d.reset();
+            }
+        }
     }
 
     // A grid without double arrays: the node loops take turns under the
