@@ -62,6 +62,9 @@ DVector3D cellNormal(const DVector3D& a, const DVector3D& b, const DVector3D& c,
 CSurfaceShaderProgram* programOf(Shader_e kind) { return surfaceProgramOf(kind); }
 
 void beginList(QOpenGLFunctions_2_1* gl, qint32& stored) { beginDisplayList(gl, stored); }
+
+// The last outline stamp given out.
+quint64 g_nLastOutlineStamp = 0;
 } // namespace
 
 CSurface::CSurface(qint64 simulationId, qint64 viewId, qint64 itemId)
@@ -843,6 +846,55 @@ void CSurface::updateOutlineDisplayList()
     gl->glVertexAttrib1f(ATTRIBUTE_OUTLINE, 1.0f);
     emitIndexedVertices(program, GL_LINE_STRIP, m_outlineIndices, false);
     gl->glEndList();
+    m_nOutlineStamp = ++g_nLastOutlineStamp;
+}
+
+bool CSurface::drawsOutlineListAlone(bool secondPass) const
+{
+    // As Draw and drawSurfaceLists choose what to call.
+    return m_bDrawOutlines && !(m_bDrawNodes || m_bNodeVisible) && !(m_bDrawShaded && !secondPass)
+           && !m_bShowTransformPreview && m_nDisplayList[LIST_OUTLINE] != -1 && m_nOutlineStamp != 0
+           && useDisplayLists() && isSurfaceWanted() && isSurfaceUpToDate() && !vectorsShown(*this)
+           && !contoursShown(*this) && !isPrepareArrays();
+}
+
+CSurfaceShaderProgram* CSurface::setOutlineDrawState()
+{
+    CSurfaceShaderProgram* program = programOf(getShader());
+    if (!program || !legacy())
+        return nullptr;
+    setUniformData();
+    setLineState(program);
+    return program;
+}
+
+bool CSurface::outlineHasValues() const { return m_values.size() >= m_positions.size(); }
+
+bool CSurface::outlineHasThresholds() const { return m_thresholdValues.size() >= m_positions.size(); }
+
+void CSurface::emitOutlineSegments(QOpenGLFunctions_2_1* gl, bool values, qint64& emitted, qint64 limit) const
+{
+    // The ring's strip, segment by segment: separate lines cover the
+    // samples the strip covers (each segment leaves out its last pixel in
+    // both), so that rings of many surfaces can go into one primitive.
+    const bool own = outlineHasValues(), thresholds = outlineHasThresholds();
+    const float nan = qQNaN();
+    for (int k = 0; k + 1 < m_outlineIndices.size(); ++k) {
+        if (emitted + 2 > limit) {
+            gl->glEnd();
+            gl->glBegin(GL_LINES);
+            emitted = 0;
+        }
+        for (int end = 0; end < 2; ++end) {
+            const int v = int(m_outlineIndices[k + end]);
+            if (values)
+                gl->glVertexAttrib1f(ATTRIBUTE_VALUE, own ? m_values[v] : nan);
+            if (thresholds)
+                glAttribute3(gl, ATTRIBUTE_THRESHOLD, m_thresholdValues[v]);
+            glPosition(gl, m_positions[v]);
+        }
+        emitted += 2;
+    }
 }
 
 void CSurface::updateWireframeDisplayList()
@@ -997,6 +1049,7 @@ void CSurface::composePreviewTransform(CTransform& transform, const CTransform& 
 
 void CSurface::clearDisplayLists()
 {
+    m_nOutlineStamp = 0;
     m_bPointListPending = m_bWireframeListPending = false;
     CDrawable::clearDisplayLists();
 }

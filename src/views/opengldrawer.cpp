@@ -155,9 +155,10 @@ void COpenGLDrawer::releaseContextResources()
 {
     // The painters' device belongs to the context going away.
     m_pSurfaceTarget.reset();
-    if (!m_pOutlineFbo && !m_pTexture && !m_pBackgroundFbo)
+    if (!m_pOutlineFbo && !m_pTexture && !m_pBackgroundFbo && m_outlineBatches.listCount() == 0)
         return;
     makeCurrent();
+    m_outlineBatches.clear();
     delete m_pOutlineFbo;
     m_pOutlineFbo = nullptr;
     delete m_pBackgroundFbo;
@@ -1256,6 +1257,10 @@ void COpenGLDrawer::drawScene(bool moving)
         renderBoundingBoxes();
         return;
     }
+    // An image's tiles draw in a context of their own.
+    m_bJoinOutlines = m_bJoinOutlineRuns && !m_pImageTile;
+    if (m_bJoinOutlines)
+        m_outlineBatches.beginFrame({m_bListBudget, m_nListBuildBudgetMs * 1000000, &m_nListBuildNs, &m_bListsLeft});
     renderShader(SHADER_SURFACE, true, false);
     renderShader(SHADER_VECTOR, false, false);
     renderSilhouetteOutline();
@@ -1365,6 +1370,11 @@ void COpenGLDrawer::renderShader(Shader_e kind, bool drawMeasureLine, bool)
                         program->setViewMatrix(modelView);
                         program->setNormalMatrix(normals[s][t], true);
                         for (IDrawable* drawable : collected) {
+                            // An outline drawn with its neighbours' state goes
+                            // into their run, seen or not: its segments are
+                            // clipped, and the run stays the same as the view turns.
+                            if (m_bJoinOutlines && m_outlineBatches.take(drawable, overlay))
+                                continue;
                             DVector3D low, high;
                             if (drawableBox(drawable, low, high)) {
                                 double minX = kLargest, minY = kLargest, maxX = -kLargest, maxY = -kLargest;
@@ -1387,6 +1397,7 @@ void COpenGLDrawer::renderShader(Shader_e kind, bool drawMeasureLine, bool)
                             }
                             drawWithinBudget(drawable, overlay);
                         }
+                        m_outlineBatches.flush();
                     }
                 }
             }

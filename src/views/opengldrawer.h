@@ -10,6 +10,7 @@
 #include "core/ivector3d.h"
 #include "core/keyaccelerator.h"
 #include "render/drawablepreparation.h"
+#include "render/outlinebatches.h"
 #include "simulation/camera.h"
 #include "simulation/drawable.h"
 #include "views/cameraoperator.h"
@@ -205,6 +206,13 @@ public:
     qint64 m_nListBuildBudgetMs = 50;
     // The last paint left display lists to build.
     bool hasListsLeft() const { return m_bListsLeft; }
+    // Whether the outlines of consecutive surfaces drawn with the same state
+    // go through one joined list (COutlineBatches); off, each outline's own
+    // list is called, the picture the same. The runs drawn through a joined
+    // list so far and the joined lists kept.
+    bool m_bJoinOutlineRuns = true;
+    qint64 joinedOutlineDraws() const { return m_outlineBatches.joinedDraws(); }
+    int joinedOutlineLists() const { return m_outlineBatches.listCount(); }
     // Redraws asked for so far (each Redraw, at once or scheduled; scheduled
     // ones may share one paint).
     qint64 m_nRedrawRequests = 0;
@@ -451,6 +459,10 @@ private:
     bool m_bListBudget = false;
     bool m_bListsLeft = false;
     qint64 m_nListBuildNs = 0;
+    // The outlines drawn in runs (its lists are this widget's context's),
+    // and whether this frame draws them so.
+    COutlineBatches m_outlineBatches;
+    bool m_bJoinOutlines = false;
     // Prepares the drawables' arrays, within this frame's budget for lists
     // where it has one; the result holds those left out of this frame
     // (whose preparation threw, or that wait for the next frame).

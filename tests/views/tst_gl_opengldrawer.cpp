@@ -3,7 +3,8 @@
 // the camera operations and the two view-matrix builders, the order and
 // state of the shader passes recorded by test drawables, the outline pass
 // and the blunt-fin grid drawn shaded and as a wireframe against reference
-// images; a throwing drawable, a broken camera and a failed shader link.
+// images, its faces' outlines drawn through joined lists as through their
+// own; a throwing drawable, a broken camera and a failed shader link.
 #include "core/imageconverter.h"
 #include "core/preferences.h"
 #include "io/dataservices.h"
@@ -165,6 +166,7 @@ private:
     qint64 m_nextView = 10;
     qint64 m_now = 1000000;
     QVector<SKeyAccelerator> m_savedBindings;
+    bool m_bUseOutlineColor = true;
 
     // The simulation and view of the last drawer made.
     CTestSimulation* m_pSimulation = nullptr;
@@ -210,12 +212,15 @@ private slots:
         Preferences()->m_bShowAxes = false;
         Preferences()->m_nRotationAxisVisibility = 0;
         m_savedBindings = Preferences()->m_keyAcceleratorList;
+        m_bUseOutlineColor = Preferences()->m_bUseOutlineColor;
     }
 
     void cleanup()
     {
         Preferences()->m_keyAcceleratorList = m_savedBindings;
         Preferences()->m_bHighlightSelectOutline = false;
+        Preferences()->m_bUseOutlineColor = m_bUseOutlineColor;
+        ShaderManager()->initGlobalData();
         Preferences()->m_nZoomSensitivity = 50;
         Preferences()->m_bUseDisplayLists = true;
         Preferences()->setParameter(QStringLiteral("Data.UseParallelSurfacePrep"), false, false);
@@ -973,6 +978,141 @@ private slots:
         d->Redraw(false);
         QCOMPARE(d->grabFramebuffer(), kept);
         QCOMPARE(floor.m_nGeometries, 2);
+    }
+
+    void joinedOutlinesDrawTheSamePicture_data()
+    {
+        QTest::addColumn<QString>("scene");
+        QTest::newRow("outlines") << "outlines";
+        QTest::newRow("one face's colour") << "colour";
+        QTest::newRow("one face thicker") << "thicker";
+        QTest::newRow("transparent faces") << "transparent";
+        QTest::newRow("selected and highlighted") << "selected";
+        QTest::newRow("select outline mode") << "outline mode";
+        QTest::newRow("shaded, nodes and preview") << "mixed";
+        QTest::newRow("mirrored copy") << "mirrored";
+    }
+
+    // The six faces of a block drawn as outlines: the runs of faces drawn
+    // with the same state go through joined lists, and the picture is the
+    // one each face's own list draws, to the pixel, in every state of the
+    // faces; so it is after one face's colour, place, display type and
+    // visibility change, each redrawn from the joined lists kept.
+    void joinedOutlinesDrawTheSamePicture()
+    {
+        QFETCH(QString, scene);
+        REQUIRE_TEST_DATA("plot3d/bluntfinxyz.bin");
+        auto d = drawer(320, 240);
+        QVERIFY(d);
+        IVector3D dims;
+        const qint64 item = addBluntFin(dims);
+        QVERIFY(item != -1);
+        std::vector<std::unique_ptr<CSurfaceDrawable>> faces;
+        for (int direction = 0; direction < 3; ++direction) {
+            for (const bool far : {false, true}) {
+                IVector3D plane(1, 1, 1);
+                if (far)
+                    plane = dims;
+                faces.push_back(std::make_unique<CSurfaceDrawable>(m_sim, m_view, item, Direction_e(direction),
+                                                                   plane, IVector3D(1, 1, 1), dims));
+                faces.back()->setGeometricColor(true);
+                faces.back()->setWireframeColor(QColor(230, 230, 230));
+                faces.back()->setShadeColor(QColor(90, 160, 220));
+                faces.back()->setDisplayType(DISPLAY_OUTLINE);
+            }
+        }
+        CShowingSelectable selection(m_sim, m_view), hover(m_sim, m_view);
+        auto restore = qScopeGuard([&] {
+            hover.setIsHighlighted(false);
+            selection.setIsSelected(false);
+            SimulationManager()->setViewSimulationMirrorState(m_view, m_sim, SMirrorState());
+        });
+        // The faces' own line colours, but in the first scene the view's outline colour.
+        Preferences()->m_bUseOutlineColor = scene == "outlines";
+        ShaderManager()->initGlobalData();
+        if (scene == "colour") {
+            faces[2]->setWireframeColor(QColor(250, 40, 40));
+        } else if (scene == "thicker") {
+            faces[3]->setLineThickness(5.0);
+        } else if (scene == "transparent") {
+            faces[1]->setAlphaValue(0.5);
+            faces[2]->setAlphaValue(0.5);
+            faces[4]->setAlphaValue(0.3);
+        } else if (scene == "selected" || scene == "outline mode") {
+            selection.show(faces[1].get());
+            selection.show(faces[2].get());
+            hover.show(faces[4].get());
+            selection.setIsSelected(true);
+            hover.setIsHighlighted(true);
+            Preferences()->m_bHighlightSelectOutline = scene == "outline mode";
+        } else if (scene == "mixed") {
+            faces[0]->setDisplayType(DISPLAY_SHADED);
+            faces[1]->setNodeVisible(true);
+            faces[5]->setShowTransformPreview(true);
+        } else if (scene == "mirrored") {
+            SMirrorState mirror;
+            mirror.mirrorX = true;
+            SimulationManager()->setViewSimulationMirrorState(m_view, m_sim, mirror);
+        }
+        QMatrix4x4 view;
+        view.rotate(-50, 1, 0, 0);
+        view.rotate(-30, 0, 0, 1);
+        d->positionCamera(view);
+        d->Redraw(false);
+        d->grabFramebuffer(); // prepares the faces
+        double low[3] = {DBL_MAX, DBL_MAX, DBL_MAX}, high[3] = {-DBL_MAX, -DBL_MAX, -DBL_MAX};
+        for (const auto& face : faces)
+            face->getDrawLimits(low, high, view);
+        if (scene == "mirrored")
+            low[0] = -high[0];
+        d->zoomToFit(DVector3D(low[0], low[1], low[2]), DVector3D(high[0], high[1], high[2]));
+
+        // Each face's own list, then the joined lists, twice (built, kept).
+        const auto compare = [&](const char* step) -> QString {
+            d->m_bJoinOutlineRuns = false;
+            d->Redraw(false);
+            const QImage alone = d->grabFramebuffer();
+            QString failure;
+            for (int frame = 0; frame < 2 && failure.isEmpty(); ++frame) {
+                d->m_bJoinOutlineRuns = true;
+                const qint64 joined = d->joinedOutlineDraws();
+                d->Redraw(false);
+                const QImage image = d->grabFramebuffer();
+                if (image != alone) {
+                    image.save(QStringLiteral(ORVEL_BINARY_DIR "/widget-images/drawer_joined_outlines.png"));
+                    alone.save(QStringLiteral(ORVEL_BINARY_DIR "/widget-images/drawer_outlines_alone.png"));
+                    failure = QStringLiteral("%1, frame %2: the joined outlines' picture differs").arg(step).arg(frame);
+                } else if (d->joinedOutlineDraws() == joined) {
+                    failure = QStringLiteral("%1, frame %2: no run joined").arg(step).arg(frame);
+                }
+            }
+            return failure;
+        };
+        QString failure = compare("as set");
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QVERIFY(d->joinedOutlineLists() > 0);
+        faces[5]->setWireframeColor(QColor(40, 250, 40));
+        failure = compare("a face's colour changed");
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        faces[3]->setConstantValue(DIRECTION_J, dims.y / 2);
+        failure = compare("a face moved");
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        faces[1]->setDisplayType(DISPLAY_WIREFRAME);
+        d->Redraw(false);
+        d->grabFramebuffer();
+        faces[1]->setDisplayType(DISPLAY_OUTLINE);
+        failure = compare("a face's display type changed and back");
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        faces[4]->setVisible(false);
+        failure = compare("a face hidden");
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        // The joined lists of faces gone go within a few frames.
+        faces.clear();
+        for (int frame = 0; frame < 5; ++frame) {
+            d->Redraw(false);
+            d->grabFramebuffer();
+        }
+        QCOMPARE(d->joinedOutlineLists(), 0);
     }
 
     // A drawable that throws while preparing is left out of the paint and

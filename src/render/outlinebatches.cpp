@@ -1,0 +1,197 @@
+// The outline runs of a view's passes and the joined display lists drawn for them.
+#include "render/outlinebatches.h"
+
+#include "colormap/colormap.h"
+#include "render/internal/surfacehelpers.h"
+#include "render/surface.h"
+#include "render/surfaceshaderprogram.h"
+
+#include <QElapsedTimer>
+#include <QOpenGLFunctions_2_1>
+
+namespace
+{
+// A run ends at this many members, and where the surfaces' items leave a
+// group of this many consecutive ids: a change to one surface (its colour,
+// its selection, its geometry) builds again the joined lists of its group
+// only, not of every surface after it.
+constexpr int kMaxRun = 1024;
+constexpr int kItemGroupBits = 4;
+// A joined list no frame has drawn for this many frames goes.
+constexpr qint64 kUnusedFrames = 3;
+
+bool coloursByValue(const CSurface* surface)
+{
+    return surface->m_nScalarVariable != -1 && !surface->m_bGeometricColor;
+}
+
+QByteArray colormapTexture(const CSurface* surface)
+{
+    if (!coloursByValue(surface))
+        return QByteArray();
+    return QByteArray(reinterpret_cast<const char*>(surface->m_colormap.getTexture()), CColormap::TEXTURE_SIZE * 3);
+}
+
+// Whether the outline's thresholds may be left out: the program tests none.
+bool thresholdsUnused(const CSurfaceShaderProgram* program)
+{
+    const QMatrix3x3& channels = program->getThresholdMatrix();
+    return channels(0, 0) == 0.0f && channels(0, 1) == 0.0f && channels(0, 2) == 0.0f;
+}
+
+quint64 stampsKey(const QVector<CSurface*>& run)
+{
+    quint64 key = 1469598103934665603ULL;
+    for (const CSurface* surface : run) {
+        key ^= surface->outlineStamp();
+        key *= 1099511628211ULL;
+    }
+    return key;
+}
+} // namespace
+
+COutlineBatches::COutlineBatches() = default;
+COutlineBatches::~COutlineBatches() = default;
+
+void COutlineBatches::beginFrame(const SBuildBudget& budget)
+{
+    m_run.clear();
+    m_budget = budget;
+    ++m_nFrame;
+    QOpenGLFunctions_2_1* gl = render_internal::legacyGL();
+    for (auto it = m_batches.begin(); it != m_batches.end();) {
+        if (it->usedFrame + kUnusedFrames < m_nFrame) {
+            if (gl)
+                gl->glDeleteLists(it->list, 1);
+            it = m_batches.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+bool COutlineBatches::fitsRun(const CSurface* surface) const
+{
+    // The program's uniforms are compared by its count of uploads; the line
+    // width and the colormap's texture are the context's.
+    return m_run.size() < kMaxRun && (surface->m_nItemId >> kItemGroupBits) == m_nGroup
+           && CDrawable::imageLineWidth(surface->m_dLineThickness) == m_fLineWidth
+           && colormapTexture(surface) == m_colormapTexture;
+}
+
+bool COutlineBatches::take(IDrawable* drawable, bool secondPass)
+{
+    auto* surface = dynamic_cast<CSurface*>(drawable);
+    if (!surface || !surface->drawsOutlineListAlone(secondPass)) {
+        flush();
+        return false;
+    }
+    if (!m_run.isEmpty() && !fitsRun(surface))
+        flush();
+    CSurfaceShaderProgram* program = nullptr;
+    if (!m_run.isEmpty()) {
+        const qint64 before = m_pProgram->getUploadCount();
+        program = surface->setOutlineDrawState();
+        if (program == m_pProgram && program->getUploadCount() == before
+            && (surface->outlineHasThresholds() || thresholdsUnused(program))) {
+            m_run.append(surface);
+            return true;
+        }
+        // The run is drawn in its own state, then this surface's is sent again.
+        m_run.last()->setOutlineDrawState();
+        flush();
+        program = surface->setOutlineDrawState();
+    } else {
+        program = surface->setOutlineDrawState();
+    }
+    if (!program)
+        return false;
+    m_run.append(surface);
+    m_pProgram = program;
+    m_nGroup = surface->m_nItemId >> kItemGroupBits;
+    m_fLineWidth = CDrawable::imageLineWidth(surface->m_dLineThickness);
+    m_colormapTexture = colormapTexture(surface);
+    return true;
+}
+
+unsigned int COutlineBatches::buildList(QOpenGLFunctions_2_1* gl)
+{
+    bool values = false;
+    for (const CSurface* surface : qAsConst(m_run))
+        values = values || surface->outlineHasValues();
+    const GLuint list = gl->glGenLists(1);
+    if (list == 0)
+        return 0;
+    gl->glNewList(list, GL_COMPILE);
+    // What each outline's list sets before its ring.
+    gl->glVertexAttrib1f(ATTRIBUTE_VALUE, qQNaN());
+    gl->glVertexAttrib3f(ATTRIBUTE_NORMAL, 0.0f, 0.0f, 1.0f);
+    gl->glVertexAttrib1f(ATTRIBUTE_OUTLINE, 1.0f);
+    const qint64 limit = qMax<qint64>(2, g_nMaxStrip);
+    qint64 emitted = 0;
+    gl->glBegin(GL_LINES);
+    for (const CSurface* surface : qAsConst(m_run))
+        surface->emitOutlineSegments(gl, values, emitted, limit);
+    gl->glEnd();
+    gl->glEndList();
+    return list;
+}
+
+void COutlineBatches::flush()
+{
+    if (m_run.isEmpty())
+        return;
+    QOpenGLFunctions_2_1* gl = render_internal::legacyGL();
+    if (!gl) {
+        m_run.clear();
+        return;
+    }
+    SBatch* batch = nullptr;
+    if (m_run.size() > 1) {
+        const quint64 key = stampsKey(m_run);
+        auto it = m_batches.find(key);
+        bool same = it != m_batches.end() && it->stamps.size() == m_run.size();
+        for (int i = 0; same && i < m_run.size(); ++i)
+            same = it->stamps[i] == m_run[i]->outlineStamp();
+        if (same) {
+            batch = &*it;
+        } else if (!m_budget.limited || !m_budget.spentNs || *m_budget.spentNs <= m_budget.budgetNs) {
+            QElapsedTimer clock;
+            clock.start();
+            if (const unsigned int list = buildList(gl)) {
+                if (it != m_batches.end())
+                    gl->glDeleteLists(it->list, 1);
+                SBatch made;
+                made.list = list;
+                made.stamps.reserve(m_run.size());
+                for (const CSurface* surface : qAsConst(m_run))
+                    made.stamps.append(surface->outlineStamp());
+                batch = &*m_batches.insert(key, made);
+            }
+            if (m_budget.spentNs)
+                *m_budget.spentNs += clock.nsecsElapsed();
+        } else if (m_budget.left) {
+            // Drawn list by list in this frame; a later frame joins them.
+            *m_budget.left = true;
+        }
+    }
+    if (batch) {
+        batch->usedFrame = m_nFrame;
+        gl->glCallList(batch->list);
+        ++m_nJoinedDraws;
+    } else {
+        for (const CSurface* surface : qAsConst(m_run))
+            gl->glCallList(GLuint(surface->outlineList()));
+    }
+    m_run.clear();
+}
+
+void COutlineBatches::clear()
+{
+    m_run.clear();
+    QOpenGLFunctions_2_1* gl = render_internal::legacyGL();
+    if (gl)
+        for (const SBatch& batch : qAsConst(m_batches))
+            gl->glDeleteLists(batch.list, 1);
+    m_batches.clear();
+}

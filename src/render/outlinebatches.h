@@ -1,0 +1,80 @@
+// COutlineBatches draws the outlines of consecutive surfaces that a view's
+// pass draws with the same uniforms and line state as one display list of
+// one primitive, compiled from their rings, instead of a display list each:
+// Mesa's software renderer spends some microseconds on every primitive it
+// draws (a display list called from another list costs as much), and a
+// case of thousands of blocks calls tens of thousands. The picture is the
+// same: the same segments in the same order with the same state.
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QVector>
+
+class CSurface;
+class CSurfaceShaderProgram;
+class IDrawable;
+class QOpenGLFunctions_2_1;
+
+class COutlineBatches
+{
+public:
+    // What building a joined list may spend in this frame: with a budget,
+    // a joined list is built only while spent is below budget (its time
+    // added to spent), and a run left unbuilt sets left; without one
+    // every joined list is built.
+    struct SBuildBudget
+    {
+        bool limited = false;
+        qint64 budgetNs = 0;
+        qint64* spentNs = nullptr;
+        bool* left = nullptr;
+    };
+
+    COutlineBatches();
+    ~COutlineBatches();
+    COutlineBatches(const COutlineBatches&) = delete;
+    COutlineBatches& operator=(const COutlineBatches&) = delete;
+
+    // Starts a frame's passes of the surface program; a joined list no
+    // frame has used for the last few is deleted (the context must be current).
+    void beginFrame(const SBuildBudget& budget);
+    // Takes the drawable into the run of outlines being gathered when its
+    // draw in this pass is its outline list alone, after the drawables
+    // gathered so far, and sends its uniforms; a drawable that does not
+    // join the run draws the run first. False when the caller draws the
+    // drawable itself (the run drawn before it).
+    bool take(IDrawable* drawable, bool secondPass);
+    // Draws the run gathered, if any: before anything else is drawn and at
+    // the end of each list of drawables the view draws under one view matrix.
+    void flush();
+    // Deletes every joined list (the context that made them must be current).
+    void clear();
+
+    // Joined lists kept, and runs drawn through one over the object's life.
+    int listCount() const { return m_batches.size(); }
+    qint64 joinedDraws() const { return m_nJoinedDraws; }
+
+private:
+    struct SBatch
+    {
+        QVector<quint64> stamps;
+        unsigned int list = 0;
+        qint64 usedFrame = 0;
+    };
+    // Whether the surface may follow the run's last member without a
+    // change of state that the program's count of uploads misses.
+    bool fitsRun(const CSurface* surface) const;
+    unsigned int buildList(QOpenGLFunctions_2_1* gl);
+
+    QVector<CSurface*> m_run;
+    CSurfaceShaderProgram* m_pProgram = nullptr;
+    // What the run's first member set outside the program's uniforms.
+    float m_fLineWidth = 0.0f;
+    QByteArray m_colormapTexture;
+    qint64 m_nGroup = 0;
+    QHash<quint64, SBatch> m_batches;
+    qint64 m_nFrame = 0;
+    qint64 m_nJoinedDraws = 0;
+    SBuildBudget m_budget;
+};
