@@ -5,14 +5,17 @@
 #include "analysis/analyzeitemmanager.h"
 #include "analysis/numbertablewidgetitem.h"
 #include "analysis/tableitem.h"
+#include "core/eventturns.h"
 #include "dialogs/tablewidget.h"
 #include "simulation/filters/datafilter.h"
 
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QIcon>
 #include <QMenu>
+#include <QPointer>
 #include <QSpacerItem>
 #include <QTimer>
 
@@ -22,6 +25,10 @@
 namespace {
 const double kNoValue = 999999;
 const QString kMarker = QStringLiteral("\u25CF");
+// The most cells a source fills at once, for each millisecond of a slice
+// of the window's time: a quarter of a slice's work (an integration's values
+// read, the cells made); more fill in slices.
+const qint64 kCellsAtOnceAMs = 500;
 } // namespace
 
 CTableItemWidget::CTableItemWidget(qint64 itemId, QWidget* parent) : CAnalyzeItemWidget(itemId, parent)
@@ -62,7 +69,17 @@ CTableItemWidget::CTableItemWidget(qint64 itemId, QWidget* parent) : CAnalyzeIte
     connect(manager, &CAnalyzeItemManager::SignalDataSourcePropertyParameterChanged, this,
             &CTableItemWidget::SlotDataSourcePropertyParameterChanged);
     connect(m_pTable, &CTableWidget::SignalDoubleClicked, this, &CTableItemWidget::SlotDoubleClicked);
+    // A click on a column's title amid a fill finishes it first, and sorts.
+    m_pTable->horizontalHeader()->viewport()->installEventFilter(this);
     setAcceptDrops(true);
+}
+
+bool CTableItemWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_pFill && watched == m_pTable->horizontalHeader()->viewport() &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick))
+        finishFill();
+    return CAnalyzeItemWidget::eventFilter(watched, event);
 }
 
 CTableItemWidget::~CTableItemWidget() = default;
@@ -155,6 +172,7 @@ void CTableItemWidget::updateColumnNames()
     const CTableItem* item = tableItem();
     if (!item)
         return;
+    finishFill();
     const qint64 n = item->getColumnCount();
     m_pTable->setColumnCount(n > 0 ? int(n + 1) : 0);
     if (n > 0) {
@@ -174,110 +192,290 @@ void CTableItemWidget::resizeColumnsSoon()
         return;
     m_bResizePending = true;
     QTimer::singleShot(0, this, [this] {
+        // Taken over meanwhile by a fill's end, which fits them in slices;
+        // a fill still running asks again at its end.
+        if (!m_bResizePending)
+            return;
         m_bResizePending = false;
+        if (m_pFill)
+            return;
         m_pTable->resizeColumnsToContents();
     });
 }
+
+// A source's rows being filled: its values read a column at a time, then
+// the cells made row by row from them.
+struct CTableItemWidget::SFill
+{
+    quint64 run = 0;
+    qint64 source = -1;
+    int first = 0;
+    int next = 0;
+    int count = 0;
+    int columns = 0;
+    // The data column to read next, and the data ids of the columns.
+    int nextRead = 1;
+    QVector<qint64> ids;
+    qint64 filterId = -1;
+    qint64 format = 0;
+    qint64 digits = 0;
+    QBrush back, front, marker;
+    // Per data column: the numbers, or the texts of a column of text.
+    QVector<QVector<double>> values;
+    QVector<QStringList> texts;
+    QVector<char> numeric;
+    QVector<char> visible;
+    QVector<qint64> shown;
+    bool wasUpdating = false;
+};
 
 void CTableItemWidget::updateDataSourceLines(qint64 nIndex)
 {
     if (nIndex < 0 || nIndex >= m_lines.size())
         return;
+    // The source's rows are made anew: the rest of an earlier fill of them
+    // is not needed.
+    if (m_pFill && m_pFill->source == nIndex)
+        cancelFill();
     updateColumnNames();
     clearDataSourceLines(nIndex);
     CTableItem* item = tableItem();
     if (!item)
         return;
-    const qint64 format = item->getPropertyValueInt(QStringLiteral("Format"), 999999);
-    const qint64 digits = item->getPropertyValueInt(QStringLiteral("Digits"), 999999);
     if (nIndex >= item->getDataSourceCount())
         return;
     const CDataSource source = item->getDataSource(nIndex);
-    const QColor color = source.getPropertyValueColor(QStringLiteral("Color"), Qt::black);
     const QVector<qint64> ids = source.getDataIdList(0);
-    const int columns = m_pTable->columnCount();
     const CDataFilter* filter = getDataFilter(nIndex);
     if (!filter)
         return;
-    const qint64 n = filter->getSampleCount();
+    auto fill = std::make_unique<SFill>();
+    fill->run = ++m_nFillRuns;
+    fill->source = nIndex;
+    fill->filterId = filter->getId();
+    fill->format = item->getPropertyValueInt(QStringLiteral("Format"), 999999);
+    fill->digits = item->getPropertyValueInt(QStringLiteral("Digits"), 999999);
+    fill->columns = m_pTable->columnCount();
+    fill->count = int(filter->getSampleCount());
     // New rows take the table's current colours like the rows already shown;
     // set before the cells enter the table, they cost no change signals.
     // One brush each, shared by every cell: a colour stored in a cell is an
     // allocation of its own, a brush is not.
-    const QBrush back(item->getPropertyValueColor(QStringLiteral("BackgroundColor"), Qt::black));
-    const QBrush front(item->getPropertyValueColor(QStringLiteral("ForegroundColor"), Qt::black));
-    const QBrush marker(color);
+    fill->back = QBrush(item->getPropertyValueColor(QStringLiteral("BackgroundColor"), Qt::black));
+    fill->front = QBrush(item->getPropertyValueColor(QStringLiteral("ForegroundColor"), Qt::black));
+    fill->marker = QBrush(source.getPropertyValueColor(QStringLiteral("Color"), Qt::black));
+    fill->ids = ids;
+    fill->values.resize(std::max(0, fill->columns - 1));
+    fill->texts.resize(fill->values.size());
+    fill->numeric.resize(fill->values.size());
+    fill->visible.resize(fill->count);
+    for (int i = 0; i < fill->count; ++i) {
+        fill->visible[i] = filter->getSampleIsVisible(i);
+        if (fill->visible.at(i))
+            fill->shown.append(i);
+    }
+
     m_pTable->setSortingEnabled(false);
-    const bool wasUpdating = m_bUpdating;
+    fill->wasUpdating = m_bUpdating;
+    fill->first = m_pTable->rowCount();
+    m_pTable->setRowCount(fill->first + fill->count);
+    m_lines[int(nIndex)] = QVector<Line>(fill->count, Line(fill->columns, nullptr));
+    m_pFill = std::move(fill);
+    // A small source is whole on return; a larger one fills from the
+    // window's loop, in slices, after the work of the command that asked
+    // for its rows.
+    if (qint64(m_pFill->count) * m_pFill->columns <= kCellsAtOnceAMs * CEventTurns::sliceMs()) {
+        finishFill();
+        return;
+    }
+    m_pTable->viewport()->setCursor(Qt::BusyCursor);
+    const quint64 run = m_pFill->run;
+    QTimer::singleShot(0, this, [this, run] { continueFill(run); });
+}
+
+bool CTableItemWidget::fillRows(qint64 untilMs)
+{
+    SFill& fill = *m_pFill;
+    QElapsedTimer clock;
+    clock.start();
+    // The values first, a column at a time (an integration's column is some
+    // milliseconds of work): every cell of a row takes one of each.
+    if (fill.nextRead < fill.columns) {
+        const CDataFilter* filter = getDataFilter(fill.source);
+        if (!filter || filter->getId() != fill.filterId || filter->getSampleCount() != fill.count)
+            filter = nullptr;
+        const QPoint range(0, fill.count - 1);
+        while (fill.nextRead < fill.columns) {
+            const int c = fill.nextRead++;
+            const qint64 id = c - 1 < fill.ids.size() ? fill.ids.at(c - 1) : qint64(kNoValue);
+            // A filter gone or changed meanwhile (its change makes the rows
+            // anew) leaves the column without values.
+            fill.numeric[c - 1] = filter ? filter->isDataIdNumber(id) : true;
+            if (!filter)
+                continue;
+            if (fill.numeric.at(c - 1))
+                fill.values[c - 1] = filter->getSampleData(id, range, false);
+            else
+                fill.texts[c - 1] = filter->getSampleStringData(id, range, false);
+            if (untilMs >= 0 && clock.elapsed() >= untilMs)
+                return false;
+        }
+    }
     m_bUpdating = true;
     setUpdatesSuspended(true);
-
-    const int first = m_pTable->rowCount();
-    m_pTable->setRowCount(first + int(n));
-    QVector<Line>& lines = m_lines[int(nIndex)];
-    lines = QVector<Line>(int(n), Line(columns, nullptr));
-    for (int c = 0; c < columns; ++c) {
-        if (c == 0) {
-            for (int j = 0; j < n; ++j) {
-                auto* cell = new CNumberTableWidgetItem(kMarker, filter->getId());
-                cell->setForeground(marker);
-                cell->setBackground(back);
+    QVector<Line>& lines = m_lines[int(fill.source)];
+    const qint64 filterId = fill.filterId;
+    // The clock is read every few rows: a row of twenty cells is some
+    // microseconds.
+    const int kRowsBetweenReads = 16;
+    while (fill.next < fill.count) {
+        const int end = std::min(fill.count, fill.next + kRowsBetweenReads);
+        for (int j = fill.next; j < end; ++j) {
+            const int row = fill.first + j;
+            Line& line = lines[j];
+            if (fill.columns > 0) {
+                auto* cell = new CNumberTableWidgetItem(kMarker, filterId);
+                cell->setForeground(fill.marker);
+                cell->setBackground(fill.back);
                 cell->setFlags(Qt::ItemIsEnabled);
-                m_pTable->setItem(first + j, 0, cell);
-                lines[j][0] = cell;
+                m_pTable->setItem(row, 0, cell);
+                line[0] = cell;
             }
-            continue;
-        }
-        const qint64 id = c - 1 < ids.size() ? ids.at(c - 1) : qint64(kNoValue);
-        const QPoint range(0, int(n - 1));
-        QVector<double> values;
-        QStringList texts;
-        const bool numeric = filter->isDataIdNumber(id);
-        if (numeric)
-            values = filter->getSampleData(id, range, false);
-        else
-            texts = filter->getSampleStringData(id, range, false);
-        for (int j = 0; j < n; ++j) {
-            QString text = QStringLiteral("-");
-            double key = kNoValue;
-            if (numeric) {
-                if (j < values.size()) {
-                    const double v = values.at(j);
-                    text = formatValue(v, format, digits);
-                    // Non-finite values sort with the missing ones.
-                    key = std::isfinite(v) ? v : kNoValue;
+            for (int c = 1; c < fill.columns; ++c) {
+                QString text = QStringLiteral("-");
+                double key = kNoValue;
+                if (fill.numeric.at(c - 1)) {
+                    const QVector<double>& values = fill.values.at(c - 1);
+                    if (j < values.size()) {
+                        const double v = values.at(j);
+                        text = formatValue(v, fill.format, fill.digits);
+                        // Non-finite values sort with the missing ones.
+                        key = std::isfinite(v) ? v : kNoValue;
+                    }
+                } else if (j < fill.texts.at(c - 1).size()) {
+                    text = fill.texts.at(c - 1).at(j);
                 }
-            } else if (j < texts.size()) {
-                text = texts.at(j);
+                auto* cell = new CNumberTableWidgetItem(text, key);
+                cell->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+                cell->setBackground(fill.back);
+                cell->setForeground(fill.front);
+                m_pTable->setItem(row, c, cell);
+                line[c] = cell;
             }
-            auto* cell = new CNumberTableWidgetItem(text, key);
-            cell->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-            cell->setBackground(back);
-            cell->setForeground(front);
-            m_pTable->setItem(first + j, c, cell);
-            lines[j][c] = cell;
+            if (!fill.visible.at(j))
+                m_pTable->setRowHidden(row, true);
+        }
+        fill.next = end;
+        if (untilMs >= 0 && clock.elapsed() >= untilMs)
+            break;
+    }
+    setUpdatesSuspended(false);
+    m_bUpdating = fill.wasUpdating;
+    return fill.next >= fill.count;
+}
+
+void CTableItemWidget::endFill()
+{
+    const std::unique_ptr<SFill> fill = std::move(m_pFill);
+    m_pTable->viewport()->unsetCursor();
+    m_bUpdating = true;
+    setUpdatesSuspended(true);
+    m_pTable->setSortingEnabled(true);
+    if (const CTableItem* item = tableItem())
+        m_pTable->setFont(itemFont(item));
+    setUpdatesSuspended(false);
+    m_bUpdating = fill->wasUpdating;
+    updateDataSourceSelectionWithFlags(fill->source, fill->shown, -1, QItemSelectionModel::Select);
+    resizeColumnsSoon();
+}
+
+void CTableItemWidget::cancelFill()
+{
+    const std::unique_ptr<SFill> fill = std::move(m_pFill);
+    m_pTable->viewport()->unsetCursor();
+    // Nothing else changed the rows meanwhile: the unfilled ones are the
+    // source's last, together.
+    if (fill->next < fill->count)
+        m_pTable->model()->removeRows(fill->first + fill->next, fill->count - fill->next);
+    QVector<Line>& lines = m_lines[int(fill->source)];
+    lines.resize(fill->next);
+    m_pTable->setSortingEnabled(true);
+}
+
+void CTableItemWidget::finishFill()
+{
+    if (!m_pFill)
+        return;
+    fillRows(-1);
+    endFill();
+}
+
+void CTableItemWidget::continueFill(quint64 run)
+{
+    // Come in a turn of other work (a case closed in slices, say), one
+    // slice and back to that work, the next slice in a later turn.
+    if (CEventTurns::inScope()) {
+        if (!m_pFill || m_pFill->run != run)
+            return;
+        if (!tableItem()) {
+            cancelFill();
+            return;
+        }
+        if (fillRows(CEventTurns::sliceMs()))
+            endFill();
+        else
+            QTimer::singleShot(0, this, [this, run] { continueFill(run); });
+        return;
+    }
+    const QPointer<CTableItemWidget> self(this);
+    const CEventTurns::CScope turns;
+    while (m_pFill && m_pFill->run == run) {
+        // An item deleted meanwhile takes its widget with it: no rows for it.
+        if (!tableItem()) {
+            cancelFill();
+            return;
+        }
+        const bool done = fillRows(CEventTurns::sliceMs());
+        // The sort at the end is a slice's work of its own.
+        if (done)
+            CEventTurns::takeNow();
+        else
+            CEventTurns::take();
+        // Whatever ran in the turn may have finished, cancelled or replaced
+        // the fill, or deleted the widget.
+        if (!self)
+            return;
+        if (done && m_pFill && m_pFill->run == run) {
+            // The sort and the selection in a slice of their own, then the
+            // columns' widths a column at a time (each measures the cells
+            // of up to a thousand rows).
+            endFill();
+            const bool resize = m_bResizePending;
+            m_bResizePending = false;
+            for (int c = 0; resize && c < m_pTable->columnCount(); ++c) {
+                if (c == 0)
+                    CEventTurns::takeNow();
+                else
+                    CEventTurns::take();
+                if (!self || m_pFill)
+                    return;
+                m_pTable->resizeColumnToContents(c);
+            }
+            return;
         }
     }
-    QVector<qint64> visible;
-    for (int i = 0; i < n; ++i) {
-        if (filter->getSampleIsVisible(i))
-            visible.append(i);
-        else
-            m_pTable->setRowHidden(first + i, true);
-    }
-
-    m_pTable->setSortingEnabled(true);
-    m_pTable->setFont(itemFont(item));
-    setUpdatesSuspended(false);
-    m_bUpdating = wasUpdating;
-    updateDataSourceSelectionWithFlags(nIndex, visible, -1, QItemSelectionModel::Select);
-    resizeColumnsSoon();
 }
 
 void CTableItemWidget::clearDataSourceLines(qint64 nIndex)
 {
     if (nIndex < 0 || nIndex >= m_lines.size())
         return;
+    // Rows of another source being filled are finished first: the fill
+    // counts on its rows staying where they are.
+    if (m_pFill && m_pFill->source == nIndex)
+        cancelFill();
+    else
+        finishFill();
     const QVector<Line> lines = m_lines.at(int(nIndex));
     m_lines[int(nIndex)].clear();
     m_pTable->setSortingEnabled(false);
@@ -337,6 +535,7 @@ void CTableItemWidget::updateDataSourceSelectionWithFlags(qint64 nIndex, QVector
 {
     if (nSourceItemId == getItemId() || nIndex < 0 || nIndex >= m_lines.size())
         return;
+    finishFill();
     const CDataFilter* filter = getDataFilter(nIndex);
     const QVector<Line>& lines = m_lines.at(int(nIndex));
     const qint64 limit = filter ? std::min<qint64>(filter->getSampleCount(), lines.size()) : 0;
@@ -370,6 +569,7 @@ void CTableItemWidget::updateDataSourceSelection(qint64 nIndex, qint64 nSampleIn
 {
     if (nSourceItemId == getItemId() || nIndex < 0 || nIndex >= m_lines.size())
         return;
+    finishFill();
     const CDataFilter* filter = getDataFilter(nIndex);
     if (!filter)
         return;
@@ -410,6 +610,7 @@ void CTableItemWidget::updateDataSourceVisibility(qint64 nIndex, qint64 nSampleI
     }
     if (nIndex < 0 || nIndex >= m_lines.size())
         return;
+    finishFill();
     QVector<qint64> all;
     for (int s = 0; s < m_lines.at(int(nIndex)).size(); ++s)
         all.append(s);
@@ -420,6 +621,7 @@ void CTableItemWidget::updateDataSourceVisibility(qint64 nIndex, QVector<qint64>
 {
     if (nIndex < 0 || nIndex >= m_lines.size())
         return;
+    finishFill();
     const CDataFilter* filter = getDataFilter(nIndex);
     if (!filter || filter->getSampleCount() == 0)
         return;
@@ -449,6 +651,7 @@ void CTableItemWidget::on_m_pTable_itemSelectionChanged()
 {
     if (m_bUpdating)
         return;
+    finishFill();
     // The rows whose first data cell is selected, read once from the ranges
     // instead of asking every cell.
     QVector<char> rowSelected(m_pTable->rowCount(), 0);
@@ -498,6 +701,9 @@ void CTableItemWidget::SlotAnalyzeItemPropertyParameterChanged(qint64 nItemId, Q
     CTableItem* item = tableItem();
     if (!item)
         return;
+    // Format and digits make the rows anew; the rest changes the rows there.
+    if (sKey != QLatin1String("Format") && sKey != QLatin1String("Digits"))
+        finishFill();
     if (sKey.startsWith(QLatin1String("Column"))) {
         const int k = sKey.mid(6).toInt();
         if (k + 1 < m_pTable->columnCount())
@@ -523,6 +729,7 @@ void CTableItemWidget::SlotDataSourcePropertyParameterChanged(qint64 nItemId, qi
     if (nItemId != getItemId() || nSourceIndex < 0 || nSourceIndex >= m_lines.size() ||
         sParameter != QLatin1String("Value") || sKey != QLatin1String("Color"))
         return;
+    finishFill();
     QColor color = Qt::black;
     if (const CTableItem* item = tableItem())
         if (nSourceIndex < item->getDataSourceCount())
@@ -541,6 +748,7 @@ void CTableItemWidget::SlotDoubleClicked()
 
 void CTableItemWidget::SlotCustomContextMenuRequested(QPoint)
 {
+    finishFill();
     QMenu menu;
     QAction* copy = menu.addAction(QIcon(QStringLiteral(":/Icons/copy.png")), tr("Copy Text"));
     QAction* resize = menu.addAction(QIcon(QStringLiteral(":/Icons/zoom_extent.png")), tr("Resize columns to contents"));

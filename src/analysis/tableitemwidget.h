@@ -2,13 +2,18 @@
 // and one column per data column of the item, behind a marker column in the
 // source's colour. It follows the filters' samples, visibility and selection,
 // sends selections made in the table back to the filters and reacts to the
-// item's display properties.
+// item's display properties. A source of many samples fills its rows in
+// slices, the window's events running between them (the user's input
+// waiting), the table's cursor busy meanwhile; whatever reads or changes the
+// rows first finishes the fill, and a source cleared meanwhile cancels it.
 #pragma once
 
 #include "analysis/analyzeitemwidget.h"
 
 #include <QHash>
 #include <QItemSelectionModel>
+
+#include <memory>
 
 class CTableItem;
 class CTableWidget;
@@ -40,8 +45,15 @@ public:
                                             QItemSelectionModel::SelectionFlags flags);
 
     CTableWidget* table() const { return m_pTable; }
+    // Whether a source's rows are still being filled in slices.
+    bool isFilling() const { return bool(m_pFill); }
+    // The rows still to fill, filled now, without turns of the window's events.
+    void finishFill();
     // The text of a value under the item's format and digits.
     static QString formatValue(double value, qint64 format, qint64 digits);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 public slots:
     void SlotCustomContextMenuRequested(QPoint);
@@ -53,6 +65,7 @@ public slots:
 
 private:
     using Line = QVector<QTableWidgetItem*>;
+    struct SFill;
 
     CTableItem* tableItem() const;
     // The current row of every cell of the column: a cell's own row() is a
@@ -67,9 +80,22 @@ private:
     // for all the changes made until then.
     void resizeColumnsSoon();
     void applyColors(const CTableItem* item, bool background, bool foreground);
+    // The fill's next rows, until its samples are done or the clock passes
+    // 'untilMs' (never with a negative one); whether all are done.
+    bool fillRows(qint64 untilMs);
+    // The fill's last steps once all its rows are in: hidden rows, sorting,
+    // font, selection, column widths.
+    void endFill();
+    // The fill's rows not yet filled removed, its filled rows kept (the
+    // source's clear removes those).
+    void cancelFill();
+    // The fill's remaining slices, from the window's loop.
+    void continueFill(quint64 run);
 
     CTableWidget* m_pTable = nullptr;
     QVector<QVector<Line>> m_lines;
     bool m_bUpdating = false;
     bool m_bResizePending = false;
+    std::unique_ptr<SFill> m_pFill;
+    quint64 m_nFillRuns = 0;
 };

@@ -20,7 +20,7 @@ bool onApplicationThread()
     return application && QThread::currentThread() == application->thread();
 }
 
-int& sliceMs()
+int& sliceLength()
 {
     static int ms = CEventTurns::kSliceMs;
     return ms;
@@ -28,7 +28,9 @@ int& sliceMs()
 
 } // namespace
 
-void CEventTurns::setSliceMs(int ms) { sliceMs() = ms > 0 ? ms : kSliceMs; }
+void CEventTurns::setSliceMs(int ms) { sliceLength() = ms > 0 ? ms : kSliceMs; }
+
+int CEventTurns::sliceMs() { return sliceLength(); }
 
 CEventTurns::CScope::CScope() : m_pOuter(onApplicationThread() ? current() : nullptr)
 {
@@ -51,7 +53,18 @@ CEventTurns::CScope::~CScope()
 void CEventTurns::take()
 {
     CEventTurns* turns = current();
-    if (!turns || !onApplicationThread() || turns->m_clock.elapsed() < sliceMs())
+    if (!turns || !onApplicationThread() || turns->m_clock.elapsed() < sliceLength())
+        return;
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    turns->m_clock.start();
+}
+
+bool CEventTurns::inScope() { return onApplicationThread() && current(); }
+
+void CEventTurns::takeNow()
+{
+    CEventTurns* turns = current();
+    if (!turns || !onApplicationThread())
         return;
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     turns->m_clock.start();

@@ -14,6 +14,8 @@ public:
     // Sets the slice's length (tests shorten it to see the turns of short
     // work); kSliceMs again for 0 or less.
     static void setSliceMs(int ms);
+    // The slice's length now.
+    static int sliceMs();
 
     // Turns are taken only inside a scope, on the thread of the application
     // object: work that others call outside one runs as before, unbroken.
@@ -32,6 +34,13 @@ public:
     // Called between two pieces of the work: once the slice is used up, the
     // thread's events run and a new slice begins. Nothing outside a scope.
     static void take();
+    // Whether work is taking turns now: work started from one of its turns
+    // is inside it, and holds the work that turned until it returns.
+    static bool inScope();
+    // The thread's events run now, whatever is left of the slice: before a
+    // piece of work as long as a slice that cannot be broken. Nothing
+    // outside a scope.
+    static void takeNow();
 
 private:
     CEventTurns() = default;

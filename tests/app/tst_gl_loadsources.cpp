@@ -7,6 +7,10 @@
 // computation the window waits for while it paints, with the busy window's
 // progress and Cancel: the window is never held long, and a Cancel gives it
 // back at once with nothing added (no face, no source, no coordinate).
+// The thousands of faces of a case of many small blocks dropped on an
+// integration fill its table in slices, the window's events running between
+// them: a sort, a second drop, the item deleted or the case closed amid the
+// fill lose nothing and leave the table as a fill at once would.
 #include "analysis/analysiswindow.h"
 #include "analysis/analyzeitem.h"
 #include "analysis/analyzeitemmanager.h"
@@ -15,7 +19,10 @@
 #include "analysis/loadfilterdialogs.h"
 #include "analysis/mdisubwindow.h"
 #include "analysis/support/windowitems.h"
+#include "analysis/tableitemwidget.h"
+#include "core/eventturns.h"
 #include "dialogs/support/modalanswer.h"
+#include "dialogs/tablewidget.h"
 #include "dialogs/taskprogressdialog.h"
 #include "modules/plot3d/plot3dsimulation.h"
 #include "modules/plot3d/support/importfixtures.h"
@@ -35,6 +42,8 @@
 
 #include <QAbstractButton>
 #include <QElapsedTimer>
+#include <QHeaderView>
+#include <QPointer>
 #include <QMenu>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -92,6 +101,60 @@ enum Command_e
     COMMAND_FLUX,          // the faces dropped on a Flux, then Select Data
 };
 
+// Blocks of 3 x 3 x 3 points side by side, six faces each: an integration's
+// table of them has some thousands of cells, more than it fills at once
+// with short slices.
+const int kManyBlocks = 100;
+
+enum Amid_e
+{
+    AMID_NOTHING,
+    AMID_SORT,     // a click on a column's title
+    AMID_DROP,     // the same faces dropped again
+    AMID_DELETE,   // the item deleted
+    AMID_CLOSE,    // the case closed
+};
+
+// A table's titles, cells and column widths, row by row.
+QVector<QStringList> tableCells(const CTableWidget* table)
+{
+    QVector<QStringList> rows;
+    QStringList header;
+    for (int c = 0; c < table->columnCount(); ++c)
+        header << (table->horizontalHeaderItem(c) ? table->horizontalHeaderItem(c)->text() : QString())
+               << QString::number(table->columnWidth(c));
+    rows << header;
+    for (int r = 0; r < table->rowCount(); ++r) {
+        QStringList row;
+        for (int c = 0; c < table->columnCount(); ++c) {
+            const QTableWidgetItem* cell = table->item(r, c);
+            // The marker's key is its source's filter, another for each item.
+            row << (!cell     ? QStringLiteral("none")
+                    : c == 0 ? cell->text()
+                             : cell->text() + QLatin1Char('|') + cell->data(Qt::UserRole).toString());
+        }
+        rows << row;
+    }
+    return rows;
+}
+
+// The two tables' cells the same, the first row that differs shown.
+void compareCells(const QVector<QStringList>& actual, const QVector<QStringList>& expected)
+{
+    QCOMPARE(actual.size(), expected.size());
+    for (int r = 0; r < actual.size(); ++r)
+        QCOMPARE(actual.at(r), expected.at(r));
+}
+
+// A click on the title of the table's column.
+void clickTitle(CTableWidget* table, int column)
+{
+    QHeaderView* header = table->horizontalHeader();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                             header->height() / 2));
+}
+
 } // namespace
 
 class TestLoadSources : public QObject
@@ -103,6 +166,8 @@ private slots:
     void cleanupTestCase();
     void facesIntegratedWhileTheWindowPaints_data();
     void facesIntegratedWhileTheWindowPaints();
+    void manyFacesFillTheirTableInSlices_data();
+    void manyFacesFillTheirTableInSlices();
 
 private:
     qint64 variable(const QString& name) const { return testvariables::byName(m_pCase->getId(), name); }
@@ -117,12 +182,18 @@ private:
     void dropFaces(CAnalyzeItem* item);
     // The button of the filter's property in the dock.
     QPushButton* propertyButton(const QString& name) const;
+    // The case of many blocks, opened in the view and made active if it is
+    // not open; null if it could not be.
+    CPlot3DSimulation* manyBlocks();
+    // The faces of a case, as the item panel lists them.
+    QVector<ISelectable*> facesOf(const ISimulation* simulation) const;
 
     QTemporaryDir m_config;
     QTemporaryDir m_dir;
     CRecordingDocumentGui m_gui;
     std::unique_ptr<CMainWindow> m_pWindow;
     CPlot3DSimulation* m_pCase = nullptr;
+    qint64 m_nBlocksId = -1;
 };
 
 void TestLoadSources::initTestCase()
@@ -154,14 +225,47 @@ void TestLoadSources::cleanupTestCase()
     closeProgramWindow(m_pWindow);
 }
 
-QVector<ISelectable*> TestLoadSources::faces() const
+QVector<ISelectable*> TestLoadSources::faces() const { return facesOf(m_pCase); }
+
+QVector<ISelectable*> TestLoadSources::facesOf(const ISimulation* simulation) const
 {
     QVector<ISelectable*> list;
-    for (ISelectable* s : SelectableManager()->getSelectableList(m_pWindow->getActiveViewId(), m_pCase->getId(), -1,
+    for (ISelectable* s : SelectableManager()->getSelectableList(m_pWindow->getActiveViewId(), simulation->getId(), -1,
                                                                  false))
         if (s->getCanIntegrateForce())
             list << s;
     return list;
+}
+
+CPlot3DSimulation* TestLoadSources::manyBlocks()
+{
+    const qint64 viewId = m_pWindow->getActiveViewId();
+    auto* blocks = dynamic_cast<CPlot3DSimulation*>(SimulationManager()->getSimulation(m_nBlocksId));
+    if (!blocks) {
+        const QString grid = m_dir.filePath(QStringLiteral("blocks.x"));
+        const QString q = m_dir.filePath(QStringLiteral("blocks.q"));
+        const QVector<IVector3D> dims(kManyBlocks, IVector3D(3, 3, 3));
+        const auto node = [](int b, qint64 i, qint64 j, qint64 k) {
+            return DVector3D(2.0 * (b % 25) + 0.5 * double(i - 1), 2.0 * (b / 25) + 0.5 * double(j - 1),
+                             0.5 * double(k - 1) + 0.01 * b);
+        };
+        if (!plot3dfiles::writeGrid(grid, dims, node) || !plot3dfiles::writeQ(q, dims, node, flow))
+            return nullptr;
+        blocks = new CPlot3DSimulation;
+        SimulationManager()->addSimulation(blocks, viewId);
+        m_nBlocksId = blocks->getId();
+        if (!blocks->updateComputationalData(gridPack(grid), probed(q), {}, false, false))
+            return nullptr;
+        // The pressure the force sources take by its name.
+        auto* pressure = new CExpressionVariable(blocks->getId(), true);
+        pressure->setName(QStringLiteral("P"));
+        pressure->m_CandidateIdList = {testvariables::byName(blocks->getId(), QStringLiteral("RE"))};
+        if (!pressure->setFormula(QStringLiteral("<RE>*2+1"), false, false) || !pressure->getIsValid())
+            return nullptr;
+    }
+    SimulationManager()->setActiveSimulationId(viewId, blocks->getId());
+    m_pWindow->SlotActiveSimulationChanged();
+    return blocks;
 }
 
 CAnalyzeItem* TestLoadSources::createItem(AnalyzeItem_e kind)
@@ -359,6 +463,119 @@ void TestLoadSources::facesIntegratedWhileTheWindowPaints()
     QVERIFY(filter->getSampleCount() > 0);
     if (command == COMMAND_FLUX)
         QCOMPARE(filter->getCoordinateIdList().value(0), pressureId);
+}
+
+void TestLoadSources::manyFacesFillTheirTableInSlices_data()
+{
+    QTest::addColumn<int>("amid");
+    QTest::newRow("nothing") << int(AMID_NOTHING);
+    QTest::newRow("sort") << int(AMID_SORT);
+    QTest::newRow("second drop") << int(AMID_DROP);
+    QTest::newRow("item deleted") << int(AMID_DELETE);
+    QTest::newRow("case closed") << int(AMID_CLOSE);
+}
+
+void TestLoadSources::manyFacesFillTheirTableInSlices()
+{
+    QFETCH(int, amid);
+    // Short slices, so that the fill takes several whatever the machine.
+    CEventTurns::setSliceMs(1);
+    const auto slices = qScopeGuard([this] {
+        CEventTurns::setSliceMs(0);
+        SimulationManager()->setActiveSimulationId(m_pWindow->getActiveViewId(), m_pCase->getId());
+        m_pWindow->SlotActiveSimulationChanged();
+    });
+    CPlot3DSimulation* blocks = manyBlocks();
+    QVERIFY(blocks);
+    const QVector<ISelectable*> list = facesOf(blocks);
+    QCOMPARE(list.size(), 6 * kManyBlocks);
+    const qint64 view = m_pWindow->getActiveViewId();
+
+    // The table of a first integration, whole: what the other's must be.
+    CAnalyzeItem* first = createItem(ANALYZEITEM_FORCE_INTEGRATION);
+    QVERIFY(first);
+    const qint64 firstId = first->getId();
+    const auto removeFirst = qScopeGuard([firstId] { AnalyzeItemManager()->removeItem(firstId); });
+    itempanel::drop(first->getWidget(1), blocks->getId(), view, list);
+    auto* reference = qobject_cast<CTableItemWidget*>(first->getWidget(1));
+    QVERIFY(reference);
+    QTRY_VERIFY_WITH_TIMEOUT(!reference->isFilling(), 30000);
+    QTest::qWait(50);
+    QCOMPARE(reference->table()->rowCount(), list.size());
+    const QVector<QStringList> whole = tableCells(reference->table());
+
+    CAnalyzeItem* item = createItem(ANALYZEITEM_FORCE_INTEGRATION);
+    QVERIFY(item);
+    const qint64 itemId = item->getId();
+    const auto removeItem = qScopeGuard([itemId] {
+        if (AnalyzeItemManager()->getAnalyzeItem(itemId))
+            AnalyzeItemManager()->removeItem(itemId);
+    });
+    QPointer<CTableItemWidget> widget = qobject_cast<CTableItemWidget*>(item->getWidget(1));
+    QVERIFY(widget);
+    CTableWidget* table = widget->table();
+    // Amid the fill, once some rows are in and others not (the rows in the
+    // order they come while the table is unsorted), the step of the row.
+    bool seenAmid = false, busy = false;
+    QTimer poll;
+    poll.setInterval(1);
+    connect(&poll, &QTimer::timeout, this, [&] {
+        if (seenAmid || !widget || table->rowCount() != list.size() || !table->item(0, 1) ||
+            table->item(table->rowCount() - 1, 1))
+            return;
+        seenAmid = true;
+        busy = table->viewport()->cursor().shape() == Qt::BusyCursor;
+        if (amid == AMID_SORT) {
+            clickTitle(table, 2);
+        } else if (amid == AMID_DROP) {
+            itempanel::drop(widget, blocks->getId(), view, list);
+        } else if (amid == AMID_DELETE) {
+            AnalyzeItemManager()->removeItem(itemId);
+        } else if (amid == AMID_CLOSE) {
+            // As the case's tab closes it, once the user said Close.
+            SimulationManager()->removeSimulation(blocks->getId(), view);
+        }
+    });
+    poll.start();
+    itempanel::drop(widget, blocks->getId(), view, list);
+    QTRY_VERIFY_WITH_TIMEOUT(seenAmid, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!widget || !widget->isFilling(), 30000);
+    poll.stop();
+    QTest::qWait(50);
+    QVERIFY(busy);
+    QVERIFY(m_gui.m_messages.isEmpty());
+
+    if (amid == AMID_DELETE) {
+        QVERIFY(!AnalyzeItemManager()->getAnalyzeItem(itemId));
+        QTRY_VERIFY(!widget);
+        // The other table keeps its rows.
+        compareCells(tableCells(reference->table()), whole);
+        return;
+    }
+    if (amid == AMID_CLOSE) {
+        QTRY_VERIFY(!SimulationManager()->getSimulation(m_nBlocksId));
+        // Both integrations lose the case's faces (their sources stay,
+        // without rows), and the other case stays open.
+        QVERIFY(AnalyzeItemManager()->getAnalyzeItem(itemId) && AnalyzeItemManager()->getAnalyzeItem(firstId));
+        QVERIFY(widget && !widget->isFilling());
+        QCOMPARE(table->rowCount(), 0);
+        QCOMPARE(reference->table()->rowCount(), 0);
+        QVERIFY(SimulationManager()->getSimulation(m_pCase->getId()));
+        return;
+    }
+    QVERIFY(widget);
+    QCOMPARE(item->getDataSourceCount(), 1LL);
+    QVERIFY(table->isSortingEnabled());
+    QVERIFY(table->viewport()->cursor().shape() != Qt::BusyCursor);
+    if (amid == AMID_SORT) {
+        // Sorted as the whole table sorts by the same click.
+        QCOMPARE(table->horizontalHeader()->sortIndicatorSection(), 2);
+        clickTitle(reference->table(), 2);
+        QTest::qWait(50);
+        compareCells(tableCells(table), tableCells(reference->table()));
+        return;
+    }
+    compareCells(tableCells(table), whole);
 }
 
 QTEST_MAIN(TestLoadSources)
