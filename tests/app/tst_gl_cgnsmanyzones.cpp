@@ -628,9 +628,19 @@ private slots:
         QVERIFY(seen.ticks > 0);
         if (zones == 3000)
             QVERIFY2(amidBlocks > 0, "no event ran while the blocks were made");
-        if (zones == 3000)
-            QCOMPARE(seen.busyLabels, (QStringList{QStringLiteral("Checking case.cgns with the CGNS library..."),
-                                                   QStringLiteral("Loading the 3000 blocks of case.cgns...")}));
+        if (zones == 3000) {
+            // The look for display files beside the case shows its own busy
+            // window too when it lasts, as it may on a loaded machine.
+            QStringList steps = seen.busyLabels;
+            steps.erase(std::remove_if(steps.begin(), steps.end(),
+                                       [](const QString& label) {
+                                           return label.startsWith(QLatin1String("Reading the display files of "));
+                                       }),
+                        steps.end());
+            QVERIFY2(steps == (QStringList{QStringLiteral("Checking case.cgns with the CGNS library..."),
+                                           QStringLiteral("Loading the 3000 blocks of case.cgns...")}),
+                     qPrintable(seen.busyLabels.join(QLatin1Char('|'))));
+        }
 
         auto* simulation = dynamic_cast<CCgnsStructSimulation*>(m_window->getActiveSimulation(view));
         QVERIFY(simulation);
@@ -806,10 +816,14 @@ private slots:
                       drawer->m_nPaintCount - paintedBefore);
             QCOMPARE(typed(move.second), 500);
             QVERIFY2(unbuilt() > 0, qPrintable(move.first->text()));
-            QTRY_VERIFY_WITH_TIMEOUT(drawer->m_nPaintCount > paintedBefore && !drawer->hasListsLeft(), 120000);
+            // The frames after the step build its lists, from the first
+            // paint after it: one of the window system's amid the step may
+            // have left no lists before the blocks turned.
+            const qint64 paintedAfter = drawer->m_nPaintCount;
+            QTRY_VERIFY_WITH_TIMEOUT(drawer->m_nPaintCount > paintedAfter && !drawer->hasListsLeft(), 120000);
             drawer->m_nListBuildBudgetMs = budget;
-            QVERIFY2(drawer->m_nPaintCount - paintedBefore > 1,
-                     qPrintable(QString::number(drawer->m_nPaintCount - paintedBefore)));
+            QVERIFY2(drawer->m_nPaintCount - paintedAfter > 1,
+                     qPrintable(QString::number(drawer->m_nPaintCount - paintedAfter)));
             QCOMPARE(unbuilt(), 0);
         }
         // Rainbow Color takes its step in slices as well, the view drawing
