@@ -718,7 +718,10 @@ void CUnsBCDrawable::adoptSurface(SSurfaceBuild& build)
 
 bool CUnsBCDrawable::prepareArraysAside()
 {
-    if (!getVisible() || !surfaceWanted(*this) || vectorsShown(*this))
+    // After a build that failed, the preparations build on the GUI thread,
+    // which tells the failure at each paint instead of a build aside at
+    // each: its end would ask for the next paint, and so on.
+    if (m_bAsideBuildFailed || !getVisible() || !surfaceWanted(*this) || vectorsShown(*this))
         return true;
     const double time = SimulationManager()->getSimulationTimeCode(m_nViewId, m_nSimulationId, false);
     if (sameTimeCode(time, m_dTimeCode) && !isReCreate() && m_bGeometryPrepared)
@@ -796,8 +799,10 @@ bool CUnsBCDrawable::adoptAsideBuild()
     }
     // Kept until the tail, which disposes its grid on the GUI thread.
     m_pAdoptedBuild = std::move(m_pAsideBuild);
-    if (m_pAdoptedBuild->failure)
+    if (m_pAdoptedBuild->failure) {
+        m_bAsideBuildFailed = true;
         std::rethrow_exception(m_pAdoptedBuild->failure);
+    }
     adoptSurface(*m_pAdoptedBuild);
     return true;
 }
@@ -818,6 +823,7 @@ void CUnsBCDrawable::dropAsideBuild()
 void CUnsBCDrawable::invalidateGeometry()
 {
     dropAsideBuild();
+    m_bAsideBuildFailed = false;
     CDrawable::invalidateGeometry();
 }
 

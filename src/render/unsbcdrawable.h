@@ -188,6 +188,9 @@ private:
     std::unique_ptr<SSurfaceBuild> m_pAsideBuild;
     // The build the current preparation took, until its tail.
     std::unique_ptr<SSurfaceBuild> m_pAdoptedBuild;
+    // The last build aside threw; the next ones run in the preparation
+    // until the geometry changes.
+    bool m_bAsideBuildFailed = false;
 
     bool isReCreate() const;
     bool isSurfaceUpToDate() const;

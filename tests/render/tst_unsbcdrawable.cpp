@@ -604,6 +604,26 @@ private slots:
                 d.reset();
             }
         }
+
+        // A build that threw is thrown again by the preparation that takes
+        // it; the preparations after it build the surface themselves, no
+        // build aside asking for paint after paint, until the geometry
+        // changes.
+        CMemoryBCGrid failing(kNodes, CMemoryBCGrid::STORAGE_NONE);
+        failing.m_bReadThrows = true;
+        auto failed = memoryDrawable(failing, {{0, 1, 3, 2}}, plainItem());
+        failed->setDisplayType(DISPLAY_SHADED);
+        QVERIFY(!failed->prepareArraysAside());
+        QTRY_VERIFY_WITH_TIMEOUT(failed->prepareArraysAside(), 10000);
+        QVERIFY_EXCEPTION_THROWN(failed->prepareArrays(), std::runtime_error);
+        failed->abandonConcurrentPrepare();
+        QVERIFY(failed->prepareArraysAside());
+        failing.m_bReadThrows = false;
+        failed->invalidateGeometry();
+        QVERIFY(!failed->prepareArraysAside());
+        QTRY_VERIFY_WITH_TIMEOUT(failed->prepareArraysAside(), 10000);
+        failed->prepareArrays();
+        QCOMPARE(failed->m_positions.size(), 4);
     }
 
     // A grid without double arrays: the node loops take turns under the

@@ -82,6 +82,8 @@ public:
     DVector3D getP(const IVector3D& ijk) override { return getP(ijk.x - 1); }
     DVector3D getP(const qint64& index) override
     {
+        if (m_bReadThrows)
+            throw std::runtime_error("node read failed");
         const int inside = ++m_nInside;
         int seen = m_nMostInside.load();
         while (inside > seen && !m_nMostInside.compare_exchange_weak(seen, inside)) {
@@ -118,6 +120,8 @@ public:
     // The most threads that were inside getP at once.
     int mostInside() const { return m_nMostInside.load(); }
     unsigned long m_nReadDelay = 0;
+    // Each read of a node throws.
+    bool m_bReadThrows = false;
     // Double arrays built from single-precision ones.
     int m_nBuilds = 0;
 
