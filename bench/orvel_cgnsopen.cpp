@@ -589,7 +589,9 @@ int colormapSteps(const QString& folder)
             QAction* rainbow = visibleMenuAction(&window, {"Display", "Rainbow Color"});
             timeToFrame(view, [rainbow] { rainbow->trigger(); });
             SelectableManager()->selectOnly(viewId, simulation->getId(), source);
-            unify->trigger();
+            // Unify checked, and the frame its focus on the view asks for
+            // drawn, as it is before a user selects the other blocks.
+            timeToFrame(view, [unify] { unify->trigger(); });
         }
         const int steps = simulation->getUndoList().size();
         const SStep step = timeToFrame(view, command.run);
