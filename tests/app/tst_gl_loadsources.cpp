@@ -20,6 +20,8 @@
 #include "analysis/mdisubwindow.h"
 #include "analysis/support/windowitems.h"
 #include "analysis/tableitemwidget.h"
+#include "app/itempanel.h"
+#include "app/tabwidget.h"
 #include "core/eventturns.h"
 #include "dialogs/support/modalanswer.h"
 #include "dialogs/tablewidget.h"
@@ -168,6 +170,7 @@ private slots:
     void facesIntegratedWhileTheWindowPaints();
     void manyFacesFillTheirTableInSlices_data();
     void manyFacesFillTheirTableInSlices();
+    void closedCaseRebuildsItsSourcesOnce();
 
 private:
     qint64 variable(const QString& name) const { return testvariables::byName(m_pCase->getId(), name); }
@@ -576,6 +579,59 @@ void TestLoadSources::manyFacesFillTheirTableInSlices()
         return;
     }
     compareCells(tableCells(table), whole);
+}
+
+void TestLoadSources::closedCaseRebuildsItsSourcesOnce()
+{
+    const auto active = qScopeGuard([this] {
+        SimulationManager()->setActiveSimulationId(m_pWindow->getActiveViewId(), m_pCase->getId());
+        m_pWindow->SlotActiveSimulationChanged();
+    });
+    // The case of many blocks anew, with its tab and item panel as a case
+    // opened from the File menu has.
+    if (SimulationManager()->getSimulation(m_nBlocksId))
+        SimulationManager()->removeSimulation(m_nBlocksId, m_pWindow->getActiveViewId());
+    CItemPanel::installItemPanelCreator();
+    CPlot3DSimulation* blocks = manyBlocks();
+    QVERIFY(blocks);
+    const qint64 blocksId = blocks->getId();
+    m_pWindow->updateItemPanel();
+    const QVector<ISelectable*> list = facesOf(blocks);
+    QCOMPARE(list.size(), 6 * kManyBlocks);
+    CAnalyzeItem* item = createItem(ANALYZEITEM_FORCE_INTEGRATION);
+    QVERIFY(item);
+    const qint64 itemId = item->getId();
+    const auto removeItem = qScopeGuard([itemId] { AnalyzeItemManager()->removeItem(itemId); });
+    itempanel::drop(item->getWidget(1), blocksId, m_pWindow->getActiveViewId(), list);
+    auto* widget = qobject_cast<CTableItemWidget*>(item->getWidget(1));
+    QVERIFY(widget);
+    QTRY_VERIFY_WITH_TIMEOUT(!widget->isFilling(), 30000);
+    QCOMPARE(widget->table()->rowCount(), list.size());
+    QCOMPARE(item->getDataSourceCount(), 1LL);
+    QPointer<CSubjectDataFilter> filter =
+        dynamic_cast<CSubjectDataFilter*>(DataFilterManager()->getDataFilter(item->getDataSourceFilterId(0)));
+    QVERIFY(filter);
+    QCOMPARE(filter->getSubjectIdList().size(), list.size());
+
+    // The case's tab closed as the user closes it: its faces go one by one,
+    // the integration is rebuilt once, empty.
+    QSignalSpy rebuilds(filter.data(), &CDataFilter::SignalSampleDataChanged);
+    auto* tabs = m_pWindow->findChild<CTabWidget*>(QStringLiteral("m_pSimulationTabList"));
+    QVERIFY(tabs);
+    m_gui.m_closeAnswers = {IDocumentGui::CLOSE_CLOSE};
+    emit tabs->tabCloseRequested(tabs->m_pTabBar->m_listSimulationId.indexOf(blocksId));
+    m_gui.m_closeAnswers.clear();
+    QTRY_VERIFY(!SimulationManager()->getSimulation(blocksId));
+    QTRY_VERIFY(!widget->isFilling());
+    QTest::qWait(50);
+    QCOMPARE(rebuilds.count(), 1);
+    QVERIFY(filter);
+    QVERIFY(filter->getSubjectIdList().isEmpty());
+    QCOMPARE(filter->getSampleCount(), 0LL);
+    QCOMPARE(item->getDataSourceCount(), 1LL);
+    QCOMPARE(widget->table()->rowCount(), 0);
+    QVERIFY(SimulationManager()->getSimulation(m_pCase->getId()));
+    QVERIFY(m_gui.m_messages.isEmpty());
 }
 
 QTEST_MAIN(TestLoadSources)

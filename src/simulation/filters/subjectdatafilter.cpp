@@ -3,6 +3,7 @@
 #include "simulation/filters/subjectdatafilter.h"
 
 #include "core/namelists.h"
+#include "core/eventturns.h"
 #include "core/storedstream.h"
 #include "io/computationtask.h"
 #include "simulation/integralwork.h"
@@ -16,6 +17,7 @@
 
 #include <QPointer>
 #include <QSet>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -328,6 +330,8 @@ void CSubjectDataFilter::updateBaseSamples()
         m_bRebuildAgain = true;
         return;
     }
+    // This rebuild takes in the changes a queued one waits for.
+    m_bRebuildPending = false;
     const QPointer<CSubjectDataFilter> self(this);
     if (!integrateRecords(s) || !self)
         return;
@@ -526,7 +530,14 @@ void CSubjectDataFilter::SlotSelectableDeleted(ISelectable* pSelectable)
         !m_subjectIdSet.contains(pSelectable->getId()))
         return;
     removeSubjectId(pSelectable->getId());
-    updateBaseSamples();
+    // The last subject gone: the empty samples at once, while the
+    // simulation is still there (a case's close deletes its faces first).
+    if (m_subjectIdList.isEmpty()) {
+        m_bRebuildPending = false;
+        updateBaseSamples();
+        return;
+    }
+    rebuildAfterChange();
 }
 
 void CSubjectDataFilter::SlotSelectableUpdated(ISelectable* pSelectable)
@@ -537,6 +548,41 @@ void CSubjectDataFilter::SlotSelectableUpdated(ISelectable* pSelectable)
     if (at < 0)
         return;
     invalidateSubjectRecords(at);
+    rebuildAfterChange();
+}
+
+void CSubjectDataFilter::rebuildAfterChange()
+{
+    // Outside long work taking turns a single change rebuilds at once.
+    if (!CEventTurns::inScope()) {
+        m_bRebuildPending = false;
+        updateBaseSamples();
+        return;
+    }
+    // Inside it (a case's close deleting thousands of faces, an undo step
+    // updating them) the changes gather: one rebuild once the work is done.
+    // The records of the subjects that left are already gone, and what is
+    // read meanwhile comes from the records kept, never a selectable.
+    m_bRebuildPending = true;
+    if (m_bRebuildQueued)
+        return;
+    m_bRebuildQueued = true;
+    // With the filter as context: the rebuild goes if the filter goes.
+    QTimer::singleShot(0, this, &CSubjectDataFilter::runPendingRebuild);
+}
+
+void CSubjectDataFilter::runPendingRebuild()
+{
+    m_bRebuildQueued = false;
+    if (!m_bRebuildPending)
+        return;
+    // Run from one of the work's turns: it waits for the work's end.
+    if (CEventTurns::inScope()) {
+        m_bRebuildQueued = true;
+        QTimer::singleShot(0, this, &CSubjectDataFilter::runPendingRebuild);
+        return;
+    }
+    m_bRebuildPending = false;
     updateBaseSamples();
 }
 

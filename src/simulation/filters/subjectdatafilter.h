@@ -106,7 +106,10 @@ public:
 
 public slots:
     // An evaluated subject of this view and simulation that is deleted
-    // leaves the subjects; one that is updated is integrated anew.
+    // leaves the subjects; one that is updated is integrated anew. Each
+    // rebuilds at once, except inside long work taking turns (CEventTurns:
+    // a case's close, an undo step), where all of them lead to one rebuild
+    // after the work; the last subject deleted rebuilds at once.
     void SlotSelectableDeleted(ISelectable* pSelectable);
     void SlotSelectableUpdated(ISelectable* pSelectable);
     void SlotSimulationTimeChanged(qint64 nViewId, qint64 nSimulationId);
@@ -179,6 +182,10 @@ private:
     // A rebuild's step before its counts and signal: the time codes and the
     // kind's records; false when the user stopped it or the filter went.
     bool integrateRecords(const ISimulation* s);
+    // The rebuild after a deleted or updated subject: at once, or gathered
+    // into one queued rebuild inside long work taking turns.
+    void rebuildAfterChange();
+    void runPendingRebuild();
     // The time codes the sample time properties ask for.
     QVector<double> collectTimeCodes(const ISimulation* simulation) const;
     void chooseSubjects();
@@ -193,5 +200,8 @@ private:
     bool m_bIntegrating = false;
     bool m_bRebuildAgain = false;
     bool m_bStopped = false;
+    // Changes wait for a queued rebuild; its single shot is on its way.
+    bool m_bRebuildPending = false;
+    bool m_bRebuildQueued = false;
     QVector<qint64> m_coordinateIdList;
 };
