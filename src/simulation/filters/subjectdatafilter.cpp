@@ -583,6 +583,9 @@ void CSubjectDataFilter::runPendingRebuild()
         return;
     }
     m_bRebuildPending = false;
+    // The integrals of updated faces run as the window's commands run them,
+    // the window painting while it waits.
+    const CComputationTask::CScope computing(integratingLabel());
     updateBaseSamples();
 }
 
