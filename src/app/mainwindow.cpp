@@ -1861,15 +1861,15 @@ void CMainWindow::updateLineThicknessInPrefrences(double thickness) const
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QCoreApplication::processEvents();
-    ISimulation* simulation = SimulationManager()->getSimulation(simulationId);
-    if (simulation)
-        simulation->startAction();
     const bool children = m_pApplyToChildrenA->isChecked();
-    for (ISelectable* selectable : SelectableManager()->findSelectables(viewId, simulationId, ids))
-        selectable->setLineThickness(thickness, children);
-    refreshView(viewId, true, true);
-    if (simulation)
-        simulation->endAction(false);
+    // Thousands of blocks set in slices, one undo step, each looked up by
+    // its id when its turn comes (the events between two slices may take
+    // some away); the views draw it at their next paint.
+    takeSlicedStep(SimulationManager()->getSimulation(simulationId), ids.size(), [&](int i) {
+        if (ISelectable* selectable = SelectableManager()->getSelectable(viewId, simulationId, ids.at(i)))
+            selectable->setLineThickness(thickness, children);
+    });
+    refreshViewAfterEvents(viewId);
     QApplication::restoreOverrideCursor();
 }
 

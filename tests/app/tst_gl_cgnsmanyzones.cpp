@@ -862,7 +862,8 @@ private slots:
         SimulationManager()->discardSimulation(simulation->getId(), view);
     }
 
-    // The other commands that set the display of every selected block, over
+    // The other commands that set the display of every selected block (and
+    // the line thickness of the preferences, every block of the view), over
     // the 500 shown blocks coloured by their density: each takes its undo
     // step in slices, the window's timers running between them with Undo
     // and Redo disabled (pressed amid it, they do nothing), draws nothing at
@@ -874,7 +875,7 @@ private slots:
         QTest::addColumn<QString>("command");
         for (const char* command :
              {"Transparency", "Set Selected Item(s) Range", "Set Global Range", "Bind To Local", "Show / Hide Legend",
-              "Unify"})
+              "Unify", "Line Thickness"})
             QTest::newRow(command) << QString::fromLatin1(command);
     }
     void displayCommandsInSlices()
@@ -951,6 +952,11 @@ private slots:
             reached = [shown](ISelectable* s) {
                 return s->getAnnotationColormap() && s->getAnnotationColormap()->m_bVisible != shown;
             };
+        } else if (command == QLatin1String("Line Thickness")) {
+            // What the preferences' OK does with a new thickness: every block
+            // of the view takes it.
+            give = [this] { m_window->updateLineThicknessInPrefrences(4.0); };
+            reached = [](ISelectable* s) { return std::abs(s->getLineThickness() - 4.0) < 1e-6; };
         } else {
             // Every block a colour of its own, then one chosen as the source
             // (it alone selected as Unify is checked) and every block
