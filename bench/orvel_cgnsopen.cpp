@@ -513,11 +513,12 @@ int colormapSteps(const QString& folder)
     QAction* local = visibleMenuAction(&window, {"Display", "Set Selected Item(s) Range"});
     QAction* global = visibleMenuAction(&window, {"Display", "Set Global Range"});
     QAction* unify = visibleMenuAction(&window, {"Display", "Unify"});
+    QAction* dialog = visibleMenuAction(&window, {"Display", "Colormap Dialog"});
     auto* bar = window.findChild<QToolBar*>(QStringLiteral("AnalyzeToolbar"));
     QLineEdit* scalar = bar ? bar->findChild<QLineEdit*>() : nullptr;
-    if (!show || !local || !global || !unify || !scalar || blocks.size() < 2) {
+    if (!show || !local || !global || !unify || !dialog || !scalar || blocks.size() < 2) {
         std::fprintf(stderr, "no blocks, or no Display > Show, Set Selected Item(s) Range, Set Global Range, "
-                             "Unify or Scalar field\n");
+                             "Unify, Colormap Dialog or Scalar field\n");
         return 1;
     }
     SelectableManager()->selectAll(viewId, simulation->getId());
@@ -545,6 +546,8 @@ int colormapSteps(const QString& folder)
         const char* name;
         std::function<void()> run;
         std::function<bool()> reached;
+        // The undo steps it takes.
+        int steps = 1;
     };
     const QVector<SCommand> commands{
         {"transparency", [&window] { window.setSelectableAlpha(50); },
@@ -570,6 +573,17 @@ int colormapSteps(const QString& folder)
             emit SelectableManager()->SignalSelectionChanged(viewId, simulation->getId());
          },
          [&] { return every([&](ISelectable* s) { return s->getWireframeColor() == source->getWireframeColor(); }); }},
+        // The line thickness of the preferences, which their OK sets on every
+        // block of the view, and the Colormap Dialog opened and closed
+        // unchanged (its undo bracket saves the state at both ends; no step).
+        {"line_thickness", [&window] { window.updateLineThicknessInPrefrences(4.0); },
+         [&] { return every([](ISelectable* s) { return std::abs(s->getLineThickness() - 4.0) < 1e-6; }); }},
+        {"colormap_dialog",
+         [&] {
+             CModalAnswer answer([](QWidget* modal) { modal->close(); });
+             dialog->trigger();
+         },
+         [] { return true; }, 0},
         // Last: the frames after it draw a legend for each block.
         {"legend", [&window] { window.SlotToggleColormapLegend(); },
          [&] {
@@ -597,7 +611,7 @@ int colormapSteps(const QString& folder)
         const SStep step = timeToFrame(view, command.run);
         const int added = simulation->getUndoList().size() - steps;
         const bool reached = command.reached();
-        wrong += added == 1 && reached ? 0 : 1;
+        wrong += added == command.steps && reached ? 0 : 1;
         std::fprintf(stderr, "%s: stall %.3f s; %.3f s in the command, which held the window %.3f s at most; "
                              "%d undo steps; %s\n",
                      command.name, step.stall, step.command, step.inside, added, reached ? "reached" : "NOT reached");
