@@ -8,6 +8,7 @@
 // found again by identification, every prefix and huge counts refused with
 // nothing changed.
 #include "core/dvector3d.h"
+#include "core/eventturns.h"
 #include "simulation/filters/datafilter.h"
 #include "simulation/filters/datafiltermanager.h"
 #include "simulation/filters/fluxdatafilter.h"
@@ -230,6 +231,56 @@ private slots:
         QCOMPARE(f.getSubjectIdList(), (Ids{b->getId()}));
         QCOMPARE(data.count(), 2);
         QCOMPARE(f.getSampleCount(), 1LL);
+    }
+
+    // Inside long work taking turns (a case's close, an undo step) deleted
+    // and updated surfaces rebuild once, after the work; the last one
+    // deleted empties the source at once.
+    void changesInsideTurnsRebuildOnceAfter()
+    {
+        CLoadSurface *a = surface(1), *b = surface(2), *c = surface(3);
+        CFluxDataFilter f(m_nSimulation, kView, false);
+        f.setFluxDataIdList(variables({"S", "U"}));
+        f.setSubjectIdList({a->getId(), b->getId(), c->getId()});
+        QSignalSpy data(&f, &CDataFilter::SignalSampleDataChanged);
+        {
+            const CEventTurns::CScope turns;
+            f.SlotSelectableUpdated(a);
+            f.SlotSelectableUpdated(c);
+            f.SlotSelectableDeleted(b);
+            // One of the work's turns: the rebuild still waits.
+            CEventTurns::takeNow();
+            QCOMPARE(data.count(), 0);
+            QCOMPARE(f.getSubjectIdList(), (Ids{a->getId(), c->getId()}));
+        }
+        QTRY_COMPARE(data.count(), 1);
+        QCOMPARE(f.getSampleCount(), 2LL);
+        QCOMPARE(subjectColumn(f), (Ids{a->getId(), c->getId()}));
+        QCOMPARE(f.getSampleData(1, DataId::Area), 3.0);
+        QCOMPARE(a->m_scalarCalls, 2);
+        QCOMPARE(b->m_scalarCalls, 1);
+        QCOMPARE(c->m_scalarCalls, 2);
+        QTest::qWait(20);
+        QCOMPARE(data.count(), 1);
+        {
+            const CEventTurns::CScope turns;
+            f.SlotSelectableDeleted(a);
+            f.SlotSelectableDeleted(c);
+            QCOMPARE(data.count(), 2);
+            QCOMPARE(f.getSampleCount(), 0LL);
+        }
+        QTest::qWait(20);
+        QCOMPARE(data.count(), 2);
+
+        // A filter that goes takes its waiting rebuild with it.
+        auto g = std::make_unique<CFluxDataFilter>(m_nSimulation, kView, false);
+        g->setSubjectIdList({a->getId(), b->getId()});
+        {
+            const CEventTurns::CScope turns;
+            g->SlotSelectableUpdated(a);
+        }
+        g.reset();
+        QTest::qWait(20);
     }
 
     void rebuildAndFiltering()
