@@ -133,7 +133,50 @@ bool pickInDialog(qint64 id)
 // Clicks the busy window's Cancel, the timer started as the button is let go
 // (the press before, its button drawn down at once, is this test's, which a
 // starved display server can keep waiting); false when it has none.
-bool pressCancel(QProgressDialog* busy, QElapsedTimer& sinceReleased)
+// The time from a Cancel's release until it is read, less what the window
+// thread and those it waited on (the pool that must see the stop, the X
+// server) spent waiting for a processor, as CWindowWork counts it: on a
+// starved machine the wall time also holds the moments no processor was free,
+// which say nothing of how soon the work stops. Read once; copies share it.
+class CSinceCancel
+{
+public:
+    void start()
+    {
+        m_wall.start();
+        m_work = std::make_shared<CWindowWork>();
+        m_work->start();
+        m_held = -1;
+    }
+    void invalidate()
+    {
+        m_wall.invalidate();
+        m_work.reset();
+    }
+    bool isValid() const { return m_wall.isValid(); }
+    // Milliseconds held since the release, counted up to the first call.
+    qint64 elapsed()
+    {
+        if (!m_work)
+            return -1;
+        if (m_held < 0) {
+            m_work->stop();
+            m_held = m_work->totalHeldMs();
+            m_wallMs = m_wall.elapsed();
+        }
+        return m_held;
+    }
+    // The wall time up to that first call.
+    qint64 wallMs() const { return m_wallMs; }
+
+private:
+    QElapsedTimer m_wall;
+    std::shared_ptr<CWindowWork> m_work;
+    qint64 m_held = -1;
+    qint64 m_wallMs = -1;
+};
+
+bool pressCancel(QProgressDialog* busy, CSinceCancel& sinceReleased)
 {
     for (QAbstractButton* button : busy->findChildren<QAbstractButton*>())
         if (button->text() == QLatin1String("Cancel")) {
@@ -289,7 +332,7 @@ void TestComputationCancel::cancelStopsTheFormulaAndGivesTheWindowBack()
     // The variable picked in its dialog; the busy window's Cancel pressed
     // as soon as it shows.
     const qint64 id = slow->getId();
-    QElapsedTimer sincePressed;
+    CSinceCancel sincePressed;
     QString busyLabel;
     QTimer poll;
     poll.setInterval(10);
@@ -314,7 +357,8 @@ void TestComputationCancel::cancelStopsTheFormulaAndGivesTheWindowBack()
     // Stopped where it was, not run to its end (seconds more): within a few
     // points of the formula's thousands of operations each, in every build
     // (the address sanitizer's slows each operation some hundredfold).
-    qInfo("the window back %lld ms after Cancel", afterPress);
+    qInfo("the window back %lld ms after Cancel (%lld ms with its waits for a processor)", afterPress,
+          sincePressed.wallMs());
     QVERIFY2(afterPress >= 0 && afterPress < kCancelBoundMs, qPrintable(QString::number(afterPress)));
     QVERIFY(m_gui.m_messages.isEmpty());
 
@@ -592,7 +636,7 @@ void TestComputationCancel::pickOverManyBlocksIsOneComputation()
         iso->setISOValue(500.0);
     }
 
-    QElapsedTimer sincePressed;
+    CSinceCancel sincePressed;
     QSet<QProgressDialog*> windows;
     QString busyLabel;
     int busyMaximum = -1;
@@ -634,7 +678,8 @@ void TestComputationCancel::pickOverManyBlocksIsOneComputation()
     QVERIFY2(steps.size() >= 3 && steps.last() > steps.first(), qPrintable(QString::number(steps.size())));
     QVERIFY(m_gui.m_messages.isEmpty());
     if (cancel) {
-        qInfo("the window back %lld ms after Cancel", afterPress);
+        qInfo("the window back %lld ms after Cancel (%lld ms with its waits for a processor)", afterPress,
+              sincePressed.wallMs());
         QVERIFY2(afterPress >= 0 && afterPress < kCancelBoundMs, qPrintable(QString::number(afterPress)));
         // No block took the variable; the point keeps RE's places.
         for (ISelectable* block : qAsConst(all)) {
@@ -1060,7 +1105,7 @@ void TestComputationCancel::formulaEditAndTimeStepAreComputations()
         int stage = 0;
         bool pointerAway = false;
         QElapsedTimer settling;
-        QElapsedTimer sincePressed;
+        CSinceCancel sincePressed;
         QTimer poll;
         poll.setInterval(10);
         connect(&poll, &QTimer::timeout, this, [&] {
@@ -1142,7 +1187,7 @@ void TestComputationCancel::formulaEditAndTimeStepAreComputations()
 
     // Cancelled: the formula, the blocks' values and picture as before.
     SEdit cancelled;
-    QElapsedTimer pressed;
+    CSinceCancel pressed;
     const qint64 cancelHold = holdOf([&] { std::tie(cancelled, pressed) = edit(true); });
     QCOMPARE(cancelled.busyLabel, QStringLiteral("Computing Edited..."));
     QVERIFY(pressed.isValid());
@@ -1182,7 +1227,7 @@ void TestComputationCancel::formulaEditAndTimeStepAreComputations()
     const double first = SimulationManager()->getSimulationTimeCode(m_nViewId, simulationId, false);
     const QString firstText = timeE->text();
     const QHash<SFormulaValuesKey, const double*> keptAtFirst = keptArrays();
-    QElapsedTimer sincePressed;
+    CSinceCancel sincePressed;
     QString busyLabel;
     QTimer poll;
     poll.setInterval(10);
@@ -1202,7 +1247,8 @@ void TestComputationCancel::formulaEditAndTimeStepAreComputations()
         poll.stop();
     });
     QCOMPARE(busyLabel, QStringLiteral("Computing Edited..."));
-    qInfo("the window back %lld ms after the time step's Cancel", afterPress);
+    qInfo("the window back %lld ms after the time step's Cancel (%lld ms with its waits for a processor)",
+          afterPress, sincePressed.wallMs());
     QVERIFY2(afterPress >= 0 && afterPress < kCancelBoundMs, qPrintable(QString::number(afterPress)));
     QCOMPARE(SimulationManager()->getSimulationTimeCode(m_nViewId, simulationId, false), first);
     QCOMPARE(timeE->text(), firstText);

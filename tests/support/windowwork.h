@@ -47,7 +47,7 @@ public:
 
     void start()
     {
-        m_longestWall = m_longestHeld = 0;
+        m_longestWall = m_longestHeld = m_totalHeld = 0;
         m_wall.start();
         m_own = ownTimes();
         m_peers = peerQueues();
@@ -80,10 +80,13 @@ public:
         m_peers = peers;
         m_longestWall = std::max(m_longestWall, wall / 1000000);
         m_longestHeld = std::max(m_longestHeld, held / 1000000);
+        m_totalHeld += held;
     }
 
     qint64 longestWallMs() const { return m_longestWall; }
     qint64 longestHeldMs() const { return m_longestHeld; }
+    // The stretches counted so far, added up.
+    qint64 totalHeldMs() const { return m_totalHeld / 1000000; }
 
 private:
     struct SOwn
@@ -203,4 +206,5 @@ private:
     qint64 m_serverPid = 0;
     qint64 m_longestWall = 0;
     qint64 m_longestHeld = 0;
+    qint64 m_totalHeld = 0;
 };
