@@ -34,6 +34,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QDateTime>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -555,13 +556,17 @@ private slots:
                  QStringLiteral("\"Edit userCustomSettings above to customize display. Do not modify data below "
                                 "manually.\""));
 
-        // Later backups of one second take the place of the earlier one.
+        // Later backups of one second take the place of the earlier one: one
+        // file more at most, and one for each second a starved run crossed
+        // between them.
+        const qint64 from = QDateTime::currentSecsSinceEpoch();
         QVERIFY(m_case->backupDisplayToFile(m_view));
         QVERIFY(m_case->backupDisplayToFile(m_view));
+        const qint64 crossed = QDateTime::currentSecsSinceEpoch() - from;
         files = displayFiles(folder.path());
         for (const QString& file : qAsConst(files))
             QVERIFY2(file == path || !file.contains(QStringLiteral("~analyze~")), qPrintable(file));
-        QVERIFY(files.size() <= 2);
+        QVERIFY2(files.size() <= 2 + crossed, qPrintable(files.join(QLatin1Char(' '))));
 
         m_case->setLoadLevel(NUBRA_LOAD_DATA_ONLY);
         QVERIFY(!m_case->backupDisplayToFile(m_view));
