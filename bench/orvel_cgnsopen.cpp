@@ -270,15 +270,19 @@ ISimulation* openTimed(CMainWindow& window, const QString& folder, SStep& open)
     return simulation;
 }
 
-// The main selectables of the case's blocks in the view, in the case's order.
-QVector<ISelectable*> mainBlocks(ISimulation* simulation, qint64 view)
+// The case opened as openTimed does, with its first view, the view's id and
+// the case's blocks; null when it did not open.
+ISimulation* openBlocks(CMainWindow& window, const QString& folder, COpenGLDrawer*& view, qint64& viewId,
+                        QVector<ISelectable*>& blocks)
 {
-    QVector<ISelectable*> blocks;
-    for (CItem* item : simulation->getItemList(0))
-        if (item->getParameterInt(QStringLiteral("Grid.FileIndex"), -1) >= 0)
-            if (ISelectable* main = item->getMainSelectable(view))
-                blocks << main;
-    return blocks;
+    SStep open;
+    ISimulation* simulation = openTimed(window, folder, open);
+    if (!simulation)
+        return nullptr;
+    view = window.getOglViewerList().value(0)->m_pOglDrawer;
+    viewId = window.getActiveViewId();
+    blocks = manyzonecase::mainBlocks(simulation, viewId);
+    return simulation;
 }
 
 // The blocks of the case and those of them shown.
@@ -427,13 +431,12 @@ int coloured(const QString& folder)
 int undone(const QString& folder)
 {
     CMainWindow window;
-    SStep open;
-    ISimulation* simulation = openTimed(window, folder, open);
+    COpenGLDrawer* view = nullptr;
+    qint64 viewId = -1;
+    QVector<ISelectable*> blocks;
+    ISimulation* simulation = openBlocks(window, folder, view, viewId, blocks);
     if (!simulation)
         return 1;
-    COpenGLDrawer* view = window.getOglViewerList().value(0)->m_pOglDrawer;
-    const qint64 viewId = window.getActiveViewId();
-    const QVector<ISelectable*> blocks = mainBlocks(simulation, viewId);
     // The blocks in wireframe and the colours their wireframes have.
     const auto state = [&blocks] {
         long long wire = 0;
@@ -502,13 +505,12 @@ int undone(const QString& folder)
 int colormapSteps(const QString& folder)
 {
     CMainWindow window;
-    SStep open;
-    ISimulation* simulation = openTimed(window, folder, open);
+    COpenGLDrawer* view = nullptr;
+    qint64 viewId = -1;
+    QVector<ISelectable*> blocks;
+    ISimulation* simulation = openBlocks(window, folder, view, viewId, blocks);
     if (!simulation)
         return 1;
-    COpenGLDrawer* view = window.getOglViewerList().value(0)->m_pOglDrawer;
-    const qint64 viewId = window.getActiveViewId();
-    const QVector<ISelectable*> blocks = mainBlocks(simulation, viewId);
     QAction* show = visibleMenuAction(&window, {"Display", "Show"});
     QAction* local = visibleMenuAction(&window, {"Display", "Set Selected Item(s) Range"});
     QAction* global = visibleMenuAction(&window, {"Display", "Set Global Range"});
@@ -644,7 +646,7 @@ int window(const QString& folder, CRecordingDocumentGui& gui)
         return 1;
     }
     const QImage walls = view->grabFramebuffer();
-    const QVector<ISelectable*> blocks = mainBlocks(simulation, window.getActiveViewId());
+    const QVector<ISelectable*> blocks = manyzonecase::mainBlocks(simulation, window.getActiveViewId());
     const auto shownBlocks = [&blocks] {
         return std::count_if(blocks.begin(), blocks.end(), [](ISelectable* s) { return s->getVisible(false); });
     };

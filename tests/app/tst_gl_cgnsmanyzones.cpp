@@ -243,12 +243,7 @@ class TestGlCgnsManyZones : public QObject
     // The main selectables of the case's blocks, in the case's order.
     static QVector<ISelectable*> blocksOf(ISimulation* simulation, qint64 view)
     {
-        QVector<ISelectable*> blocks;
-        for (CItem* item : simulation->getItemList(0))
-            if (item->getParameterInt(QStringLiteral("Grid.FileIndex"), -1) >= 0)
-                if (ISelectable* main = item->getMainSelectable(view))
-                    blocks << main;
-        return blocks;
+        return manyzonecase::mainBlocks(simulation, view);
     }
 
     // File > Analyze... > CGNS on the folder; 'cancel' presses the busy

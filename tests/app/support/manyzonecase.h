@@ -2,11 +2,17 @@
 // (HDF5), the shape of the files users met: each zone of 5 x 5 x 5 points,
 // a cube of 0.8 on a side in a square lattice of unit cells in the xy plane,
 // with its coordinates, a vertex Density (the zone number plus the height)
-// and a wall at its bottom (k = 1), about 11 KB a zone. Header-only.
+// and a wall at its bottom (k = 1), about 11 KB a zone; and finds the
+// blocks of such a case once opened. Header-only.
 #pragma once
+
+#include "simulation/item.h"
+#include "simulation/selectable.h"
+#include "simulation/simulation.h"
 
 #include <QByteArray>
 #include <QString>
+#include <QVector>
 
 #include <cgnslib.h>
 
@@ -57,6 +63,18 @@ inline bool write(const QString& path, int zones)
         cg_close(file);
     cg_set_file_type(CG_FILE_NONE);
     return ok;
+}
+
+// The main selectables of an opened case's blocks in the view, in the
+// case's order (the items read from the grid file).
+inline QVector<ISelectable*> mainBlocks(ISimulation* simulation, qint64 view)
+{
+    QVector<ISelectable*> blocks;
+    for (CItem* item : simulation->getItemList(0))
+        if (item->getParameterInt(QStringLiteral("Grid.FileIndex"), -1) >= 0)
+            if (ISelectable* main = item->getMainSelectable(view))
+                blocks << main;
+    return blocks;
 }
 
 } // namespace manyzonecase
