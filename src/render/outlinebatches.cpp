@@ -1,4 +1,4 @@
-// The outline runs of a view's passes and the joined display lists drawn for them.
+// The runs of outlines and wireframes of a view's passes and the joined display lists drawn for them.
 #include "render/outlinebatches.h"
 
 #include "colormap/colormap.h"
@@ -32,23 +32,15 @@ QByteArray colormapTexture(const CSurface* surface)
     return QByteArray(reinterpret_cast<const char*>(surface->m_colormap.getTexture()), CColormap::TEXTURE_SIZE * 3);
 }
 
-// Whether the outline's thresholds may be left out: the program tests none.
+// Whether the lines' thresholds may be left out: the program tests none.
 bool thresholdsUnused(const CSurfaceShaderProgram* program)
 {
     const QMatrix3x3& channels = program->getThresholdMatrix();
     return channels(0, 0) == 0.0f && channels(0, 1) == 0.0f && channels(0, 2) == 0.0f;
 }
-
-quint64 stampsKey(const QVector<CSurface*>& run)
-{
-    quint64 key = 1469598103934665603ULL;
-    for (const CSurface* surface : run) {
-        key ^= surface->outlineStamp();
-        key *= 1099511628211ULL;
-    }
-    return key;
-}
 } // namespace
+
+quint64 COutlineBatches::SMember::stamp() const { return surface->lineStamp(list); }
 
 COutlineBatches::COutlineBatches() = default;
 COutlineBatches::~COutlineBatches() = default;
@@ -82,7 +74,8 @@ bool COutlineBatches::fitsRun(const CSurface* surface) const
 bool COutlineBatches::take(IDrawable* drawable, bool secondPass)
 {
     auto* surface = dynamic_cast<CSurface*>(drawable);
-    if (!surface || !surface->drawsOutlineListAlone(secondPass)) {
+    const int list = surface ? surface->joinableLineList(secondPass) : -1;
+    if (list < 0) {
         flush();
         return false;
     }
@@ -94,11 +87,11 @@ bool COutlineBatches::take(IDrawable* drawable, bool secondPass)
         program = surface->setOutlineDrawState();
         if (program == m_pProgram && program->getUploadCount() == before
             && (surface->outlineHasThresholds() || thresholdsUnused(program))) {
-            m_run.append(surface);
+            m_run.append({surface, list});
             return true;
         }
         // The run is drawn in its own state, then this surface's is sent again.
-        m_run.last()->setOutlineDrawState();
+        m_run.last().surface->setOutlineDrawState();
         flush();
         program = surface->setOutlineDrawState();
     } else {
@@ -106,7 +99,7 @@ bool COutlineBatches::take(IDrawable* drawable, bool secondPass)
     }
     if (!program)
         return false;
-    m_run.append(surface);
+    m_run.append({surface, list});
     m_pProgram = program;
     m_nGroup = surface->m_nItemId >> kItemGroupBits;
     m_fLineWidth = CDrawable::imageLineWidth(surface->m_dLineThickness);
@@ -116,22 +109,27 @@ bool COutlineBatches::take(IDrawable* drawable, bool secondPass)
 
 unsigned int COutlineBatches::buildList(QOpenGLFunctions_2_1* gl)
 {
-    bool values = false;
-    for (const CSurface* surface : qAsConst(m_run))
-        values = values || surface->outlineHasValues();
+    // A wireframe marks its outline's vertices one by one; an outline
+    // marks all of its own.
+    bool values = false, marks = false;
+    for (const SMember& member : qAsConst(m_run)) {
+        values = values || member.surface->outlineHasValues();
+        marks = marks || member.list == CDrawable::LIST_WIREFRAME;
+    }
     const GLuint list = gl->glGenLists(1);
     if (list == 0)
         return 0;
     gl->glNewList(list, GL_COMPILE);
-    // What each outline's list sets before its ring.
+    // What each line list sets before its strip.
     gl->glVertexAttrib1f(ATTRIBUTE_VALUE, qQNaN());
     gl->glVertexAttrib3f(ATTRIBUTE_NORMAL, 0.0f, 0.0f, 1.0f);
-    gl->glVertexAttrib1f(ATTRIBUTE_OUTLINE, 1.0f);
+    if (!marks)
+        gl->glVertexAttrib1f(ATTRIBUTE_OUTLINE, 1.0f);
     const qint64 limit = qMax<qint64>(2, g_nMaxStrip);
     qint64 emitted = 0;
     gl->glBegin(GL_LINES);
-    for (const CSurface* surface : qAsConst(m_run))
-        surface->emitOutlineSegments(gl, values, emitted, limit);
+    for (const SMember& member : qAsConst(m_run))
+        member.surface->emitLineSegments(gl, member.list, values, marks, emitted, limit);
     gl->glEnd();
     gl->glEndList();
     return list;
@@ -148,11 +146,15 @@ void COutlineBatches::flush()
     }
     SBatch* batch = nullptr;
     if (m_run.size() > 1) {
-        const quint64 key = stampsKey(m_run);
+        quint64 key = 1469598103934665603ULL;
+        for (const SMember& member : qAsConst(m_run)) {
+            key ^= member.stamp();
+            key *= 1099511628211ULL;
+        }
         auto it = m_batches.find(key);
         bool same = it != m_batches.end() && it->stamps.size() == m_run.size();
         for (int i = 0; same && i < m_run.size(); ++i)
-            same = it->stamps[i] == m_run[i]->outlineStamp();
+            same = it->stamps[i] == m_run[i].stamp();
         if (same) {
             batch = &*it;
         } else if (!m_budget.limited || !m_budget.spentNs || *m_budget.spentNs <= m_budget.budgetNs) {
@@ -164,8 +166,8 @@ void COutlineBatches::flush()
                 SBatch made;
                 made.list = list;
                 made.stamps.reserve(m_run.size());
-                for (const CSurface* surface : qAsConst(m_run))
-                    made.stamps.append(surface->outlineStamp());
+                for (const SMember& member : qAsConst(m_run))
+                    made.stamps.append(member.stamp());
                 batch = &*m_batches.insert(key, made);
             }
             if (m_budget.spentNs)
@@ -180,8 +182,8 @@ void COutlineBatches::flush()
         gl->glCallList(batch->list);
         ++m_nJoinedDraws;
     } else {
-        for (const CSurface* surface : qAsConst(m_run))
-            gl->glCallList(GLuint(surface->outlineList()));
+        for (const SMember& member : qAsConst(m_run))
+            gl->glCallList(GLuint(member.surface->lineList(member.list)));
     }
     m_run.clear();
 }

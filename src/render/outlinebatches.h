@@ -1,6 +1,7 @@
-// COutlineBatches draws the outlines of consecutive surfaces that a view's
-// pass draws with the same uniforms and line state as one display list of
-// one primitive, compiled from their rings, instead of a display list each:
+// COutlineBatches draws the line lists (outlines and wireframes) of
+// consecutive surfaces that a view's pass draws with the same uniforms and
+// line state as one display list of one primitive, compiled from their
+// strips, instead of a display list each:
 // Mesa's software renderer spends some microseconds on every primitive it
 // draws (a display list called from another list costs as much), and a
 // case of thousands of blocks calls tens of thousands. The picture is the
@@ -39,8 +40,8 @@ public:
     // Starts a frame's passes of the surface program; a joined list no
     // frame has used for the last few is deleted (the context must be current).
     void beginFrame(const SBuildBudget& budget);
-    // Takes the drawable into the run of outlines being gathered when its
-    // draw in this pass is its outline list alone, after the drawables
+    // Takes the drawable into the run of lines being gathered when its draw
+    // in this pass is its outline or wireframe list alone, after the drawables
     // gathered so far, and sends its uniforms; a drawable that does not
     // join the run draws the run first. False when the caller draws the
     // drawable itself (the run drawn before it).
@@ -56,6 +57,13 @@ public:
     qint64 joinedDraws() const { return m_nJoinedDraws; }
 
 private:
+    // A surface of the run and the line list its draw calls.
+    struct SMember
+    {
+        CSurface* surface;
+        int list;
+        quint64 stamp() const;
+    };
     struct SBatch
     {
         QVector<quint64> stamps;
@@ -67,7 +75,7 @@ private:
     bool fitsRun(const CSurface* surface) const;
     unsigned int buildList(QOpenGLFunctions_2_1* gl);
 
-    QVector<CSurface*> m_run;
+    QVector<SMember> m_run;
     CSurfaceShaderProgram* m_pProgram = nullptr;
     // What the run's first member set outside the program's uniforms.
     float m_fLineWidth = 0.0f;

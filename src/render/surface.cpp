@@ -63,7 +63,7 @@ CSurfaceShaderProgram* programOf(Shader_e kind) { return surfaceProgramOf(kind);
 
 void beginList(QOpenGLFunctions_2_1* gl, qint32& stored) { beginDisplayList(gl, stored); }
 
-// The last outline stamp given out.
+// The last line list stamp given out (outline or wireframe).
 quint64 g_nLastOutlineStamp = 0;
 } // namespace
 
@@ -849,13 +849,21 @@ void CSurface::updateOutlineDisplayList()
     m_nOutlineStamp = ++g_nLastOutlineStamp;
 }
 
-bool CSurface::drawsOutlineListAlone(bool secondPass) const
+int CSurface::joinableLineList(bool secondPass) const
 {
     // As Draw and drawSurfaceLists choose what to call.
-    return m_bDrawOutlines && !(m_bDrawNodes || m_bNodeVisible) && !(m_bDrawShaded && !secondPass)
-           && !m_bShowTransformPreview && m_nDisplayList[LIST_OUTLINE] != -1 && m_nOutlineStamp != 0
-           && useDisplayLists() && isSurfaceWanted() && isSurfaceUpToDate() && !vectorsShown(*this)
-           && !contoursShown(*this) && !isPrepareArrays();
+    if ((m_bDrawNodes || m_bNodeVisible) || (m_bDrawShaded && !secondPass) || m_bShowTransformPreview
+        || !useDisplayLists() || !isSurfaceWanted() || !isSurfaceUpToDate() || vectorsShown(*this)
+        || contoursShown(*this) || isPrepareArrays())
+        return -1;
+    if (m_bDrawOutlines)
+        return m_nDisplayList[LIST_OUTLINE] != -1 && m_nOutlineStamp != 0 ? LIST_OUTLINE : -1;
+    // A wireframe list still to be made is made by the surface's own draw.
+    if ((secondPass && m_bDrawShaded) || m_bDrawWireframe)
+        return !m_bWireframeListPending && m_nDisplayList[LIST_WIREFRAME] != -1 && m_nWireframeStamp != 0
+                   ? LIST_WIREFRAME
+                   : -1;
+    return -1;
 }
 
 CSurfaceShaderProgram* CSurface::setOutlineDrawState()
@@ -872,23 +880,28 @@ bool CSurface::outlineHasValues() const { return m_values.size() >= m_positions.
 
 bool CSurface::outlineHasThresholds() const { return m_thresholdValues.size() >= m_positions.size(); }
 
-void CSurface::emitOutlineSegments(QOpenGLFunctions_2_1* gl, bool values, qint64& emitted, qint64 limit) const
+void CSurface::emitLineSegments(QOpenGLFunctions_2_1* gl, int list, bool values, bool marks, qint64& emitted,
+                                qint64 limit) const
 {
-    // The ring's strip, segment by segment: separate lines cover the
-    // samples the strip covers (each segment leaves out its last pixel in
-    // both), so that rings of many surfaces can go into one primitive.
+    // The strip, segment by segment: separate lines cover the samples the
+    // strip covers (each segment leaves out its last pixel in both), so
+    // that the lines of many surfaces can go into one primitive.
+    const bool wireframe = list == LIST_WIREFRAME;
+    const QVector<unsigned int>& indices = wireframe ? m_wireframeIndices : m_outlineIndices;
     const bool own = outlineHasValues(), thresholds = outlineHasThresholds();
     const float nan = qQNaN();
-    for (int k = 0; k + 1 < m_outlineIndices.size(); ++k) {
+    for (int k = 0; k + 1 < indices.size(); ++k) {
         if (emitted + 2 > limit) {
             gl->glEnd();
             gl->glBegin(GL_LINES);
             emitted = 0;
         }
         for (int end = 0; end < 2; ++end) {
-            const int v = int(m_outlineIndices[k + end]);
+            const int v = int(indices[k + end]);
             if (values)
                 gl->glVertexAttrib1f(ATTRIBUTE_VALUE, own ? m_values[v] : nan);
+            if (marks)
+                gl->glVertexAttrib1f(ATTRIBUTE_OUTLINE, wireframe ? m_outlineFlags[v] : 1.0f);
             if (thresholds)
                 glAttribute3(gl, ATTRIBUTE_THRESHOLD, m_thresholdValues[v]);
             glPosition(gl, m_positions[v]);
@@ -908,6 +921,7 @@ void CSurface::updateWireframeDisplayList()
     gl->glVertexAttrib3f(ATTRIBUTE_NORMAL, 0.0f, 0.0f, 1.0f);
     emitIndexedVertices(program, GL_LINE_STRIP, m_wireframeIndices, true);
     gl->glEndList();
+    m_nWireframeStamp = ++g_nLastOutlineStamp;
 }
 
 void CSurface::updateShadedDisplayList()
@@ -1049,7 +1063,7 @@ void CSurface::composePreviewTransform(CTransform& transform, const CTransform& 
 
 void CSurface::clearDisplayLists()
 {
-    m_nOutlineStamp = 0;
+    m_nOutlineStamp = m_nWireframeStamp = 0;
     m_bPointListPending = m_bWireframeListPending = false;
     CDrawable::clearDisplayLists();
 }

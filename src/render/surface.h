@@ -96,25 +96,29 @@ public:
     // The transform's matrix becomes preview × transform.
     static void composePreviewTransform(CTransform& transform, const CTransform& preview);
 
-    // ---- Outlines drawn together (COutlineBatches) -------------------------
-    // Whether the pass's draw would be the outline's display list alone,
-    // built and up to date: no nodes, faces, arrows, contours or preview.
-    bool drawsOutlineListAlone(bool secondPass) const;
+    // ---- Line lists drawn together (COutlineBatches) -----------------------
+    // The display list (LIST_OUTLINE or LIST_WIREFRAME) that the pass's draw
+    // would call alone, built and up to date: no nodes, faces, arrows,
+    // contours or preview; -1 when the draw is anything else.
+    int joinableLineList(bool secondPass) const;
     // Sends what that draw sends before its list (the uniforms, the line
     // state); the program it sent them to, null when the draw would do nothing.
     CSurfaceShaderProgram* setOutlineDrawState();
-    // The outline's display list, -1 without one, and a number given anew
-    // each time it is compiled (0 without one): never the same for two lists.
-    qint32 outlineList() const { return m_nDisplayList[LIST_OUTLINE]; }
-    quint64 outlineStamp() const { return m_nOutlineStamp; }
-    // Whether the outline's vertices carry values and thresholds of their own.
+    // The line list's display list, -1 without one, and a number given anew
+    // each time it is compiled (0 without one): never the same for two
+    // lists, outline or wireframe.
+    qint32 lineList(int list) const { return m_nDisplayList[list]; }
+    quint64 lineStamp(int list) const { return list == LIST_OUTLINE ? m_nOutlineStamp : m_nWireframeStamp; }
+    // Whether the lines' vertices carry values and thresholds of their own.
     bool outlineHasValues() const;
     bool outlineHasThresholds() const;
-    // The outline ring as separate segments, each vertex with the value and
-    // threshold the outline's list gives it (the value NaN when values says
-    // so and the surface has none), into an open GL_LINES primitive that
-    // is ended and begun again before it would pass limit vertices.
-    void emitOutlineSegments(QOpenGLFunctions_2_1* gl, bool values, qint64& emitted, qint64 limit) const;
+    // The line list's strip as separate segments, each vertex with the
+    // value, threshold and outline mark its list gives it (the value NaN
+    // when values says so and the surface has none; the mark only with
+    // marks, the outline's 1), into an open GL_LINES primitive that is
+    // ended and begun again before it would pass limit vertices.
+    void emitLineSegments(QOpenGLFunctions_2_1* gl, int list, bool values, bool marks, qint64& emitted,
+                          qint64 limit) const;
 
     // Whether nodes, outline, wireframe or faces are drawn.
     bool isSurfaceWanted() const;
@@ -207,8 +211,9 @@ private:
     void fillInterior(QVector<T>& array, qint64 nI, qint64 nJ, qint64 copies) const;
     void computeNormals(qint64 nI, qint64 nJ, qint64 copies);
 
-    // See outlineStamp().
+    // See lineStamp().
     quint64 m_nOutlineStamp = 0;
+    quint64 m_nWireframeStamp = 0;
     // Whether the picking tree still lacks the prepared patch's items: a
     // drawing needs none of them, so a pick adds them when it first asks.
     bool m_bPickingPending = false;

@@ -1370,9 +1370,9 @@ void COpenGLDrawer::renderShader(Shader_e kind, bool drawMeasureLine, bool)
                         program->setViewMatrix(modelView);
                         program->setNormalMatrix(normals[s][t], true);
                         for (IDrawable* drawable : collected) {
-                            // An outline drawn with its neighbours' state goes
-                            // into their run, seen or not: its segments are
-                            // clipped, and the run stays the same as the view turns.
+                            // An outline or wireframe drawn with its neighbours'
+                            // state goes into their run, seen or not: its segments
+                            // are clipped, and the run stays the same as the view turns.
                             if (m_bJoinOutlines && m_outlineBatches.take(drawable, overlay))
                                 continue;
                             DVector3D low, high;

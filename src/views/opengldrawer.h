@@ -206,9 +206,9 @@ public:
     qint64 m_nListBuildBudgetMs = 50;
     // The last paint left display lists to build.
     bool hasListsLeft() const { return m_bListsLeft; }
-    // Whether the outlines of consecutive surfaces drawn with the same state
-    // go through one joined list (COutlineBatches); off, each outline's own
-    // list is called, the picture the same. The runs drawn through a joined
+    // Whether the outlines and wireframes of consecutive surfaces drawn with
+    // the same state go through one joined list (COutlineBatches); off, each
+    // surface's own list is called, the picture the same. The runs drawn through a joined
     // list so far and the joined lists kept.
     bool m_bJoinOutlineRuns = true;
     qint64 joinedOutlineDraws() const { return m_outlineBatches.joinedDraws(); }
@@ -459,7 +459,7 @@ private:
     bool m_bListBudget = false;
     bool m_bListsLeft = false;
     qint64 m_nListBuildNs = 0;
-    // The outlines drawn in runs (its lists are this widget's context's),
+    // The outlines and wireframes drawn in runs (its lists are this widget's context's),
     // and whether this frame draws them so.
     COutlineBatches m_outlineBatches;
     bool m_bJoinOutlines = false;

@@ -983,24 +983,37 @@ private slots:
     void joinedOutlinesDrawTheSamePicture_data()
     {
         QTest::addColumn<QString>("scene");
-        QTest::newRow("outlines") << "outlines";
-        QTest::newRow("one face's colour") << "colour";
-        QTest::newRow("one face thicker") << "thicker";
-        QTest::newRow("transparent faces") << "transparent";
-        QTest::newRow("selected and highlighted") << "selected";
-        QTest::newRow("select outline mode") << "outline mode";
-        QTest::newRow("shaded, nodes and preview") << "mixed";
-        QTest::newRow("mirrored copy") << "mirrored";
+        QTest::addColumn<int>("type");
+        const std::vector<std::pair<const char*, QString>> scenes{
+            {"outlines", "outlines"},
+            {"one face's colour", "colour"},
+            {"one face thicker", "thicker"},
+            {"transparent faces", "transparent"},
+            {"selected and highlighted", "selected"},
+            {"select outline mode", "outline mode"},
+            {"shaded, nodes and preview", "mixed"},
+            {"mirrored copy", "mirrored"},
+        };
+        // Shaded faces draw their wireframes in the overlay passes. (The
+        // last row selects nothing: the tests after this one draw with the
+        // program's selection uniforms as the last draw left them.)
+        QTest::newRow("shaded: selected and highlighted") << "selected" << int(DISPLAY_SHADED);
+        for (const auto& [name, scene] : scenes) {
+            QTest::newRow(name) << scene << int(DISPLAY_OUTLINE);
+            QTest::addRow("wireframes: %s", name) << scene << int(DISPLAY_WIREFRAME);
+        }
     }
 
-    // The six faces of a block drawn as outlines: the runs of faces drawn
-    // with the same state go through joined lists, and the picture is the
-    // one each face's own list draws, to the pixel, in every state of the
-    // faces; so it is after one face's colour, place, display type and
-    // visibility change, each redrawn from the joined lists kept.
+    // The six faces of a block drawn as outlines or wireframes: the runs of
+    // faces drawn with the same state go through joined lists, and the
+    // picture is the one each face's own list draws, to the pixel, in every
+    // state of the faces; so it is after one face's colour, place, display
+    // type and visibility change, each redrawn from the joined lists kept.
     void joinedOutlinesDrawTheSamePicture()
     {
         QFETCH(QString, scene);
+        QFETCH(int, type);
+        const auto displayType = DisplayType_e(type);
         REQUIRE_TEST_DATA("plot3d/bluntfinxyz.bin");
         auto d = drawer(320, 240);
         QVERIFY(d);
@@ -1018,7 +1031,7 @@ private slots:
                 faces.back()->setGeometricColor(true);
                 faces.back()->setWireframeColor(QColor(230, 230, 230));
                 faces.back()->setShadeColor(QColor(90, 160, 220));
-                faces.back()->setDisplayType(DISPLAY_OUTLINE);
+                faces.back()->setDisplayType(displayType);
             }
         }
         CShowingSelectable selection(m_sim, m_view), hover(m_sim, m_view);
@@ -1097,10 +1110,10 @@ private slots:
         faces[3]->setConstantValue(DIRECTION_J, dims.y / 2);
         failure = compare("a face moved");
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
-        faces[1]->setDisplayType(DISPLAY_WIREFRAME);
+        faces[1]->setDisplayType(displayType == DISPLAY_OUTLINE ? DISPLAY_WIREFRAME : DISPLAY_OUTLINE);
         d->Redraw(false);
         d->grabFramebuffer();
-        faces[1]->setDisplayType(DISPLAY_OUTLINE);
+        faces[1]->setDisplayType(displayType);
         failure = compare("a face's display type changed and back");
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
         faces[4]->setVisible(false);
