@@ -19,6 +19,12 @@ constexpr int kMaxRun = 1024;
 constexpr int kItemGroupBits = 4;
 // A joined list no frame has drawn for this many frames goes.
 constexpr qint64 kUnusedFrames = 3;
+// What a frame with a budget spends building joined lists at most. A run
+// left unjoined draws its surfaces' own lists, as every run did before the
+// joined lists, so a frame that has many runs to join afresh (a colour
+// change over thousands of blocks splits them all) would otherwise hold the
+// window for all it builds on top of a frame as long as before.
+constexpr qint64 kJoinedBuildNs = 10000000;
 
 bool coloursByValue(const CSurface* surface)
 {
@@ -49,6 +55,7 @@ void COutlineBatches::beginFrame(const SBuildBudget& budget)
 {
     m_run.clear();
     m_budget = budget;
+    m_nJoinedBuildNs = 0;
     ++m_nFrame;
     QOpenGLFunctions_2_1* gl = render_internal::legacyGL();
     for (auto it = m_batches.begin(); it != m_batches.end();) {
@@ -157,7 +164,9 @@ void COutlineBatches::flush()
             same = it->stamps[i] == m_run[i].stamp();
         if (same) {
             batch = &*it;
-        } else if (!m_budget.limited || !m_budget.spentNs || *m_budget.spentNs <= m_budget.budgetNs) {
+        } else if (!m_budget.limited
+                   || (m_nJoinedBuildNs <= kJoinedBuildNs
+                       && (!m_budget.spentNs || *m_budget.spentNs <= m_budget.budgetNs))) {
             QElapsedTimer clock;
             clock.start();
             if (const unsigned int list = buildList(gl)) {
@@ -170,6 +179,7 @@ void COutlineBatches::flush()
                     made.stamps.append(member.stamp());
                 batch = &*m_batches.insert(key, made);
             }
+            m_nJoinedBuildNs += clock.nsecsElapsed();
             if (m_budget.spentNs)
                 *m_budget.spentNs += clock.nsecsElapsed();
         } else if (m_budget.left) {

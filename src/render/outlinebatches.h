@@ -22,8 +22,9 @@ class COutlineBatches
 public:
     // What building a joined list may spend in this frame: with a budget,
     // a joined list is built only while spent is below budget (its time
-    // added to spent), and a run left unbuilt sets left; without one
-    // every joined list is built.
+    // added to spent) and the frame's joined lists took a few milliseconds
+    // at most, and a run left unbuilt sets left; without one every joined
+    // list is built.
     struct SBuildBudget
     {
         bool limited = false;
@@ -85,4 +86,6 @@ private:
     qint64 m_nFrame = 0;
     qint64 m_nJoinedDraws = 0;
     SBuildBudget m_budget;
+    // What this frame spent building joined lists.
+    qint64 m_nJoinedBuildNs = 0;
 };
