@@ -81,7 +81,9 @@
 //                       stall, its seconds inside the command and the
 //                       longest it held the window there, the undo steps it
 //                       added (one each) and whether every block has what
-//                       it set
+//                       it set; with ORVEL_CGNSOPEN_PICTURES=PREFIX the view
+//                       after them (its legends shown) is saved as
+//                       PREFIX-legends.png
 //   orvel_cgnsopen data FILE          the data layer alone: the file checked,
 //                       planned and imported into a structured CGNS case,
 //                       then every block's grid and Density loaded; the
@@ -620,6 +622,10 @@ int colormapSteps(const QString& folder)
         std::printf(", \"%s_stall_s\": %.3f, \"%s_command_s\": %.3f, \"%s_inside_s\": %.3f", command.name, step.stall,
                     command.name, step.command, command.name, step.inside);
     }
+    // The view with every legend shown, to compare builds pixel for pixel.
+    const QString pictures = qEnvironmentVariable("ORVEL_CGNSOPEN_PICTURES");
+    if (!pictures.isEmpty())
+        view->grabFramebuffer().save(pictures + QStringLiteral("-legends.png"));
     std::printf(", \"wrong\": %lld}\n", wrong);
     return wrong == 0 ? 0 : 1;
 }
