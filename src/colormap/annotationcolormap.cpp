@@ -111,6 +111,12 @@ void CAnnotationColormap::renderSelf(QPainter* painter)
         g_pLegendPainter->renderSelf(*this, painter);
 }
 
+void CAnnotationColormap::renderLegends(const QVector<CAnnotationColormap*>& legends, QPainter* painter)
+{
+    if (g_pLegendPainter && !legends.isEmpty())
+        g_pLegendPainter->renderLegends(legends, painter);
+}
+
 QRect CAnnotationColormap::getRect() const
 {
     return m_rectFrame;

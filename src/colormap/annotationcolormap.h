@@ -44,6 +44,9 @@ public:
     // The drawable whose colormap, range and variable the legend shows.
     void DrawableId(qint64 id);
 
+    // Paints the legends in their order through the views' painter, as
+    // their renderSelf one after the other would; nothing without a painter.
+    static void renderLegends(const QVector<CAnnotationColormap*>& legends, QPainter* painter);
     // The views' painter, or null; GUI thread only.
     static void setLegendPainter(ILegendPainter* painter);
     static ILegendPainter* legendPainter();

@@ -5,6 +5,8 @@
 // draws nothing and opens no editor.
 #pragma once
 
+#include <QVector>
+
 class CAnnotationColormap;
 class IRedrawable;
 class QPainter;
@@ -17,4 +19,11 @@ public:
     virtual void UpdateSize(CAnnotationColormap& legend) = 0;
     virtual void renderSelf(CAnnotationColormap& legend, QPainter* painter) = 0;
     virtual bool Modify(CAnnotationColormap& legend, IRedrawable* view) = 0;
+    // Paints the legends in the order given, the picture that each one's
+    // renderSelf after the other gives.
+    virtual void renderLegends(const QVector<CAnnotationColormap*>& legends, QPainter* painter)
+    {
+        for (CAnnotationColormap* legend : legends)
+            renderSelf(*legend, painter);
+    }
 };

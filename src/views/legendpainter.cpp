@@ -23,7 +23,12 @@
 #include "variables/variablemanager.h"
 
 #include <QFontMetrics>
+#include <QGlyphRun>
+#include <QHash>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QRawFont>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -57,19 +62,222 @@ QFont scaled(QFont font, double k)
     return font;
 }
 
-// Draws the text with its top at the rectangle's top-left corner, so that it
-// stands inside the line the layout gave it.
-void drawTextAt(QPainter* painter, const QRect& rect, const QString& text)
-{
-    painter->drawText(QPoint(rect.left(), rect.top() + QFontMetrics(painter->font()).ascent()), text);
-}
-
 void drawFrameSides(QPainter* painter, const QRect& frame)
 {
     painter->drawLine(frame.topLeft(), frame.topRight());
     painter->drawLine(frame.topRight(), frame.bottomRight());
     painter->drawLine(frame.bottomRight(), frame.bottomLeft());
     painter->drawLine(frame.bottomLeft(), frame.topLeft());
+}
+
+// A text laid out as the painter lays it out, its glyphs placed from its
+// start on the baseline.
+struct SShapedText
+{
+    QGlyphRun run; // empty: not one run of one font, drawn as text
+    QRect ink;     // the pixels its glyphs may change, from its start; null: not known
+};
+
+struct SShapeKey
+{
+    QString text;
+    QFont font;
+    int dpi;       // the paint device's
+    int direction; // the painter's layout direction
+    bool operator==(const SShapeKey& other) const
+    {
+        return dpi == other.dpi && direction == other.direction && text == other.text && font == other.font;
+    }
+};
+
+uint qHash(const SShapeKey& key, uint seed = 0)
+{
+    return ::qHash(key.text, seed) ^ ::qHash(key.font, seed) ^ uint(key.dpi * 4 + key.direction);
+}
+
+// What the legends' texts are laid out to, kept for the next frames: the
+// titles and labels of many legends are alike, and a view draws the same
+// legends frame after frame. GUI thread only.
+QHash<SShapeKey, SShapedText>& shapedTexts()
+{
+    static auto* texts = new QHash<SShapeKey, SShapedText>();
+    return *texts;
+}
+
+QHash<SShapeKey, int>& textAdvances()
+{
+    static auto* advances = new QHash<SShapeKey, int>();
+    return *advances;
+}
+
+// The width QFontMetrics gives the text in the font, kept.
+int advanceOf(const QFontMetrics& metrics, const QFont& font, const QString& text)
+{
+    QHash<SShapeKey, int>& advances = textAdvances();
+    const SShapeKey key{text, font, 0, 0};
+    const auto known = advances.constFind(key);
+    if (known != advances.constEnd())
+        return *known;
+    if (advances.size() >= 50000)
+        advances.clear();
+    return *advances.insert(key, metrics.horizontalAdvance(text));
+}
+
+// Whether the text is one line of printing characters, which a layout
+// places as the painter's text drawing does.
+bool printsAsOneLine(const QString& text)
+{
+    for (const QChar c : text) {
+        const QChar::Category category = c.category();
+        if (category == QChar::Other_Control || category == QChar::Separator_Line
+            || category == QChar::Separator_Paragraph)
+            return false;
+    }
+    return true;
+}
+
+SShapedText shapeText(const QString& text, QPainter* painter)
+{
+    SShapedText shaped;
+    if (!printsAsOneLine(text))
+        return shaped;
+    QTextLayout layout(text, painter->font(), painter->device());
+    QTextOption option;
+    option.setTextDirection(painter->layoutDirection());
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    if (!line.isValid() || layout.lineCount() != 1)
+        return shaped;
+    const QList<QGlyphRun> runs = line.glyphRuns();
+    if (runs.size() != 1 || runs.first().flags() != QGlyphRun::GlyphRunFlags())
+        return shaped;
+    QGlyphRun run = runs.first();
+    QVector<QPointF> positions = run.positions();
+    const QVector<quint32> glyphs = run.glyphIndexes();
+    if (glyphs.size() != positions.size())
+        return shaped;
+    const QPointF origin(line.x(), line.y() + line.ascent());
+    const QRawFont font = run.rawFont();
+    // The line's box and each glyph's, with a margin for antialiased edges.
+    QRectF ink(QPointF(0, -line.ascent()), QPointF(line.naturalTextWidth(), line.descent()));
+    for (int i = 0; i < positions.size(); ++i) {
+        positions[i] -= origin;
+        ink |= font.boundingRect(glyphs.at(i)).translated(positions.at(i));
+    }
+    run.setPositions(positions);
+    shaped.run = run;
+    shaped.ink = ink.toAlignedRect().adjusted(-3, -3, 3, 3);
+    return shaped;
+}
+
+// The text laid out in the painter's font, kept while the frame is drawn.
+const SShapedText* shapedText(const QString& text, QPainter* painter)
+{
+    QHash<SShapeKey, SShapedText>& texts = shapedTexts();
+    const SShapeKey key{text, painter->font(), painter->device() ? painter->device()->logicalDpiY() : 0,
+                        int(painter->layoutDirection())};
+    const auto known = texts.constFind(key);
+    if (known != texts.constEnd())
+        return &*known;
+    return &*texts.insert(key, shapeText(text, painter));
+}
+
+// One drawing call of a legend, in the painter's coordinates.
+struct SLegendStep
+{
+    enum Kind_e { BACKGROUND, OUTLINE, BAR, TEXT };
+    Kind_e kind = TEXT;
+    bool whole = false;  // it paints every pixel it changes opaque
+    bool hidden = false; // later calls paint over all it changes
+    int look = 0;        // its pen, pixmap or font in the frame's lists
+    int brush = 0;       // a background's brush there
+    QRect rect;          // the frame or the bar
+    QPoint baseline;     // a text's start on its baseline
+    QColor color;        // a text's
+    QString text;
+    const SShapedText* shaped = nullptr;
+    QRect reach;  // every pixel it may change; null: not known
+    QRect opaque; // pixels it surely paints opaque; null: none
+};
+
+// The calls of every legend of a frame and what they draw with.
+struct SLegendCalls
+{
+    QVector<SLegendStep> steps;
+    QVector<QPen> pens;
+    QVector<QBrush> brushes;
+    QVector<QPixmap> pixmaps;
+    QVector<QFont> fonts;
+
+    template <typename T> static int indexOf(QVector<T>& list, const T& value)
+    {
+        if (list.isEmpty() || !same(list.last(), value))
+            list.append(value);
+        return list.size() - 1;
+    }
+    template <typename T> static bool same(const T& a, const T& b) { return a == b; }
+    static bool same(const QPixmap& a, const QPixmap& b) { return a.cacheKey() == b.cacheKey(); }
+};
+
+// Whether both calls change the same pixels.
+bool sameShape(const SLegendCalls& calls, const SLegendStep& a, const SLegendStep& b)
+{
+    if (a.kind != b.kind || a.rect != b.rect)
+        return false;
+    if (a.kind == SLegendStep::BAR)
+        return true;
+    const QPen& p = calls.pens.at(a.look);
+    const QPen& q = calls.pens.at(b.look);
+    return p.widthF() == q.widthF() && p.isCosmetic() == q.isCosmetic() && p.style() == q.style()
+           && p.capStyle() == q.capStyle() && p.joinStyle() == q.joinStyle();
+}
+
+// The margin around a frame that its pen may reach.
+int penMargin(const QPen& pen)
+{
+    return int(std::ceil(std::max(pen.widthF(), 1.0) / 2.0)) + 1;
+}
+
+// Whether a later opaque call replaces every pixel an earlier call inside
+// its rectangle changed: no antialiased edges, no transform that would move
+// an edge off the pixel grid, plain source-over at full opacity.
+bool paintsOverExactly(const QPainter* painter)
+{
+    const QTransform t = painter->deviceTransform();
+    return t.type() <= QTransform::TxTranslate && t.dx() == std::floor(t.dx()) && t.dy() == std::floor(t.dy())
+           && !painter->testRenderHint(QPainter::Antialiasing) && painter->opacity() == 1.0
+           && painter->compositionMode() == QPainter::CompositionMode_SourceOver;
+}
+
+// Marks the calls whose pixels later opaque calls paint over in full: a
+// later background or bar of the same shape, or one whose inside holds all
+// the call changes.
+void hideCovered(SLegendCalls& calls)
+{
+    QVector<const SLegendStep*> shapes; // later calls that replace all they change
+    QVector<QRect> insides;             // what later calls surely paint
+    // Enough for legends piled up at a few places, bounded for legends
+    // spread out, which cover each other little.
+    constexpr int KEPT = 64;
+    QVector<SLegendStep>& steps = calls.steps;
+    for (int i = steps.size() - 1; i >= 0; --i) {
+        SLegendStep& step = steps[i];
+        const auto same = [&](const SLegendStep* later) { return sameShape(calls, *later, step); };
+        const auto holds = [&step](const QRect& r) { return r.contains(step.reach); };
+        if (std::any_of(shapes.cbegin(), shapes.cend(), same)
+            || (!step.reach.isNull() && std::any_of(insides.cbegin(), insides.cend(), holds))) {
+            step.hidden = true;
+            continue;
+        }
+        if (step.whole && shapes.size() < KEPT)
+            shapes.append(&step);
+        const auto holdsOpaque = [&step](const QRect& r) { return r.contains(step.opaque); };
+        if (!step.opaque.isNull() && insides.size() < KEPT
+            && std::none_of(insides.cbegin(), insides.cend(), holdsOpaque))
+            insides.append(step.opaque);
+    }
 }
 
 } // namespace
@@ -170,14 +378,14 @@ void CLegendPainter::UpdateSize(CAnnotationColormap& legend)
     if (legend.m_bTitleVisible) {
         const QFontMetrics metrics(legend.m_fontTitle);
         th = metrics.height();
-        tw = metrics.horizontalAdvance(title);
+        tw = advanceOf(metrics, legend.m_fontTitle, title);
     }
     legend.m_sSubTitleShown = legend.m_sSubTitle.isEmpty() ? automaticSubtitle(d) : legend.m_sSubTitle;
     int sh = 0, sw = 0;
     if (legend.m_bSubTitleVisible) {
         const QFontMetrics metrics(legend.m_fontSubTitle);
         sh = metrics.height();
-        sw = metrics.horizontalAdvance(legend.m_sSubTitleShown);
+        sw = advanceOf(metrics, legend.m_fontSubTitle, legend.m_sSubTitleShown);
     }
     const QFontMetrics labelMetrics(legend.m_fontLabel);
     const int lh = legend.m_bLabelVisible ? labelMetrics.height() : 0;
@@ -186,7 +394,7 @@ void CLegendPainter::UpdateSize(CAnnotationColormap& legend)
     int lw = 0;
     if (legend.m_bLabelVisible)
         for (qint64 i = 0; i < n; ++i)
-            lw = std::max(lw, labelMetrics.horizontalAdvance(labelText(legend, i, n, range.x(), range.y())) + 3);
+            lw = std::max(lw, advanceOf(labelMetrics, legend.m_fontLabel, labelText(legend, i, n, range.x(), range.y())) + 3);
 
     const int gt = legend.m_bTitleVisible ? 8 : 0;
     const int gs = legend.m_bSubTitleVisible ? 8 : 0;
@@ -213,6 +421,33 @@ void CLegendPainter::UpdateSize(CAnnotationColormap& legend)
 
 void CLegendPainter::renderSelf(CAnnotationColormap& legend, QPainter* painter)
 {
+    renderLegends({&legend}, painter);
+}
+
+namespace {
+
+bool g_bEachCallDrawn = false;
+int g_nDrawnCalls = 0;
+
+// A merged glyph run draws at most this many glyphs: the OpenGL paint
+// engine indexes a run's vertices with 16 bits.
+constexpr int MERGED_GLYPHS = 16000;
+
+// The painter's font for the legend's font at the drawing scale, the last
+// one kept: the legends of a view mostly share their fonts.
+struct SFontChoice
+{
+    QFont given;
+    double scale = 0;
+    int index = -1;
+    int ascent = 0;
+};
+
+// Appends the drawing calls of the legend, as its painting makes them (the
+// painter's font set as its texts need it).
+void appendSteps(CAnnotationColormap& legend, QPainter* painter, const QPen& savedPen, SLegendCalls& calls,
+                 SFontChoice& font, bool each)
+{
     IDrawable* d = legend.m_nDrawableId == -1 ? nullptr : DrawableManager()->getDrawable(legend.m_nDrawableId);
     if (!d)
         return;
@@ -222,14 +457,7 @@ void CLegendPainter::renderSelf(CAnnotationColormap& legend, QPainter* painter)
         return;
 
     const QPointF range = d->getColormapRange();
-    const CColormap colormap = d->getColormap();
-    const QString title = titleText(legend, d);
     const double k = Preferences()->m_dImageScale;
-
-    const QFont savedFont = painter->font();
-    const QBrush savedBrush = painter->brush();
-    const QPen savedPen = painter->pen();
-    painter->setFont(scaled(savedFont, k));
 
     const bool selected = legend.m_bHighlighted && legend.isVisible();
     QPen framePen = savedPen;
@@ -237,47 +465,220 @@ void CLegendPainter::renderSelf(CAnnotationColormap& legend, QPainter* painter)
     framePen.setStyle(Qt::SolidLine);
     framePen.setColor(selected ? Preferences()->m_selectColor : legend.m_brushBackground.color());
     const QRect frame = scaled(legend.m_rectFrame, k);
-    if (legend.m_bBackground) {
-        painter->setPen(framePen);
-        painter->setBrush(legend.m_brushBackground);
-        painter->drawRect(frame);
-    }
-    if ((legend.m_bOutline && !legend.m_bBackground) || selected) {
-        painter->setPen(framePen);
-        drawFrameSides(painter, frame);
+    const int margin = penMargin(framePen);
+    if (legend.m_bBackground || (legend.m_bOutline && !legend.m_bBackground) || selected) {
+        const int pen = SLegendCalls::indexOf(calls.pens, framePen);
+        SLegendStep step;
+        step.rect = frame;
+        step.look = pen;
+        step.reach = frame.adjusted(-margin, -margin, margin, margin);
+        if (legend.m_bBackground) {
+            step.kind = SLegendStep::BACKGROUND;
+            step.brush = SLegendCalls::indexOf(calls.brushes, legend.m_brushBackground);
+            if (legend.m_brushBackground.isOpaque()) {
+                step.opaque = frame.adjusted(margin, margin, -margin, -margin);
+                step.whole = framePen.color().alpha() == 255 && framePen.brush().isOpaque();
+            }
+            calls.steps.append(step);
+        }
+        if ((legend.m_bOutline && !legend.m_bBackground) || selected) {
+            step.kind = SLegendStep::OUTLINE;
+            step.opaque = QRect();
+            step.whole = false;
+            calls.steps.append(step);
+        }
     }
 
     const QRect bar = scaled(legend.m_rectBar, k);
     const qint64 length = qint64(k * (bar.bottom() - bar.top() + 1));
-    const QPixmap pixmap = colormap.getPixmap(length);
-    if (!pixmap.isNull())
-        painter->drawPixmap(bar, pixmap);
+    const QPixmap pixmap = d->getColormap().getPixmap(length);
+    if (!pixmap.isNull()) {
+        SLegendStep step;
+        step.kind = SLegendStep::BAR;
+        step.rect = bar;
+        step.look = SLegendCalls::indexOf(calls.pixmaps, pixmap);
+        step.reach = bar.adjusted(-1, -1, 1, 1);
+        if (!pixmap.hasAlphaChannel() && pixmap.depth() > 1) {
+            step.opaque = bar.adjusted(1, 1, -1, -1);
+            step.whole = true;
+        }
+        calls.steps.append(step);
+    }
 
-    QPen textPen = savedPen;
-    textPen.setWidthF(savedPen.widthF() * k);
-    textPen.setStyle(Qt::SolidLine);
-    if (legend.m_bTitleVisible) {
-        textPen.setColor(legend.m_colorTitle);
-        painter->setPen(textPen);
-        painter->setFont(scaled(legend.m_fontTitle, k));
-        drawTextAt(painter, scaled(legend.m_rectTitle, k), title);
-    }
-    if (legend.m_bSubTitleVisible) {
-        textPen.setColor(legend.m_colorSubTitle);
-        painter->setPen(textPen);
-        painter->setFont(scaled(legend.m_fontSubTitle, k));
-        drawTextAt(painter, scaled(legend.m_rectSubTitle, k), legend.m_sSubTitleShown);
-    }
+    const auto text = [&](const QFont& given, const QColor& color, const QRect& rect, const QString& shown) {
+        // Fonts alike but for what they leave to the painter's own resolve
+        // differently: both compared.
+        if (font.index < 0 || font.scale != k || !(font.given == given) || font.given.resolve() != given.resolve()) {
+            font.given = given;
+            font.scale = k;
+            painter->setFont(scaled(given, k));
+            font.index = SLegendCalls::indexOf(calls.fonts, painter->font());
+            font.ascent = QFontMetrics(painter->font()).ascent();
+        }
+        SLegendStep step;
+        step.kind = SLegendStep::TEXT;
+        step.look = font.index;
+        step.color = color;
+        // The text's top at the rectangle's top-left corner, so that it
+        // stands inside the line the layout gave it.
+        const QRect at = scaled(rect, k);
+        step.baseline = QPoint(at.left(), at.top() + font.ascent);
+        step.text = shown;
+        if (!each) {
+            step.shaped = shapedText(shown, painter);
+            if (!step.shaped->ink.isNull())
+                step.reach = step.shaped->ink.translated(step.baseline);
+        }
+        calls.steps.append(step);
+    };
+    if (legend.m_bTitleVisible)
+        text(legend.m_fontTitle, legend.m_colorTitle, legend.m_rectTitle, CLegendPainter::titleText(legend, d));
+    if (legend.m_bSubTitleVisible)
+        text(legend.m_fontSubTitle, legend.m_colorSubTitle, legend.m_rectSubTitle, legend.m_sSubTitleShown);
     if (legend.m_bLabelVisible) {
-        textPen.setColor(legend.m_colorLabel);
-        painter->setPen(textPen);
-        painter->setFont(scaled(legend.m_fontLabel, k));
         const qint64 n = legend.m_listLabelRect.size();
         for (qint64 i = 0; i < n; ++i)
-            drawTextAt(painter, scaled(legend.m_listLabelRect.at(int(i)), k),
-                       labelText(legend, i, n, range.x(), range.y()));
+            text(legend.m_fontLabel, legend.m_colorLabel, legend.m_listLabelRect.at(int(i)),
+                 CLegendPainter::labelText(legend, i, n, range.x(), range.y()));
     }
+}
 
+// The pen a text is drawn with: the painter's own at the drawing scale, in
+// the text's colour.
+QPen textPen(const QPen& savedPen, const QColor& color)
+{
+    QPen pen = savedPen;
+    pen.setWidthF(savedPen.widthF() * Preferences()->m_dImageScale);
+    pen.setStyle(Qt::SolidLine);
+    pen.setColor(color);
+    return pen;
+}
+
+void useFont(QPainter* painter, const QFont& font)
+{
+    if (painter->font() != font)
+        painter->setFont(font);
+}
+
+void drawStep(QPainter* painter, const SLegendCalls& calls, const SLegendStep& step, const QPen& savedPen)
+{
+    ++g_nDrawnCalls;
+    switch (step.kind) {
+    case SLegendStep::BACKGROUND:
+        painter->setPen(calls.pens.at(step.look));
+        painter->setBrush(calls.brushes.at(step.brush));
+        painter->drawRect(step.rect);
+        break;
+    case SLegendStep::OUTLINE:
+        painter->setPen(calls.pens.at(step.look));
+        drawFrameSides(painter, step.rect);
+        break;
+    case SLegendStep::BAR:
+        painter->drawPixmap(step.rect, calls.pixmaps.at(step.look));
+        break;
+    case SLegendStep::TEXT:
+        painter->setPen(textPen(savedPen, step.color));
+        useFont(painter, calls.fonts.at(step.look));
+        if (!step.shaped || step.shaped->run.isEmpty())
+            painter->drawText(step.baseline, step.text);
+        else
+            painter->drawGlyphRun(step.baseline, step.shaped->run);
+        break;
+    }
+}
+
+// Whether a text can be drawn in one run with others of its font: black
+// glyphs darken what is under them alone, so that drawn in one call (even
+// as two passes over all the glyphs, as subpixel glyphs may be drawn) they
+// give each pixel what they give it one text after the other.
+bool mergesWith(const SLegendStep& step, const SLegendStep* first)
+{
+    if (step.kind != SLegendStep::TEXT || !step.shaped || step.shaped->run.isEmpty() || step.color.red() != 0
+        || step.color.green() != 0 || step.color.blue() != 0)
+        return false;
+    return !first
+           || (step.look == first->look && step.color == first->color
+               && step.shaped->run.rawFont() == first->shaped->run.rawFont());
+}
+
+// Draws the texts from `from` on that merge with it in one glyph run;
+// returns the index after the last one drawn.
+int drawMerged(QPainter* painter, const SLegendCalls& calls, int from, const QPen& savedPen)
+{
+    const SLegendStep& first = calls.steps.at(from);
+    QVector<quint32> glyphs;
+    QVector<QPointF> positions;
+    int end = from;
+    for (; end < calls.steps.size(); ++end) {
+        const SLegendStep& step = calls.steps.at(end);
+        if (step.hidden)
+            continue;
+        if (!mergesWith(step, &first))
+            break;
+        const QVector<quint32> indexes = step.shaped->run.glyphIndexes();
+        if (!glyphs.isEmpty() && glyphs.size() + indexes.size() > MERGED_GLYPHS)
+            break;
+        glyphs += indexes;
+        const QPointF at(step.baseline);
+        for (const QPointF& p : step.shaped->run.positions())
+            positions.append(p + at);
+    }
+    QGlyphRun run;
+    run.setRawFont(first.shaped->run.rawFont());
+    run.setGlyphIndexes(glyphs);
+    run.setPositions(positions);
+    painter->setPen(textPen(savedPen, first.color));
+    useFont(painter, calls.fonts.at(first.look));
+    painter->drawGlyphRun(QPointF(0, 0), run);
+    ++g_nDrawnCalls;
+    return end;
+}
+
+} // namespace
+
+void CLegendPainter::drawEachCall(bool each)
+{
+    g_bEachCallDrawn = each;
+}
+
+int CLegendPainter::drawnCalls()
+{
+    return g_nDrawnCalls;
+}
+
+void CLegendPainter::renderLegends(const QVector<CAnnotationColormap*>& legends, QPainter* painter)
+{
+    const QFont savedFont = painter->font();
+    const QBrush savedBrush = painter->brush();
+    const QPen savedPen = painter->pen();
+    if (shapedTexts().size() >= 50000)
+        shapedTexts().clear();
+    g_nDrawnCalls = 0;
+    SLegendCalls calls;
+    calls.steps.reserve(legends.size() * 5);
+    // Calls are left out and texts drawn from their layouts where the
+    // picture is pixels; a recording or a vector file keeps every call and
+    // its texts as text.
+    const QPaintEngine* engine = painter->paintEngine();
+    const bool pixels = engine && (engine->type() == QPaintEngine::Raster || engine->type() == QPaintEngine::OpenGL2);
+    const bool each = g_bEachCallDrawn || !pixels;
+    SFontChoice font;
+    for (CAnnotationColormap* legend : legends)
+        appendSteps(*legend, painter, savedPen, calls, font, each);
+    if (!each && paintsOverExactly(painter))
+        hideCovered(calls);
+    const bool merge = !each && painter->compositionMode() == QPainter::CompositionMode_SourceOver;
+    for (int i = 0; i < calls.steps.size();) {
+        const SLegendStep& step = calls.steps.at(i);
+        if (step.hidden) {
+            ++i;
+        } else if (merge && mergesWith(step, nullptr)) {
+            i = drawMerged(painter, calls, i, savedPen);
+        } else {
+            drawStep(painter, calls, step, savedPen);
+            ++i;
+        }
+    }
     painter->setFont(savedFont);
     painter->setBrush(savedBrush);
     painter->setPen(savedPen);

@@ -20,7 +20,18 @@ public:
 
     void UpdateSize(CAnnotationColormap& legend) override;
     void renderSelf(CAnnotationColormap& legend, QPainter* painter) override;
+    // Leaves out the calls whose pixels later legends paint over in full
+    // (a legend under an opaque one of the same place) and draws the texts
+    // from their layouts kept from frame to frame.
+    void renderLegends(const QVector<CAnnotationColormap*>& legends, QPainter* painter) override;
     bool Modify(CAnnotationColormap& legend, IRedrawable* view) override;
+
+    // With each, every drawing call is made as laid out, none left out and
+    // each text drawn as text: the picture the legends give one by one.
+    static void drawEachCall(bool each);
+    // The painter calls (frames, bars, texts and runs of texts) the last
+    // renderLegends made.
+    static int drawnCalls();
 
     // The subtitle a legend shows for the drawable when its own is empty:
     // what the owning selectable is, empty without one.

@@ -59,26 +59,26 @@ bool COpenGLDrawer::screenPosition(const DVector3D& point, QPoint* position) con
 
 void COpenGLDrawer::drawAnnotations(QPainter& painter)
 {
-    bool draggedDrawn = false;
-    const auto draw = [&](CAnnotation* annotation) {
-        annotation->renderSelf(&painter);
-        draggedDrawn = draggedDrawn || annotation == m_pDraggedAnnotation;
-    };
+    // Painted together, in the order of the drawables and each simulation's
+    // global legend last: the painter leaves out what later legends hide.
+    QVector<CAnnotationColormap*> legends;
     const QVector<qint64> simulations = SimulationManager()->getSimulationsIdList(m_nViewId);
     for (qint64 simulationId : simulations) {
         const QVector<IDrawable*> drawables = DrawableManager()->getDrawableItems(m_nViewId, simulationId);
         for (IDrawable* drawable : drawables) {
             CAnnotationColormap* legend = drawable ? drawable->getMadeAnnotationColormap() : nullptr;
             if (legend && legend->isVisible() && legend->m_bEnabled)
-                draw(legend);
+                legends.append(legend);
         }
         if (ISimulation* simulation = SimulationManager()->getSimulation(simulationId)) {
             CAnnotationColormap* global = simulation->getViewGlobalLegend(m_nViewId, false);
             if (global && global->isVisible())
-                draw(global);
+                legends.append(global);
         }
     }
-    if (!draggedDrawn) {
+    CAnnotationColormap::renderLegends(legends, &painter);
+    const auto dragged = [this](CAnnotationColormap* legend) { return legend == m_pDraggedAnnotation; };
+    if (!m_pDraggedAnnotation || std::none_of(legends.cbegin(), legends.cend(), dragged)) {
         m_nAnnotationUnderMouse = -1;
         m_pDraggedAnnotation = nullptr;
     }

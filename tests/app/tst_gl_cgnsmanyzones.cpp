@@ -27,7 +27,9 @@
 // the toolbar have its range read off the window's thread, with the busy
 // window's progress and Cancel. Undo and Redo over the shown blocks save and
 // load their states in slices, disabled meanwhile, and a close of the case's
-// tab asked amid them waits for their end.
+// tab asked amid them waits for their end. The legends Show / Hide Legend
+// shows over them are drawn as each one's drawing calls one after the other
+// draw them, in fewer calls.
 // The first picture of the 500 zones
 // and the busy window are compared with reference images.
 #include <QFile>
@@ -71,6 +73,7 @@
 #include "support/sanitized.h"
 #include "views/oglviewer.h"
 #include "variables/variablemanager.h"
+#include "views/legendpainter.h"
 #include "views/opengldrawer.h"
 #include "colormap/annotationcolormap.h"
 
@@ -107,6 +110,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 namespace tst_gl_cgnsmanyzones {
@@ -1009,6 +1013,94 @@ private slots:
         QVERIFY(!std::all_of(blocks.begin(), blocks.end(), reached));
         if (reset)
             reset();
+        SelectableManager()->deselectAll(view, id);
+        SimulationManager()->discardSimulation(id, view);
+    }
+
+    // Show / Hide Legend over 500 shown blocks coloured by their density
+    // shows the legends of their drawables, all at one place: the view's
+    // frame and an image of it are, pixel for pixel, what each legend's
+    // drawing calls one after the other give, with the legends as they come,
+    // with opaque backgrounds (the legends under others left out whole), with
+    // red labels (drawn text by text) and with one legend highlighted; the
+    // frame makes a small share of the painter calls.
+    void manyLegendsAsEachDrawnAlone()
+    {
+        const qint64 view = m_window->getActiveViewId();
+        ISimulation* simulation = open500Shown();
+        QVERIFY(simulation);
+        const qint64 id = simulation->getId();
+        SelectableManager()->selectAll(view, id);
+        const qint64 density = VariableManager()->searchVariable(id, QStringLiteral("R"), POSITION_NODES);
+        QVERIFY(density != -1);
+        m_window->setSelectableVariableId(VARIABLE_SCALAR, density);
+        COpenGLDrawer* drawer = m_window->getOglViewerList().value(0)->m_pOglDrawer;
+        drawnWholeNow();
+        const QImage without = drawer->grabFramebuffer();
+        QAction* toggle = windowAction(*m_window, QStringLiteral("Show / Hide Legend"));
+        QVERIFY(toggle);
+        toggle->trigger();
+        drawnWholeNow();
+        QVector<CAnnotationColormap*> legends;
+        for (IDrawable* drawable : DrawableManager()->getDrawableItems(view, id))
+            if (CAnnotationColormap* legend = drawable->getMadeAnnotationColormap(); legend && legend->isVisible())
+                legends.append(legend);
+        QVERIFY2(legends.size() >= 500, qPrintable(QString::number(legends.size())));
+
+        const auto sameBothWays = [&](const QString& variant) -> int {
+            CLegendPainter::drawEachCall(false);
+            const QImage frame = drawer->grabFramebuffer();
+            const int calls = CLegendPainter::drawnCalls();
+            const QImage image = drawer->createImage(1.0, 0, false, true, false);
+            CLegendPainter::drawEachCall(true);
+            const QImage eachFrame = drawer->grabFramebuffer();
+            const int eachCalls = CLegendPainter::drawnCalls();
+            const QImage eachImage = drawer->createImage(1.0, 0, false, true, false);
+            CLegendPainter::drawEachCall(false);
+            for (const auto& [mine, each, kind] : {std::make_tuple(frame, eachFrame, "frame"),
+                                                   std::make_tuple(image, eachImage, "image")}) {
+                if (mine != each) {
+                    const QString name = m_dir.filePath(QStringLiteral("legends-%1-%2").arg(variant, kind));
+                    mine.save(name + QStringLiteral(".png"));
+                    each.save(name + QStringLiteral("-each.png"));
+                    qWarning("%s: the %s differs from drawing each call: %s", qPrintable(variant), kind,
+                             qPrintable(name));
+                    return -1;
+                }
+            }
+            if (frame == without) {
+                qWarning("%s: no legend drawn", qPrintable(variant));
+                return -1;
+            }
+            // Each legend its bar and four texts at the least.
+            if (eachCalls < 5 * legends.size()) {
+                qWarning("%s: %d calls drawing each", qPrintable(variant), eachCalls);
+                return -1;
+            }
+            return calls;
+        };
+        const int plain = sameBothWays(QStringLiteral("plain"));
+        QVERIFY(plain > 0);
+        QVERIFY2(plain * 50 < legends.size(), qPrintable(QString::number(plain)));
+        for (CAnnotationColormap* legend : legends)
+            legend->m_colorLabel = Qt::red;
+        const int red = sameBothWays(QStringLiteral("red-labels"));
+        QVERIFY(red > 0);
+        for (CAnnotationColormap* legend : legends) {
+            legend->m_colorLabel = Qt::black;
+            legend->m_bBackground = true;
+            legend->m_brushBackground = QBrush(QColor(250, 250, 235));
+        }
+        const int opaque = sameBothWays(QStringLiteral("backgrounds"));
+        QVERIFY(opaque > 0);
+        QVERIFY2(opaque * 50 < legends.size(), qPrintable(QString::number(opaque)));
+        for (CAnnotationColormap* legend : legends)
+            legend->m_bBackground = false;
+        legends.at(legends.size() / 2)->m_bHighlighted = true;
+        QVERIFY(sameBothWays(QStringLiteral("highlighted")) > 0);
+        legends.at(legends.size() / 2)->m_bHighlighted = false;
+
+        toggle->trigger();
         SelectableManager()->deselectAll(view, id);
         SimulationManager()->discardSimulation(id, view);
     }

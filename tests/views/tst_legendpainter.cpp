@@ -1,8 +1,9 @@
 // The colour-bar legends as the views lay them out, name them and paint them:
 // the layout against the font metrics, the automatic subtitles of the
 // selectable kinds, the label formats, the view's global legend made once,
-// painting at drawing scale 1 and 2 against reference images, what draws
-// nothing, and the colormap dialog that a legend's Modify opens.
+// painting at drawing scale 1 and 2 against reference images, legends piled
+// at one place painted together as one by one, what draws nothing, and the
+// colormap dialog that a legend's Modify opens.
 #include "colormap/annotationcolormap.h"
 #include "core/preferences.h"
 #include "dialogs/colormapdialog.h"
@@ -17,6 +18,7 @@
 #include "views/legendpainter.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QGroupBox>
 #include <QPainter>
 #include <QPushButton>
@@ -25,6 +27,8 @@
 #include <QtTest>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 namespace tst_legendpainter {
 
@@ -305,6 +309,73 @@ private slots:
                      - QColor(column.pixel(0, 0)).hue()) <= 12);
         QVERIFY(qAbs(QColor(image.pixel(bar.center().x(), bar.bottom() - 1)).hue()
                      - QColor(column.pixel(0, 199)).hue()) <= 12);
+    }
+
+    // Legends piled at one place on an image, as the views' painter draws
+    // them together: the pixels of each legend's calls one after the other,
+    // in fewer calls where later legends hide earlier ones or texts share a
+    // run.
+    void pileAsEachDrawnAlone_data()
+    {
+        QTest::addColumn<QColor>("background"); // invalid: none
+        QTest::addColumn<QColor>("labels");
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<int>("calls"); // at most, drawn together
+        QTest::newRow("no background: the bars under the last left out, the texts in a run")
+            << QColor() << QColor(Qt::black) << 1.0 << 3;
+        QTest::newRow("opaque backgrounds: the legends under the last left out") << QColor(250, 250, 235)
+                                                                                  << QColor(Qt::black) << 1.0 << 8;
+        QTest::newRow("translucent backgrounds: every legend shows through")
+            << QColor(250, 250, 235, 120) << QColor(Qt::black) << 1.0 << 200;
+        QTest::newRow("red labels, each its own call") << QColor() << QColor(Qt::red) << 1.0 << 200;
+        QTest::newRow("drawing scale 2") << QColor() << QColor(Qt::black) << 2.0 << 3;
+    }
+
+    void pileAsEachDrawnAlone()
+    {
+        QFETCH(QColor, background);
+        QFETCH(QColor, labels);
+        QFETCH(double, scale);
+        QFETCH(int, calls);
+        std::vector<std::unique_ptr<SLegendScene>> scenes;
+        QVector<CAnnotationColormap*> legends;
+        for (int i = 0; i < 40; ++i) {
+            scenes.push_back(std::make_unique<SLegendScene>(m_nextView++, QStringLiteral("Pressure"),
+                                                            QPointF(0, 100 + 37 * i)));
+            CAnnotationColormap* legend = scenes.back()->legend();
+            legend->m_bVisible = true;
+            legend->m_sSubTitle = QStringLiteral("Block %1").arg(i * 7);
+            legend->m_bBackground = background.isValid();
+            legend->m_brushBackground = QBrush(background.isValid() ? background : QColor(Qt::white));
+            legend->m_colorLabel = labels;
+            legend->m_nLabelCount = 3;
+            legend->setPosition(QPoint(12, 15));
+            legends.append(legend);
+        }
+        const double saved = Preferences()->m_dImageScale;
+        Preferences()->m_dImageScale = scale;
+        const auto paint = [&](bool each) {
+            CLegendPainter::drawEachCall(each);
+            QImage image(QSize(200, 300) * scale, QImage::Format_RGB32);
+            image.fill(QColor(60, 60, 70));
+            QPainter painter(&image);
+            CAnnotationColormap::renderLegends(legends, &painter);
+            return image;
+        };
+        const QImage together = paint(false);
+        const int drawn = CLegendPainter::drawnCalls();
+        const QImage each = paint(true);
+        const int eachDrawn = CLegendPainter::drawnCalls();
+        CLegendPainter::drawEachCall(false);
+        Preferences()->m_dImageScale = saved;
+        if (together != each) {
+            together.save(QDir::temp().filePath(QStringLiteral("legend-pile-together.png")));
+            each.save(QDir::temp().filePath(QStringLiteral("legend-pile-each.png")));
+        }
+        QVERIFY(together == each);
+        QVERIFY(together != QImage(together.size(), together.format()));
+        QCOMPARE(eachDrawn, 40 * (background.isValid() ? 7 : 6)); // the bar, title, subtitle, three labels
+        QVERIFY2(drawn <= calls, qPrintable(QString::number(drawn)));
     }
 
     void drawsNothing_data()
