@@ -32,6 +32,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <tuple>
 
 namespace {
 
@@ -280,6 +282,60 @@ void hideCovered(SLegendCalls& calls)
     }
 }
 
+// The place of the selectable among those of its view, simulation and mask
+// (-1 when it is not among them) and how many they are.
+int siblingPlace(ISelectable* s, int* count)
+{
+    const QVector<ISelectable*> same =
+        SelectableManager()->getSelectableList(s->getViewId(), s->getSimulationId(), s->getMask(), false);
+    *count = same.size();
+    return same.indexOf(s);
+}
+
+class CSiblingPlaces;
+
+// The places kept while renderLegends lays legends out; null otherwise.
+CSiblingPlaces* g_pSiblings = nullptr;
+
+// The places of like selectables, each list gathered once while a frame
+// lays its legends out, for the subtitles that number them: thousands of
+// legends of one kind would otherwise gather and search the list of them
+// each. Nothing adds or removes selectables meanwhile. In use while it lives.
+class CSiblingPlaces
+{
+public:
+    CSiblingPlaces() { g_pSiblings = this; }
+    ~CSiblingPlaces() { g_pSiblings = nullptr; }
+    CSiblingPlaces(const CSiblingPlaces&) = delete;
+    CSiblingPlaces& operator=(const CSiblingPlaces&) = delete;
+
+    int place(ISelectable* s, int* count)
+    {
+        const auto key = std::make_tuple(s->getViewId(), s->getSimulationId(), s->getMask());
+        auto known = m_places.find(key);
+        if (known == m_places.end()) {
+            const QVector<ISelectable*> same =
+                SelectableManager()->getSelectableList(s->getViewId(), s->getSimulationId(), s->getMask(), false);
+            SPlaces places;
+            places.count = same.size();
+            for (int i = 0; i < same.size(); ++i)
+                if (!places.index.contains(same.at(i)))
+                    places.index.insert(same.at(i), i);
+            known = m_places.emplace(key, std::move(places)).first;
+        }
+        *count = known->second.count;
+        return known->second.index.value(s, -1);
+    }
+
+private:
+    struct SPlaces
+    {
+        int count = 0;
+        QHash<ISelectable*, int> index;
+    };
+    std::map<std::tuple<qint64, qint64, qint64>, SPlaces> m_places;
+};
+
 } // namespace
 
 void CLegendPainter::install()
@@ -358,10 +414,9 @@ QString CLegendPainter::automaticSubtitle(IDrawable* drawable)
         name = QStringLiteral("Polygon Pack");
     else
         name = s->getColumnText(0);
-    const QVector<ISelectable*> same =
-        SelectableManager()->getSelectableList(s->getViewId(), s->getSimulationId(), s->getMask(), false);
-    const int k = same.indexOf(s);
-    return same.size() >= 2 && k >= 0 ? QStringLiteral("%1 %2").arg(name).arg(k + 1) : name;
+    int count = 0;
+    const int k = g_pSiblings ? g_pSiblings->place(s, &count) : siblingPlace(s, &count);
+    return count >= 2 && k >= 0 ? QStringLiteral("%1 %2").arg(name).arg(k + 1) : name;
 }
 
 void CLegendPainter::UpdateSize(CAnnotationColormap& legend)
@@ -663,8 +718,11 @@ void CLegendPainter::renderLegends(const QVector<CAnnotationColormap*>& legends,
     const bool pixels = engine && (engine->type() == QPaintEngine::Raster || engine->type() == QPaintEngine::OpenGL2);
     const bool each = g_bEachCallDrawn || !pixels;
     SFontChoice font;
-    for (CAnnotationColormap* legend : legends)
-        appendSteps(*legend, painter, savedPen, calls, font, each);
+    {
+        CSiblingPlaces places;
+        for (CAnnotationColormap* legend : legends)
+            appendSteps(*legend, painter, savedPen, calls, font, each);
+    }
     if (!each && paintsOverExactly(painter))
         hideCovered(calls);
     const bool merge = !each && painter->compositionMode() == QPainter::CompositionMode_SourceOver;

@@ -230,6 +230,23 @@ private slots:
         CISOSurfaceSelectable second(128, sim, view, -1, true);
         QCOMPARE(subtitleOf(&first), QStringLiteral("Iso Surface 1"));
         QCOMPARE(subtitleOf(&second), QStringLiteral("Iso Surface 2"));
+        {
+            // Laid out together as a frame lays them out, the list of like
+            // selectables gathered once for both.
+            QVector<CAnnotationColormap*> legends;
+            std::vector<std::unique_ptr<CTestDrawable>> drawables;
+            for (CISOSurfaceSelectable* owner : {&second, &first}) {
+                drawables.push_back(std::make_unique<CTestDrawable>(sim, view, -1));
+                drawables.back()->setSelectable(owner);
+                drawables.back()->setScalarVariable(scene.variable);
+                legends.append(drawables.back()->getAnnotationColormap());
+            }
+            QImage image(200, 300, QImage::Format_RGB32);
+            QPainter painter(&image);
+            CAnnotationColormap::renderLegends(legends, &painter);
+            QCOMPARE(legends.at(0)->m_sSubTitleShown, QStringLiteral("Iso Surface 2"));
+            QCOMPARE(legends.at(1)->m_sSubTitleShown, QStringLiteral("Iso Surface 1"));
+        }
         SelectableManager()->removeSelectable(&first, false);
         SelectableManager()->removeSelectable(&second, false);
 
