@@ -20,6 +20,7 @@
 #include "variables/variablemanager.h"
 
 #include <QIODevice>
+#include <QSet>
 
 #include <algorithm>
 #include <limits>
@@ -456,12 +457,16 @@ QVector<ISelectable*> CSelectableManager::getVisibleSelectableList(qint64 viewId
     }
     const qint64 k = getUsedMask(simulationId, mask);
     const QVector<IDrawable*> drawables = DrawableManager()->getDrawableItems(viewId, simulationId);
+    // Each once, in the drawables' order: a set of those met keeps the walk
+    // over thousands of shown blocks linear.
+    QSet<ISelectable*> met;
     for (IDrawable* drawable : drawables) {
         if (!drawable->getVisible()) {
             continue;
         }
         for (ISelectable* selectable : drawable->getSelectableList(k, true)) {
-            if (!found.contains(selectable)) {
+            if (!met.contains(selectable)) {
+                met.insert(selectable);
                 found.append(selectable);
             }
         }
