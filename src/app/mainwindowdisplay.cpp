@@ -889,11 +889,26 @@ void CMainWindow::SlotColormapDialog()
     ISimulation* simulation = getActiveSimulation(-1);
     if (m_bExiting || !simulation)
         return;
+    const qint64 simulationId = simulation->getId();
     CColormapDialog dialog(nullptr);
     dialog.setColormap(m_cColormap);
-    dialog.setViewSimulationId(getActiveViewId(), simulation->getId(), true);
-    CActionBracket bracket(simulation);
+    dialog.setViewSimulationId(getActiveViewId(), simulationId, true);
+    // The dialog's undo bracket saves the whole display (thousands of
+    // blocks) before it shows and again after it closes, each in slices;
+    // while it is open the views draw its changes as they are made. From
+    // its close on they keep their picture until the state is saved.
+    CSlicedStep::startBracket(simulation);
+    std::optional<CSlicedStep> closing;
+    const auto close = [&closing, simulationId] {
+        ISimulation* open = SimulationManager()->getSimulation(simulationId);
+        if (open && !closing)
+            closing.emplace(open, false);
+    };
+    connect(&dialog, &QDialog::finished, &dialog, close);
     dialog.exec();
+    close();
+    if (closing)
+        closing->endBracket();
 }
 
 void CMainWindow::SlotVectorDialog()

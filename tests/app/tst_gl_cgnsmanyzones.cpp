@@ -42,6 +42,7 @@
 #include "core/eventturns.h"
 #include "core/heappolicy.h"
 #include "core/preferences.h"
+#include "dialogs/colormapdialog.h"
 #include "dialogs/filebrowser.h"
 #include "dialogs/listdialog.h"
 #include "dialogs/taskprogressdialog.h"
@@ -80,6 +81,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QColorDialog>
+#include <QComboBox>
 #include <QApplication>
 #include <QDir>
 #include <QDockWidget>
@@ -868,13 +870,16 @@ private slots:
     // and Redo disabled (pressed amid it, they do nothing), draws nothing at
     // once and holds the view until it ends; it reaches its state on every
     // block, stores the state it left as its step, and Undo gives that
-    // state back.
+    // state back, Redo the state it reached. The Colormap Dialog, given a
+    // colour table and OK as a user gives them, saves the state in slices
+    // before it shows and after it closes, and holds nothing while it is
+    // open (the view draws its changes as they are made).
     void displayCommandsInSlices_data()
     {
         QTest::addColumn<QString>("command");
         for (const char* command :
              {"Transparency", "Set Selected Item(s) Range", "Set Global Range", "Bind To Local", "Show / Hide Legend",
-              "Unify", "Line Thickness"})
+              "Unify", "Line Thickness", "Colormap Dialog"})
             QTest::newRow(command) << QString::fromLatin1(command);
     }
     void displayCommandsInSlices()
@@ -906,6 +911,14 @@ private slots:
         // The window's own controls set back for the functions after this
         // one (Undo gives the blocks back, not the slider or the box).
         std::function<void()> reset;
+        // The Colormap Dialog's turns held before it shows, while it is open
+        // and after it closes, and its answer's own findings.
+        enum EDialogPhase { DialogBefore, DialogOpen, DialogClosed };
+        int dialogPhase = DialogBefore;
+        int heldInPhase[3] = {0, 0, 0};
+        bool dialogAnswered = false;
+        bool viewHeldWhileOpen = false;
+        bool liveWhileOpen = false;
         const auto near = [](QPointF a, QPointF b) {
             return std::abs(a.x() - b.x()) <= 1e-9 * (1.0 + std::abs(b.x()))
                    && std::abs(a.y() - b.y()) <= 1e-9 * (1.0 + std::abs(b.y()));
@@ -956,6 +969,32 @@ private slots:
             // of the view takes it.
             give = [this] { m_window->updateLineThicknessInPrefrences(4.0); };
             reached = [](ISelectable* s) { return std::abs(s->getLineThickness() - 4.0) < 1e-6; };
+        } else if (command == QLatin1String("Colormap Dialog")) {
+            QAction* action = visibleMenuAction(m_window.get(), {"Display", "Colormap Dialog"});
+            QVERIFY(action);
+            // Another colour table picked in the dialog, then OK: the blocks
+            // take it at once, drawn while the dialog is open.
+            const ColormapName_e table = ColormapName_e(blocks.first()->getColormapName() == 0 ? 1 : 0);
+            reached = [table](ISelectable* s) { return s->getColormapName() == table; };
+            give = [&, action, table, reached] {
+                CModalAnswer answer([&, table, reached](QWidget* modal) {
+                    auto* dialog = qobject_cast<CColormapDialog*>(modal);
+                    if (!dialog) {
+                        modal->close();
+                        return;
+                    }
+                    dialogPhase = DialogOpen;
+                    dialog->m_pColormapCB->setCurrentIndex(int(table));
+                    liveWhileOpen = std::all_of(blocks.begin(), blocks.end(), reached);
+                    // Its changes drawn as they are made, the view not held.
+                    QCoreApplication::processEvents();
+                    viewHeldWhileOpen = !drawer->updatesEnabled();
+                    dialogAnswered = true;
+                    dialogPhase = DialogClosed;
+                    dialog->m_pOKB->click();
+                });
+                action->trigger();
+            };
         } else {
             // Every block a colour of its own, then one chosen as the source
             // (it alone selected as Unify is checked) and every block
@@ -986,6 +1025,7 @@ private slots:
         QObject::connect(&poll, &QTimer::timeout, [&] {
             if (drawer->updatesEnabled())
                 return;
+            ++heldInPhase[dialogPhase];
             enabledAmid += undo->isEnabled() || redo->isEnabled() ? 1 : 0;
             if (held++ == 0) {
                 m_window->SlotUndo();
@@ -1005,12 +1045,26 @@ private slots:
         QCOMPARE(simulation->getUndoList().size(), steps + 1);
         QVERIFY(simulation->getUndoList().last() == left);
         QVERIFY(undo->isEnabled());
+        if (command == QLatin1String("Colormap Dialog")) {
+            QVERIFY(dialogAnswered);
+            QVERIFY(liveWhileOpen);
+            QVERIFY(!viewHeldWhileOpen);
+            QVERIFY2(heldInPhase[DialogBefore] > 0 && heldInPhase[DialogOpen] == 0 && heldInPhase[DialogClosed] > 0,
+                     qPrintable(QStringLiteral("turns held before the dialog %1, while open %2, after it %3")
+                                    .arg(heldInPhase[DialogBefore])
+                                    .arg(heldInPhase[DialogOpen])
+                                    .arg(heldInPhase[DialogClosed])));
+        }
         drawnWholeNow();
         if (QAction* unify = visibleMenuAction(m_window.get(), {"Display", "Unify"}); unify->isChecked())
             unify->trigger();
+        const QByteArray changed = simulation->saveStateByteArray();
         undo->trigger();
         QVERIFY(simulation->saveStateByteArray() == left);
         QVERIFY(!std::all_of(blocks.begin(), blocks.end(), reached));
+        redo->trigger();
+        QVERIFY(simulation->saveStateByteArray() == changed);
+        QCOMPARE(std::count_if(blocks.begin(), blocks.end(), reached), blocks.size());
         if (reset)
             reset();
         SelectableManager()->deselectAll(view, id);

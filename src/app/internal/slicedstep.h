@@ -49,6 +49,27 @@ public:
     CSlicedStep(const CSlicedStep&) = delete;
     CSlicedStep& operator=(const CSlicedStep&) = delete;
 
+    // The two ends of an undo bracket left open between them (a dialog's,
+    // whose changes the views show as they are made), each saved in slices
+    // as a command's step saves them: the start in a step of its own, the
+    // end inside a step taken without a bracket, which may begin earlier
+    // (as the dialog closes: its views keep their picture from then on and
+    // draw its last changes once, after the end is saved). The end looks
+    // the case up by id: what ran between the two may have closed it.
+    static void startBracket(ISimulation* simulation)
+    {
+        const CSlicedStep step(simulation, false);
+        const CEventTurns::CScope turns;
+        simulation->startAction();
+    }
+    void endBracket() const
+    {
+        if (ISimulation* simulation = SimulationManager()->getSimulation(m_id)) {
+            const CEventTurns::CScope turns;
+            simulation->endAction(false);
+        }
+    }
+
     // Whether a step of the case is being taken.
     static bool isRunning(qint64 simulationId) { return running().contains(simulationId); }
 
