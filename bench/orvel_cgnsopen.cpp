@@ -97,6 +97,7 @@
 #include "app/startup.h"
 #include "app/support/manyzonecase.h"
 #include "app/support/menuaction.h"
+#include "dialogs/colormapdialog.h"
 #include "dialogs/listdialog.h"
 #include "dialogs/support/modalanswer.h"
 #include "dialogs/filebrowser.h"
@@ -504,7 +505,7 @@ int undone(const QString& folder)
 
 // The case opened, its blocks shown and coloured by their density, then the
 // other display commands over every selected block, each timed.
-int colormapSteps(const QString& folder)
+int colormapSteps(const QString& folder, CUnexpectedWindowWatch& watch)
 {
     CMainWindow window;
     COpenGLDrawer* view = nullptr;
@@ -584,8 +585,11 @@ int colormapSteps(const QString& folder)
          [&] { return every([](ISelectable* s) { return std::abs(s->getLineThickness() - 4.0) < 1e-6; }); }},
         {"colormap_dialog",
          [&] {
+             // Its own window is expected: the watch may see it first.
+             watch.expect([](QWidget* modal) { return qobject_cast<CColormapDialog*>(modal) != nullptr; });
              CModalAnswer answer([](QWidget* modal) { modal->close(); });
              dialog->trigger();
+             watch.expect(nullptr);
          },
          [] { return true; }, 0},
         // Last: the frames after it draw a legend for each block.
@@ -817,7 +821,7 @@ int main(int argc, char** argv)
     if (argc == 3 && mode == "undo")
         return undone(QString::fromLocal8Bit(argv[2]));
     if (argc == 3 && mode == "colormap")
-        return colormapSteps(QString::fromLocal8Bit(argv[2]));
+        return colormapSteps(QString::fromLocal8Bit(argv[2]), *watch);
     if (argc == 3 && mode == "data")
         return data(QString::fromLocal8Bit(argv[2]));
     std::fprintf(stderr, "usage: orvel_cgnsopen write FILE ZONES | window FOLDER | reopen FOLDER | imported FOLDER | coloured FOLDER | undo FOLDER | colormap FOLDER | data FILE\n");
