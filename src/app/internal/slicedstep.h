@@ -56,17 +56,21 @@ public:
     // (as the dialog closes: its views keep their picture from then on and
     // draw its last changes once, after the end is saved). The end looks
     // the case up by id: what ran between the two may have closed it.
+    // Each end takes a turn once it is saved: the frame that follows (the
+    // dialog's first, or its last change drawn) is a piece of its own.
     static void startBracket(ISimulation* simulation)
     {
         const CSlicedStep step(simulation, false);
         const CEventTurns::CScope turns;
         simulation->startAction();
+        CEventTurns::takeNow();
     }
     void endBracket() const
     {
         if (ISimulation* simulation = SimulationManager()->getSimulation(m_id)) {
             const CEventTurns::CScope turns;
             simulation->endAction(false);
+            CEventTurns::takeNow();
         }
     }
 
