@@ -7,6 +7,7 @@
 #include "app/itempanel.h"
 #include "app/mainwindow.h"
 #include "core/documentgui.h"
+#include "dialogs/support/modalanswer.h"
 #include "selectables/selectablemanager.h"
 #include "simulation/modulemanager.h"
 #include "simulation/simulationmanager.h"
@@ -414,13 +415,14 @@ void TestDisplayCommands::selectablesThatGoWhileACommandWaits()
         // The case takes its selectables with it.
         for (auto& selectable : scene.selectables)
             selectable.release();
-        const auto timer = soon([id]() {
-            QWidget* dialog = QApplication::activeModalWidget();
-            QVERIFY(dialog);
+        // Answered once it shows: the window's events run before, while
+        // its undo bracket saves the state.
+        CModalAnswer answer([id](QWidget* dialog) {
             SimulationManager()->removeSimulation(id, 1);
             dialog->close();
         });
         scene.window->SlotColormapDialog();
+        QVERIFY(answer.m_answered);
         QVERIFY(!SimulationManager()->getSimulation(id));
     }
 }
