@@ -91,10 +91,18 @@ bool COutlineBatches::take(IDrawable* drawable, bool secondPass)
     CSurfaceShaderProgram* program = nullptr;
     if (!m_run.isEmpty()) {
         const qint64 before = m_pProgram->getUploadCount();
+        const qint64 rangesBefore = m_pProgram->getRangeUploadCount();
         program = surface->setOutlineDrawState();
-        if (program == m_pProgram && program->getUploadCount() == before
+        // A change of the colormap's range alone keeps the run, as long as
+        // the program takes a range for each member: a run whose ranges
+        // differ ends at as many members as it has ranges for.
+        const bool same = program == m_pProgram;
+        const qint64 ranges = same ? program->getRangeUploadCount() - rangesBefore : 0;
+        const bool ranged = m_bRangesDiffer || ranges != 0;
+        if (same && program->getUploadCount() - before == ranges
+            && (!ranged || (program->hasMemberRanges() && m_run.size() < CSurfaceShaderProgram::kMemberRanges))
             && (surface->outlineHasThresholds() || thresholdsUnused(program))) {
-            m_run.append({surface, list});
+            append({surface, list}, program, ranges != 0);
             return true;
         }
         // The run is drawn in its own state, then this surface's is sent again.
@@ -106,12 +114,23 @@ bool COutlineBatches::take(IDrawable* drawable, bool secondPass)
     }
     if (!program)
         return false;
-    m_run.append({surface, list});
+    append({surface, list}, program, false);
     m_pProgram = program;
     m_nGroup = surface->m_nItemId >> kItemGroupBits;
     m_fLineWidth = CDrawable::imageLineWidth(surface->m_dLineThickness);
     m_colormapTexture = colormapTexture(surface);
     return true;
+}
+
+void COutlineBatches::append(const SMember& member, const CSurfaceShaderProgram* program, bool rangeDiffers)
+{
+    if (m_run.isEmpty()) {
+        m_runRanges.clear();
+        m_bRangesDiffer = false;
+    }
+    m_run.append(member);
+    m_runRanges << program->getColorMapMinimum() << program->getColorMapMaximum();
+    m_bRangesDiffer = m_bRangesDiffer || rangeDiffers;
 }
 
 unsigned int COutlineBatches::buildList(QOpenGLFunctions_2_1* gl)
@@ -135,8 +154,12 @@ unsigned int COutlineBatches::buildList(QOpenGLFunctions_2_1* gl)
     const qint64 limit = qMax<qint64>(2, g_nMaxStrip);
     qint64 emitted = 0;
     gl->glBegin(GL_LINES);
-    for (const SMember& member : qAsConst(m_run))
+    for (int i = 0; i < m_run.size(); ++i) {
+        // Read only where the members' ranges differ (the program's member ranges).
+        gl->glVertexAttrib1f(ATTRIBUTE_MEMBER, float(i));
+        const SMember& member = m_run.at(i);
         member.surface->emitLineSegments(gl, member.list, values, marks, emitted, limit);
+    }
     gl->glEnd();
     gl->glEndList();
     return list;
@@ -189,11 +212,21 @@ void COutlineBatches::flush()
     }
     if (batch) {
         batch->usedFrame = m_nFrame;
+        if (m_bRangesDiffer)
+            m_pProgram->setMemberRanges(m_runRanges.constData(), m_run.size());
         gl->glCallList(batch->list);
+        if (m_bRangesDiffer)
+            m_pProgram->clearMemberRanges();
         ++m_nJoinedDraws;
     } else {
-        for (const SMember& member : qAsConst(m_run))
-            gl->glCallList(GLuint(member.surface->lineList(member.list)));
+        // Each member in its own range where they differ; the program is
+        // left with the last one's, the state the run ended in.
+        const float enable = m_pProgram->getColorMapEnable();
+        for (int i = 0; i < m_run.size(); ++i) {
+            if (m_bRangesDiffer)
+                m_pProgram->setColorMap(enable, m_runRanges.at(2 * i), m_runRanges.at(2 * i + 1));
+            gl->glCallList(GLuint(m_run.at(i).surface->lineList(m_run.at(i).list)));
+        }
     }
     m_run.clear();
 }

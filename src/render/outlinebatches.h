@@ -5,7 +5,11 @@
 // Mesa's software renderer spends some microseconds on every primitive it
 // draws (a display list called from another list costs as much), and a
 // case of thousands of blocks calls tens of thousands. The picture is the
-// same: the same segments in the same order with the same state.
+// same: the same segments in the same order with the same state. Surfaces
+// that differ in their colormap's range alone (each bound to its own
+// values' range) join a run too: the joined list marks each surface's
+// segments with its index in the run, and the program takes the ranges by
+// index, so that the list stays what it was when the ranges change.
 #pragma once
 
 #include <QByteArray>
@@ -75,8 +79,15 @@ private:
     // change of state that the program's count of uploads misses.
     bool fitsRun(const CSurface* surface) const;
     unsigned int buildList(QOpenGLFunctions_2_1* gl);
+    // Adds the member to the run, with the range of its state as the
+    // program holds it; rangeDiffers when it differs from the last member's.
+    void append(const SMember& member, const CSurfaceShaderProgram* program, bool rangeDiffers);
 
     QVector<SMember> m_run;
+    // Each member's colormap minimum and maximum as sent, and whether they
+    // differ along the run.
+    QVector<float> m_runRanges;
+    bool m_bRangesDiffer = false;
     CSurfaceShaderProgram* m_pProgram = nullptr;
     // What the run's first member set outside the program's uniforms.
     float m_fLineWidth = 0.0f;

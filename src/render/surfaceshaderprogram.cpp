@@ -17,7 +17,7 @@ const char* const UniformNames[SURFACE_UNIFORM_COUNT] = {
     "u_normalMatrix",   "u_modelMatrix",     "u_constColor",           "u_alphaValue",
     "u_enableLight",    "u_colorMap",        "u_thresholdMatrix",      "u_selected",
     "u_highlighted",    "u_isPreview",       "u_vecPlane",             "u_vecHeadScale",
-    "u_vecBodyScale",   "u_vecSkip",
+    "u_vecBodyScale",   "u_vecSkip",         "u_memberRanges",         "u_rangesByMember",
 };
 
 constexpr float Unset = 999999.0f;
@@ -81,6 +81,7 @@ void CSurfaceShaderProgram::initialiseCaches()
     m_fMaskModeCache = Unset;
     m_fOutlineSelectModeCache = Unset;
     m_fValueAttributeCache = Unset;
+    m_fRangesByMemberCache = Unset;
     std::fill(std::begin(m_colorUniformCache), std::end(m_colorUniformCache), QColor());
     m_fUseOutlineColorCache = Unset;
 }
@@ -99,6 +100,7 @@ void CSurfaceShaderProgram::bindAttributes()
     bindAttribute("a_isOutline", ATTRIBUTE_OUTLINE);
     bindAttribute("a_vector", ATTRIBUTE_VECTOR);
     bindAttribute("a_ij", ATTRIBUTE_IJ);
+    bindAttribute("a_member", ATTRIBUTE_MEMBER);
 }
 
 void CSurfaceShaderProgram::locateUniformLocations()
@@ -197,9 +199,37 @@ void CSurfaceShaderProgram::setColorMap(float enable, float minimum, float maxim
     const float value[3] = {enable, minimum, maximum};
     if (location == -1 || sameElements(value, m_fColorMapCache, 3))
         return;
+    if (enable == m_fColorMapCache[0])
+        ++m_nRangeUploadCount;
     setUniformValue(location, enable, minimum, maximum);
     std::copy(std::begin(value), std::end(value), std::begin(m_fColorMapCache));
     ++m_nUploadCount;
+}
+
+bool CSurfaceShaderProgram::hasMemberRanges() const
+{
+    return m_nLocation[UNIFORM_MEMBER_RANGES] != -1 && m_nLocation[UNIFORM_RANGES_BY_MEMBER] != -1;
+}
+
+void CSurfaceShaderProgram::setMemberRanges(const float* ranges, int count)
+{
+    if (!hasMemberRanges())
+        return;
+    // Two ranges to an entry of four; an odd count leaves the last half unread.
+    GLfloat entries[kMemberRanges * 2];
+    const int used = std::min(count, kMemberRanges);
+    std::copy(ranges, ranges + 2 * used, entries);
+    if (used % 2 != 0)
+        entries[2 * used] = entries[2 * used + 1] = 0.0f;
+    QOpenGLContext::currentContext()->functions()->glUniform4fv(m_nLocation[UNIFORM_MEMBER_RANGES], (used + 1) / 2,
+                                                                 entries);
+    ++m_nUploadCount;
+    setCachedFloat(UNIFORM_RANGES_BY_MEMBER, m_fRangesByMemberCache, 1.0f);
+}
+
+void CSurfaceShaderProgram::clearMemberRanges()
+{
+    setCachedFloat(UNIFORM_RANGES_BY_MEMBER, m_fRangesByMemberCache, 0.0f);
 }
 
 void CSurfaceShaderProgram::setAlphaValue(float value)

@@ -25,6 +25,7 @@ enum SurfaceAttribute_e : int
     ATTRIBUTE_OUTLINE = 4,   // a_isOutline, 1.0 for outline vertices
     ATTRIBUTE_VECTOR = 5,    // a_vector, glyph vector
     ATTRIBUTE_IJ = 6,        // a_ij, glyph numbering i, j and corner code
+    ATTRIBUTE_MEMBER = 7,    // a_member, a surface's index in a joined list
 };
 
 // The uniforms in the order they are looked up.
@@ -56,6 +57,8 @@ enum SurfaceUniform_e : int
     UNIFORM_VEC_HEAD_SCALE,
     UNIFORM_VEC_BODY_SCALE,
     UNIFORM_VEC_SKIP,
+    UNIFORM_MEMBER_RANGES,
+    UNIFORM_RANGES_BY_MEMBER,
     SURFACE_UNIFORM_COUNT
 };
 
@@ -88,6 +91,10 @@ public:
     void clearThresholdMatrix();
     // (enable, minimum, maximum).
     void setColorMap(float enable, float minimum, float maximum);
+    // The colormap's range last sent.
+    float getColorMapEnable() const { return m_fColorMapCache[0]; }
+    float getColorMapMinimum() const { return m_fColorMapCache[1]; }
+    float getColorMapMaximum() const { return m_fColorMapCache[2]; }
     void setAlphaValue(float value);
     // 0 no light, 1 simple, 2 directional.
     void setEnableLight(float value);
@@ -138,8 +145,20 @@ public:
     const QMatrix3x3& getThresholdMatrix() const { return m_thresholdMatrixCache; }
     // The normal matrix the view stored for the frame.
     const QMatrix3x3& getCurrentNormalMatrix() const { return m_currentNormalMatrix; }
-    // GL calls that sent a value, over the program's life.
+    // GL calls that sent a value, over the program's life, and those of
+    // them that changed the colormap's range alone (its minimum or maximum,
+    // not whether it is on).
     qint64 getUploadCount() const { return m_nUploadCount; }
+    qint64 getRangeUploadCount() const { return m_nRangeUploadCount; }
+
+    // The members of a joined list drawn each with its own colormap range
+    // (a_member k takes the pair at 2k, 2k + 1 of 'ranges', up to
+    // kMemberRanges of them) instead of the range of setColorMap, until
+    // clearMemberRanges; whether the program can (its stages have them).
+    static constexpr int kMemberRanges = 128;
+    bool hasMemberRanges() const;
+    void setMemberRanges(const float* ranges, int count);
+    void clearMemberRanges();
 
 protected:
     CSurfaceShaderProgram(Shader_e kind, const QString& vertexPath, const QString& geometryPath,
@@ -176,6 +195,7 @@ private:
     bool m_bVariantFailed[VARIANT_COUNT] = {false, false};
     QMatrix3x3 m_currentNormalMatrix;
     qint64 m_nUploadCount = 0;
+    qint64 m_nRangeUploadCount = 0;
 
     // Values last sent; they start at values no real upload has.
     QMatrix4x4 m_modelMatrixCache;
@@ -198,6 +218,7 @@ private:
     float m_fMaskModeCache;
     float m_fOutlineSelectModeCache;
     float m_fValueAttributeCache;
+    float m_fRangesByMemberCache;
     // The uncached colours and switch, kept for the variant.
     QColor m_colorUniformCache[SURFACE_UNIFORM_COUNT];
     float m_fUseOutlineColorCache;

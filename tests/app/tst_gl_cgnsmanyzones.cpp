@@ -1056,12 +1056,51 @@ private slots:
                                     .arg(heldInPhase[DialogClosed])));
         }
         drawnWholeNow();
+        // Bound to their own values' ranges, the faces of each block have a
+        // colormap range of their own, the other blocks' faces other ranges
+        // (the blocks unselected, so that their colours show): their
+        // outlines go through as many joined lists in a frame as before the
+        // command, and draw the picture each face's own list draws, to the
+        // pixel.
+        const bool bound = command == QLatin1String("Bind To Local");
+        const auto joinedFrame = [drawer](qint64& draws) {
+            const qint64 before = drawer->joinedOutlineDraws();
+            const QImage image = drawer->grabFramebuffer();
+            draws = drawer->joinedOutlineDraws() - before;
+            return image;
+        };
+        qint64 boundDraws = 0;
+        QImage boundImage;
+        if (bound) {
+            SelectableManager()->deselectAll(view, id);
+            boundImage = joinedFrame(boundDraws);
+            drawer->m_bJoinOutlineRuns = false;
+            const QImage alone = drawer->grabFramebuffer();
+            drawer->m_bJoinOutlineRuns = true;
+            if (boundImage != alone) {
+                QDir().mkpath(QStringLiteral(ORVEL_BINARY_DIR "/widget-images"));
+                boundImage.save(QStringLiteral(ORVEL_BINARY_DIR "/widget-images/manyzones-bound-joined.png"));
+                alone.save(QStringLiteral(ORVEL_BINARY_DIR "/widget-images/manyzones-bound-alone.png"));
+            }
+            QVERIFY2(boundImage == alone, "the joined outlines of faces bound to their own ranges draw another picture");
+            SelectableManager()->selectAll(view, id);
+        }
         if (QAction* unify = visibleMenuAction(m_window.get(), {"Display", "Unify"}); unify->isChecked())
             unify->trigger();
         const QByteArray changed = simulation->saveStateByteArray();
         undo->trigger();
         QVERIFY(simulation->saveStateByteArray() == left);
         QVERIFY(!std::all_of(blocks.begin(), blocks.end(), reached));
+        if (bound) {
+            SelectableManager()->deselectAll(view, id);
+            drawnWholeNow();
+            qint64 unboundDraws = 0;
+            const QImage unbound = joinedFrame(unboundDraws);
+            QVERIFY(unbound != boundImage);
+            QVERIFY2(unboundDraws > 0 && boundDraws == unboundDraws,
+                     qPrintable(QStringLiteral("%1 joined draws bound, %2 before").arg(boundDraws).arg(unboundDraws)));
+            SelectableManager()->selectAll(view, id);
+        }
         redo->trigger();
         QVERIFY(simulation->saveStateByteArray() == changed);
         QCOMPARE(std::count_if(blocks.begin(), blocks.end(), reached), blocks.size());

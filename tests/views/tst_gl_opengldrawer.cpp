@@ -993,6 +993,7 @@ private slots:
             {"select outline mode", "outline mode"},
             {"shaded, nodes and preview", "mixed"},
             {"mirrored copy", "mirrored"},
+            {"faces bound to their own ranges", "ranges"},
         };
         // Shaded faces draw their wireframes in the overlay passes. (The
         // last row selects nothing: the tests after this one draw with the
@@ -1009,6 +1010,9 @@ private slots:
     // picture is the one each face's own list draws, to the pixel, in every
     // state of the faces; so it is after one face's colour, place, display
     // type and visibility change, each redrawn from the joined lists kept.
+    // Faces coloured by the density, each bound to its own range, join too:
+    // more of them than a run takes ranges for (every grid plane, then
+    // copies of one, which have the same range one after the other).
     void joinedOutlinesDrawTheSamePicture()
     {
         QFETCH(QString, scene);
@@ -1021,18 +1025,39 @@ private slots:
         const qint64 item = addBluntFin(dims);
         QVERIFY(item != -1);
         std::vector<std::unique_ptr<CSurfaceDrawable>> faces;
-        for (int direction = 0; direction < 3; ++direction) {
-            for (const bool far : {false, true}) {
+        const auto addFace = [&](int direction, const IVector3D& plane) {
+            faces.push_back(std::make_unique<CSurfaceDrawable>(m_sim, m_view, item, Direction_e(direction), plane,
+                                                               IVector3D(1, 1, 1), dims));
+            faces.back()->setGeometricColor(true);
+            faces.back()->setWireframeColor(QColor(230, 230, 230));
+            faces.back()->setShadeColor(QColor(90, 160, 220));
+            faces.back()->setDisplayType(displayType);
+        };
+        if (scene == "ranges") {
+            REQUIRE_TEST_DATA("plot3d/bluntfinq.bin");
+            auto* density = new IVariable(m_sim, true);
+            density->setName(QStringLiteral("RHO"));
+            density->setPosition(POSITION_NODES);
+            SolutionManager()->addSolution(m_sim, item, density->getId(),
+                                           QStringLiteral(ORVEL_TESTDATA_DIR "/plot3d/bluntfinq.bin"), 0, 0, -1.0,
+                                           dims, IVector3D(1, 1, 1), false);
+            const auto addPlane = [&](int direction, qint64 p) {
                 IVector3D plane(1, 1, 1);
-                if (far)
-                    plane = dims;
-                faces.push_back(std::make_unique<CSurfaceDrawable>(m_sim, m_view, item, Direction_e(direction),
-                                                                   plane, IVector3D(1, 1, 1), dims));
-                faces.back()->setGeometricColor(true);
-                faces.back()->setWireframeColor(QColor(230, 230, 230));
-                faces.back()->setShadeColor(QColor(90, 160, 220));
-                faces.back()->setDisplayType(displayType);
-            }
+                plane[direction] = p;
+                addFace(direction, plane);
+                faces.back()->setScalarVariable(density->getId());
+                faces.back()->setBindColormapToLocalRange(true);
+            };
+            for (int direction = 0; direction < 3; ++direction)
+                for (qint64 p = 1; p <= dims[direction]; ++p)
+                    addPlane(direction, p);
+            for (int copy = 0; copy < 40; ++copy)
+                addPlane(0, dims.x / 2);
+            QVERIFY(faces.size() > size_t(CSurfaceShaderProgram::kMemberRanges));
+        } else {
+            for (int direction = 0; direction < 3; ++direction)
+                for (const bool far : {false, true})
+                    addFace(direction, far ? dims : IVector3D(1, 1, 1));
         }
         CShowingSelectable selection(m_sim, m_view), hover(m_sim, m_view);
         auto restore = qScopeGuard([&] {
@@ -1104,6 +1129,15 @@ private slots:
         QString failure = compare("as set");
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
         QVERIFY(d->joinedOutlineLists() > 0);
+        if (scene == "ranges") {
+            // A frame draws the faces in as many runs as the program has
+            // ranges for them (a driver reads no range past the last).
+            const qint64 joined = d->joinedOutlineDraws();
+            d->grabFramebuffer();
+            const qint64 runs = (qint64(faces.size()) + CSurfaceShaderProgram::kMemberRanges - 1)
+                                / CSurfaceShaderProgram::kMemberRanges;
+            QCOMPARE(d->joinedOutlineDraws() - joined, runs);
+        }
         faces[5]->setWireframeColor(QColor(40, 250, 40));
         failure = compare("a face's colour changed");
         QVERIFY2(failure.isEmpty(), qPrintable(failure));

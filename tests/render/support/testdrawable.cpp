@@ -73,6 +73,8 @@ void CTestDrawable::prepareArrays()
 void CTestDrawable::Draw(bool secondPass)
 {
     CSurfaceShaderProgram* program = surfaceProgram();
+    // Its own colour, whatever the drawable drawn before it left on.
+    program->setColorMap(0.0f, 0.0f, 0.0f);
     program->setConstColor(secondPass ? m_wireframeColor : m_shadeColor);
     program->setAlphaValue(float(m_dAlpha));
     program->setModelMatrix(m_modelMatrix);
