@@ -81,9 +81,14 @@
 //                       stall, its seconds inside the command and the
 //                       longest it held the window there, the undo steps it
 //                       added (one each) and whether every block has what
-//                       it set; with ORVEL_CGNSOPEN_PICTURES=PREFIX the view
-//                       after them (its legends shown) is saved as
-//                       PREFIX-legends.png
+//                       it set; with ORVEL_CGNSOPEN_MARK set, where each
+//                       longest stall began on stderr (CLOCK_MONOTONIC
+//                       seconds, as above), and with
+//                       ORVEL_CGNSOPEN_PICTURES=PREFIX a frame after each
+//                       command before Unify saved as PREFIX-COMMAND.png, the
+//                       blocks unselected for it (their colours shown), then
+//                       selected again, and the view after them all (its
+//                       legends shown) as PREFIX-legends.png
 //   orvel_cgnsopen data FILE          the data layer alone: the file checked,
 //                       planned and imported into a structured CGNS case,
 //                       then every block's grid and Density loaded; the
@@ -167,6 +172,8 @@ struct SStep
     // went without handling its events inside it (the command's slices).
     double command = 0.0;
     double inside = 0.0;
+    // Where the longest stall began, in CLOCK_MONOTONIC seconds.
+    double stallFrom = 0.0;
 };
 
 SStep timeToFrame(COpenGLDrawer* view, const std::function<void()>& command)
@@ -179,6 +186,8 @@ SStep timeToFrame(COpenGLDrawer* view, const std::function<void()>& command)
     bool running = false;
     QObject::connect(&ticker, &QTimer::timeout, [&] {
         const double now = seconds(clock);
+        if (now - lastTick > step.stall)
+            step.stallFrom = double(clock.msecsSinceReference()) / 1000.0 + lastTick;
         step.stall = std::max(step.stall, now - lastTick);
         if (running)
             step.inside = std::max(step.inside, now - lastTick);
@@ -600,6 +609,7 @@ int colormapSteps(const QString& folder, CUnexpectedWindowWatch& watch)
              });
          }},
     };
+    const QString pictures = qEnvironmentVariable("ORVEL_CGNSOPEN_PICTURES");
     std::printf("{\"blocks\": %d, \"show_stall_s\": %.3f, \"colour_stall_s\": %.3f", blocks.size(), showing.stall,
                 colouring.stall);
     long long wrong = 0;
@@ -623,11 +633,18 @@ int colormapSteps(const QString& folder, CUnexpectedWindowWatch& watch)
         std::fprintf(stderr, "%s: stall %.3f s; %.3f s in the command, which held the window %.3f s at most; "
                              "%d undo steps; %s\n",
                      command.name, step.stall, step.command, step.inside, added, reached ? "reached" : "NOT reached");
+        if (qEnvironmentVariableIsSet("ORVEL_CGNSOPEN_MARK"))
+            std::fprintf(stderr, "%s: its longest stall from %.3f\n", command.name, step.stallFrom);
+        if (!pictures.isEmpty() && !unify->isChecked()) {
+            SelectableManager()->deselectAll(viewId, simulation->getId());
+            view->grabFramebuffer().save(pictures + QLatin1Char('-') + QLatin1String(command.name)
+                                         + QStringLiteral(".png"));
+            SelectableManager()->selectAll(viewId, simulation->getId());
+        }
         std::printf(", \"%s_stall_s\": %.3f, \"%s_command_s\": %.3f, \"%s_inside_s\": %.3f", command.name, step.stall,
                     command.name, step.command, command.name, step.inside);
     }
     // The view with every legend shown, to compare builds pixel for pixel.
-    const QString pictures = qEnvironmentVariable("ORVEL_CGNSOPEN_PICTURES");
     if (!pictures.isEmpty())
         view->grabFramebuffer().save(pictures + QStringLiteral("-legends.png"));
     std::printf(", \"wrong\": %lld}\n", wrong);
