@@ -11,12 +11,15 @@
 
 namespace
 {
-// A run ends at this many members, and where the surfaces' items leave a
-// group of this many consecutive ids: a change to one surface (its colour,
-// its selection, its geometry) builds again the joined lists of its group
-// only, not of every surface after it.
+// A run ends at this many members, and where the surfaces' item (their
+// block) changes: a change to one surface (its colour, its selection, its
+// geometry) builds again the joined lists of its block only, not of every
+// surface after it, and a change that gives each block a colour of its own
+// (Rainbow Color) splits no run, whose lists stay as they are. Runs of
+// several blocks would draw fewer primitives while their blocks share a
+// state, but a colour per block would split them all, and the frames would
+// draw list by list until every block's new run was built.
 constexpr int kMaxRun = 1024;
-constexpr int kItemGroupBits = 4;
 // A joined list no frame has drawn for this many frames goes.
 constexpr qint64 kUnusedFrames = 3;
 // What a frame with a budget spends building joined lists at most. A run
@@ -73,7 +76,7 @@ bool COutlineBatches::fitsRun(const CSurface* surface) const
 {
     // The program's uniforms are compared by its count of uploads; the line
     // width and the colormap's texture are the context's.
-    return m_run.size() < kMaxRun && (surface->m_nItemId >> kItemGroupBits) == m_nGroup
+    return m_run.size() < kMaxRun && surface->m_nItemId == m_nItem
            && CDrawable::imageLineWidth(surface->m_dLineThickness) == m_fLineWidth
            && colormapTexture(surface) == m_colormapTexture;
 }
@@ -116,7 +119,7 @@ bool COutlineBatches::take(IDrawable* drawable, bool secondPass)
         return false;
     append({surface, list}, program, false);
     m_pProgram = program;
-    m_nGroup = surface->m_nItemId >> kItemGroupBits;
+    m_nItem = surface->m_nItemId;
     m_fLineWidth = CDrawable::imageLineWidth(surface->m_dLineThickness);
     m_colormapTexture = colormapTexture(surface);
     return true;

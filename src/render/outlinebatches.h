@@ -92,7 +92,7 @@ private:
     // What the run's first member set outside the program's uniforms.
     float m_fLineWidth = 0.0f;
     QByteArray m_colormapTexture;
-    qint64 m_nGroup = 0;
+    qint64 m_nItem = 0;
     QHash<quint64, SBatch> m_batches;
     qint64 m_nFrame = 0;
     qint64 m_nJoinedDraws = 0;
