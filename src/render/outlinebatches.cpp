@@ -24,9 +24,10 @@ constexpr int kMaxRun = 1024;
 constexpr qint64 kUnusedFrames = 3;
 // What a frame with a budget spends building joined lists at most. A run
 // left unjoined draws its surfaces' own lists, as every run did before the
-// joined lists, so a frame that has many runs to join afresh (a colour
-// change over thousands of blocks splits them all) would otherwise hold the
-// window for all it builds on top of a frame as long as before.
+// joined lists, so a frame that has many runs to join afresh (those after a
+// display step over thousands of blocks, once the blocks' own lists are
+// built) would otherwise hold the window for all it builds on top of a
+// frame as long as before.
 constexpr qint64 kJoinedBuildNs = 10000000;
 
 bool coloursByValue(const CSurface* surface)
