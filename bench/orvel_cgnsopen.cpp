@@ -103,6 +103,7 @@
 #include "app/support/manyzonecase.h"
 #include "app/support/menuaction.h"
 #include "dialogs/colormapdialog.h"
+#include "dialogs/vectordialog.h"
 #include "dialogs/listdialog.h"
 #include "dialogs/support/modalanswer.h"
 #include "dialogs/filebrowser.h"
@@ -514,7 +515,7 @@ int undone(const QString& folder)
 
 // The case opened, its blocks shown and coloured by their density, then the
 // other display commands over every selected block, each timed.
-int colormapSteps(const QString& folder, CUnexpectedWindowWatch& watch)
+int colormapSteps(const QString& folder, CRecordingDocumentGui& gui, CUnexpectedWindowWatch& watch)
 {
     CMainWindow window;
     COpenGLDrawer* view = nullptr;
@@ -528,11 +529,17 @@ int colormapSteps(const QString& folder, CUnexpectedWindowWatch& watch)
     QAction* global = visibleMenuAction(&window, {"Display", "Set Global Range"});
     QAction* unify = visibleMenuAction(&window, {"Display", "Unify"});
     QAction* dialog = visibleMenuAction(&window, {"Display", "Colormap Dialog"});
+    QAction* vectors = visibleMenuAction(&window, {"Display", "Vector Dialog"});
+    QAction* reset = visibleMenuAction(&window, {"Edit", "Transform", "Reset Transform"});
+    QAction* duplicate = visibleMenuAction(&window, {"Edit", "Duplicate"});
+    QAction* erase = visibleMenuAction(&window, {"Edit", "Delete"});
     auto* bar = window.findChild<QToolBar*>(QStringLiteral("AnalyzeToolbar"));
     QLineEdit* scalar = bar ? bar->findChild<QLineEdit*>() : nullptr;
-    if (!show || !local || !global || !unify || !dialog || !scalar || blocks.size() < 2) {
+    if (!show || !local || !global || !unify || !dialog || !vectors || !reset || !duplicate || !erase || !scalar
+        || blocks.size() < 2) {
         std::fprintf(stderr, "no blocks, or no Display > Show, Set Selected Item(s) Range, Set Global Range, "
-                             "Unify, Colormap Dialog or Scalar field\n");
+                             "Unify, Colormap Dialog, Vector Dialog, Edit > Duplicate, Delete, Reset Transform "
+                             "or Scalar field\n");
         return 1;
     }
     SelectableManager()->selectAll(viewId, simulation->getId());
@@ -555,6 +562,7 @@ int colormapSteps(const QString& folder, CUnexpectedWindowWatch& watch)
     const bool legendBefore = blocks.first()->getAnnotationColormap()
                               && blocks.first()->getAnnotationColormap()->m_bVisible;
     ISelectable* source = blocks.first();
+    const int items = simulation->getItemList(0).size();
     struct SCommand
     {
         const char* name;
@@ -601,6 +609,24 @@ int colormapSteps(const QString& folder, CUnexpectedWindowWatch& watch)
              watch.expect(nullptr);
          },
          [] { return true; }, 0},
+        // The Vector Dialog as the Colormap Dialog, and the blocks' transform
+        // reset (it is theirs already: no step).
+        {"vector_dialog",
+         [&] {
+             watch.expect([](QWidget* modal) { return qobject_cast<CVectorDialog*>(modal) != nullptr; });
+             CModalAnswer answer([](QWidget* modal) { modal->close(); });
+             vectors->trigger();
+             watch.expect(nullptr);
+         },
+         [] { return true; }, 0},
+        {"reset_transform", [reset] { reset->trigger(); },
+         [&] {
+             return every([simulation](ISelectable* s) {
+                 CItem* item = simulation->getItem(s->getItemId(), -1);
+                 return item && item->getGridTransform().isIdentity();
+             });
+         },
+         0},
         // Last: the frames after it draw a legend for each block.
         {"legend", [&window] { window.SlotToggleColormapLegend(); },
          [&] {
@@ -608,6 +634,17 @@ int colormapSteps(const QString& folder, CUnexpectedWindowWatch& watch)
                  return s->getAnnotationColormap() && s->getAnnotationColormap()->m_bVisible != legendBefore;
              });
          }},
+        // Then every block duplicated, the copies left selected, and every
+        // selected block deleted (the question answered Yes).
+        {"duplicate", [duplicate] { duplicate->trigger(); },
+         [&] { return simulation->getItemList(0).size() == items + blocks.size(); }},
+        {"delete",
+         [&gui, erase] {
+             gui.m_askAnswer = true;
+             erase->trigger();
+             gui.m_askAnswer = false;
+         },
+         [&] { return simulation->getItemList(0).size() < items + blocks.size(); }},
     };
     const QString pictures = qEnvironmentVariable("ORVEL_CGNSOPEN_PICTURES");
     std::printf("{\"blocks\": %d, \"show_stall_s\": %.3f, \"colour_stall_s\": %.3f", blocks.size(), showing.stall,
@@ -838,7 +875,7 @@ int main(int argc, char** argv)
     if (argc == 3 && mode == "undo")
         return undone(QString::fromLocal8Bit(argv[2]));
     if (argc == 3 && mode == "colormap")
-        return colormapSteps(QString::fromLocal8Bit(argv[2]), *watch);
+        return colormapSteps(QString::fromLocal8Bit(argv[2]), gui, *watch);
     if (argc == 3 && mode == "data")
         return data(QString::fromLocal8Bit(argv[2]));
     std::fprintf(stderr, "usage: orvel_cgnsopen write FILE ZONES | window FOLDER | reopen FOLDER | imported FOLDER | coloured FOLDER | undo FOLDER | colormap FOLDER | data FILE\n");

@@ -93,11 +93,12 @@ void CMainWindow::SlotResetTransform()
         return;
     CTransform identity;
     identity.setMatrix(DMatrix4x4());
-    {
-        CActionBracket bracket(simulation);
-        simulation->transformSelected(getSelectedSelectable(-1, -1), identity, false);
-    }
-    simulation->refreshViews();
+    // The whole display (thousands of blocks) is saved before and after the
+    // reset: the undo step is taken in slices, the window's events running
+    // between them, Undo and Redo disabled and the views keeping their
+    // picture meanwhile; they draw the blocks moved at their next paint.
+    const CSlicedStep step(simulation);
+    simulation->transformSelected(getSelectedSelectable(-1, -1), identity, false);
 }
 
 void CMainWindow::SlotSelectAll()

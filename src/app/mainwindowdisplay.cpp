@@ -884,19 +884,16 @@ void CMainWindow::applyColormapRange(bool global)
 void CMainWindow::SlotLocalRange() { applyColormapRange(false); }
 void CMainWindow::SlotGlobalRange() { applyColormapRange(true); }
 
-void CMainWindow::SlotColormapDialog()
+namespace {
+
+// A dialog over the display of a case's blocks, run inside one undo bracket
+// of the case: the whole display (thousands of blocks) is saved before it
+// shows and again after it closes, each in slices; while it is open the
+// views draw its changes as they are made. From its close on they keep
+// their picture until the state is saved.
+void execInSlicedBracket(ISimulation* simulation, QDialog& dialog)
 {
-    ISimulation* simulation = getActiveSimulation(-1);
-    if (m_bExiting || !simulation)
-        return;
     const qint64 simulationId = simulation->getId();
-    CColormapDialog dialog(nullptr);
-    dialog.setColormap(m_cColormap);
-    dialog.setViewSimulationId(getActiveViewId(), simulationId, true);
-    // The dialog's undo bracket saves the whole display (thousands of
-    // blocks) before it shows and again after it closes, each in slices;
-    // while it is open the views draw its changes as they are made. From
-    // its close on they keep their picture until the state is saved.
     CSlicedStep::startBracket(simulation);
     std::optional<CSlicedStep> closing;
     const auto close = [&closing, simulationId] {
@@ -904,11 +901,24 @@ void CMainWindow::SlotColormapDialog()
         if (open && !closing)
             closing.emplace(open, false);
     };
-    connect(&dialog, &QDialog::finished, &dialog, close);
+    QObject::connect(&dialog, &QDialog::finished, &dialog, close);
     dialog.exec();
     close();
     if (closing)
         closing->endBracket();
+}
+
+} // namespace
+
+void CMainWindow::SlotColormapDialog()
+{
+    ISimulation* simulation = getActiveSimulation(-1);
+    if (m_bExiting || !simulation)
+        return;
+    CColormapDialog dialog(nullptr);
+    dialog.setColormap(m_cColormap);
+    dialog.setViewSimulationId(getActiveViewId(), simulation->getId(), true);
+    execInSlicedBracket(simulation, dialog);
 }
 
 void CMainWindow::SlotVectorDialog()
@@ -916,10 +926,9 @@ void CMainWindow::SlotVectorDialog()
     ISimulation* simulation = getActiveSimulation(-1);
     if (m_bExiting || !simulation)
         return;
-    CActionBracket bracket(simulation);
     CVectorDialog dialog(nullptr);
     dialog.setViewSimulationId(getActiveViewId(), simulation->getId());
-    dialog.exec();
+    execInSlicedBracket(simulation, dialog);
 }
 
 // ---------------------------------------------------------------------------

@@ -141,7 +141,9 @@ void CVectorDialog::edit(Change change)
         return;
     for (ISelectable* selectable : m_selectableList)
         change(selectable);
-    WidgetManager()->refreshView(m_nViewId, true, false);
+    // Drawn at the view's next paint, which spreads the display lists of
+    // thousands of blocks over frames.
+    WidgetManager()->refreshView(m_nViewId, false, false);
 }
 
 void CVectorDialog::on_m_pProjectPlaneCB_currentIndexChanged(int index)

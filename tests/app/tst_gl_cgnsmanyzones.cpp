@@ -47,6 +47,7 @@
 #include "dialogs/listdialog.h"
 #include "dialogs/taskprogressdialog.h"
 #include "dialogs/treewidget.h"
+#include "dialogs/vectordialog.h"
 #include "io/cgnscheck.h"
 #include "io/cgnsfile.h"
 #include "io/cgnsnodefile.h"
@@ -85,6 +86,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QDockWidget>
+#include <QDoubleSpinBox>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -879,7 +881,7 @@ private slots:
         QTest::addColumn<QString>("command");
         for (const char* command :
              {"Transparency", "Set Selected Item(s) Range", "Set Global Range", "Bind To Local", "Show / Hide Legend",
-              "Unify", "Line Thickness", "Colormap Dialog"})
+              "Unify", "Line Thickness", "Colormap Dialog", "Vector Dialog", "Reset Transform"})
             QTest::newRow(command) << QString::fromLatin1(command);
     }
     void displayCommandsInSlices()
@@ -969,6 +971,44 @@ private slots:
             // of the view takes it.
             give = [this] { m_window->updateLineThicknessInPrefrences(4.0); };
             reached = [](ISelectable* s) { return std::abs(s->getLineThickness() - 4.0) < 1e-6; };
+        } else if (command == QLatin1String("Vector Dialog")) {
+            QAction* action = visibleMenuAction(m_window.get(), {"Display", "Vector Dialog"});
+            QVERIFY(action);
+            // A head scale given in the dialog, then OK: the blocks take it
+            // at once, drawn while the dialog is open.
+            reached = [](ISelectable* s) { return s->getVectorHeadScale() == 3.5; };
+            give = [&, action, reached] {
+                CModalAnswer answer([&, reached](QWidget* modal) {
+                    auto* dialog = qobject_cast<CVectorDialog*>(modal);
+                    if (!dialog) {
+                        modal->close();
+                        return;
+                    }
+                    dialogPhase = DialogOpen;
+                    dialog->m_pHeadScaleE->setValue(3.5);
+                    liveWhileOpen = std::all_of(blocks.begin(), blocks.end(), reached);
+                    QCoreApplication::processEvents();
+                    viewHeldWhileOpen = !drawer->updatesEnabled();
+                    dialogAnswered = true;
+                    dialogPhase = DialogClosed;
+                    dialog->m_pOKB->click();
+                });
+                action->trigger();
+            };
+        } else if (command == QLatin1String("Reset Transform")) {
+            // The blocks moved first, then their transform reset.
+            CTransform moved;
+            DMatrix4x4 shift;
+            shift.Translate(DVector3D(1.0, 2.0, 3.0));
+            moved.setMatrix(shift);
+            simulation->transformSelected(blocks, moved, false);
+            QAction* action = visibleMenuAction(m_window.get(), {"Edit", "Transform", "Reset Transform"});
+            QVERIFY(action);
+            give = [action] { action->trigger(); };
+            reached = [simulation](ISelectable* s) {
+                CItem* item = simulation->getItem(s->getItemId(), -1);
+                return item && item->getGridTransform().isIdentity();
+            };
         } else if (command == QLatin1String("Colormap Dialog")) {
             QAction* action = visibleMenuAction(m_window.get(), {"Display", "Colormap Dialog"});
             QVERIFY(action);
@@ -1039,13 +1079,16 @@ private slots:
         CEventTurns::setSliceMs(0);
         QVERIFY2(held > 1, qPrintable(QStringLiteral("%1 turns amid the step").arg(held)));
         QCOMPARE(enabledAmid, 0);
-        QCOMPARE(drawer->m_nRedrawsAtOnce, atOnce);
+        // A transform set redraws the case's views at once, which the view
+        // held amid the step does not paint.
+        if (command != QLatin1String("Reset Transform"))
+            QCOMPARE(drawer->m_nRedrawsAtOnce, atOnce);
         QVERIFY(drawer->updatesEnabled());
         QCOMPARE(std::count_if(blocks.begin(), blocks.end(), reached), blocks.size());
         QCOMPARE(simulation->getUndoList().size(), steps + 1);
         QVERIFY(simulation->getUndoList().last() == left);
         QVERIFY(undo->isEnabled());
-        if (command == QLatin1String("Colormap Dialog")) {
+        if (command.endsWith(QLatin1String(" Dialog"))) {
             QVERIFY(dialogAnswered);
             QVERIFY(liveWhileOpen);
             QVERIFY(!viewHeldWhileOpen);
