@@ -563,6 +563,16 @@ int colormapSteps(const QString& folder, CRecordingDocumentGui& gui, CUnexpected
                               && blocks.first()->getAnnotationColormap()->m_bVisible;
     ISelectable* source = blocks.first();
     const int items = simulation->getItemList(0).size();
+    // A dialog opened from its menu entry and closed unchanged; its own
+    // window is expected (the watch may see it first).
+    const auto closedDialog = [&watch](QAction* entry, std::function<bool(QWidget*)> isDialog) {
+        return [&watch, entry, isDialog] {
+            watch.expect(isDialog);
+            CModalAnswer answer([](QWidget* modal) { modal->close(); });
+            entry->trigger();
+            watch.expect(nullptr);
+        };
+    };
     struct SCommand
     {
         const char* name;
@@ -600,24 +610,11 @@ int colormapSteps(const QString& folder, CRecordingDocumentGui& gui, CUnexpected
         // unchanged (its undo bracket saves the state at both ends; no step).
         {"line_thickness", [&window] { window.updateLineThicknessInPrefrences(4.0); },
          [&] { return every([](ISelectable* s) { return std::abs(s->getLineThickness() - 4.0) < 1e-6; }); }},
-        {"colormap_dialog",
-         [&] {
-             // Its own window is expected: the watch may see it first.
-             watch.expect([](QWidget* modal) { return qobject_cast<CColormapDialog*>(modal) != nullptr; });
-             CModalAnswer answer([](QWidget* modal) { modal->close(); });
-             dialog->trigger();
-             watch.expect(nullptr);
-         },
+        {"colormap_dialog", closedDialog(dialog, [](QWidget* modal) { return qobject_cast<CColormapDialog*>(modal); }),
          [] { return true; }, 0},
         // The Vector Dialog as the Colormap Dialog, and the blocks' transform
         // reset (it is theirs already: no step).
-        {"vector_dialog",
-         [&] {
-             watch.expect([](QWidget* modal) { return qobject_cast<CVectorDialog*>(modal) != nullptr; });
-             CModalAnswer answer([](QWidget* modal) { modal->close(); });
-             vectors->trigger();
-             watch.expect(nullptr);
-         },
+        {"vector_dialog", closedDialog(vectors, [](QWidget* modal) { return qobject_cast<CVectorDialog*>(modal); }),
          [] { return true; }, 0},
         {"reset_transform", [reset] { reset->trigger(); },
          [&] {

@@ -925,6 +925,31 @@ private slots:
             return std::abs(a.x() - b.x()) <= 1e-9 * (1.0 + std::abs(b.x()))
                    && std::abs(a.y() - b.y()) <= 1e-9 * (1.0 + std::abs(b.y()));
         };
+        // A dialog of the Display menu opened from it (the command's name),
+        // changed by 'change' (which gives its OK, none for another window)
+        // and OK pressed; what its answer finds is kept above.
+        const auto answeredDialog = [&](const std::function<QAbstractButton*(QWidget*)>& change) {
+            QAction* action = visibleMenuAction(m_window.get(), {"Display", command.toLatin1().constData()});
+            return std::function<void()>([&, action, change] {
+                QVERIFY(action);
+                CModalAnswer answer([&, change](QWidget* modal) {
+                    dialogPhase = DialogOpen;
+                    QAbstractButton* ok = change(modal);
+                    if (!ok) {
+                        modal->close();
+                        return;
+                    }
+                    liveWhileOpen = std::all_of(blocks.begin(), blocks.end(), reached);
+                    // Its changes drawn as they are made, the view not held.
+                    QCoreApplication::processEvents();
+                    viewHeldWhileOpen = !drawer->updatesEnabled();
+                    dialogAnswered = true;
+                    dialogPhase = DialogClosed;
+                    ok->click();
+                });
+                action->trigger();
+            });
+        };
         if (command == QLatin1String("Transparency")) {
             QSlider* slider = transparencySlider();
             QVERIFY(slider);
@@ -972,29 +997,15 @@ private slots:
             give = [this] { m_window->updateLineThicknessInPrefrences(4.0); };
             reached = [](ISelectable* s) { return std::abs(s->getLineThickness() - 4.0) < 1e-6; };
         } else if (command == QLatin1String("Vector Dialog")) {
-            QAction* action = visibleMenuAction(m_window.get(), {"Display", "Vector Dialog"});
-            QVERIFY(action);
             // A head scale given in the dialog, then OK: the blocks take it
             // at once, drawn while the dialog is open.
             reached = [](ISelectable* s) { return s->getVectorHeadScale() == 3.5; };
-            give = [&, action, reached] {
-                CModalAnswer answer([&, reached](QWidget* modal) {
-                    auto* dialog = qobject_cast<CVectorDialog*>(modal);
-                    if (!dialog) {
-                        modal->close();
-                        return;
-                    }
-                    dialogPhase = DialogOpen;
+            give = answeredDialog([](QWidget* modal) -> QAbstractButton* {
+                auto* dialog = qobject_cast<CVectorDialog*>(modal);
+                if (dialog)
                     dialog->m_pHeadScaleE->setValue(3.5);
-                    liveWhileOpen = std::all_of(blocks.begin(), blocks.end(), reached);
-                    QCoreApplication::processEvents();
-                    viewHeldWhileOpen = !drawer->updatesEnabled();
-                    dialogAnswered = true;
-                    dialogPhase = DialogClosed;
-                    dialog->m_pOKB->click();
-                });
-                action->trigger();
-            };
+                return dialog ? dialog->m_pOKB : nullptr;
+            });
         } else if (command == QLatin1String("Reset Transform")) {
             // The blocks moved first, then their transform reset.
             CTransform moved;
@@ -1010,31 +1021,16 @@ private slots:
                 return item && item->getGridTransform().isIdentity();
             };
         } else if (command == QLatin1String("Colormap Dialog")) {
-            QAction* action = visibleMenuAction(m_window.get(), {"Display", "Colormap Dialog"});
-            QVERIFY(action);
             // Another colour table picked in the dialog, then OK: the blocks
             // take it at once, drawn while the dialog is open.
             const ColormapName_e table = ColormapName_e(blocks.first()->getColormapName() == 0 ? 1 : 0);
             reached = [table](ISelectable* s) { return s->getColormapName() == table; };
-            give = [&, action, table, reached] {
-                CModalAnswer answer([&, table, reached](QWidget* modal) {
-                    auto* dialog = qobject_cast<CColormapDialog*>(modal);
-                    if (!dialog) {
-                        modal->close();
-                        return;
-                    }
-                    dialogPhase = DialogOpen;
+            give = answeredDialog([table](QWidget* modal) -> QAbstractButton* {
+                auto* dialog = qobject_cast<CColormapDialog*>(modal);
+                if (dialog)
                     dialog->m_pColormapCB->setCurrentIndex(int(table));
-                    liveWhileOpen = std::all_of(blocks.begin(), blocks.end(), reached);
-                    // Its changes drawn as they are made, the view not held.
-                    QCoreApplication::processEvents();
-                    viewHeldWhileOpen = !drawer->updatesEnabled();
-                    dialogAnswered = true;
-                    dialogPhase = DialogClosed;
-                    dialog->m_pOKB->click();
-                });
-                action->trigger();
-            };
+                return dialog ? dialog->m_pOKB : nullptr;
+            });
         } else {
             // Every block a colour of its own, then one chosen as the source
             // (it alone selected as Unify is checked) and every block
