@@ -32,16 +32,20 @@ namespace
 {
 
 // Counts the paints of a widget.
+// Counts a view's frames that a change asked for: a paint that goes on
+// building the display lists the frame before left for later (a slow
+// machine's frame keeps to its budget) is not a frame of its own.
 class CPaintCounter : public QObject
 {
 public:
-    explicit CPaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    explicit CPaintCounter(COpenGLDrawer* view) : m_pView(view) { view->installEventFilter(this); }
     bool eventFilter(QObject*, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint)
+        if (event->type() == QEvent::Paint && !m_pView->hasListsLeft())
             ++m_nPaints;
         return false;
     }
+    COpenGLDrawer* m_pView;
     int m_nPaints = 0;
 };
 
@@ -416,6 +420,8 @@ void TestSurfaceDock::twoViewsOneTick()
     third->m_nSweepMax = 9;
     third->setAnimating(true);
     QTest::qWait(100);
+    for (COglViewer* viewer : viewers)
+        QTRY_VERIFY(!viewer->m_pOglDrawer->hasListsLeft());
     CPaintCounter first(viewers[0]->m_pOglDrawer);
     CPaintCounter second(viewers[1]->m_pOglDrawer);
     m_pDock->SlotAnimTimerUpdate();
