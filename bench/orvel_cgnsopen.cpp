@@ -579,7 +579,8 @@ int colormapSteps(const QString& folder, CRecordingDocumentGui& gui, CUnexpected
         const char* name;
         std::function<void()> run;
         std::function<bool()> reached;
-        // The undo steps it takes.
+        // The undo steps it takes; -1: it leaves none at all (blocks added
+        // or removed, which the case's undo steps cannot take back).
         int steps = 1;
     };
     const QVector<SCommand> commands{
@@ -635,14 +636,14 @@ int colormapSteps(const QString& folder, CRecordingDocumentGui& gui, CUnexpected
         // Then every block duplicated, the copies left selected, and every
         // selected block deleted (the question answered Yes).
         {"duplicate", [duplicate] { duplicate->trigger(); },
-         [&] { return simulation->getItemList(0).size() == items + blocks.size(); }},
+         [&] { return simulation->getItemList(0).size() == items + blocks.size(); }, -1},
         {"delete",
          [&gui, erase] {
              gui.m_askAnswer = true;
              erase->trigger();
              gui.m_askAnswer = false;
          },
-         [&] { return simulation->getItemList(0).size() < items + blocks.size(); }},
+         [&] { return simulation->getItemList(0).size() < items + blocks.size(); }, -1},
     };
     const QString pictures = qEnvironmentVariable("ORVEL_CGNSOPEN_PICTURES");
     std::printf("{\"blocks\": %d, \"show_stall_s\": %.3f, \"colour_stall_s\": %.3f", blocks.size(), showing.stall,
@@ -664,7 +665,8 @@ int colormapSteps(const QString& folder, CRecordingDocumentGui& gui, CUnexpected
         const SStep step = timeToFrame(view, command.run);
         const int added = simulation->getUndoList().size() - steps;
         const bool reached = command.reached();
-        wrong += added == command.steps && reached ? 0 : 1;
+        const bool stepped = command.steps < 0 ? simulation->getUndoList().isEmpty() : added == command.steps;
+        wrong += stepped && reached ? 0 : 1;
         std::fprintf(stderr, "%s: stall %.3f s; %.3f s in the command, which held the window %.3f s at most; "
                              "%d undo steps; %s\n",
                      command.name, step.stall, step.command, step.inside, added, reached ? "reached" : "NOT reached");

@@ -1805,6 +1805,7 @@ void ISimulation::startAction()
 {
     if (m_nStartActionCount == 0) {
         m_keptSnapshot = saveStateByteArray();
+        m_keptItemKeys = getIsStateIncludingData() ? QVector<QPair<qint64, qint64>>() : itemKeys();
         // The snapshot may be pushed over the visibility steps, whose
         // drawables the steps below may make anew.
         snapshotVisibilitySteps(m_undoList, m_undoFlags);
@@ -1821,12 +1822,39 @@ void ISimulation::endAction(bool discard)
     if (m_nStartActionCount > 0 || m_keptSnapshot.isEmpty()) {
         return;
     }
+    const QVector<QPair<qint64, qint64>> keptItems = std::move(m_keptItemKeys);
+    m_keptItemKeys.clear();
+    if (!discard && !getIsStateIncludingData() && itemKeys() != keptItems) {
+        // No snapshot brings the items back or takes them away again.
+        m_keptSnapshot.clear();
+        m_undoList.clear();
+        m_undoFlags.clear();
+        m_undoNumbers.clear();
+        m_redoList.clear();
+        m_redoFlags.clear();
+        m_redoNumbers.clear();
+        m_nStateNumber = ++m_nLastStateNumber;
+        if (IMainWindowBridge* mainWindow = WidgetManager()->getMainWindow()) {
+            mainWindow->refreshUndoRedoActions();
+        }
+        return;
+    }
     if (discard || sameBytes(m_keptSnapshot, saveStateByteArray())) {
         m_keptSnapshot.clear();
         return;
     }
     pushUndoStep(m_keptSnapshot, VisibleFlags());
     m_keptSnapshot.clear();
+}
+
+QVector<QPair<qint64, qint64>> ISimulation::itemKeys() const
+{
+    QVector<QPair<qint64, qint64>> keys;
+    keys.reserve(m_itemList.size());
+    for (CItem* item : m_itemList) {
+        keys.append({item->getItemId(), item->getDataKey()});
+    }
+    return keys;
 }
 
 void ISimulation::addVisibilityStep(const VisibleFlags& before)

@@ -389,7 +389,10 @@ public:
     CAnnotationColormap* getViewGlobalLegend(qint64 viewId, bool create);
 
     // Editing brackets: the outermost pair keeps a snapshot and pushes it on
-    // the undo list when the state changed; discard drops it.
+    // the undo list when the state changed; discard drops it. Where the
+    // snapshots hold no data, a bracket that added or removed items (Edit >
+    // Delete of blocks) cannot be taken back, and the steps below it name
+    // items that are gone or lack ones that came: it clears both lists.
     void startAction();
     void endAction(bool discard);
     // Drawables by id, each with a visible flag.
@@ -457,6 +460,9 @@ protected:
     QVector<qint64> m_timeStepList;
     qint64 m_nStartActionCount = 0;
     QByteArray m_keptSnapshot;
+    // The items' ids and data keys at the outermost startAction, where the
+    // snapshots hold no data.
+    QVector<QPair<qint64, qint64>> m_keptItemKeys;
     QVector<QByteArray> m_undoList;
     QVector<QByteArray> m_redoList;
     // Beside each entry of the two lists, the flags of a visibility step
@@ -502,6 +508,8 @@ private:
     // Appends an entry to the undo list as a new editing step (the redo
     // list cleared, the oldest entries past the limit dropped).
     void pushUndoStep(const QByteArray& snapshot, const VisibleFlags& flags);
+    // The id and data key of every item, in the list's order.
+    QVector<QPair<qint64, qint64>> itemKeys() const;
     // The id and grid transform of every item moved, for the snapshots that hold no data.
     QByteArray saveItemPlacements() const;
     // Moves each item back to the grid transform the bytes hold (none listed: unmoved).

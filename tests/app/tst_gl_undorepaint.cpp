@@ -10,7 +10,9 @@
 // legends no one made unmade. Over the case as opened, undo and redo past the
 // surfaces' steps, which make them anew, restore each snapshot byte for byte
 // and leave no Undo that changes nothing.
+#include "app/itempanel.h"
 #include "core/imageconverter.h"
+#include "dialogs/treewidget.h"
 #include "modules/plot3d/plot3dsimulation.h"
 #include "modules/plot3d/support/importfixtures.h"
 #include "modules/plot3d/support/plot3dfiles.h"
@@ -18,6 +20,7 @@
 #include "selectables/selectablemanager.h"
 #include "simulation/drawable.h"
 #include "simulation/drawablemanager.h"
+#include "simulation/itempanel.h"
 #include "simulation/simulationmanager.h"
 #include "support/ductcase.h"
 #include "support/menuaction.h"
@@ -33,6 +36,8 @@
 #include <QOpenGLFramebufferObject>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTreeWidgetItem>
+#include <QTreeWidgetItemIterator>
 #include <QtTest>
 
 #include <array>
@@ -463,6 +468,149 @@ private slots:
             if (move.second >= 0)
                 QCOMPARE(surfaces().first()->getVisible(false), move.second == 1);
         }
+    }
+
+    // Edit > Delete of each kind of selection on a case of its own, then
+    // Edit > Undo and Redo: a display item deleted comes back with Undo as
+    // it was (items, selectables with their kind, block and visibility, the
+    // display, the item panel's rows) and goes again with Redo. The blocks
+    // are not in the case's undo steps (these keep its displays only): a
+    // block deleted cannot come back, and the delete leaves Undo and Redo
+    // disabled rather than a step that restores the displays of blocks that
+    // are gone, nor the steps below it that name them.
+    void deleteThenUndoAndRedo_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("undoable");
+        QTest::newRow("one block") << QStringLiteral("block") << false;
+        QTest::newRow("both blocks") << QStringLiteral("blocks") << false;
+        QTest::newRow("block surface") << QStringLiteral("surface") << true;
+        QTest::newRow("coordinate surface") << QStringLiteral("coordinate") << true;
+        QTest::newRow("iso-surface and a hidden one") << QStringLiteral("isos") << true;
+    }
+
+    void deleteThenUndoAndRedo()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, undoable);
+        // The item panel as the program makes it, whose rows are compared.
+        CItemPanel::installItemPanelCreator();
+        auto* plot3d = new CPlot3DSimulation;
+        SimulationManager()->addSimulation(plot3d, m_nViewId);
+        const qint64 simulationId = plot3d->getId();
+        QVERIFY(plot3d->updateComputationalData(gridPack(m_dir.filePath(QStringLiteral("duct.x"))),
+                                                probed(m_dir.filePath(QStringLiteral("duct.q"))), {}, false, false));
+        SimulationManager()->setActiveSimulationId(m_nViewId, simulationId);
+        m_pWindow->SlotActiveSimulationChanged();
+        const QVector<qint64> blocks = plot3d->getItemIdList(0);
+        QCOMPARE(blocks.size(), 2);
+        CSelectableManager* manager = SelectableManager();
+        const auto blockSelectables = [&] { return manager->getSelectableList(m_nViewId, simulationId, 16, false); };
+        const auto trigger = [this](const QString& menu, const QString& text) {
+            // The module's create commands, wherever the window shows them.
+            QAction* action =
+                menu.isEmpty() ? windowAction(*m_pWindow, text) : visibleMenuAction(m_pWindow.get(), {menu, text});
+            if (!action || !action->isEnabled())
+                return false;
+            action->trigger();
+            QTest::qWait(50);
+            return true;
+        };
+
+        // The selection to delete; a display step below it.
+        QVector<ISelectable*> doomed;
+        if (kind == QLatin1String("block")) {
+            doomed = {blockSelectables().first()};
+        } else if (kind == QLatin1String("blocks")) {
+            doomed = blockSelectables();
+        } else if (kind == QLatin1String("surface")) {
+            manager->selectOnly(m_nViewId, simulationId, blockSelectables().last());
+            QVERIFY(trigger(QString(), QStringLiteral("Surface")));
+            doomed = manager->getSelectableList(m_nViewId, simulationId, 1, false);
+        } else if (kind == QLatin1String("coordinate")) {
+            manager->deselectAll(m_nViewId, simulationId);
+            QVERIFY(trigger(QString(), QStringLiteral("Coordinate Surface")));
+            doomed = manager->getSelectableList(m_nViewId, simulationId, 2, false);
+        } else {
+            for (int n = 0; n < 2; ++n) {
+                plot3d->startAction();
+                auto* iso = dynamic_cast<CISOSurfaceSelectable*>(
+                    manager->getSelectable(m_nViewId, simulationId, plot3d->createISOSurface(m_nViewId, false)));
+                QVERIFY(iso);
+                iso->setItemIdList(blocks);
+                iso->setISOVariable(VariableManager()->searchVariable(simulationId, QStringLiteral("R"),
+                                                                      POSITION_NODES));
+                iso->setISOValue(1.5 + n);
+                plot3d->endAction(false);
+                doomed.append(iso);
+            }
+            manager->selectOnly(m_nViewId, simulationId, doomed.last());
+            QVERIFY(trigger(QStringLiteral("Display"), QStringLiteral("Hide")));
+        }
+        QCOMPARE(doomed.size(), kind == QLatin1String("blocks") || kind == QLatin1String("isos") ? 2 : 1);
+        manager->selectOnly(m_nViewId, simulationId, doomed);
+        QVERIFY(trigger(QStringLiteral("Display"), QStringLiteral("Wireframe")));
+
+        // What the user sees of the case: its items, its selectables (kind,
+        // block, shown), its display as a display file keeps it (a surface
+        // made anew has new drawable ids, which its legend's layout holds),
+        // the item panel's rows.
+        const auto state = [&] {
+            QStringList lines;
+            for (qint64 id : plot3d->getItemIdList(-1))
+                lines << QStringLiteral("item %1").arg(id);
+            QStringList selectables;
+            for (ISelectable* s : manager->getSelectableList(m_nViewId, simulationId, -1, false))
+                selectables << QStringLiteral("selectable %1 of %2 %3")
+                                   .arg(s->getMask())
+                                   .arg(s->getItemId())
+                                   .arg(s->getVisible(false) ? QStringLiteral("shown") : QStringLiteral("hidden"));
+            selectables.sort();
+            lines << selectables;
+            QString display = QString::fromUtf8(
+                QJsonDocument(plot3d->saveDispToJson(m_nViewId)).toJson(QJsonDocument::Compact));
+            display.remove(QRegularExpression(QStringLiteral("\"annotationColormap\":\"[^\"]*\",?")));
+            lines << display;
+            IItemPanel* panel = SimulationManager()->getItemPanel(m_nViewId, simulationId);
+            auto* tree = panel ? qobject_cast<CItemPanel*>(panel->getItemPanelObject()) : nullptr;
+            if (tree)
+                for (QTreeWidgetItemIterator it(tree->m_pCategoryTreeList); *it; ++it)
+                    lines << QStringLiteral("row ") + (*it)->text(0);
+            return lines;
+        };
+        QTest::qWait(100);
+        const QStringList before = state();
+        QVERIFY(before.filter(QStringLiteral("row ")).size() > 2);
+        QVERIFY(!plot3d->getUndoList().isEmpty());
+
+        m_gui.m_askAnswer = true;
+        QVERIFY(trigger(QStringLiteral("Edit"), QStringLiteral("Delete")));
+        m_gui.m_askAnswer = false;
+        QTest::qWait(100);
+        const QStringList after = state();
+        QVERIFY(after != before);
+        if (kind.startsWith(QLatin1String("block")))
+            QCOMPARE(plot3d->getItemIdList(0).size(), kind == QLatin1String("block") ? 1 : 0);
+
+        const QAction* undo = visibleMenuAction(m_pWindow.get(), {QStringLiteral("Edit"), QStringLiteral("Undo")});
+        const QAction* redo = visibleMenuAction(m_pWindow.get(), {QStringLiteral("Edit"), QStringLiteral("Redo")});
+        QVERIFY(undo && redo);
+        if (!undoable) {
+            QVERIFY2(!undo->isEnabled(), "Undo offered over a delete it cannot take back");
+            QVERIFY(!redo->isEnabled());
+            QVERIFY(plot3d->getUndoList().isEmpty() && plot3d->getRedoList().isEmpty());
+            QCOMPARE(state(), after);
+        } else {
+            QVERIFY(trigger(QStringLiteral("Edit"), QStringLiteral("Undo")));
+            QCOMPARE(state(), before);
+            QVERIFY(trigger(QStringLiteral("Edit"), QStringLiteral("Redo")));
+            QCOMPARE(state(), after);
+            QVERIFY(trigger(QStringLiteral("Edit"), QStringLiteral("Undo")));
+            QCOMPARE(state(), before);
+        }
+        SimulationManager()->discardSimulation(simulationId, m_nViewId);
+        SimulationManager()->setActiveSimulationId(m_nViewId, m_pCase->getId());
+        m_pWindow->SlotActiveSimulationChanged();
     }
 };
 
