@@ -32,12 +32,14 @@
 #include <QItemSelection>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSet>
 #include <QStackedWidget>
 
 #include <limits>
+#include <utility>
 
 namespace
 {
@@ -1176,10 +1178,48 @@ void CItemPanel::on_m_pHierarchyTreeList_itemSelectionChanged() { selectFromTree
 
 void CItemPanel::on_m_pCategoryTreeList_itemSelectionChanged() { selectFromTree(true); }
 
+namespace {
+
+int& selectionHolds()
+{
+    static int holds = 0;
+    return holds;
+}
+
+QVector<QPointer<CItemPanel>>& selectionOwed()
+{
+    static QVector<QPointer<CItemPanel>> panels;
+    return panels;
+}
+
+} // namespace
+
+CItemPanel::CSelectionHold::CSelectionHold() { ++selectionHolds(); }
+
+CItemPanel::CSelectionHold::~CSelectionHold()
+{
+    if (--selectionHolds() > 0)
+        return;
+    const QVector<QPointer<CItemPanel>> panels = std::exchange(selectionOwed(), {});
+    for (CItemPanel* panel : panels) {
+        if (!panel || !panel->m_bSelectionOwed)
+            continue;
+        panel->m_bSelectionOwed = false;
+        panel->selectFromTree(panel->m_bSelectionOwedFromCategories);
+    }
+}
+
 void CItemPanel::selectFromTree(bool fromCategories)
 {
     if (m_bUpdatingSelection)
         return;
+    if (selectionHolds() > 0) {
+        if (!m_bSelectionOwed)
+            selectionOwed().append(this);
+        m_bSelectionOwed = true;
+        m_bSelectionOwedFromCategories = fromCategories;
+        return;
+    }
     m_bUpdatingSelection = true;
     QTreeWidget* source = fromCategories ? m_pCategoryTreeList : m_pHierarchyTreeList;
     (fromCategories ? m_pHierarchyTreeList : m_pCategoryTreeList)->clearSelection();
@@ -1315,8 +1355,10 @@ void CItemPanel::SlotEnterPressed()
 void CItemPanel::SlotDeleteItem(QList<QTreeWidgetItem*>, qint64)
 {
     ISimulation* sim = simulation();
-    if (sim && sim->canDeleteSelected(m_nViewId))
+    if (sim && sim->canDeleteSelected(m_nViewId)) {
+        const CSelectionHold hold;
         sim->deleteSelected(m_nViewId);
+    }
 }
 
 void CItemPanel::SlotMouseRelease(Qt::MouseButton eMouseButton, qint64)

@@ -56,6 +56,18 @@ public:
     // follow the selectable manager's announcements.
     static void installItemPanelCreator();
 
+    // While one lives, rows leaving the panels (a delete of many blocks)
+    // change their trees' selection without a pass over the selectables
+    // each: a panel whose selection changed so takes one pass at its end.
+    class CSelectionHold
+    {
+    public:
+        CSelectionHold();
+        ~CSelectionHold();
+        CSelectionHold(const CSelectionHold&) = delete;
+        CSelectionHold& operator=(const CSelectionHold&) = delete;
+    };
+
     // IItemPanel.
     QObject* getItemPanelObject() override { return this; }
     void connectDeleted(CSimulationManager* registry) override;
@@ -201,6 +213,10 @@ private:
     QHash<QTreeWidgetItem*, ISelectable*> m_categoryRowMap;
     QHash<QTreeWidgetItem*, ISelectable*> m_hierarchyRowMap;
     bool m_bUpdatingSelection = false;
+    // A pass over the selectables owed once the selection hold ends, and
+    // from which tree.
+    bool m_bSelectionOwed = false;
+    bool m_bSelectionOwedFromCategories = false;
     ItemListView_e m_eItemListView = ItemListView_Category;
 
     // Lookups the row vectors give only by a scan: each listed selectable's rows.

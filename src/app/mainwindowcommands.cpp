@@ -9,6 +9,7 @@
 #include "app/internal/actionbracket.h"
 #include "app/internal/slicedstep.h"
 #include "app/internal/waitcursor.h"
+#include "app/itempanel.h"
 #include "core/eventturns.h"
 #include "core/transform.h"
 #include "dialogs/aboutdialog.h"
@@ -79,6 +80,8 @@ void CMainWindow::SlotDelete()
     if (m_bExiting || !simulation)
         return;
     CActionBracket bracket(simulation);
+    // The panels select once after the rows of every block deleted left.
+    const CItemPanel::CSelectionHold hold;
     simulation->deleteSelected(getActiveViewId());
 }
 

@@ -17,8 +17,7 @@ void removeItems(qint64 simulationId, const QVector<qint64>& itemIds)
     QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     QCoreApplication::processEvents();
     if (ISimulation* simulation = SimulationManager()->getSimulation(simulationId)) {
-        for (qint64 id : itemIds)
-            simulation->removeItem(id, -1);
+        simulation->removeItems(itemIds);
         simulation->refreshViews();
     }
     QGuiApplication::restoreOverrideCursor();

@@ -704,6 +704,25 @@ void CItem::itemIdDeleted(qint64 itemId)
     removeDependedItemId(itemId);
 }
 
+void CItem::itemIdsDeleted(const QVector<qint64>&, const QHash<qint64, int>& order)
+{
+    QVector<QPair<int, qint64>> held;
+    const auto note = [&](qint64 id) {
+        const auto at = order.constFind(id);
+        if (at != order.constEnd())
+            held.append(qMakePair(at.value(), id));
+    };
+    for (long long id : getParameterIntList(kChildIdList, QVector<long long>()))
+        note(id);
+    note(getParentId());
+    for (qint64 id : getDependedItemIdList())
+        note(id);
+    std::sort(held.begin(), held.end());
+    held.erase(std::unique(held.begin(), held.end()), held.end());
+    for (const auto& id : qAsConst(held))
+        itemIdDeleted(id.second);
+}
+
 void CItem::applyIdOffset(qint64 offset)
 {
     if (offset == 0) {

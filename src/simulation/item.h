@@ -9,6 +9,7 @@
 #include "core/ivector3d.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
@@ -158,6 +159,10 @@ public:
     virtual void depandedChanged(qint64 sourceItemId, DependChange_e change);
     // Drops a deleted item as child, as parent and as depended item.
     virtual void itemIdDeleted(qint64 itemId);
+    // The same for many items deleted at once, each told in the order
+    // 'order' gives (the deletion's): the base looks only at the ids it
+    // holds; items that hold ids elsewhere are told of every one.
+    virtual void itemIdsDeleted(const QVector<qint64>& ids, const QHash<qint64, int>& order);
     // Moves the item id and the ids it holds by an import's offset.
     virtual void applyIdOffset(qint64 offset);
 

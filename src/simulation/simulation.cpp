@@ -1065,11 +1065,20 @@ void ISimulation::clearItemList(qint64 type)
             delete item;
         }
     }
-    for (qint64 id : qAsConst(removed)) {
-        for (CItem* item : qAsConst(m_itemList)) {
-            item->itemIdDeleted(id);
-        }
-    }
+    tellItemIdsDeleted(removed);
+}
+
+void ISimulation::tellItemIdsDeleted(const QVector<qint64>& ids)
+{
+    if (ids.isEmpty())
+        return;
+    // Each item looks up the few ids it holds, not every id deleted.
+    QHash<qint64, int> order;
+    order.reserve(ids.size());
+    for (int i = 0; i < ids.size(); ++i)
+        order.insert(ids.at(i), i);
+    for (CItem* item : qAsConst(m_itemList))
+        item->itemIdsDeleted(ids, order);
 }
 
 void ISimulation::removeItem(qint64 id, qint64 dataKey)
@@ -1084,9 +1093,25 @@ void ISimulation::removeItem(qint64 id, qint64 dataKey)
     if (getItemIndex(id, -1) >= 0) {
         return;
     }
-    for (CItem* remaining : qAsConst(m_itemList)) {
-        remaining->itemIdDeleted(id);
+    if (m_pDeletedIds) {
+        m_pDeletedIds->append(id);
+        return;
     }
+    tellItemIdsDeleted(QVector<qint64>{id});
+}
+
+void ISimulation::removeItems(const QVector<qint64>& ids)
+{
+    QVector<qint64> deleted;
+    QVector<qint64>* outer = m_pDeletedIds;
+    m_pDeletedIds = &deleted;
+    for (qint64 id : ids)
+        removeItem(id, -1);
+    m_pDeletedIds = outer;
+    if (outer)
+        *outer += deleted;
+    else
+        tellItemIdsDeleted(deleted);
 }
 
 qint64 ISimulation::searchItem(QByteArray identification) const

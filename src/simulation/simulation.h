@@ -221,6 +221,9 @@ public:
     virtual void clearItemList(qint64 type);
     // Deletes one item; the others are told when no item keeps the id.
     virtual void removeItem(qint64 id, qint64 dataKey);
+    // Deletes the items of the ids (one each, as removeItem), the others
+    // told once after of all the ids that went.
+    void removeItems(const QVector<qint64>& ids);
     // The id of the first item that identification bytes name, -1 when none.
     virtual qint64 searchItem(QByteArray identification) const;
     // Makes an item of a type and kind at an index (-1: append) with an id
@@ -445,6 +448,10 @@ protected:
     bool m_bIsImporting = false;
     // Sorted by item id; items that share an id lie next to each other.
     QVector<CItem*> m_itemList;
+    // Tells the items left of ids deleted (in that order).
+    void tellItemIdsDeleted(const QVector<qint64>& ids);
+    // While removeItems runs, the ids whose last item went, told at its end.
+    QVector<qint64>* m_pDeletedIds = nullptr;
     QString m_filePath;
     bool m_bLoadingCaseFile = false;
     QString m_dataSearchFolder;

@@ -1514,6 +1514,70 @@ private slots:
         SimulationManager()->discardSimulation(simulation->getId(), view);
     }
 
+    // Edit > Delete of 300 of the 500 shown blocks, selected with their
+    // walls, the question answered Yes: the blocks' items, selectables and
+    // item panel rows go, the rest stay, nothing is left selected; the
+    // panel's rows leave without a selection pass over the case's
+    // selectables each (one pass after, the window told of one selection
+    // change, not 300).
+    void deleteOfManyBlocks()
+    {
+        const qint64 view = m_window->getActiveViewId();
+        ISimulation* simulation = open500Shown();
+        QVERIFY(simulation);
+        const qint64 id = simulation->getId();
+        const QVector<ISelectable*> blocks = blocksOf(simulation, view);
+        QCOMPARE(blocks.size(), 500);
+        QSet<qint64> deleted;
+        QSet<qint64> kept;
+        for (int i = 0; i < blocks.size(); ++i)
+            (i % 5 < 3 ? deleted : kept).insert(blocks[i]->getItemId());
+        // The blocks with their walls, as Select All selects them.
+        QVector<ISelectable*> chosen;
+        for (ISelectable* s : SelectableManager()->getAllSimulationSelectableList(view, id))
+            if (deleted.contains(s->getItemId()))
+                chosen << s;
+        SelectableManager()->selectOnly(view, id, chosen);
+        QCOMPARE(SelectableManager()->getSelectedSelectableList(view, id, -1).size(), chosen.size());
+        QVERIFY(chosen.size() > 300);
+        auto* panel = qobject_cast<CItemPanel*>(SimulationManager()->getItemPanel(view, id)->getItemPanelObject());
+        QVERIFY(panel);
+        const auto blockRows = [panel] {
+            for (int i = 0; i < panel->m_pCategoryTreeList->topLevelItemCount(); ++i)
+                if (panel->m_pCategoryTreeList->topLevelItem(i)->text(0).startsWith(QLatin1String("Blocks")))
+                    return panel->m_pCategoryTreeList->topLevelItem(i);
+            return static_cast<QTreeWidgetItem*>(nullptr);
+        };
+        QVERIFY(blockRows());
+        QCOMPARE(blockRows()->childCount(), 500);
+
+        int selectionChanges = 0;
+        const QMetaObject::Connection counting =
+            connect(SelectableManager(), &CSelectableManager::SignalSelectionChanged, this,
+                    [&selectionChanges](qint64, qint64) { ++selectionChanges; });
+        m_gui.m_askAnswer = true;
+        visibleMenuAction(m_window.get(), {"Edit", "Delete"})->trigger();
+        m_gui.m_askAnswer = false;
+        disconnect(counting);
+        QVERIFY2(selectionChanges <= 2, qPrintable(QString::number(selectionChanges)));
+
+        QSet<qint64> left;
+        for (CItem* item : simulation->getItemList(0))
+            left.insert(item->getItemId());
+        QVERIFY(!left.intersects(deleted));
+        QVERIFY(left.contains(kept));
+        QCOMPARE(blocksOf(simulation, view).size(), 200);
+        const QVector<ISelectable*> selectables = SelectableManager()->getAllSimulationSelectableList(view, id);
+        for (ISelectable* s : selectables)
+            QVERIFY(!deleted.contains(s->getItemId()));
+        QVERIFY(blockRows());
+        QCOMPARE(blockRows()->childCount(), 200);
+        QVERIFY(SelectableManager()->getSelectedSelectableList(view, id, -1).isEmpty());
+        QVERIFY(panel->m_pCategoryTreeList->selectedItems().isEmpty());
+        QVERIFY(panel->m_pHierarchyTreeList->selectedItems().isEmpty());
+        SimulationManager()->discardSimulation(id, view);
+    }
+
     // The 500 shown blocks coloured by their density as a user colours
     // them: the item panel's Blocks row clicked (every block selected), R
     // typed into the Analyze toolbar's Scalar field and Return pressed,

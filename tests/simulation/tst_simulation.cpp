@@ -203,6 +203,25 @@ private slots:
         QCOMPARE(m_simulation->getItem(grandChild, -1)->getParentId(), child);
     }
 
+    // Many items deleted at once: the others drop them as parent, child and
+    // depended item as one at a time would.
+    void removeItemsAtOnce()
+    {
+        const qint64 parent = addItem(*m_simulation, kGroup, "parent");
+        const qint64 child = addItem(*m_simulation, kGroup, "child");
+        const qint64 left = addItem(*m_simulation, kGroup, "left");
+        const qint64 depended = addItem(*m_simulation, kGroup, "depended");
+        const qint64 stays = addItem(*m_simulation, kGroup, "stays");
+        m_simulation->getItem(parent, -1)->addChild(child, false);
+        m_simulation->getItem(parent, -1)->addChild(left, false);
+        m_simulation->getItem(left, -1)->addDependedItemId(depended);
+        m_simulation->getItem(left, -1)->addDependedItemId(stays);
+        m_simulation->removeItems({parent, depended, child, 99});
+        QCOMPARE(m_simulation->getItemIdList(-1), (QVector<qint64>{left, stays}));
+        QCOMPARE(m_simulation->getItem(left, -1)->getParentId(), qint64(-1));
+        QCOMPARE(m_simulation->getItem(left, -1)->getDependedItemIdList(), QVector<qint64>{stays});
+    }
+
     void clearItemList()
     {
         const qint64 first = addItem(*m_simulation, kBlock, "b1");

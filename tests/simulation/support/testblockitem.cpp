@@ -90,6 +90,12 @@ void CTestBlockItem::itemIdDeleted(qint64 itemId)
     CItem::itemIdDeleted(itemId);
 }
 
+void CTestBlockItem::itemIdsDeleted(const QVector<qint64>& ids, const QHash<qint64, int>&)
+{
+    for (qint64 id : ids)
+        itemIdDeleted(id);
+}
+
 void CTestBlockItem::depandedChanged(qint64 sourceItemId, DependChange_e change)
 {
     m_dependNotices.append(qMakePair(sourceItemId, static_cast<int>(change)));

@@ -29,7 +29,9 @@ public:
     QByteArray getEntityIdentification() override;
     void registerGrid() override;
     void flipDirection(qint64 direction) override;
+    // Told of every id deleted, held or not (the ids it records).
     void itemIdDeleted(qint64 itemId) override;
+    void itemIdsDeleted(const QVector<qint64>& ids, const QHash<qint64, int>& order) override;
     void depandedChanged(qint64 sourceItemId, DependChange_e change) override;
 
     // The display state in a view is a free byte array here.

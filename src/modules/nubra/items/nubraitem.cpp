@@ -23,6 +23,12 @@ CNubraItem::CNubraItem()
 
 CNubraItem::~CNubraItem() = default;
 
+void CNubraItem::itemIdsDeleted(const QVector<qint64>& ids, const QHash<qint64, int>&)
+{
+    for (qint64 id : ids)
+        itemIdDeleted(id);
+}
+
 QString CNubraItem::getNameInFile(qint64 cropIndex)
 {
     QString name = getFullName().simplified();

@@ -23,6 +23,9 @@ public:
     // "_Id<n>" for an appended id and "_Crop<n>" (from 1) for a crop piece
     // (cropIndex -1: the whole item).
     QString getNameInFile(qint64 cropIndex) override;
+    // Zones, forcings and the others hold ids of their own: each is told of
+    // every item deleted.
+    void itemIdsDeleted(const QVector<qint64>& ids, const QHash<qint64, int>& order) override;
     // "#AnalyzeName": the item's name in a run's global log and output files.
     virtual void setAnalyzeName(QString name);
     virtual QString getAnalyzeName();
