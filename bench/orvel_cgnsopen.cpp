@@ -201,8 +201,7 @@ SStep timeToFrame(COpenGLDrawer* view, const std::function<void()>& command)
         ++step.frames;
         if (step.frame < 0.0)
             step.frame = seconds(clock);
-        // Built: its lists, and the legends' layer shown whole.
-        if (step.built < 0.0 && !view->hasListsLeft() && !view->hasLegendsLeft())
+        if (step.built < 0.0 && !view->hasListsLeft())
             step.built = seconds(clock);
     });
     clock.start();
