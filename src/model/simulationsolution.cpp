@@ -172,6 +172,22 @@ void CSimulationSolution::updateSolutions(QStringList fileNames, QVector<long lo
     m_bTimeRangeStale = true;
 }
 
+QVector<long long> CSimulationSolution::copyItemSolutions(long long source, long long target)
+{
+    const int from = m_itemIds.indexOf(source);
+    if (from < 0 || source == target || m_itemIds.indexOf(target) >= 0 || m_itemList[from].isEmpty())
+        return {};
+    // The variables and their times are the source's: no range widens.
+    const CItemSolution copy = m_itemList[from];
+    m_itemIds.append(target);
+    m_itemList.append(copy);
+    QVector<long long> ids;
+    for (long long variable : copy.getVariableIdList())
+        for (const CInnerSolution& block : copy.getInnerSolutionList(variable))
+            ids += block.getSolutionIdList();
+    return ids;
+}
+
 const CItemSolution* CSimulationSolution::getItemSolution(long long item) const
 {
     const int i = m_itemIds.indexOf(item);

@@ -40,6 +40,11 @@ public:
     const QVector<long long>& getVariableIdList() const { return m_variableIdList; }
     // The index of an item, or null.
     const CItemSolution* getItemSolution(long long item) const;
+    // Indexes under the target item, which has no solutions yet, every
+    // solution of the source item as the source has them; returns the ids
+    // so indexed once more (none when the source has none or the target
+    // has some).
+    QVector<long long> copyItemSolutions(long long source, long long target);
 
 private:
     QVector<long long> m_variableIdList;

@@ -119,6 +119,22 @@ void CSolutionManager::addUnstructredSolution(const long long& simulation, const
     indexSolution(simulation, item, variable, dimension, offset, id, time);
 }
 
+void CSolutionManager::duplicateSolutions(long long simulation, long long sourceItem, long long targetItem)
+{
+    assertGuiThread();
+    const int s = m_simulationIdList.indexOf(simulation);
+    if (s < 0)
+        return;
+    const QVector<long long> ids = m_simulationSolutionList[s].copyItemSolutions(sourceItem, targetItem);
+    for (long long id : ids) {
+        const auto it = m_referenceMap.find(id);
+        if (it != m_referenceMap.end())
+            ++it.value();
+    }
+    if (!ids.isEmpty())
+        ++m_revision;
+}
+
 long long CSolutionManager::addSolution(ISolution* solution)
 {
     assertGuiThread();

@@ -70,6 +70,10 @@ public:
     QString getSolutionFileName(long long id) const;
     QPair<double, double> getTimeRange(long long simulation, long long item, long long variable) const;
 
+    // Indexes the solutions of an item under another item of the simulation
+    // that has none (a copy of it): the same solutions, one more index
+    // reference each.
+    void duplicateSolutions(long long simulation, long long sourceItem, long long targetItem);
     // Drops an item's (or every item's, -1) solutions of a variable (-1: all)
     // from a simulation's index.
     void removeSolution(long long simulation, long long item, long long variable);

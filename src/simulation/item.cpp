@@ -324,6 +324,7 @@ void CItem::setDimension(IVector3D dimension) { m_dimension = dimension; }
 qint64 CItem::getIssue() { return m_nIssue; }
 void CItem::setIssue(qint64 issue) { m_nIssue = issue; }
 void CItem::registerGrid() {}
+void CItem::registerCopyOf(CItem*) { registerGrid(); }
 qint64 CItem::getGridType() { return getParameterInt(kGridType, 0); }
 
 QString CItem::getGridRemoteFileName() const

@@ -113,6 +113,9 @@ public:
     virtual qint64 getIssue();
     virtual void setIssue(qint64 issue);
     virtual void registerGrid();
+    // Registers a copy that duplication made of the source (its byte form
+    // and id set): by default its grid, as after loading.
+    virtual void registerCopyOf(CItem* source);
     // 0 no grid, 1 structured, 2 unstructured.
     virtual qint64 getGridType();
     virtual void setGridType(qint64 type);

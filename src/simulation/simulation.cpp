@@ -1165,7 +1165,7 @@ qint64 ISimulation::duplicateItemTree(qint64 id, bool keepParent, QVector<qint64
     }
     copy->copyData(source);
     copy->setItemId(newId);
-    copy->registerGrid();
+    copy->registerCopyOf(source);
 
     if (keepParent) {
         const qint64 parentId = copy->getParentId();

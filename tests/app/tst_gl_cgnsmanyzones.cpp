@@ -29,7 +29,9 @@
 // load their states in slices, disabled meanwhile, and a close of the case's
 // tab asked amid them waits for their end. The legends Show / Hide Legend
 // shows over them are drawn as each one's drawing calls one after the other
-// draw them, in fewer calls.
+// draw them, in fewer calls. Copies of blocks that Edit > Duplicate made
+// draw, walls and colours alike, what the originals drew once those are
+// deleted or hidden.
 // The first picture of the 500 zones
 // and the busy window are compared with reference images.
 #include <QFile>
@@ -2115,6 +2117,96 @@ private slots:
                  3000);
         QVERIFY2(work.longestHeldMs() < closeBound, qPrintable(QString::number(work.longestHeldMs())));
         SimulationManager()->discardSimulation(simulation->getId(), view);
+    }
+
+    // Edit > Duplicate of a few shown structured blocks coloured by their
+    // density, every block selected through the item panel's Blocks row,
+    // then the originals taken away with their walls, deleted (the question
+    // answered Yes) or hidden: the copies, in the originals' place with
+    // their display, draw the picture the originals drew, the colours of
+    // their values and their walls among it. They drew nothing: a copy had
+    // no grid or solutions of its own registered, nor its source's walls.
+    void duplicatedBlocksDrawAlone_data()
+    {
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("originals deleted") << true;
+        QTest::newRow("originals hidden") << false;
+    }
+
+    void duplicatedBlocksDrawAlone()
+    {
+        QFETCH(bool, deleted);
+        const qint64 view = m_window->getActiveViewId();
+        ISimulation* simulation = openShown(m_dir.filePath(QStringLiteral("duplicate")), 4);
+        QVERIFY(simulation);
+        const qint64 id = simulation->getId();
+        COpenGLDrawer* drawer = m_window->getOglViewerList().value(0)->m_pOglDrawer;
+        const QVector<ISelectable*> originals = blocksOf(simulation, view);
+        QCOMPARE(originals.size(), 4);
+        QSet<qint64> originalItems;
+        for (ISelectable* s : originals)
+            originalItems.insert(s->getItemId());
+        IItemPanel* panel = SimulationManager()->getItemPanel(view, id);
+        QObject* panelObject = panel ? panel->getItemPanelObject() : nullptr;
+        auto* tree = panelObject ? panelObject->findChild<QTreeWidget*>(QStringLiteral("m_pCategoryTreeList")) : nullptr;
+        auto* bar = m_window->findChild<QToolBar*>(QStringLiteral("AnalyzeToolbar"));
+        auto* scalar = bar ? bar->findChild<QLineEdit*>() : nullptr;
+        QAction* duplicate = visibleMenuAction(m_window.get(), {"Edit", "Duplicate"});
+        QVERIFY(tree && scalar && duplicate);
+        const auto clickBlocksRow = [tree] {
+            for (int i = 0; i < tree->topLevelItemCount(); ++i)
+                if (tree->topLevelItem(i)->text(0).startsWith(QLatin1String("Blocks")))
+                    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier,
+                                      tree->visualItemRect(tree->topLevelItem(i)).center());
+        };
+        clickBlocksRow();
+        QVERIFY(std::all_of(originals.begin(), originals.end(), [](ISelectable* s) { return s->getIsSelected(); }));
+        scalar->clear();
+        QTest::keyClicks(scalar, QStringLiteral("R"));
+        QTest::keyClick(scalar, Qt::Key_Return);
+        QVERIFY(std::all_of(originals.begin(), originals.end(),
+                            [](ISelectable* s) { return s->getScalarVariable() != -1; }));
+        SelectableManager()->deselectAll(view, id);
+        drawnWholeNow();
+        const QImage before = drawer->grabFramebuffer();
+
+        // Edit > Duplicate stays disabled over blocks alone (it is offered
+        // for surfaces); its command duplicates the blocks selected.
+        clickBlocksRow();
+        duplicate->trigger();
+        const QVector<ISelectable*> all = blocksOf(simulation, view);
+        QCOMPARE(all.size(), 8);
+        QVector<ISelectable*> copies;
+        for (ISelectable* s : all)
+            if (!originalItems.contains(s->getItemId()))
+                copies << s;
+        QCOMPARE(copies.size(), 4);
+        QVector<ISelectable*> ofOriginals;
+        for (ISelectable* s : SelectableManager()->getAllSimulationSelectableList(view, id))
+            if (originalItems.contains(s->getItemId()))
+                ofOriginals << s;
+        SelectableManager()->selectOnly(view, id, ofOriginals);
+        emit SelectableManager()->SignalSelectionChanged(view, id);
+        if (deleted) {
+            m_gui.m_askAnswer = true;
+            visibleMenuAction(m_window.get(), {"Edit", "Delete"})->trigger();
+            m_gui.m_askAnswer = false;
+            QCOMPARE(blocksOf(simulation, view), copies);
+        } else {
+            visibleMenuAction(m_window.get(), {"Display", "Hide"})->trigger();
+            QVERIFY(std::none_of(ofOriginals.begin(), ofOriginals.end(), [](ISelectable* s) { return s->getVisible(false); }));
+        }
+        QVERIFY(std::all_of(copies.begin(), copies.end(), [](ISelectable* s) {
+            return s->getVisible(false) && s->getScalarVariable() != -1;
+        }));
+        SelectableManager()->deselectAll(view, id);
+        drawnWholeNow();
+        // The picture before and the one after, each to the same reference.
+        for (const QImage& image : {before, drawer->grabFramebuffer()}) {
+            const QString mismatch = checkWidgetImage(image, "app", "cgns-duplicated-blocks", 24, 30);
+            QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+        }
+        SimulationManager()->discardSimulation(id, view);
     }
 };
 

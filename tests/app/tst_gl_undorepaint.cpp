@@ -9,7 +9,8 @@
 // snapshot taken after each step holds. Undo and redo leave the colour-bar
 // legends no one made unmade. Over the case as opened, undo and redo past the
 // surfaces' steps, which make them anew, restore each snapshot byte for byte
-// and leave no Undo that changes nothing.
+// and leave no Undo that changes nothing. Copies of blocks that Edit >
+// Duplicate made draw what the originals drew once those are deleted.
 #include "app/itempanel.h"
 #include "core/imageconverter.h"
 #include "dialogs/treewidget.h"
@@ -156,6 +157,28 @@ class TestUndoRepaint : public QObject
             return QStringLiteral("no enabled action %1").arg(text);
         action->trigger();
         return shownEqualsFresh(name);
+    }
+
+    // A case of its own over the duct's files in the view, made the active
+    // one; null when it could not be read.
+    CPlot3DSimulation* openDuctCase()
+    {
+        auto* plot3d = new CPlot3DSimulation;
+        SimulationManager()->addSimulation(plot3d, m_nViewId);
+        if (!plot3d->updateComputationalData(gridPack(m_dir.filePath(QStringLiteral("duct.x"))),
+                                             probed(m_dir.filePath(QStringLiteral("duct.q"))), {}, false, false))
+            return nullptr;
+        SimulationManager()->setActiveSimulationId(m_nViewId, plot3d->getId());
+        m_pWindow->SlotActiveSimulationChanged();
+        return plot3d;
+    }
+
+    // Takes such a case away, the main case active again.
+    void closeDuctCase(qint64 simulationId)
+    {
+        SimulationManager()->discardSimulation(simulationId, m_nViewId);
+        SimulationManager()->setActiveSimulationId(m_nViewId, m_pCase->getId());
+        m_pWindow->SlotActiveSimulationChanged();
     }
 
 private slots:
@@ -495,13 +518,9 @@ private slots:
         QFETCH(bool, undoable);
         // The item panel as the program makes it, whose rows are compared.
         CItemPanel::installItemPanelCreator();
-        auto* plot3d = new CPlot3DSimulation;
-        SimulationManager()->addSimulation(plot3d, m_nViewId);
+        CPlot3DSimulation* plot3d = openDuctCase();
+        QVERIFY(plot3d);
         const qint64 simulationId = plot3d->getId();
-        QVERIFY(plot3d->updateComputationalData(gridPack(m_dir.filePath(QStringLiteral("duct.x"))),
-                                                probed(m_dir.filePath(QStringLiteral("duct.q"))), {}, false, false));
-        SimulationManager()->setActiveSimulationId(m_nViewId, simulationId);
-        m_pWindow->SlotActiveSimulationChanged();
         const QVector<qint64> blocks = plot3d->getItemIdList(0);
         QCOMPARE(blocks.size(), 2);
         CSelectableManager* manager = SelectableManager();
@@ -608,9 +627,58 @@ private slots:
             QVERIFY(trigger(QStringLiteral("Edit"), QStringLiteral("Undo")));
             QCOMPARE(state(), before);
         }
-        SimulationManager()->discardSimulation(simulationId, m_nViewId);
-        SimulationManager()->setActiveSimulationId(m_nViewId, m_pCase->getId());
-        m_pWindow->SlotActiveSimulationChanged();
+        closeDuctCase(simulationId);
+    }
+
+    // Edit > Duplicate of the two blocks of a Plot3D case of their own,
+    // shown and coloured by R, then Edit > Delete of the originals (the
+    // question answered Yes): the copies draw in the originals' place what
+    // they drew. They drew nothing: a copy had no grid or solutions.
+    void duplicatedBlocksDrawAlone()
+    {
+        CSelectableManager* manager = SelectableManager();
+        // The main case kept out of the picture meanwhile.
+        QVector<ISelectable*> shown;
+        for (ISelectable* s : manager->getSelectableList(m_nViewId, m_pCase->getId(), -1, false))
+            if (s->getVisible(false)) {
+                shown << s;
+                s->setVisible(false, false);
+            }
+        CPlot3DSimulation* plot3d = openDuctCase();
+        QVERIFY(plot3d);
+        const qint64 simulationId = plot3d->getId();
+        const QVector<qint64> originals = plot3d->getItemIdList(0);
+        QCOMPARE(originals.size(), 2);
+        const auto blocks = [&] { return manager->getSelectableList(m_nViewId, simulationId, 16, false); };
+        manager->selectOnly(m_nViewId, simulationId, blocks());
+        windowAction(*m_pWindow, QStringLiteral("Shaded"))->trigger();
+        m_pWindow->setSelectableVariableId(VARIABLE_SCALAR, variable(QStringLiteral("R")));
+        manager->deselectAll(m_nViewId, simulationId);
+        QVERIFY(shownEqualsFresh(QStringLiteral("duplicate-before")).isEmpty());
+        const QImage before = drawer()->grabFramebuffer();
+
+        manager->selectOnly(m_nViewId, simulationId, blocks());
+        visibleMenuAction(m_pWindow.get(), {QStringLiteral("Edit"), QStringLiteral("Duplicate")})->trigger();
+        QCOMPARE(plot3d->getItemIdList(0).size(), 4);
+        QVector<ISelectable*> ofOriginals;
+        for (ISelectable* s : manager->getSelectableList(m_nViewId, simulationId, -1, false))
+            if (originals.contains(s->getItemId()))
+                ofOriginals << s;
+        manager->selectOnly(m_nViewId, simulationId, ofOriginals);
+        emit manager->SignalSelectionChanged(m_nViewId, simulationId);
+        m_gui.m_askAnswer = true;
+        visibleMenuAction(m_pWindow.get(), {QStringLiteral("Edit"), QStringLiteral("Delete")})->trigger();
+        m_gui.m_askAnswer = false;
+        QCOMPARE(plot3d->getItemIdList(0).size(), 2);
+        for (ISelectable* s : blocks())
+            QVERIFY(!originals.contains(s->getItemId()) && s->getVisible(false) && s->getScalarVariable() != -1);
+        QVERIFY(shownEqualsFresh(QStringLiteral("duplicate-after")).isEmpty());
+        const int differing = differingPixels(before, drawer()->grabFramebuffer());
+        QVERIFY2(differing <= kAllowedPixels, qPrintable(QString::number(differing)));
+
+        closeDuctCase(simulationId);
+        for (ISelectable* s : shown)
+            s->setVisible(true, false);
     }
 };
 

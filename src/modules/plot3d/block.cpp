@@ -171,6 +171,23 @@ bool CBlock::copyItemData(CItem* source)
     return true;
 }
 
+void CBlock::registerCopyOf(CItem* source)
+{
+    // The simulation registers a block's files when it reads them; a copy
+    // reads what its source reads, through grid views of its own (moved
+    // apart from the source's by its transforms) and the source's
+    // solutions. Its boundary patches, which its byte form does not carry
+    // and its display names, are the source's too.
+    auto* block = dynamic_cast<CBlock*>(source);
+    if (!block || block == this)
+        return;
+    m_boundaryPatches = block->m_boundaryPatches;
+    ++s_boundaryPatchRevision;
+    m_boundaryViews.clear();
+    GridManager()->duplicateGrid(m_nSimulationId, block->getItemId(), m_nItemId);
+    SolutionManager()->duplicateSolutions(m_nSimulationId, block->getItemId(), m_nItemId);
+}
+
 QByteArray CBlock::getItemData() const
 {
     QByteArray bytes;

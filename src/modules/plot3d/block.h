@@ -22,6 +22,7 @@ public:
     QByteArray saveToByteArray() const override;
     bool loadFromByteArray(QByteArray bytes, double version) override;
     bool copyItemData(CItem* source) override;
+    void registerCopyOf(CItem* source) override;
     QByteArray getItemData() const override;
     QByteArray saveDispToByteArray(qint64 viewId) const override;
     bool loadDispFromByteArray(QByteArray bytes, qint64 viewId, double version) override;
