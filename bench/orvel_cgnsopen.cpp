@@ -64,7 +64,11 @@
 //                       two of their slices, which let its events run), and
 //                       the blocks in wireframe and in more than one colour
 //                       after each move, which must be those of the state
-//                       it reaches
+//                       it reaches; with ORVEL_CGNSOPEN_PICTURES=PREFIX a
+//                       frame after each move saved as PREFIX-undo-N.png
+//                       (N from 1, the blocks unselected for it, their
+//                       colours shown) and PREFIX-undo-N-selected.png, to
+//                       compare pictures between builds
 //   orvel_cgnsopen colormap FOLDER    the case opened, every block selected,
 //                       shown and coloured by its density as above, then
 //                       the other commands that set the display of every
@@ -483,6 +487,8 @@ int undone(const QString& folder)
     double moveInside = 0.0;
     std::vector<double> undos, redos;
     long long wrong = 0;
+    const QString pictures = qEnvironmentVariable("ORVEL_CGNSOPEN_PICTURES");
+    int moved = 0;
     for (const auto& move : moves) {
         const SStep step = timeToFrame(view, [&move] {
             if (move.first->isEnabled())
@@ -493,6 +499,13 @@ int undone(const QString& folder)
                      "%s to state %d: stall %.3f s; %.3f s in the command, which held the window %.3f s at "
                      "most; drawn whole at %.3f s\n",
                      qPrintable(move.first->text()), move.second, step.stall, step.command, step.inside, step.built);
+        if (!pictures.isEmpty()) {
+            const QString picture = pictures + QStringLiteral("-undo-%1").arg(++moved);
+            view->grabFramebuffer().save(picture + QStringLiteral("-selected.png"));
+            SelectableManager()->deselectAll(viewId, simulation->getId());
+            view->grabFramebuffer().save(picture + QStringLiteral(".png"));
+            SelectableManager()->selectAll(viewId, simulation->getId());
+        }
         if (move.first == undo || move.first == redo) {
             (move.first == undo ? undos : redos).push_back(step.stall);
             moveCommand = std::max(moveCommand, step.command);
