@@ -218,7 +218,7 @@ void COutlineBatches::flush()
         batch->usedFrame = m_nFrame;
         if (m_bRangesDiffer)
             m_pProgram->setMemberRanges(m_runRanges.constData(), m_run.size());
-        gl->glCallList(batch->list);
+        drawLines([gl, batch] { gl->glCallList(batch->list); });
         if (m_bRangesDiffer)
             m_pProgram->clearMemberRanges();
         ++m_nJoinedDraws;
@@ -226,13 +226,28 @@ void COutlineBatches::flush()
         // Each member in its own range where they differ; the program is
         // left with the last one's, the state the run ended in.
         const float enable = m_pProgram->getColorMapEnable();
-        for (int i = 0; i < m_run.size(); ++i) {
-            if (m_bRangesDiffer)
-                m_pProgram->setColorMap(enable, m_runRanges.at(2 * i), m_runRanges.at(2 * i + 1));
-            gl->glCallList(GLuint(m_run.at(i).surface->lineList(m_run.at(i).list)));
-        }
+        drawLines([&] {
+            for (int i = 0; i < m_run.size(); ++i) {
+                if (m_bRangesDiffer)
+                    m_pProgram->setColorMap(enable, m_runRanges.at(2 * i), m_runRanges.at(2 * i + 1));
+                gl->glCallList(GLuint(m_run.at(i).surface->lineList(m_run.at(i).list)));
+            }
+        });
     }
     m_run.clear();
+}
+
+void COutlineBatches::drawLines(const std::function<void()>& draw)
+{
+    // Lines that take neither the colormap nor the light (a colour each, or
+    // the selection's) go through the program's unlit variant: llvmpipe runs
+    // every branch of the whole program for each of their fragments, on the
+    // threads the window's own work shares the cores with. Ranges that
+    // differ along the run are uploads to the program itself, between draws.
+    if (m_bRangesDiffer)
+        draw();
+    else
+        m_pProgram->drawUnlit(draw);
 }
 
 void COutlineBatches::clear()

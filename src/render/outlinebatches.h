@@ -10,11 +10,15 @@
 // values' range) join a run too: the joined list marks each surface's
 // segments with its index in the run, and the program takes the ranges by
 // index, so that the list stays what it was when the ranges change.
+// A run that takes neither the colormap nor the light is drawn through the
+// program's unlit variant, which gives the same pixels for less work.
 #pragma once
 
 #include <QByteArray>
 #include <QHash>
 #include <QVector>
+
+#include <functional>
 
 class CSurface;
 class CSurfaceShaderProgram;
@@ -79,6 +83,8 @@ private:
     // change of state that the program's count of uploads misses.
     bool fitsRun(const CSurface* surface) const;
     unsigned int buildList(QOpenGLFunctions_2_1* gl);
+    // Runs the draw of the run's lines in the program that gives their pixels at least cost.
+    void drawLines(const std::function<void()>& draw);
     // Adds the member to the run, with the range of its state as the
     // program holds it; rangeDiffers when it differs from the last member's.
     void append(const SMember& member, const CSurfaceShaderProgram* program, bool rangeDiffers);

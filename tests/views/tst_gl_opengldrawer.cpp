@@ -993,11 +993,14 @@ private slots:
             {"select outline mode", "outline mode"},
             {"shaded, nodes and preview", "mixed"},
             {"mirrored copy", "mirrored"},
+            {"faces coloured by the density", "density"},
+            {"faces cut by a threshold", "threshold"},
             {"faces bound to their own ranges", "ranges"},
         };
         // Shaded faces draw their wireframes in the overlay passes. (The
-        // last row selects nothing: the tests after this one draw with the
-        // program's selection uniforms as the last draw left them.)
+        // last row selects nothing and cuts nothing: the tests after this
+        // one draw with the program's selection and threshold uniforms as
+        // the last draw left them.)
         QTest::newRow("shaded: selected and highlighted") << "selected" << int(DISPLAY_SHADED);
         for (const auto& [name, scene] : scenes) {
             QTest::newRow(name) << scene << int(DISPLAY_OUTLINE);
@@ -1013,6 +1016,11 @@ private slots:
     // Faces coloured by the density, each bound to its own range, join too:
     // more of them than a run takes ranges for (every grid plane, then
     // copies of one, which have the same range one after the other).
+    // Runs that take neither the colormap nor the light are drawn by a
+    // program without them, one colour where nothing else marks a pixel:
+    // faces coloured by the density through one range, and faces of one
+    // colour whose lines a threshold on the density cuts, are drawn by the
+    // whole program's branches all the same.
     void joinedOutlinesDrawTheSamePicture()
     {
         QFETCH(QString, scene);
@@ -1033,14 +1041,17 @@ private slots:
             faces.back()->setShadeColor(QColor(90, 160, 220));
             faces.back()->setDisplayType(displayType);
         };
-        if (scene == "ranges") {
+        IVariable* density = nullptr;
+        if (scene == "ranges" || scene == "density" || scene == "threshold") {
             REQUIRE_TEST_DATA("plot3d/bluntfinq.bin");
-            auto* density = new IVariable(m_sim, true);
+            density = new IVariable(m_sim, true);
             density->setName(QStringLiteral("RHO"));
             density->setPosition(POSITION_NODES);
             SolutionManager()->addSolution(m_sim, item, density->getId(),
                                            QStringLiteral(ORVEL_TESTDATA_DIR "/plot3d/bluntfinq.bin"), 0, 0, -1.0,
                                            dims, IVector3D(1, 1, 1), false);
+        }
+        if (scene == "ranges") {
             const auto addPlane = [&](int direction, qint64 p) {
                 IVector3D plane(1, 1, 1);
                 plane[direction] = p;
@@ -1091,6 +1102,11 @@ private slots:
             SMirrorState mirror;
             mirror.mirrorX = true;
             SimulationManager()->setViewSimulationMirrorState(m_view, m_sim, mirror);
+        } else if (scene == "density" || scene == "threshold") {
+            for (const auto& face : faces) {
+                face->setScalarVariable(density->getId());
+                face->setGeometricColor(scene == "threshold");
+            }
         }
         QMatrix4x4 view;
         view.rotate(-50, 1, 0, 0);
@@ -1104,6 +1120,24 @@ private slots:
         if (scene == "mirrored")
             low[0] = -high[0];
         d->zoomToFit(DVector3D(low[0], low[1], low[2]), DVector3D(high[0], high[1], high[2]));
+        if (scene == "threshold") {
+            // The lower half of the density's values kept.
+            double lowest = DBL_MAX, highest = -DBL_MAX;
+            for (const auto& face : faces) {
+                lowest = qMin(lowest, face->getVariableRange().x());
+                highest = qMax(highest, face->getVariableRange().y());
+            }
+            QVERIFY(lowest < highest);
+            d->Redraw(false);
+            const QImage whole = d->grabFramebuffer();
+            for (const auto& face : faces) {
+                face->setThresholdVariable(density->getId());
+                face->setThresholdRange(QPointF(lowest, (lowest + highest) / 2.0));
+                face->setThresholdEnabled(true);
+            }
+            d->Redraw(false);
+            QVERIFY(d->grabFramebuffer() != whole);
+        }
 
         // Each face's own list, then the joined lists, twice (built, kept).
         const auto compare = [&](const char* step) -> QString {
