@@ -68,9 +68,14 @@ void CMainWindow::SlotRedo() { stepUndoList(true); }
 void CMainWindow::SlotDuplicate()
 {
     ISimulation* simulation = getActiveSimulation(-1);
-    if (m_bExiting || !simulation)
+    if (m_bExiting || !simulation || CSlicedStep::isRunning(simulation->getId()))
         return;
-    CActionBracket bracket(simulation);
+    // Thousands of blocks are copied block by block, the window's events
+    // (not the user's input) running between the slices, the undo step
+    // taken in slices too, Undo and Redo disabled and the views keeping
+    // their picture meanwhile; they draw the copies at their next paint.
+    const CSlicedStep step(simulation);
+    const CEventTurns::CScope turns;
     simulation->duplicateSelected(getActiveViewId());
 }
 

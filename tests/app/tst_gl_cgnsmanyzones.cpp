@@ -2119,6 +2119,73 @@ private slots:
         SimulationManager()->discardSimulation(simulation->getId(), view);
     }
 
+    // Edit > Duplicate of the 500 shown blocks, selected with their walls:
+    // the blocks are copied in slices, the window's timers running between
+    // them with the view held and Undo and Redo disabled (pressed amid it,
+    // they do nothing); the copies and their item panel rows are all there
+    // at its end, the originals and their rows still selected, and the copy
+    // leaves no undo step, nor those below it (the case's steps keep its
+    // displays only).
+    void duplicateOfManyBlocksInSlices()
+    {
+        const qint64 view = m_window->getActiveViewId();
+        ISimulation* simulation = open500Shown();
+        QVERIFY(simulation);
+        const qint64 id = simulation->getId();
+        COpenGLDrawer* drawer = m_window->getOglViewerList().value(0)->m_pOglDrawer;
+        SelectableManager()->selectAll(view, id);
+        emit SelectableManager()->SignalSelectionChanged(view, id);
+        QAction* duplicate = visibleMenuAction(m_window.get(), {"Edit", "Duplicate"});
+        QAction* undo = visibleMenuAction(m_window.get(), {"Edit", "Undo"});
+        QAction* redo = visibleMenuAction(m_window.get(), {"Edit", "Redo"});
+        QVERIFY(duplicate && undo && redo && undo->isEnabled());
+        const QVector<ISelectable*> selected = SelectableManager()->getSelectedSelectableList(view, id, -1);
+        auto* panel = qobject_cast<CItemPanel*>(SimulationManager()->getItemPanel(view, id)->getItemPanelObject());
+        QVERIFY(panel);
+        // The rows selected in the panel's two trees.
+        const auto panelSelection = [panel] {
+            QList<QTreeWidgetItem*> rows =
+                panel->m_pCategoryTreeList->selectedItems() + panel->m_pHierarchyTreeList->selectedItems();
+            std::sort(rows.begin(), rows.end());
+            return rows;
+        };
+        const QList<QTreeWidgetItem*> rowsSelected = panelSelection();
+        QVERIFY(!rowsSelected.isEmpty());
+        int held = 0;
+        int enabledAmid = 0;
+        QTimer poll;
+        poll.setInterval(0);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (drawer->updatesEnabled())
+                return;
+            enabledAmid += undo->isEnabled() || redo->isEnabled() ? 1 : 0;
+            if (held++ == 0) {
+                m_window->SlotUndo();
+                m_window->SlotRedo();
+            }
+        });
+        CEventTurns::setSliceMs(1);
+        poll.start();
+        duplicate->trigger();
+        poll.stop();
+        CEventTurns::setSliceMs(0);
+        QVERIFY2(held > 1, qPrintable(QStringLiteral("%1 turns amid the copy").arg(held)));
+        QCOMPARE(enabledAmid, 0);
+        QVERIFY(drawer->updatesEnabled());
+        QCOMPARE(blocksOf(simulation, view).size(), 1000);
+        QCOMPARE(SelectableManager()->getSelectedSelectableList(view, id, -1), selected);
+        QVERIFY(simulation->getUndoList().isEmpty() && simulation->getRedoList().isEmpty());
+        QVERIFY(!undo->isEnabled() && !redo->isEnabled());
+        QCOMPARE(panelSelection(), rowsSelected);
+        int rows = 0;
+        for (int i = 0; i < panel->m_pCategoryTreeList->topLevelItemCount(); ++i)
+            if (panel->m_pCategoryTreeList->topLevelItem(i)->text(0).startsWith(QLatin1String("Blocks")))
+                rows = panel->m_pCategoryTreeList->topLevelItem(i)->childCount();
+        QCOMPARE(rows, 1000);
+        SelectableManager()->deselectAll(view, id);
+        SimulationManager()->discardSimulation(id, view);
+    }
+
     // Edit > Duplicate of a few shown structured blocks coloured by their
     // density, every block selected through the item panel's Blocks row,
     // then the originals taken away with their walls, deleted (the question

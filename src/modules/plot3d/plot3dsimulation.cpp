@@ -992,8 +992,12 @@ void CPlot3DSimulation::duplicateSelected(qint64 viewId)
         duplicateSelectedSurfaces(viewId);
         return;
     }
-    for (qint64 id : ids)
+    // Between two blocks the window may take a turn (Edit > Duplicate of
+    // thousands); each is looked up by id again.
+    for (qint64 id : ids) {
         duplicateItem(id, false);
+        CEventTurns::take();
+    }
 }
 
 void CPlot3DSimulation::duplicateSelectedSurfaces(qint64 viewId)
