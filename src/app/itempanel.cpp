@@ -497,6 +497,7 @@ void CItemPanel::SlotSelectableCreated(ISelectable* pSelectable)
     if (!sim)
         return;
     deferLayouts();
+    holdRowsSelection();
     const bool enabled = inside(category, WidgetManager()->getMask());
     const Qt::ItemFlags flags = enabled ? kEnabledRowFlags : kRowFlags;
     const QStringList texts = columnTexts(pSelectable);
@@ -1192,7 +1193,48 @@ QVector<QPointer<CItemPanel>>& selectionOwed()
     return panels;
 }
 
+int& rowsHolds()
+{
+    static int holds = 0;
+    return holds;
+}
+
+QVector<QPointer<CItemPanel>>& rowsOwed()
+{
+    static QVector<QPointer<CItemPanel>> panels;
+    return panels;
+}
+
 } // namespace
+
+CItemPanel::CRowsHold::CRowsHold() { ++rowsHolds(); }
+
+CItemPanel::CRowsHold::~CRowsHold()
+{
+    if (--rowsHolds() > 0)
+        return;
+    const QVector<QPointer<CItemPanel>> panels = std::exchange(rowsOwed(), {});
+    for (CItemPanel* panel : panels) {
+        if (!panel || !panel->m_bRowsSelectionOwed)
+            continue;
+        panel->m_bRowsSelectionOwed = false;
+        panel->updateSelection();
+    }
+}
+
+void CItemPanel::holdRowsSelection()
+{
+    if (rowsHolds() == 0 || m_bRowsSelectionOwed)
+        return;
+    m_bRowsSelectionOwed = true;
+    rowsOwed().append(this);
+    // The selectables keep theirs: the trees are not heard meanwhile.
+    const bool updating = m_bUpdatingSelection;
+    m_bUpdatingSelection = true;
+    m_pCategoryTreeList->clearSelection();
+    m_pHierarchyTreeList->clearSelection();
+    m_bUpdatingSelection = updating;
+}
 
 CItemPanel::CSelectionHold::CSelectionHold() { ++selectionHolds(); }
 

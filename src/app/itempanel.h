@@ -68,6 +68,21 @@ public:
         CSelectionHold& operator=(const CSelectionHold&) = delete;
     };
 
+    // While one lives, a panel given rows for new selectables (a duplicate
+    // of many blocks) lets its trees' selection go until its end, when it
+    // takes the selection again from the selectables: Qt moves the indexes
+    // of every selected range of a tree at each row it inserts, and the
+    // thousands of ranges of selected blocks' children made each new row a
+    // pass over them all.
+    class CRowsHold
+    {
+    public:
+        CRowsHold();
+        ~CRowsHold();
+        CRowsHold(const CRowsHold&) = delete;
+        CRowsHold& operator=(const CRowsHold&) = delete;
+    };
+
     // IItemPanel.
     QObject* getItemPanelObject() override { return this; }
     void connectDeleted(CSimulationManager* registry) override;
@@ -166,6 +181,8 @@ private:
     // Both trees lay their rows out once after the changes that follow, not
     // at each (a case of thousands of blocks adds or relabels thousands).
     void deferLayouts();
+    // Under a CRowsHold, lets the trees' selection go until the hold's end.
+    void holdRowsSelection();
     // A listed selectable announced again under another category.
     void moveToCategory(ISelectable* pSelectable);
 
@@ -217,6 +234,8 @@ private:
     // from which tree.
     bool m_bSelectionOwed = false;
     bool m_bSelectionOwedFromCategories = false;
+    // Its trees' selection let go under a CRowsHold.
+    bool m_bRowsSelectionOwed = false;
     ItemListView_e m_eItemListView = ItemListView_Category;
 
     // Lookups the row vectors give only by a scan: each listed selectable's rows.

@@ -76,6 +76,7 @@ void CMainWindow::SlotDuplicate()
     // their picture meanwhile; they draw the copies at their next paint.
     const CSlicedStep step(simulation);
     const CEventTurns::CScope turns;
+    const CItemPanel::CRowsHold rows;
     simulation->duplicateSelected(getActiveViewId());
 }
 
