@@ -358,6 +358,22 @@ class TestGlCgnsManyZones : public QObject
         return simulation;
     }
 
+    // The item panel's Blocks row of the case clicked as a user clicks it,
+    // which selects every block; false without such a row.
+    bool clickBlocksRow(ISimulation* simulation)
+    {
+        IItemPanel* panel = SimulationManager()->getItemPanel(m_window->getActiveViewId(), simulation->getId());
+        QObject* panelObject = panel ? panel->getItemPanelObject() : nullptr;
+        auto* tree = panelObject ? panelObject->findChild<QTreeWidget*>(QStringLiteral("m_pCategoryTreeList")) : nullptr;
+        for (int i = 0; tree && i < tree->topLevelItemCount(); ++i)
+            if (tree->topLevelItem(i)->text(0).startsWith(QLatin1String("Blocks"))) {
+                QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier,
+                                  tree->visualItemRect(tree->topLevelItem(i)).center());
+                return true;
+            }
+        return false;
+    }
+
     // The text of the case's display backup as its close would write it now.
     static QByteArray backupText(ISimulation* simulation, qint64 view)
     {
@@ -1431,16 +1447,7 @@ private slots:
         const QImage before = drawer->grabFramebuffer();
 
         // Every block selected through the Blocks row.
-        IItemPanel* panel = SimulationManager()->getItemPanel(view, simulation->getId());
-        QObject* panelObject = panel ? panel->getItemPanelObject() : nullptr;
-        auto* tree = panelObject ? panelObject->findChild<QTreeWidget*>(QStringLiteral("m_pCategoryTreeList")) : nullptr;
-        QVERIFY(tree);
-        QTreeWidgetItem* blocksRow = nullptr;
-        for (int i = 0; i < tree->topLevelItemCount(); ++i)
-            if (tree->topLevelItem(i)->text(0).startsWith(QLatin1String("Blocks")))
-                blocksRow = tree->topLevelItem(i);
-        QVERIFY(blocksRow);
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualItemRect(blocksRow).center());
+        QVERIFY(clickBlocksRow(simulation));
         QCOMPARE(int(std::count_if(blocks.begin(), blocks.end(), [](ISelectable* s) { return s->getIsSelected(); })),
                  500);
         auto* bar = m_window->findChild<QToolBar*>(QStringLiteral("AnalyzeToolbar"));
@@ -2213,20 +2220,11 @@ private slots:
         QSet<qint64> originalItems;
         for (ISelectable* s : originals)
             originalItems.insert(s->getItemId());
-        IItemPanel* panel = SimulationManager()->getItemPanel(view, id);
-        QObject* panelObject = panel ? panel->getItemPanelObject() : nullptr;
-        auto* tree = panelObject ? panelObject->findChild<QTreeWidget*>(QStringLiteral("m_pCategoryTreeList")) : nullptr;
         auto* bar = m_window->findChild<QToolBar*>(QStringLiteral("AnalyzeToolbar"));
         auto* scalar = bar ? bar->findChild<QLineEdit*>() : nullptr;
         QAction* duplicate = visibleMenuAction(m_window.get(), {"Edit", "Duplicate"});
-        QVERIFY(tree && scalar && duplicate);
-        const auto clickBlocksRow = [tree] {
-            for (int i = 0; i < tree->topLevelItemCount(); ++i)
-                if (tree->topLevelItem(i)->text(0).startsWith(QLatin1String("Blocks")))
-                    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier,
-                                      tree->visualItemRect(tree->topLevelItem(i)).center());
-        };
-        clickBlocksRow();
+        QVERIFY(scalar && duplicate);
+        QVERIFY(clickBlocksRow(simulation));
         QVERIFY(std::all_of(originals.begin(), originals.end(), [](ISelectable* s) { return s->getIsSelected(); }));
         scalar->clear();
         QTest::keyClicks(scalar, QStringLiteral("R"));
@@ -2239,7 +2237,7 @@ private slots:
 
         // Edit > Duplicate stays disabled over blocks alone (it is offered
         // for surfaces); its command duplicates the blocks selected.
-        clickBlocksRow();
+        QVERIFY(clickBlocksRow(simulation));
         duplicate->trigger();
         const QVector<ISelectable*> all = blocksOf(simulation, view);
         QCOMPARE(all.size(), 8);
