@@ -205,7 +205,8 @@ SStep timeToFrame(COpenGLDrawer* view, const std::function<void()>& command)
         ++step.frames;
         if (step.frame < 0.0)
             step.frame = seconds(clock);
-        if (step.built < 0.0 && !view->hasListsLeft())
+        // Built: its lists, and the legends' layer shown whole.
+        if (step.built < 0.0 && !view->hasListsLeft() && !view->hasLegendsLeft())
             step.built = seconds(clock);
     });
     clock.start();

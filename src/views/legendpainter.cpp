@@ -33,6 +33,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <tuple>
 
 namespace {
@@ -199,15 +200,24 @@ struct SLegendStep
     QPoint baseline;     // a text's start on its baseline
     QColor color;        // a text's
     QString text;
-    const SShapedText* shaped = nullptr;
+    SShapedText shaped; // its layout (no run: drawn as text)
     QRect reach;  // every pixel it may change; null: not known
     QRect opaque; // pixels it surely paints opaque; null: none
 };
 
-// The calls of every legend of a frame and what they draw with.
+} // namespace
+
+// The calls of every legend of a frame and what they draw with, and the
+// painter's state they start from.
 struct SLegendCalls
 {
     QVector<SLegendStep> steps;
+    QPen pen;
+    QBrush brush;
+    QFont font;
+    QPainter::RenderHints hints;
+    Qt::LayoutDirection direction = Qt::LeftToRight;
+    bool merge = false; // black texts of one font drawn as one glyph run
     QVector<QPen> pens;
     QVector<QBrush> brushes;
     QVector<QPixmap> pixmaps;
@@ -222,6 +232,8 @@ struct SLegendCalls
     template <typename T> static bool same(const T& a, const T& b) { return a == b; }
     static bool same(const QPixmap& a, const QPixmap& b) { return a.cacheKey() == b.cacheKey(); }
 };
+
+namespace {
 
 // Whether both calls change the same pixels.
 bool sameShape(const SLegendCalls& calls, const SLegendStep& a, const SLegendStep& b)
@@ -580,9 +592,9 @@ void appendSteps(CAnnotationColormap& legend, QPainter* painter, const QPen& sav
         step.baseline = QPoint(at.left(), at.top() + font.ascent);
         step.text = shown;
         if (!each) {
-            step.shaped = shapedText(shown, painter);
-            if (!step.shaped->ink.isNull())
-                step.reach = step.shaped->ink.translated(step.baseline);
+            step.shaped = *shapedText(shown, painter);
+            if (!step.shaped.ink.isNull())
+                step.reach = step.shaped.ink.translated(step.baseline);
         }
         calls.steps.append(step);
     };
@@ -634,10 +646,10 @@ void drawStep(QPainter* painter, const SLegendCalls& calls, const SLegendStep& s
     case SLegendStep::TEXT:
         painter->setPen(textPen(savedPen, step.color));
         useFont(painter, calls.fonts.at(step.look));
-        if (!step.shaped || step.shaped->run.isEmpty())
+        if (step.shaped.run.isEmpty())
             painter->drawText(step.baseline, step.text);
         else
-            painter->drawGlyphRun(step.baseline, step.shaped->run);
+            painter->drawGlyphRun(step.baseline, step.shaped.run);
         break;
     }
 }
@@ -648,17 +660,17 @@ void drawStep(QPainter* painter, const SLegendCalls& calls, const SLegendStep& s
 // give each pixel what they give it one text after the other.
 bool mergesWith(const SLegendStep& step, const SLegendStep* first)
 {
-    if (step.kind != SLegendStep::TEXT || !step.shaped || step.shaped->run.isEmpty() || step.color.red() != 0
+    if (step.kind != SLegendStep::TEXT || step.shaped.run.isEmpty() || step.color.red() != 0
         || step.color.green() != 0 || step.color.blue() != 0)
         return false;
     return !first
            || (step.look == first->look && step.color == first->color
-               && step.shaped->run.rawFont() == first->shaped->run.rawFont());
+               && step.shaped.run.rawFont() == first->shaped.run.rawFont());
 }
 
 // Draws the texts from `from` on that merge with it in one glyph run;
 // returns the index after the last one drawn.
-int drawMerged(QPainter* painter, const SLegendCalls& calls, int from, const QPen& savedPen)
+int drawMerged(QPainter* painter, const SLegendCalls& calls, int from, const QPen& savedPen, int most)
 {
     const SLegendStep& first = calls.steps.at(from);
     QVector<quint32> glyphs;
@@ -670,16 +682,16 @@ int drawMerged(QPainter* painter, const SLegendCalls& calls, int from, const QPe
             continue;
         if (!mergesWith(step, &first))
             break;
-        const QVector<quint32> indexes = step.shaped->run.glyphIndexes();
-        if (!glyphs.isEmpty() && glyphs.size() + indexes.size() > MERGED_GLYPHS)
+        const QVector<quint32> indexes = step.shaped.run.glyphIndexes();
+        if (!glyphs.isEmpty() && glyphs.size() + indexes.size() > most)
             break;
         glyphs += indexes;
         const QPointF at(step.baseline);
-        for (const QPointF& p : step.shaped->run.positions())
+        for (const QPointF& p : step.shaped.run.positions())
             positions.append(p + at);
     }
     QGlyphRun run;
-    run.setRawFont(first.shaped->run.rawFont());
+    run.setRawFont(first.shaped.run.rawFont());
     run.setGlyphIndexes(glyphs);
     run.setPositions(positions);
     painter->setPen(textPen(savedPen, first.color));
@@ -701,16 +713,18 @@ int CLegendPainter::drawnCalls()
     return g_nDrawnCalls;
 }
 
-void CLegendPainter::renderLegends(const QVector<CAnnotationColormap*>& legends, QPainter* painter)
+std::shared_ptr<const SLegendCalls> CLegendPainter::layOut(const QVector<CAnnotationColormap*>& legends,
+                                                           QPainter* painter)
 {
-    const QFont savedFont = painter->font();
-    const QBrush savedBrush = painter->brush();
-    const QPen savedPen = painter->pen();
+    auto calls = std::make_shared<SLegendCalls>();
+    calls->pen = painter->pen();
+    calls->brush = painter->brush();
+    calls->font = painter->font();
+    calls->hints = painter->renderHints();
+    calls->direction = painter->layoutDirection();
     if (shapedTexts().size() >= 50000)
         shapedTexts().clear();
-    g_nDrawnCalls = 0;
-    SLegendCalls calls;
-    calls.steps.reserve(legends.size() * 5);
+    calls->steps.reserve(legends.size() * 5);
     // Calls are left out and texts drawn from their layouts where the
     // picture is pixels; a recording or a vector file keeps every call and
     // its texts as text.
@@ -721,25 +735,87 @@ void CLegendPainter::renderLegends(const QVector<CAnnotationColormap*>& legends,
     {
         CSiblingPlaces places;
         for (CAnnotationColormap* legend : legends)
-            appendSteps(*legend, painter, savedPen, calls, font, each);
+            appendSteps(*legend, painter, calls->pen, *calls, font, each);
     }
+    painter->setFont(calls->font);
     if (!each && paintsOverExactly(painter))
-        hideCovered(calls);
-    const bool merge = !each && painter->compositionMode() == QPainter::CompositionMode_SourceOver;
-    for (int i = 0; i < calls.steps.size();) {
+        hideCovered(*calls);
+    calls->merge = !each && painter->compositionMode() == QPainter::CompositionMode_SourceOver;
+    return calls;
+}
+
+bool CLegendPainter::sameCalls(const SLegendCalls& a, const SLegendCalls& b)
+{
+    if (a.steps.size() != b.steps.size() || a.merge != b.merge || a.hints != b.hints || a.direction != b.direction
+        || a.pen != b.pen || a.brush != b.brush || a.font != b.font || a.pens != b.pens || a.brushes != b.brushes
+        || a.fonts != b.fonts || a.pixmaps.size() != b.pixmaps.size())
+        return false;
+    for (int i = 0; i < a.pixmaps.size(); ++i)
+        if (a.pixmaps.at(i).cacheKey() != b.pixmaps.at(i).cacheKey())
+            return false;
+    for (int i = 0; i < a.steps.size(); ++i) {
+        const SLegendStep& s = a.steps.at(i);
+        const SLegendStep& t = b.steps.at(i);
+        if (s.kind != t.kind || s.hidden != t.hidden || s.look != t.look || s.brush != t.brush || s.rect != t.rect
+            || s.baseline != t.baseline || s.color != t.color || s.text != t.text
+            || s.shaped.run.isEmpty() != t.shaped.run.isEmpty())
+            return false;
+    }
+    // The same texts in the same fonts on the same device lay out alike.
+    return true;
+}
+
+int CLegendPainter::paintCalls(const SLegendCalls& calls, QPainter* painter, int from,
+                               const std::function<bool()>& enough)
+{
+    const QFont savedFont = painter->font();
+    const QBrush savedBrush = painter->brush();
+    const QPen savedPen = painter->pen();
+    // Cut into slices, the merged runs are shorter so that each slice
+    // stays short; a run of black glyphs gives the same pixels however cut.
+    const int most = enough ? MERGED_GLYPHS / 4 : MERGED_GLYPHS;
+    int i = from;
+    while (i < calls.steps.size()) {
         const SLegendStep& step = calls.steps.at(i);
         if (step.hidden) {
             ++i;
-        } else if (merge && mergesWith(step, nullptr)) {
-            i = drawMerged(painter, calls, i, savedPen);
+            continue;
+        }
+        if (calls.merge && mergesWith(step, nullptr)) {
+            i = drawMerged(painter, calls, i, calls.pen, most);
         } else {
-            drawStep(painter, calls, step, savedPen);
+            drawStep(painter, calls, step, calls.pen);
             ++i;
         }
+        if (enough && enough())
+            break;
     }
     painter->setFont(savedFont);
     painter->setBrush(savedBrush);
     painter->setPen(savedPen);
+    return i;
+}
+
+int CLegendPainter::callCount(const SLegendCalls& calls)
+{
+    return calls.steps.size();
+}
+
+void CLegendPainter::startFrom(const SLegendCalls& calls, QPainter* painter)
+{
+    painter->setPen(calls.pen);
+    painter->setBrush(calls.brush);
+    painter->setFont(calls.font);
+    painter->setRenderHints(painter->renderHints(), false);
+    painter->setRenderHints(calls.hints);
+    painter->setLayoutDirection(calls.direction);
+}
+
+void CLegendPainter::renderLegends(const QVector<CAnnotationColormap*>& legends, QPainter* painter)
+{
+    g_nDrawnCalls = 0;
+    const std::shared_ptr<const SLegendCalls> calls = layOut(legends, painter);
+    paintCalls(*calls, painter, 0, nullptr);
 }
 
 bool CLegendPainter::Modify(CAnnotationColormap& legend, IRedrawable* view)

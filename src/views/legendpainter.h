@@ -9,7 +9,11 @@
 
 #include <QString>
 
+#include <functional>
+#include <memory>
+
 class IDrawable;
+struct SLegendCalls;
 
 class CLegendPainter : public ILegendPainter
 {
@@ -25,6 +29,23 @@ public:
     // from their layouts kept from frame to frame.
     void renderLegends(const QVector<CAnnotationColormap*>& legends, QPainter* painter) override;
     bool Modify(CAnnotationColormap& legend, IRedrawable* view) override;
+
+    // The legends' drawing calls as renderLegends makes them on the painter
+    // (their layouts updated), kept to be painted later, on another device
+    // of the same resolution, in slices.
+    static std::shared_ptr<const SLegendCalls> layOut(const QVector<CAnnotationColormap*>& legends,
+                                                      QPainter* painter);
+    // Whether both draw the same pixels.
+    static bool sameCalls(const SLegendCalls& a, const SLegendCalls& b);
+    // Paints the calls from `from` on, stopping once `enough` (when given)
+    // says so after a call; returns where the next slice starts (the
+    // number of calls when all are painted). The painter's state is kept.
+    static int paintCalls(const SLegendCalls& calls, QPainter* painter, int from,
+                          const std::function<bool()>& enough);
+    static int callCount(const SLegendCalls& calls);
+    // Gives the painter the state the calls were laid out from (pen, brush,
+    // font, hints and direction).
+    static void startFrom(const SLegendCalls& calls, QPainter* painter);
 
     // With each, every drawing call is made as laid out, none left out and
     // each text drawn as text: the picture the legends give one by one.

@@ -1017,6 +1017,15 @@ void COpenGLDrawer::makeTargetCurrent()
                    m_sizeImagePixels.width(), m_sizeImagePixels.height());
 }
 
+QImage COpenGLDrawer::grabShownFrame()
+{
+    const bool outer = m_bEventPaint;
+    m_bEventPaint = true;
+    const QImage frame = grabFramebuffer();
+    m_bEventPaint = outer;
+    return frame;
+}
+
 QPaintDevice* COpenGLDrawer::paintTarget()
 {
     if (m_pImageTile)
@@ -1070,6 +1079,7 @@ void COpenGLDrawer::paintFrame()
     demote(moving);
     m_bListBudget = m_bEventPaint && !m_bPaintAtOnce && !m_bImageMode && !m_pImageTile;
     m_bListsLeft = false;
+    m_bLegendsLeft = false;
     m_nListBuildNs = 0;
     drawScene(moving);
     m_bListBudget = false;

@@ -36,6 +36,8 @@
 class CAnnotation;
 class CImageTile;
 class CSurfaceTarget;
+class CLegendLayer;
+class CAnnotationColormap;
 class CLineDrawable;
 class ISelectable;
 class QOpenGLFramebufferObject;
@@ -199,6 +201,16 @@ public:
     qint64 m_nImageTileLimit = 0;
     // Paints run so far (each paintGL).
     qint64 m_nPaintCount = 0;
+    // From this many legends on, the view's paints (those of the window's
+    // events, and those asked to happen at once) compose them from a layer
+    // painted in slices between frames (CLegendLayer); images and grabs draw
+    // them directly.
+    static constexpr int kLayeredLegends = 1000;
+    // The view's legend layer; null while it has not needed one.
+    const CLegendLayer* legendLayer() const { return m_pLegendLayer; }
+    // The frame as the event loop's paint draws it (legends from their
+    // layer), where grabFramebuffer draws every legend at once.
+    QImage grabShownFrame();
     // A paint the event loop asked for (not one asked to happen at once, nor
     // an image or a grab) prepares drawables' arrays and compiles their
     // display lists for about this long; the drawables left wait for the
@@ -206,6 +218,8 @@ public:
     qint64 m_nListBuildBudgetMs = 50;
     // The last paint left display lists to build.
     bool hasListsLeft() const { return m_bListsLeft; }
+    // The last paint showed no legends while their layer is being painted.
+    bool hasLegendsLeft() const { return m_bLegendsLeft; }
     // Whether the outlines and wireframes of consecutive surfaces drawn with
     // the same state go through one joined list (COutlineBatches); off, each
     // surface's own list is called, the picture the same. The runs drawn through a joined
@@ -223,6 +237,9 @@ public:
     // Legends of the drawables and of the simulations of the view; ends a
     // drag of a legend that is no longer drawn.
     void drawAnnotations(QPainter& painter);
+    // Draws the legends, directly or (many, in a paint of the event loop's)
+    // from their layer.
+    void drawLegends(const QVector<CAnnotationColormap*>& legends, QPainter& painter);
     // The axis triad in the lower left corner.
     void drawAxes(QPainter& painter);
     // The pivot marker: a small triad with a dot at the world point.
@@ -455,9 +472,11 @@ private:
     bool m_bSettingUp = false;
     QTimer* m_pAfterEventsTimer = nullptr;
     bool m_bEventPaint = false;
+    CLegendLayer* m_pLegendLayer = nullptr; // a child of the view
     bool m_bPaintAtOnce = false;
     bool m_bListBudget = false;
     bool m_bListsLeft = false;
+    bool m_bLegendsLeft = false;
     qint64 m_nListBuildNs = 0;
     // The outlines and wireframes drawn in runs (its lists are this widget's context's),
     // and whether this frame draws them so.

@@ -10,9 +10,12 @@
 #include "simulation/drawablemanager.h"
 #include "simulation/simulation.h"
 #include "simulation/simulationmanager.h"
+#include "views/legendlayer.h"
+#include "views/legendpainter.h"
 
 #include <QOpenGLContext>
 #include <QFontMetrics>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QTimer>
 
@@ -57,6 +60,43 @@ bool COpenGLDrawer::screenPosition(const DVector3D& point, QPoint* position) con
     return true;
 }
 
+void COpenGLDrawer::drawLegends(const QVector<CAnnotationColormap*>& legends, QPainter& painter)
+{
+    const bool many = legends.size() >= kLayeredLegends;
+    const bool layered = many && m_bEventPaint && !m_bImageMode && !m_pImageTile && painter.paintEngine()
+                         && painter.paintEngine()->type() == QPaintEngine::OpenGL2
+                         && CAnnotationColormap::legendPainter();
+    if (!layered) {
+        // An image or a grab between frames leaves the layer to the frames.
+        if (m_pLegendLayer && !many)
+            m_pLegendLayer->clear();
+        CAnnotationColormap::renderLegends(legends, &painter);
+        return;
+    }
+    if (!m_pLegendLayer)
+        m_pLegendLayer = new CLegendLayer([this] { update(); }, this);
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = size() * ratio;
+    std::shared_ptr<const SLegendCalls> calls = CLegendPainter::layOut(legends, &painter);
+    // The legend being dragged moves at each step of the mouse: once it has
+    // left the place the layer shows it at, the layer holds the others, and
+    // it is drawn over them where it is now.
+    CAnnotationColormap* dragged = nullptr;
+    if (m_pDraggedAnnotation && !m_pLegendLayer->shows(*calls, painter, pixels, ratio)) {
+        QVector<CAnnotationColormap*> others = legends;
+        for (int i = 0; i < others.size() && !dragged; ++i)
+            if (others.at(i) == m_pDraggedAnnotation) {
+                dragged = others.at(i);
+                others.remove(i);
+            }
+        if (dragged)
+            calls = CLegendPainter::layOut(others, &painter);
+    }
+    m_bLegendsLeft = !m_pLegendLayer->compose(calls, painter, pixels, ratio);
+    if (dragged)
+        CAnnotationColormap::renderLegends({dragged}, &painter);
+}
+
 void COpenGLDrawer::drawAnnotations(QPainter& painter)
 {
     // Painted together, in the order of the drawables and each simulation's
@@ -76,7 +116,7 @@ void COpenGLDrawer::drawAnnotations(QPainter& painter)
                 legends.append(global);
         }
     }
-    CAnnotationColormap::renderLegends(legends, &painter);
+    drawLegends(legends, painter);
     const auto dragged = [this](CAnnotationColormap* legend) { return legend == m_pDraggedAnnotation; };
     if (!m_pDraggedAnnotation || std::none_of(legends.cbegin(), legends.cend(), dragged)) {
         m_nAnnotationUnderMouse = -1;

@@ -77,6 +77,7 @@
 #include "support/sanitized.h"
 #include "views/oglviewer.h"
 #include "variables/variablemanager.h"
+#include "views/legendlayer.h"
 #include "views/legendpainter.h"
 #include "views/opengldrawer.h"
 #include "colormap/annotationcolormap.h"
@@ -91,6 +92,7 @@
 #include <QDoubleSpinBox>
 #include <QElapsedTimer>
 #include <QJsonArray>
+#include <QMouseEvent>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
@@ -1250,6 +1252,172 @@ private slots:
         QVERIFY(sameBothWays(QStringLiteral("highlighted")) > 0);
         legends.at(legends.size() / 2)->m_bHighlighted = false;
 
+        toggle->trigger();
+        SelectableManager()->deselectAll(view, id);
+        SimulationManager()->discardSimulation(id, view);
+    }
+
+    // Show / Hide Legend over 500 shown blocks (3,500 legends): the frames the
+    // window paints take the legends from a layer painted in slices between
+    // turns of the window, none drawing them all; once complete, the frame is
+    // the one that draws every legend at once, a turn of the view composes
+    // the same layer again, and a changed or dragged legend has a new one
+    // painted, the dragged one drawn where it is meanwhile.
+    void legendLayerBuiltAcrossTurns()
+    {
+        const qint64 view = m_window->getActiveViewId();
+        ISimulation* simulation = open500Shown();
+        QVERIFY(simulation);
+        const qint64 id = simulation->getId();
+        SelectableManager()->selectAll(view, id);
+        const qint64 density = VariableManager()->searchVariable(id, QStringLiteral("R"), POSITION_NODES);
+        QVERIFY(density != -1);
+        m_window->setSelectableVariableId(VARIABLE_SCALAR, density);
+        COpenGLDrawer* drawer = m_window->getOglViewerList().value(0)->m_pOglDrawer;
+        drawnWholeNow();
+        const QImage without = drawer->grabFramebuffer();
+        QAction* toggle = windowAction(*m_window, QStringLiteral("Show / Hide Legend"));
+        QVERIFY(toggle);
+        CLegendLayer::setSliceMs(1);
+        toggle->trigger();
+        QVector<CAnnotationColormap*> legends;
+        for (IDrawable* drawable : DrawableManager()->getDrawableItems(view, id))
+            if (CAnnotationColormap* legend = drawable->getMadeAnnotationColormap(); legend && legend->isVisible())
+                legends.append(legend);
+        QVERIFY2(legends.size() >= COpenGLDrawer::kLayeredLegends, qPrintable(QString::number(legends.size())));
+
+        // The window's frames while the layer is painted: each asks for the
+        // next one, as a view turned by the mouse does.
+        struct SBuild
+        {
+            qint64 builds = 0, slices = 0;
+            int turns = 0;      // turns of the window while a layer is painted
+            int paints = 0;     // frames among them
+            int withLegend = 0; // frames that drew a legend from no layer
+        };
+        // 'bare': the frame without legends, which the first frame of the
+        // new layer shows; null when not known.
+        const auto build = [&](const char* what, const QImage* bare) -> SBuild {
+            SBuild seen;
+            const CLegendLayer* layer = drawer->legendLayer();
+            const qint64 builds = layer ? layer->builds() : 0, slices = layer ? layer->slices() : 0;
+            const QImage shown = drawer->grabShownFrame();
+            if (bare && shown != *bare)
+                ++seen.withLegend;
+            qint64 lastPaint = drawer->m_nPaintCount;
+            QTimer poll;
+            poll.setInterval(0);
+            QObject::connect(&poll, &QTimer::timeout, [&] {
+                const CLegendLayer* now = drawer->legendLayer();
+                if (!now || now->isComplete())
+                    return;
+                ++seen.turns;
+                if (drawer->m_nPaintCount != lastPaint) {
+                    lastPaint = drawer->m_nPaintCount;
+                    ++seen.paints;
+                }
+                drawer->update();
+            });
+            poll.start();
+            const bool complete = QTest::qWaitFor(
+                [&] { return drawer->legendLayer() && drawer->legendLayer()->isComplete(); }, 120000);
+            poll.stop();
+            if (!complete)
+                qWarning("%s: the layer was not completed", what);
+            layer = drawer->legendLayer();
+            seen.builds = layer ? layer->builds() - builds : 0;
+            seen.slices = layer ? layer->slices() - slices : 0;
+            return seen;
+        };
+        // The frame from the layer and the one that draws the legends at once.
+        const auto sameAsDirect = [&](const QString& variant) -> bool {
+            const qint64 composed = drawer->legendLayer()->composed();
+            const QImage shown = drawer->grabShownFrame();
+            if (drawer->legendLayer()->composed() != composed + 1) {
+                qWarning("%s: the frame did not compose the layer", qPrintable(variant));
+                return false;
+            }
+            const QImage direct = drawer->grabFramebuffer();
+            if (shown == without) {
+                qWarning("%s: no legend shown", qPrintable(variant));
+                return false;
+            }
+            // The rasteriser blends the glyphs' edges a little otherwise than
+            // the OpenGL engine: a few pixels of the texts may differ, by a
+            // little; bars, frames and the scene do not.
+            const QImage a = shown.convertToFormat(QImage::Format_ARGB32);
+            const QImage b = direct.convertToFormat(QImage::Format_ARGB32);
+            int differing = 0, largest = 0;
+            for (int y = 0; y < a.height() && a.size() == b.size(); ++y)
+                for (int x = 0; x < a.width(); ++x) {
+                    const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+                    const int d = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                            std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+                    differing += d > 0;
+                    largest = std::max(largest, d);
+                }
+            if (a.size() != b.size() || largest > 80 || differing * 100 > a.width() * a.height()) {
+                const QString name = m_dir.filePath(QStringLiteral("layer-%1").arg(variant));
+                shown.save(name + QStringLiteral(".png"));
+                direct.save(name + QStringLiteral("-direct.png"));
+                qWarning("%s: the layered frame differs from drawing at once (%d pixels, by up to %d): %s",
+                         qPrintable(variant), differing, largest, qPrintable(name));
+                return false;
+            }
+            return true;
+        };
+
+        const SBuild first = build("shown", &without);
+        QCOMPARE(first.builds, 1);
+        QVERIFY2(first.slices >= 2, qPrintable(QString::number(first.slices)));
+        QVERIFY2(first.turns >= 2 && first.paints >= 1,
+                 qPrintable(QStringLiteral("%1 turns, %2 frames").arg(first.turns).arg(first.paints)));
+        QCOMPARE(first.withLegend, 0);
+        QVERIFY(sameAsDirect(QStringLiteral("shown")));
+
+        // A turn of the view keeps the legends where they are on the screen.
+        const qint64 builds = drawer->legendLayer()->builds();
+        drawer->rotateScreen(AXIS_Y, 30.0);
+        QVERIFY(sameAsDirect(QStringLiteral("turned")));
+        QCOMPARE(drawer->legendLayer()->builds(), builds);
+
+        legends.at(legends.size() / 2)->m_colorLabel = Qt::red;
+        const SBuild changed = build("changed", nullptr);
+        QCOMPARE(changed.builds, 1);
+        QVERIFY(changed.slices >= 2);
+        QVERIFY(sameAsDirect(QStringLiteral("changed")));
+        legends.at(legends.size() / 2)->m_colorLabel = Qt::black;
+
+        // A legend dragged away from the pile by the mouse: shown where it
+        // is over the layer of the others, then in the layer once let go.
+        CAnnotationColormap* moved = nullptr;
+        QPoint press;
+        for (CAnnotationColormap* legend : legends)
+            if (legend->getRect().isValid() && drawer->rect().contains(legend->getRect().center())) {
+                moved = legend;
+                press = legend->getRect().center();
+                break;
+            }
+        QVERIFY(moved);
+        const QPoint placed = moved->getPosition();
+        const QPoint shift(drawer->width() / 3, 0);
+        const qint64 beforeDrag = drawer->legendLayer()->builds();
+        QTest::mousePress(drawer, Qt::LeftButton, Qt::NoModifier, press);
+        // The button held as it moves (QTest's move only places the pointer).
+        QMouseEvent drag(QEvent::MouseMove, press + shift, drawer->mapToGlobal(press + shift), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(drawer, &drag);
+        QCOMPARE(moved->getPosition(), placed + shift);
+        build("dragged", nullptr);
+        QCOMPARE(drawer->legendLayer()->builds(), beforeDrag + 1);
+        QVERIFY(sameAsDirect(QStringLiteral("dragged")));
+        QTest::mouseRelease(drawer, Qt::LeftButton, Qt::NoModifier, press + shift);
+        build("dropped", nullptr);
+        QCOMPARE(drawer->legendLayer()->builds(), beforeDrag + 2);
+        QVERIFY(sameAsDirect(QStringLiteral("dropped")));
+        moved->setPosition(placed);
+
+        CLegendLayer::setSliceMs(0);
         toggle->trigger();
         SelectableManager()->deselectAll(view, id);
         SimulationManager()->discardSimulation(id, view);

@@ -1,0 +1,67 @@
+// CLegendLayer paints a view's many legends into an image of their own in
+// slices run from the window's loop, and composes the last complete image
+// into the view's frames: thousands of legends whose texts show through each
+// other take the rasteriser longer than a frame may hold the window.
+#pragma once
+
+#include <QImage>
+#include <QObject>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+struct SLegendCalls;
+class QPainter;
+
+class CLegendLayer : public QObject
+{
+public:
+    // 'completed' is called once a new layer is complete (the view repaints).
+    explicit CLegendLayer(std::function<void()> completed, QObject* parent = nullptr);
+
+    // Composes the layer of the calls onto the painter when it is complete
+    // for them, at the view's size in pixels, its ratio and the painter's
+    // device's resolution, and
+    // returns true; otherwise starts building it (or goes on) and returns
+    // false, the frame showing no legends from it.
+    bool compose(const std::shared_ptr<const SLegendCalls>& calls, QPainter& painter, const QSize& pixels, qreal ratio);
+    // Whether the complete layer is that of the calls.
+    bool shows(const SLegendCalls& calls, QPainter& painter, const QSize& pixels, qreal ratio) const;
+    // Forgets the layer and stops its building.
+    void clear();
+
+    // Whether the last layer composed or asked for is complete.
+    bool isComplete() const { return !m_pBuilding && m_pShown; }
+    // Layers started, slices painted and frames that composed a complete
+    // layer, so far.
+    qint64 builds() const { return m_nBuilds; }
+    qint64 slices() const { return m_nSlices; }
+    qint64 composed() const { return m_nComposed; }
+
+    // The longest a slice paints, in milliseconds (tests shorten it); the
+    // default again for 0 or less.
+    static void setSliceMs(int ms);
+
+private:
+    struct SLayer
+    {
+        std::shared_ptr<const SLegendCalls> calls;
+        QSize pixels;
+        qreal ratio = 1;
+        int dpiX = 0, dpiY = 0;
+        QImage image;
+        int next = 0; // the first call not painted yet
+    };
+    static bool sameLayer(const SLayer& layer, const SLegendCalls& calls, const QSize& pixels, qreal ratio, int dpiX,
+                          int dpiY);
+    void paintSlice();
+
+    std::function<void()> m_completed;
+    std::unique_ptr<SLayer> m_pShown;
+    std::unique_ptr<SLayer> m_pBuilding;
+    QTimer m_timer;
+    qint64 m_nBuilds = 0;
+    qint64 m_nSlices = 0;
+    qint64 m_nComposed = 0;
+};
