@@ -13,8 +13,9 @@ int g_nSliceMs = SLICE_MS;
 
 } // namespace
 
-CLegendLayer::CLegendLayer(std::function<void()> completed, QObject* parent)
-    : QObject(parent), m_completed(std::move(completed))
+CLegendLayer::CLegendLayer(std::function<void()> completed, std::function<QVector<CAnnotationColormap*>()> legends,
+                           QObject* parent)
+    : QObject(parent), m_completed(std::move(completed)), m_legends(std::move(legends))
 {
     m_timer.setSingleShot(true);
     m_timer.setInterval(0);
@@ -52,26 +53,46 @@ bool CLegendLayer::compose(const std::shared_ptr<const SLegendCalls>& calls, QPa
         return true;
     }
     // What the last layer shows is no longer what the frame would draw.
+    if (!m_pBuilding)
+        start(calls, true, painter, pixels, ratio);
+    return false;
+}
+
+void CLegendLayer::build(QPainter& painter, const QSize& pixels, qreal ratio)
+{
+    start(CLegendPainter::layOut({}, &painter), false, painter, pixels, ratio);
+}
+
+bool CLegendLayer::buildsFor(QPainter& painter, const QSize& pixels, qreal ratio) const
+{
+    const QPaintDevice* device = painter.device();
+    return m_pBuilding && m_pBuilding->pixels == pixels && m_pBuilding->ratio == ratio
+           && m_pBuilding->dpiX == device->logicalDpiX() && m_pBuilding->dpiY == device->logicalDpiY();
+}
+
+void CLegendLayer::start(std::shared_ptr<const SLegendCalls> calls, bool laidOut, QPainter& painter,
+                         const QSize& pixels, qreal ratio)
+{
+    const QPaintDevice* device = painter.device();
+    const int dpiX = device->logicalDpiX(), dpiY = device->logicalDpiY();
     m_pShown.reset();
-    if (!m_pBuilding) {
-        ++m_nBuilds;
-        auto layer = std::make_unique<SLayer>();
-        layer->calls = calls;
-        layer->pixels = pixels;
-        layer->ratio = ratio;
-        layer->dpiX = dpiX;
-        layer->dpiY = dpiY;
-        layer->image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-        layer->image.setDevicePixelRatio(ratio);
-        // The fonts resolve to the pixel sizes they have on the view.
-        layer->image.setDotsPerMeterX(qRound(dpiX / 0.0254));
-        layer->image.setDotsPerMeterY(qRound(dpiY / 0.0254));
-        layer->image.fill(Qt::transparent);
-        m_pBuilding = std::move(layer);
-    }
+    ++m_nBuilds;
+    auto layer = std::make_unique<SLayer>();
+    layer->calls = std::move(calls);
+    layer->laidOut = laidOut;
+    layer->pixels = pixels;
+    layer->ratio = ratio;
+    layer->dpiX = dpiX;
+    layer->dpiY = dpiY;
+    layer->image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    layer->image.setDevicePixelRatio(ratio);
+    // The fonts resolve to the pixel sizes they have on the view.
+    layer->image.setDotsPerMeterX(qRound(dpiX / 0.0254));
+    layer->image.setDotsPerMeterY(qRound(dpiY / 0.0254));
+    layer->image.fill(Qt::transparent);
+    m_pBuilding = std::move(layer);
     if (!m_timer.isActive())
         m_timer.start();
-    return false;
 }
 
 bool CLegendLayer::shows(const SLegendCalls& calls, QPainter& painter, const QSize& pixels, qreal ratio) const
@@ -99,8 +120,28 @@ void CLegendLayer::paintSlice()
     {
         QPainter painter(&layer.image);
         CLegendPainter::startFrom(*layer.calls, &painter);
-        layer.next = CLegendPainter::paintCalls(*layer.calls, &painter, layer.next,
-                                                [&clock] { return clock.elapsed() >= g_nSliceMs; });
+        const auto enough = [&clock] { return clock.elapsed() >= g_nSliceMs; };
+        if (!layer.laidOut) {
+            // The legends as they are now, laid out on the image as on the
+            // view (same resolution, same state), in slices too; again from
+            // the first when they are others than at the last slice.
+            const QVector<CAnnotationColormap*> legends = m_legends ? m_legends() : QVector<CAnnotationColormap*>();
+            if (!layer.work || legends != layer.legends) {
+                layer.work = CLegendPainter::beginLayOut(&painter);
+                layer.legends = legends;
+                layer.laidOutTo = 0;
+            }
+            layer.laidOutTo = CLegendPainter::layOutSome(*layer.work, legends, layer.laidOutTo, &painter, enough);
+            if (layer.laidOutTo >= legends.size()) {
+                CLegendPainter::endLayOut(*layer.work, &painter);
+                layer.calls = std::move(layer.work);
+                layer.legends.clear();
+                layer.laidOut = true;
+            }
+            m_timer.start();
+            return;
+        }
+        layer.next = CLegendPainter::paintCalls(*layer.calls, &painter, layer.next, enough);
     }
     if (layer.next < CLegendPainter::callCount(*layer.calls)) {
         m_timer.start();

@@ -7,18 +7,23 @@
 #include <QImage>
 #include <QObject>
 #include <QTimer>
+#include <QVector>
 
 #include <functional>
 #include <memory>
 
 struct SLegendCalls;
+class CAnnotationColormap;
 class QPainter;
 
 class CLegendLayer : public QObject
 {
 public:
-    // 'completed' is called once a new layer is complete (the view repaints).
-    explicit CLegendLayer(std::function<void()> completed, QObject* parent = nullptr);
+    // 'completed' is called once a new layer is complete (the view repaints);
+    // 'legends' gives the legends the layer is to show now, for a layer
+    // laid out between frames.
+    CLegendLayer(std::function<void()> completed, std::function<QVector<CAnnotationColormap*>()> legends,
+                 QObject* parent = nullptr);
 
     // Composes the layer of the calls onto the painter when it is complete
     // for them, at the view's size in pixels, its ratio and the painter's
@@ -26,6 +31,14 @@ public:
     // returns true; otherwise starts building it (or goes on) and returns
     // false, the frame showing no legends from it.
     bool compose(const std::shared_ptr<const SLegendCalls>& calls, QPainter& painter, const QSize& pixels, qreal ratio);
+    // Starts a new layer whose legends are laid out in its first slice, on
+    // its image, from the painter's state: a frame that has none to show
+    // lays nothing out.
+    void build(QPainter& painter, const QSize& pixels, qreal ratio);
+    // Whether a layer is being built for the painter's device at the size.
+    bool buildsFor(QPainter& painter, const QSize& pixels, qreal ratio) const;
+    // Whether a complete layer is kept.
+    bool hasLayer() const { return m_pShown != nullptr; }
     // Whether the complete layer is that of the calls.
     bool shows(const SLegendCalls& calls, QPainter& painter, const QSize& pixels, qreal ratio) const;
     // Forgets the layer and stops its building.
@@ -51,13 +64,21 @@ private:
         qreal ratio = 1;
         int dpiX = 0, dpiY = 0;
         QImage image;
-        int next = 0; // the first call not painted yet
+        bool laidOut = true; // else 'calls' holds the painter's state alone
+        // While laid out: the calls so far, of the legends up to 'laidOutTo'.
+        std::shared_ptr<SLegendCalls> work;
+        QVector<CAnnotationColormap*> legends;
+        int laidOutTo = 0;
+        int next = 0;        // the first call not painted yet
     };
+    void start(std::shared_ptr<const SLegendCalls> calls, bool laidOut, QPainter& painter, const QSize& pixels,
+               qreal ratio);
     static bool sameLayer(const SLayer& layer, const SLegendCalls& calls, const QSize& pixels, qreal ratio, int dpiX,
                           int dpiY);
     void paintSlice();
 
     std::function<void()> m_completed;
+    std::function<QVector<CAnnotationColormap*>()> m_legends;
     std::unique_ptr<SLayer> m_pShown;
     std::unique_ptr<SLayer> m_pBuilding;
     QTimer m_timer;

@@ -217,6 +217,7 @@ struct SLegendCalls
     QFont font;
     QPainter::RenderHints hints;
     Qt::LayoutDirection direction = Qt::LeftToRight;
+    bool each = false;  // every call made, each text drawn as text
     bool merge = false; // black texts of one font drawn as one glyph run
     QVector<QPen> pens;
     QVector<QBrush> brushes;
@@ -716,37 +717,58 @@ int CLegendPainter::drawnCalls()
 std::shared_ptr<const SLegendCalls> CLegendPainter::layOut(const QVector<CAnnotationColormap*>& legends,
                                                            QPainter* painter)
 {
+    std::shared_ptr<SLegendCalls> calls = beginLayOut(painter);
+    layOutSome(*calls, legends, 0, painter, nullptr);
+    endLayOut(*calls, painter);
+    return calls;
+}
+
+std::shared_ptr<SLegendCalls> CLegendPainter::beginLayOut(QPainter* painter)
+{
     auto calls = std::make_shared<SLegendCalls>();
     calls->pen = painter->pen();
     calls->brush = painter->brush();
     calls->font = painter->font();
     calls->hints = painter->renderHints();
     calls->direction = painter->layoutDirection();
-    if (shapedTexts().size() >= 50000)
-        shapedTexts().clear();
-    calls->steps.reserve(legends.size() * 5);
     // Calls are left out and texts drawn from their layouts where the
     // picture is pixels; a recording or a vector file keeps every call and
     // its texts as text.
     const QPaintEngine* engine = painter->paintEngine();
     const bool pixels = engine && (engine->type() == QPaintEngine::Raster || engine->type() == QPaintEngine::OpenGL2);
-    const bool each = g_bEachCallDrawn || !pixels;
-    SFontChoice font;
-    {
-        CSiblingPlaces places;
-        for (CAnnotationColormap* legend : legends)
-            appendSteps(*legend, painter, calls->pen, *calls, font, each);
-    }
-    painter->setFont(calls->font);
-    if (!each && paintsOverExactly(painter))
-        hideCovered(*calls);
-    calls->merge = !each && painter->compositionMode() == QPainter::CompositionMode_SourceOver;
+    calls->each = g_bEachCallDrawn || !pixels;
     return calls;
+}
+
+int CLegendPainter::layOutSome(SLegendCalls& calls, const QVector<CAnnotationColormap*>& legends, int from,
+                               QPainter* painter, const std::function<bool()>& enough)
+{
+    if (shapedTexts().size() >= 50000)
+        shapedTexts().clear();
+    if (from == 0)
+        calls.steps.reserve(legends.size() * 5);
+    SFontChoice font;
+    CSiblingPlaces places;
+    int i = from;
+    while (i < legends.size()) {
+        appendSteps(*legends.at(i++), painter, calls.pen, calls, font, calls.each);
+        if (enough && enough())
+            break;
+    }
+    painter->setFont(calls.font);
+    return i;
+}
+
+void CLegendPainter::endLayOut(SLegendCalls& calls, QPainter* painter)
+{
+    if (!calls.each && paintsOverExactly(painter))
+        hideCovered(calls);
+    calls.merge = !calls.each && painter->compositionMode() == QPainter::CompositionMode_SourceOver;
 }
 
 bool CLegendPainter::sameCalls(const SLegendCalls& a, const SLegendCalls& b)
 {
-    if (a.steps.size() != b.steps.size() || a.merge != b.merge || a.hints != b.hints || a.direction != b.direction
+    if (a.steps.size() != b.steps.size() || a.each != b.each || a.merge != b.merge || a.hints != b.hints || a.direction != b.direction
         || a.pen != b.pen || a.brush != b.brush || a.font != b.font || a.pens != b.pens || a.brushes != b.brushes
         || a.fonts != b.fonts || a.pixmaps.size() != b.pixmaps.size())
         return false;

@@ -35,6 +35,13 @@ public:
     // of the same resolution, in slices.
     static std::shared_ptr<const SLegendCalls> layOut(const QVector<CAnnotationColormap*>& legends,
                                                       QPainter* painter);
+    // The same in pieces: begun from the painter's state, the legends from
+    // `from` on laid out until `enough` (when given) says so after one
+    // (returns the next one's index), then ended once all are.
+    static std::shared_ptr<SLegendCalls> beginLayOut(QPainter* painter);
+    static int layOutSome(SLegendCalls& calls, const QVector<CAnnotationColormap*>& legends, int from,
+                          QPainter* painter, const std::function<bool()>& enough);
+    static void endLayOut(SLegendCalls& calls, QPainter* painter);
     // Whether both draw the same pixels.
     static bool sameCalls(const SLegendCalls& a, const SLegendCalls& b);
     // Paints the calls from `from` on, stopping once `enough` (when given)

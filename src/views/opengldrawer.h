@@ -240,6 +240,10 @@ public:
     // Draws the legends, directly or (many, in a paint of the event loop's)
     // from their layer.
     void drawLegends(const QVector<CAnnotationColormap*>& legends, QPainter& painter);
+    // The legends the view shows, in their drawing order.
+    QVector<CAnnotationColormap*> shownLegends() const;
+    // Those a legend layer holds: all but the one being dragged.
+    QVector<CAnnotationColormap*> layerLegends() const;
     // The axis triad in the lower left corner.
     void drawAxes(QPainter& painter);
     // The pivot marker: a small triad with a dot at the world point.

@@ -74,33 +74,46 @@ void COpenGLDrawer::drawLegends(const QVector<CAnnotationColormap*>& legends, QP
         return;
     }
     if (!m_pLegendLayer)
-        m_pLegendLayer = new CLegendLayer([this] { update(); }, this);
+        m_pLegendLayer = new CLegendLayer([this] { update(); }, [this] { return layerLegends(); }, this);
     const qreal ratio = devicePixelRatioF();
     const QSize pixels = size() * ratio;
+    const auto draggedOne = [&]() -> CAnnotationColormap* {
+        for (CAnnotationColormap* legend : legends)
+            if (legend == m_pDraggedAnnotation)
+                return legend;
+        return nullptr;
+    };
+    // While a layer is laid out and painted between frames, or when there
+    // is none to show, the frame lays nothing out: it shows no legends from
+    // it (the frame after the layer is complete finds whether it still
+    // shows what it would draw).
+    const bool building = m_pLegendLayer->buildsFor(painter, pixels, ratio);
+    if (building || !m_pLegendLayer->hasLayer()) {
+        if (!building)
+            m_pLegendLayer->build(painter, pixels, ratio);
+        m_bLegendsLeft = true;
+        if (CAnnotationColormap* dragged = draggedOne())
+            CAnnotationColormap::renderLegends({dragged}, &painter);
+        return;
+    }
     std::shared_ptr<const SLegendCalls> calls = CLegendPainter::layOut(legends, &painter);
     // The legend being dragged moves at each step of the mouse: once it has
     // left the place the layer shows it at, the layer holds the others, and
     // it is drawn over them where it is now.
     CAnnotationColormap* dragged = nullptr;
     if (m_pDraggedAnnotation && !m_pLegendLayer->shows(*calls, painter, pixels, ratio)) {
-        QVector<CAnnotationColormap*> others = legends;
-        for (int i = 0; i < others.size() && !dragged; ++i)
-            if (others.at(i) == m_pDraggedAnnotation) {
-                dragged = others.at(i);
-                others.remove(i);
-            }
+        dragged = draggedOne();
         if (dragged)
-            calls = CLegendPainter::layOut(others, &painter);
+            calls = CLegendPainter::layOut(layerLegends(), &painter);
     }
     m_bLegendsLeft = !m_pLegendLayer->compose(calls, painter, pixels, ratio);
     if (dragged)
         CAnnotationColormap::renderLegends({dragged}, &painter);
 }
 
-void COpenGLDrawer::drawAnnotations(QPainter& painter)
+QVector<CAnnotationColormap*> COpenGLDrawer::shownLegends() const
 {
-    // Painted together, in the order of the drawables and each simulation's
-    // global legend last: the painter leaves out what later legends hide.
+    // In the order of the drawables and each simulation's global legend last.
     QVector<CAnnotationColormap*> legends;
     const QVector<qint64> simulations = SimulationManager()->getSimulationsIdList(m_nViewId);
     for (qint64 simulationId : simulations) {
@@ -116,6 +129,24 @@ void COpenGLDrawer::drawAnnotations(QPainter& painter)
                 legends.append(global);
         }
     }
+    return legends;
+}
+
+QVector<CAnnotationColormap*> COpenGLDrawer::layerLegends() const
+{
+    QVector<CAnnotationColormap*> legends = shownLegends();
+    for (int i = 0; i < legends.size(); ++i)
+        if (legends.at(i) == m_pDraggedAnnotation) {
+            legends.remove(i);
+            break;
+        }
+    return legends;
+}
+
+void COpenGLDrawer::drawAnnotations(QPainter& painter)
+{
+    // Painted together: the painter leaves out what later legends hide.
+    const QVector<CAnnotationColormap*> legends = shownLegends();
     drawLegends(legends, painter);
     const auto dragged = [this](CAnnotationColormap* legend) { return legend == m_pDraggedAnnotation; };
     if (!m_pDraggedAnnotation || std::none_of(legends.cbegin(), legends.cend(), dragged)) {

@@ -376,6 +376,23 @@ class TestGlCgnsManyZones : public QObject
         return false;
     }
 
+    // The 500-zone case opened and shown, every block selected and coloured
+    // by its density, drawn; null when it could not be.
+    ISimulation* open500ByDensity()
+    {
+        ISimulation* simulation = open500Shown();
+        if (!simulation)
+            return nullptr;
+        const qint64 id = simulation->getId();
+        SelectableManager()->selectAll(m_window->getActiveViewId(), id);
+        const qint64 density = VariableManager()->searchVariable(id, QStringLiteral("R"), POSITION_NODES);
+        if (density == -1)
+            return nullptr;
+        m_window->setSelectableVariableId(VARIABLE_SCALAR, density);
+        drawnWholeNow();
+        return simulation;
+    }
+
     // The text of the case's display backup as its close would write it now.
     static QByteArray backupText(ISimulation* simulation, qint64 view)
     {
@@ -1179,15 +1196,10 @@ private slots:
     void manyLegendsAsEachDrawnAlone()
     {
         const qint64 view = m_window->getActiveViewId();
-        ISimulation* simulation = open500Shown();
+        ISimulation* simulation = open500ByDensity();
         QVERIFY(simulation);
         const qint64 id = simulation->getId();
-        SelectableManager()->selectAll(view, id);
-        const qint64 density = VariableManager()->searchVariable(id, QStringLiteral("R"), POSITION_NODES);
-        QVERIFY(density != -1);
-        m_window->setSelectableVariableId(VARIABLE_SCALAR, density);
         COpenGLDrawer* drawer = m_window->getOglViewerList().value(0)->m_pOglDrawer;
-        drawnWholeNow();
         const QImage without = drawer->grabFramebuffer();
         QAction* toggle = windowAction(*m_window, QStringLiteral("Show / Hide Legend"));
         QVERIFY(toggle);
@@ -1266,15 +1278,10 @@ private slots:
     void legendLayerBuiltAcrossTurns()
     {
         const qint64 view = m_window->getActiveViewId();
-        ISimulation* simulation = open500Shown();
+        ISimulation* simulation = open500ByDensity();
         QVERIFY(simulation);
         const qint64 id = simulation->getId();
-        SelectableManager()->selectAll(view, id);
-        const qint64 density = VariableManager()->searchVariable(id, QStringLiteral("R"), POSITION_NODES);
-        QVERIFY(density != -1);
-        m_window->setSelectableVariableId(VARIABLE_SCALAR, density);
         COpenGLDrawer* drawer = m_window->getOglViewerList().value(0)->m_pOglDrawer;
-        drawnWholeNow();
         const QImage without = drawer->grabFramebuffer();
         QAction* toggle = windowAction(*m_window, QStringLiteral("Show / Hide Legend"));
         QVERIFY(toggle);
@@ -1377,8 +1384,11 @@ private slots:
 
         // A turn of the view keeps the legends where they are on the screen.
         const qint64 builds = drawer->legendLayer()->builds();
+        const SCamera camera = drawer->getCamera();
         drawer->rotateScreen(AXIS_Y, 30.0);
-        QVERIFY(sameAsDirect(QStringLiteral("turned")));
+        const bool turned = sameAsDirect(QStringLiteral("turned"));
+        drawer->setCamera(camera, 0);
+        QVERIFY(turned);
         QCOMPARE(drawer->legendLayer()->builds(), builds);
 
         legends.at(legends.size() / 2)->m_colorLabel = Qt::red;
