@@ -5,7 +5,9 @@
 #include "core/bytestream.h"
 #include "core/storedstream.h"
 
+#include <QCoreApplication>
 #include <QIODevice>
+#include <QThread>
 
 #include <algorithm>
 
@@ -91,6 +93,15 @@ void CAnnotationColormap::UpdateSize()
         g_pLegendPainter->UpdateSize(*this);
     else
         m_bUpdateSize = true;
+}
+
+void CAnnotationColormap::layOutIfShown()
+{
+    if (!m_bUpdateSize || !isVisible() || !g_pLegendPainter)
+        return;
+    const QCoreApplication* application = QCoreApplication::instance();
+    if (application && QThread::currentThread() == application->thread())
+        g_pLegendPainter->UpdateSize(*this);
 }
 
 void CAnnotationColormap::DrawableId(qint64 id)

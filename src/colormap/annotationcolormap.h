@@ -41,6 +41,13 @@ public:
     // Lays the legend out through the views' painter; without one it only
     // marks the layout stale.
     void UpdateSize();
+    // Lays a shown legend whose layout is stale out now, as a view does
+    // before it draws it (on the GUI thread, through the views' painter;
+    // nothing otherwise). The layout is part of the byte form, and views
+    // lay many legends out between their frames, at times of their own:
+    // saved after this, a shown legend gives the same bytes whether a
+    // view laid it out yet or not.
+    void layOutIfShown();
     // The drawable whose colormap, range and variable the legend shows.
     void DrawableId(qint64 id);
 

@@ -328,8 +328,13 @@ QByteArray CDrawable::annotationColormapBytes() const
     // its own id. They hold none (-1), so that a drawable made anew under
     // another id (a surface an undo brings back) saves back the bytes it
     // was loaded from.
-    if (m_pAnnotationColormap)
+    if (m_pAnnotationColormap) {
+        // A shown legend is saved as laid out: the views lay theirs out
+        // between frames, and the state must not depend on whether they
+        // did before the save.
+        m_pAnnotationColormap->layOutIfShown();
         return m_pAnnotationColormap->saveToByteArray(-1);
+    }
     // What the legend would hold if it were made now, without keeping it:
     // made once while the default font stays, as a display snapshot asks
     // this of every drawable. The font is compared as a font, not as its

@@ -46,6 +46,8 @@ public:
 
     // Whether the last layer composed or asked for is complete.
     bool isComplete() const { return !m_pBuilding && m_pShown; }
+    // Whether a layer is being laid out or painted.
+    bool isBuilding() const { return m_pBuilding != nullptr; }
     // Layers started, slices painted and frames that composed a complete
     // layer, so far.
     qint64 builds() const { return m_nBuilds; }

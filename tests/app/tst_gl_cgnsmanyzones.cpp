@@ -100,6 +100,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -1199,6 +1200,14 @@ private slots:
         ISimulation* simulation = open500ByDensity();
         QVERIFY(simulation);
         const qint64 id = simulation->getId();
+        // The case goes whatever fails, not to be drawn by the tests after.
+        const auto cleanup = qScopeGuard([&] {
+            CLegendPainter::drawEachCall(false);
+            if (SimulationManager()->getSimulation(id)) {
+                SelectableManager()->deselectAll(view, id);
+                SimulationManager()->discardSimulation(id, view);
+            }
+        });
         COpenGLDrawer* drawer = m_window->getOglViewerList().value(0)->m_pOglDrawer;
         const QImage without = drawer->grabFramebuffer();
         QAction* toggle = windowAction(*m_window, QStringLiteral("Show / Hide Legend"));
@@ -1265,8 +1274,6 @@ private slots:
         legends.at(legends.size() / 2)->m_bHighlighted = false;
 
         toggle->trigger();
-        SelectableManager()->deselectAll(view, id);
-        SimulationManager()->discardSimulation(id, view);
     }
 
     // Show / Hide Legend over 500 shown blocks (3,500 legends): the frames the
@@ -1274,7 +1281,8 @@ private slots:
     // turns of the window, none drawing them all; once complete, the frame is
     // the one that draws every legend at once, a turn of the view composes
     // the same layer again, and a changed or dragged legend has a new one
-    // painted, the dragged one drawn where it is meanwhile.
+    // painted, the dragged one drawn where it is meanwhile. The case's state
+    // saved before the layer laid the legends out is the one saved after.
     void legendLayerBuiltAcrossTurns()
     {
         const qint64 view = m_window->getActiveViewId();
@@ -1285,8 +1293,21 @@ private slots:
         const QImage without = drawer->grabFramebuffer();
         QAction* toggle = windowAction(*m_window, QStringLiteral("Show / Hide Legend"));
         QVERIFY(toggle);
-        CLegendLayer::setSliceMs(1);
+        // Short slices, for a layer of several on a fast machine. Under the
+        // sanitizers a slice's own start takes about a millisecond: slices
+        // of one, each followed by a frame, took 40 s to 2 minutes.
+        CLegendLayer::setSliceMs(buildkind::kSanitized ? 5 : 1);
+        // The case goes, and the slices are the default again, whatever fails.
+        const auto cleanup = qScopeGuard([&] {
+            CLegendLayer::setSliceMs(0);
+            if (SimulationManager()->getSimulation(id)) {
+                SelectableManager()->deselectAll(view, id);
+                SimulationManager()->discardSimulation(id, view);
+            }
+        });
         toggle->trigger();
+        // Saved before a frame or a slice of the layer has run.
+        const QByteArray shownState = simulation->saveStateByteArray();
         QVector<CAnnotationColormap*> legends;
         for (IDrawable* drawable : DrawableManager()->getDrawableItems(view, id))
             if (CAnnotationColormap* legend = drawable->getMadeAnnotationColormap(); legend && legend->isVisible())
@@ -1381,6 +1402,8 @@ private slots:
                  qPrintable(QStringLiteral("%1 turns, %2 frames").arg(first.turns).arg(first.paints)));
         QCOMPARE(first.withLegend, 0);
         QVERIFY(sameAsDirect(QStringLiteral("shown")));
+        // Laid out between the frames since, they save what they saved.
+        QVERIFY(simulation->saveStateByteArray() == shownState);
 
         // A turn of the view keeps the legends where they are on the screen.
         const qint64 builds = drawer->legendLayer()->builds();
@@ -1427,10 +1450,35 @@ private slots:
         QVERIFY(sameAsDirect(QStringLiteral("dropped")));
         moved->setPosition(placed);
 
-        CLegendLayer::setSliceMs(0);
+        // Hidden and shown again, the legends are laid out anew between
+        // frames; the case closed amid those slices, the layer's work ends
+        // with it, reading nothing of the legends gone (the address
+        // sanitizer's run).
         toggle->trigger();
-        SelectableManager()->deselectAll(view, id);
-        SimulationManager()->discardSimulation(id, view);
+        drawer->grabShownFrame();
+        toggle->trigger();
+        drawer->grabShownFrame();
+        const CLegendLayer* layer = drawer->legendLayer();
+        QVERIFY(layer->isBuilding());
+        const qint64 slicesBefore = layer->slices();
+        bool closedAmid = false;
+        QTimer poll;
+        poll.setInterval(0);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (layer->slices() == slicesBefore)
+                return;
+            poll.stop();
+            closedAmid = layer->isBuilding();
+            SelectableManager()->deselectAll(view, id);
+            SimulationManager()->discardSimulation(id, view);
+        });
+        poll.start();
+        QTRY_VERIFY(!SimulationManager()->getSimulation(id));
+        QVERIFY(closedAmid);
+        QTRY_VERIFY(!layer->isBuilding());
+        const qint64 slices = layer->slices();
+        QTest::qWait(100);
+        QCOMPARE(layer->slices(), slices);
     }
 
     // The case's tab closed amid an Undo over 500 shown blocks, while the
