@@ -15,6 +15,7 @@
 #include "dialogs/treewidget.h"
 #include "selectables/selectablemanager.h"
 #include "simulation/displaystate/displaystatefile.h"
+#include "simulation/mainwindowbridge.h"
 #include "simulation/moduleinterface.h"
 #include "simulation/modulemanager.h"
 #include "simulation/selectable.h"
@@ -1397,10 +1398,15 @@ void CItemPanel::SlotEnterPressed()
 void CItemPanel::SlotDeleteItem(QList<QTreeWidgetItem*>, qint64)
 {
     ISimulation* sim = simulation();
-    if (sim && sim->canDeleteSelected(m_nViewId)) {
-        const CSelectionHold hold;
-        sim->deleteSelected(m_nViewId);
+    if (!sim || !sim->canDeleteSelected(m_nViewId))
+        return;
+    // As Edit > Delete: one editing step.
+    if (IMainWindowBridge* window = WidgetManager()->getMainWindow()) {
+        window->deleteSelection(m_nViewId, m_nSimulationId);
+        return;
     }
+    const CSelectionHold hold;
+    sim->deleteSelected(m_nViewId);
 }
 
 void CItemPanel::SlotMouseRelease(Qt::MouseButton eMouseButton, qint64)

@@ -264,6 +264,7 @@ public:
 
     // The rest of the registry's requests.
     void refreshDockWidgets() override;
+    void deleteSelection(qint64 viewId, qint64 simulationId) override;
     void setActivePaneMouseMode(OglMouseMode_e mode) override;
     bool getViewCamera(qint64 viewId, SCamera& camera, DVector3D& pivot) const override;
     bool setViewCamera(qint64 viewId, const SCamera& camera, const DVector3D& pivot) override;

@@ -82,13 +82,19 @@ void CMainWindow::SlotDuplicate()
 
 void CMainWindow::SlotDelete()
 {
-    ISimulation* simulation = getActiveSimulation(-1);
+    const qint64 viewId = getActiveViewId();
+    deleteSelection(viewId, getActiveSimulationId(viewId));
+}
+
+void CMainWindow::deleteSelection(qint64 viewId, qint64 simulationId)
+{
+    ISimulation* simulation = SimulationManager()->getSimulation(simulationId);
     if (m_bExiting || !simulation)
         return;
     CActionBracket bracket(simulation);
     // The panels select once after the rows of every block deleted left.
     const CItemPanel::CSelectionHold hold;
-    simulation->deleteSelected(getActiveViewId());
+    simulation->deleteSelected(viewId);
 }
 
 void CMainWindow::SlotResetTransform()

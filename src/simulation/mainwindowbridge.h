@@ -46,6 +46,10 @@ public:
     virtual qint64 getActiveSimulationId(qint64 viewId) const = 0;
     // Emits the window's SignalRefreshDockWidgets.
     virtual void refreshDockWidgets() = 0;
+    // Edit > Delete on the selection of the simulation in the view (the
+    // Delete key of a 3D view or of an item panel): the simulation's own
+    // question, then one editing step, as the menu command takes it.
+    virtual void deleteSelection(qint64 viewId, qint64 simulationId) = 0;
     // Shows the terminal dock for the active simulation, if any.
     virtual void SlotTerminalRun() = 0;
     // Opens the case file in a tab of its own (an empty name asks for one).

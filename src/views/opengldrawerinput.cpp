@@ -126,8 +126,12 @@ void COpenGLDrawer::keyPressEvent(QKeyEvent* event)
     if (single && !m_listPressedKeys.isEmpty()
         && (m_listPressedKeys.first() == Qt::Key_Delete || m_listPressedKeys.first() == Qt::Key_Backspace)) {
         m_listPressedKeys.clear();
+        // As Edit > Delete: one editing step (a block deleted clears the undo
+        // steps that name it).
         const qint64 active = SimulationManager()->getActiveSimulationId(m_nViewId);
-        if (ISimulation* simulation = SimulationManager()->getSimulation(active))
+        if (IMainWindowBridge* window = WidgetManager()->getMainWindow())
+            window->deleteSelection(m_nViewId, active);
+        else if (ISimulation* simulation = SimulationManager()->getSimulation(active))
             simulation->deleteSelected(m_nViewId);
         count = 0;
     }

@@ -500,22 +500,34 @@ private slots:
     // are not in the case's undo steps (these keep its displays only): a
     // block deleted cannot come back, and the delete leaves Undo and Redo
     // disabled rather than a step that restores the displays of blocks that
-    // are gone, nor the steps below it that name them.
+    // are gone, nor the steps below it that name them. The Delete and
+    // Backspace keys of the 3D view and of the item panel's trees delete as
+    // the menu command does.
     void deleteThenUndoAndRedo_data()
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<bool>("undoable");
-        QTest::newRow("one block") << QStringLiteral("block") << false;
-        QTest::newRow("both blocks") << QStringLiteral("blocks") << false;
-        QTest::newRow("block surface") << QStringLiteral("surface") << true;
-        QTest::newRow("coordinate surface") << QStringLiteral("coordinate") << true;
-        QTest::newRow("iso-surface and a hidden one") << QStringLiteral("isos") << true;
+        QTest::addColumn<QString>("how");
+        const QString menu = QStringLiteral("menu");
+        QTest::newRow("one block") << QStringLiteral("block") << false << menu;
+        QTest::newRow("both blocks") << QStringLiteral("blocks") << false << menu;
+        QTest::newRow("block surface") << QStringLiteral("surface") << true << menu;
+        QTest::newRow("coordinate surface") << QStringLiteral("coordinate") << true << menu;
+        QTest::newRow("iso-surface and a hidden one") << QStringLiteral("isos") << true << menu;
+        QTest::newRow("one block, Delete in the view") << QStringLiteral("block") << false << QStringLiteral("view");
+        QTest::newRow("block surface, Backspace in the view")
+            << QStringLiteral("surface") << true << QStringLiteral("view backspace");
+        QTest::newRow("both blocks, Delete in the item panel")
+            << QStringLiteral("blocks") << false << QStringLiteral("panel");
+        QTest::newRow("coordinate surface, Delete in the item panel's hierarchy")
+            << QStringLiteral("coordinate") << true << QStringLiteral("panel hierarchy");
     }
 
     void deleteThenUndoAndRedo()
     {
         QFETCH(QString, kind);
         QFETCH(bool, undoable);
+        QFETCH(QString, how);
         // The item panel as the program makes it, whose rows are compared.
         CItemPanel::installItemPanelCreator();
         CPlot3DSimulation* plot3d = openDuctCase();
@@ -602,9 +614,26 @@ private slots:
         QVERIFY(before.filter(QStringLiteral("row ")).size() > 2);
         QVERIFY(!plot3d->getUndoList().isEmpty());
 
+        const int asked = m_gui.m_asked.filter(QStringLiteral("ask:Delete")).size();
         m_gui.m_askAnswer = true;
-        QVERIFY(trigger(QStringLiteral("Edit"), QStringLiteral("Delete")));
+        if (how == QLatin1String("menu")) {
+            QVERIFY(trigger(QStringLiteral("Edit"), QStringLiteral("Delete")));
+        } else if (how.startsWith(QLatin1String("view"))) {
+            const Qt::Key key = how.endsWith(QLatin1String("backspace")) ? Qt::Key_Backspace : Qt::Key_Delete;
+            QTest::keyClick(drawer(), key);
+        } else {
+            IItemPanel* panel = SimulationManager()->getItemPanel(m_nViewId, simulationId);
+            auto* items = panel ? qobject_cast<CItemPanel*>(panel->getItemPanelObject()) : nullptr;
+            QVERIFY(items);
+            QTreeWidget* tree = how.endsWith(QLatin1String("hierarchy")) ? items->m_pHierarchyTreeList
+                                                                          : items->m_pCategoryTreeList;
+            QVERIFY(!tree->selectedItems().isEmpty());
+            QTest::keyClick(tree, Qt::Key_Delete);
+        }
         m_gui.m_askAnswer = false;
+        // The simulation's own question, once, for blocks (surfaces go unasked).
+        QCOMPARE(m_gui.m_asked.filter(QStringLiteral("ask:Delete")).size(),
+                 asked + (kind.startsWith(QLatin1String("block")) ? 1 : 0));
         QTest::qWait(100);
         const QStringList after = state();
         QVERIFY(after != before);

@@ -52,6 +52,10 @@ public:
         return viewId >= 0 && viewId == m_activeViewId ? m_activeSimulationId : -1;
     }
     void refreshDockWidgets() override { m_log << "docks"; }
+    void deleteSelection(qint64 viewId, qint64 simulationId) override
+    {
+        m_log << QString("delete %1 %2").arg(viewId).arg(simulationId);
+    }
     void SlotTerminalRun() override { m_log << "terminal"; }
     void SlotOpenSimulation(QString) override {}
     void SlotActiveSimulationChanged() override { m_log << "active"; }

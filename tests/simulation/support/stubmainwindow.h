@@ -1,8 +1,11 @@
 // A main window for tests: a widget that answers every request of the widget
-// registry with nothing. Tests derive from it and override what they watch.
+// registry with nothing, but for a delete of the selection, which it carries
+// out. Tests derive from it and override what they watch.
 #pragma once
 
 #include "simulation/mainwindowbridge.h"
+#include "simulation/simulation.h"
+#include "simulation/simulationmanager.h"
 
 #include <QWidget>
 
@@ -18,6 +21,18 @@ public:
     qint64 getActiveViewId() const override { return -1; }
     qint64 getActiveSimulationId(qint64) const override { return -1; }
     void refreshDockWidgets() override {}
+    // The one request carried out, as the window carries it out: the
+    // simulation's delete in one editing step.
+    void deleteSelection(qint64 viewId, qint64 simulationId) override
+    {
+        ISimulation* simulation = SimulationManager()->getSimulation(simulationId);
+        if (!simulation)
+            return;
+        simulation->startAction();
+        simulation->deleteSelected(viewId);
+        if ((simulation = SimulationManager()->getSimulation(simulationId)))
+            simulation->endAction(false);
+    }
     void SlotTerminalRun() override {}
     void SlotOpenSimulation(QString) override {}
     void SlotActiveSimulationChanged() override {}
