@@ -321,6 +321,11 @@ void CItemPanel::setSimulationId(qint64 simulationId)
 
 void CItemPanel::initializeData()
 {
+    // The trees go with their rows, those leaving among them.
+    m_leavingRows.clear();
+    m_leavingHierarchyRows.clear();
+    m_leavingCategories.clear();
+    m_recountedCategories.clear();
     m_categoryMaskList.clear();
     m_categoryItemList.clear();
     m_selectableList.clear();
@@ -379,6 +384,7 @@ void CItemPanel::initializeCategoryTree()
 void CItemPanel::initializeHierarchyTree()
 {
     CTreeWidget* tree = m_pHierarchyTreeList;
+    takeRowsLeaving();
     tree->clear();
     m_hierarchyRowList.clear();
     tree->setHeaderLabels({QStringLiteral("Simulation Items"), QString()});
@@ -478,12 +484,36 @@ void CItemPanel::deferLayouts()
     m_pHierarchyTreeList->deferLayout();
 }
 
+namespace {
+
+int& selectionHolds()
+{
+    static int holds = 0;
+    return holds;
+}
+
+QVector<QPointer<CItemPanel>>& selectionOwed()
+{
+    static QVector<QPointer<CItemPanel>> panels;
+    return panels;
+}
+
+// The panels with rows noted leaving.
+QVector<QPointer<CItemPanel>>& leavingOwed()
+{
+    static QVector<QPointer<CItemPanel>> panels;
+    return panels;
+}
+
+} // namespace
+
 // ---- Rows -------------------------------------------------------------------
 
 void CItemPanel::SlotSelectableCreated(ISelectable* pSelectable)
 {
     if (!pSelectable)
         return;
+    takeRowsLeaving();
     if (m_categoryRowOf.contains(pSelectable)) {
         moveToCategory(pSelectable);
         return;
@@ -630,6 +660,7 @@ void CItemPanel::updateSelectable(ISelectable* pSelectable)
     QTreeWidgetItem* row = m_categoryRowOf.value(pSelectable);
     if (!row || !SelectableManager()->isFound(pSelectable) || !simulation())
         return;
+    takeRowsLeaving();
     deferLayouts();
     const QStringList texts = columnTexts(pSelectable);
     const qint64 category = pSelectable->getMask();
@@ -658,6 +689,12 @@ void CItemPanel::updateSelectable(ISelectable* pSelectable)
 
 void CItemPanel::SlotSelectableDeleted(ISelectable* pSelectable)
 {
+    if (selectionHolds() > 0) {
+        if (m_categoryRowOf.contains(pSelectable))
+            noteRowsLeaving(pSelectable);
+        return;
+    }
+    takeRowsLeaving();
     const int k = m_selectableList.indexOf(pSelectable);
     if (k < 0)
         return;
@@ -718,6 +755,191 @@ void CItemPanel::SlotSelectableDeleted(ISelectable* pSelectable)
     m_bUpdatingSelection = true;
     delete hierarchyRow;
     m_bUpdatingSelection = false;
+}
+
+void CItemPanel::noteRowsLeaving(ISelectable* pSelectable)
+{
+    deferLayouts();
+    QTreeWidgetItem* row = m_categoryRowOf.take(pSelectable);
+    QTreeWidgetItem* hierarchyRow = m_hierarchyRowOf.take(pSelectable);
+    unregisterSelectableItems(row, hierarchyRow);
+    m_countedShown.remove(pSelectable);
+    if (m_leavingRows.isEmpty() && m_leavingHierarchyRows.isEmpty())
+        leavingOwed().append(this);
+    m_leavingRows.insert(row);
+    m_leavingHierarchyRows.append(hierarchyRow);
+    QTreeWidgetItem* top = row;
+    while (top->parent())
+        top = top->parent();
+    const int at = m_categoryItemList.indexOf(top);
+    if (at >= 0) {
+        // Counted down as a row leaving alone is; the label written once
+        // the rows went.
+        const qint64 category = m_categoryMaskList.at(at);
+        m_leavingCategories.insert(category);
+        auto counts = m_countsOf.find(category);
+        if (counts != m_countsOf.end() && SelectableManager()->isFound(pSelectable) && counts.value().total > 0) {
+            --counts.value().total;
+            counts.value().shown = qMin(counts.value().shown, counts.value().total);
+            noteDisplayChanged();
+        } else {
+            m_recountedCategories.insert(category);
+        }
+    }
+    updateParentVisibility(hierarchyRow);
+}
+
+void CItemPanel::takeRowsLeaving()
+{
+    if (m_leavingRows.isEmpty() && m_leavingHierarchyRows.isEmpty())
+        return;
+    const QSet<QTreeWidgetItem*> rows = std::exchange(m_leavingRows, {});
+    const QVector<QTreeWidgetItem*> hierarchyRows = std::exchange(m_leavingHierarchyRows, {});
+    const QSet<qint64> categories = std::exchange(m_leavingCategories, {});
+    const QSet<qint64> recounted = std::exchange(m_recountedCategories, {});
+    deferLayouts();
+    const bool updating = std::exchange(m_bUpdatingSelection, true);
+
+    // The row lists keep their order.
+    int kept = 0;
+    for (int k = 0; k < m_selectableList.size(); ++k) {
+        if (rows.contains(m_categoryRowList.at(k)))
+            continue;
+        m_selectableList[kept] = m_selectableList.at(k);
+        m_categoryRowList[kept] = m_categoryRowList.at(k);
+        m_hierarchyRowList[kept] = m_hierarchyRowList.at(k);
+        ++kept;
+    }
+    m_selectableList.resize(kept);
+    m_categoryRowList.resize(kept);
+    m_hierarchyRowList.resize(kept);
+
+    // The hierarchy rows under one that goes move up to its parent, last
+    // first, to the end, as when it went alone; one that goes after it (a
+    // block's wall after the block) goes from its parent's place instead.
+    const QSet<QTreeWidgetItem*> leaving(hierarchyRows.begin(), hierarchyRows.end());
+    QSet<QTreeWidgetItem*> gone;
+    QHash<QTreeWidgetItem*, QTreeWidgetItem*> above;
+    bool hierarchyLost = false;
+    for (QTreeWidgetItem* row : hierarchyRows) {
+        const auto moved = above.constFind(row);
+        QTreeWidgetItem* up = moved != above.constEnd() ? moved.value() : row->parent();
+        for (int i = row->childCount() - 1; i >= 0; --i) {
+            QTreeWidgetItem* child = row->child(i);
+            if (gone.contains(child))
+                continue;
+            if (leaving.contains(child)) {
+                above.insert(child, up);
+                continue;
+            }
+            // A row moved so leaves the selection, as it did alone.
+            hierarchyLost = hierarchyLost || child->isSelected();
+            row->takeChild(i);
+            if (up)
+                up->addChild(child);
+            else
+                m_pHierarchyTreeList->addTopLevelItem(child);
+        }
+        gone.insert(row);
+    }
+
+    // The groups they leave; then the rows go, one removal per parent.
+    QSet<QTreeWidgetItem*> groups;
+    for (QTreeWidgetItem* row : rows)
+        if (getIsGroupItem(row->parent()))
+            groups.insert(row->parent());
+    const bool categoryLost = takeRows(m_pCategoryTreeList, rows);
+    hierarchyLost = takeRows(m_pHierarchyTreeList, leaving) || hierarchyLost;
+    for (QTreeWidgetItem* group : qAsConst(groups)) {
+        if (group->childCount() == 0) {
+            removeGroupIfEmpty(group);
+        } else {
+            updateGroupVisibility(group);
+            writeGroupLabel(group);
+        }
+    }
+    for (qint64 category : categories) {
+        if (recounted.contains(category))
+            updateCategory(category);
+        else
+            writeCategoryLabel(category, m_countsOf.value(category));
+    }
+    m_bUpdatingSelection = updating;
+    // The tree whose selection changed last when the rows went one by one
+    // (each row's hierarchy row went after its category row).
+    if (hierarchyLost || categoryLost)
+        oweSelection(!hierarchyLost);
+}
+
+bool CItemPanel::takeRows(QTreeWidget* tree, const QSet<QTreeWidgetItem*>& rows)
+{
+    // Only the rows whose parent stays: the others go with it.
+    QVector<QTreeWidgetItem*> parents;
+    QSet<QTreeWidgetItem*> seen;
+    for (QTreeWidgetItem* row : rows) {
+        QTreeWidgetItem* parent = row->parent() ? row->parent() : tree->invisibleRootItem();
+        if (rows.contains(parent) || seen.contains(parent))
+            continue;
+        seen.insert(parent);
+        parents.append(parent);
+    }
+    if (parents.isEmpty())
+        return false;
+    const QList<QTreeWidgetItem*> selectedList = tree->selectedItems();
+    const QSet<QTreeWidgetItem*> selected(selectedList.begin(), selectedList.end());
+    bool lost = false;
+    QVector<QTreeWidgetItem*> reselected;
+    for (QTreeWidgetItem* parent : qAsConst(parents)) {
+        // What the tree keeps of the rows that stay, which leave it for a moment.
+        struct SState
+        {
+            QTreeWidgetItem* row;
+            bool hidden;
+            bool expanded;
+            bool spanned;
+        };
+        QVector<SState> states;
+        for (int i = 0; i < parent->childCount(); ++i) {
+            QTreeWidgetItem* child = parent->child(i);
+            if (rows.contains(child))
+                continue;
+            const bool hidden = child->isHidden();
+            const bool expanded = child->childCount() > 0 && child->isExpanded();
+            // Only headings span the columns.
+            const bool spanned = getIsGroupItem(child) && child->isFirstColumnSpanned();
+            if (hidden || expanded || spanned)
+                states.append(SState{child, hidden, expanded, spanned});
+        }
+        const QList<QTreeWidgetItem*> children = parent->takeChildren();
+        QList<QTreeWidgetItem*> staying;
+        staying.reserve(children.size());
+        for (QTreeWidgetItem* child : children) {
+            if (!rows.contains(child)) {
+                staying.append(child);
+                if (selected.contains(child))
+                    reselected.append(child);
+            } else {
+                lost = lost || selected.contains(child);
+                delete child;
+            }
+        }
+        parent->addChildren(staying);
+        for (const SState& state : qAsConst(states)) {
+            if (state.hidden)
+                state.row->setHidden(true);
+            if (state.expanded)
+                state.row->setExpanded(true);
+            if (state.spanned)
+                state.row->setFirstColumnSpanned(true);
+        }
+    }
+    // The rest of the selection (rows under other parents, groups) stays;
+    // the rows gone are not looked at.
+    for (QTreeWidgetItem* item : selectedList)
+        if (!rows.contains(item) && !seen.contains(item->parent() ? item->parent() : tree->invisibleRootItem()))
+            reselected.append(item);
+    applySelection(tree, reselected);
+    return lost;
 }
 
 void CItemPanel::registerSelectableItems(ISelectable* pSelectable, QTreeWidgetItem* categoryRow,
@@ -1073,6 +1295,7 @@ void CItemPanel::updateParentVisibility(QTreeWidgetItem* row)
 
 void CItemPanel::on_m_pFilterE_textChanged(const QString&)
 {
+    takeRowsLeaving();
     for (int k = 0; k < m_selectableList.size(); ++k) {
         ISelectable* s = m_selectableList.at(k);
         m_categoryRowList.at(k)->setHidden(!getIsPassFilter(ItemTreeType_Category, s));
@@ -1085,6 +1308,7 @@ void CItemPanel::on_m_pFilterE_textChanged(const QString&)
 
 void CItemPanel::updateMask()
 {
+    takeRowsLeaving();
     CModuleInterface* mod = module();
     const qint64 mask = mod ? mod->getMask(m_nSimulationId) : 0;
     deferLayouts();
@@ -1182,18 +1406,6 @@ void CItemPanel::on_m_pCategoryTreeList_itemSelectionChanged() { selectFromTree(
 
 namespace {
 
-int& selectionHolds()
-{
-    static int holds = 0;
-    return holds;
-}
-
-QVector<QPointer<CItemPanel>>& selectionOwed()
-{
-    static QVector<QPointer<CItemPanel>> panels;
-    return panels;
-}
-
 int& rowsHolds()
 {
     static int holds = 0;
@@ -1241,8 +1453,16 @@ CItemPanel::CSelectionHold::CSelectionHold() { ++selectionHolds(); }
 
 CItemPanel::CSelectionHold::~CSelectionHold()
 {
-    if (--selectionHolds() > 0)
+    if (selectionHolds() > 1) {
+        --selectionHolds();
         return;
+    }
+    // The rows go while the hold still lives: their trees' selection changes
+    // are owed to the pass below.
+    for (CItemPanel* panel : std::exchange(leavingOwed(), {}))
+        if (panel)
+            panel->takeRowsLeaving();
+    --selectionHolds();
     const QVector<QPointer<CItemPanel>> panels = std::exchange(selectionOwed(), {});
     for (CItemPanel* panel : panels) {
         if (!panel || !panel->m_bSelectionOwed)
@@ -1252,15 +1472,20 @@ CItemPanel::CSelectionHold::~CSelectionHold()
     }
 }
 
+void CItemPanel::oweSelection(bool fromCategories)
+{
+    if (!m_bSelectionOwed)
+        selectionOwed().append(this);
+    m_bSelectionOwed = true;
+    m_bSelectionOwedFromCategories = fromCategories;
+}
+
 void CItemPanel::selectFromTree(bool fromCategories)
 {
     if (m_bUpdatingSelection)
         return;
     if (selectionHolds() > 0) {
-        if (!m_bSelectionOwed)
-            selectionOwed().append(this);
-        m_bSelectionOwed = true;
-        m_bSelectionOwedFromCategories = fromCategories;
+        oweSelection(fromCategories);
         return;
     }
     m_bUpdatingSelection = true;
@@ -1342,6 +1567,7 @@ void CItemPanel::on_m_pCategoryTreeList_itemClicked(QTreeWidgetItem* item, int)
 
 void CItemPanel::updateSelection()
 {
+    takeRowsLeaving();
     m_bUpdatingSelection = true;
     QVector<QTreeWidgetItem*> categoryRows;
     QVector<QTreeWidgetItem*> hierarchyRows;

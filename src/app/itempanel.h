@@ -59,6 +59,10 @@ public:
     // While one lives, rows leaving the panels (a delete of many blocks)
     // change their trees' selection without a pass over the selectables
     // each: a panel whose selection changed so takes one pass at its end.
+    // The rows themselves stay in the trees until then (or until the panel
+    // next changes them): each tree lets them go together, one removal per
+    // parent row, instead of one each, every removal walking the tree's
+    // selection, expanded and hidden rows.
     class CSelectionHold
     {
     public:
@@ -219,7 +223,20 @@ private:
     // Selects what the rows selected in one tree stand for and mirrors it
     // in both trees.
     void selectFromTree(bool fromCategories);
+    // A pass over the selectables from the tree, owed to the selection
+    // hold's end.
+    void oweSelection(bool fromCategories);
     void loadDisplayFile(const QString& path);
+    // The rows of a selectable that goes while a selection hold lives: they
+    // leave the lookups and the labels' counts now, the trees later.
+    void noteRowsLeaving(ISelectable* pSelectable);
+    // The rows noted leaving go from the row lists and both trees, each as
+    // it would have gone alone (the hierarchy rows under one moved up to
+    // its parent), the rows left keeping their place, state and selection.
+    void takeRowsLeaving();
+    // Takes the rows out of the tree, one removal per parent row; whether
+    // the tree's selection lost rows.
+    static bool takeRows(QTreeWidget* tree, const QSet<QTreeWidgetItem*>& rows);
 
     qint64 m_nSimulationId = -1;
     QVector<qint64> m_categoryMaskList;
@@ -236,6 +253,13 @@ private:
     bool m_bSelectionOwedFromCategories = false;
     // Its trees' selection let go under a CRowsHold.
     bool m_bRowsSelectionOwed = false;
+    // The rows noted leaving: the category rows, the hierarchy rows in the
+    // order they were noted, and the categories whose labels they change
+    // (those whose counts were not counted down, counted afresh).
+    QSet<QTreeWidgetItem*> m_leavingRows;
+    QVector<QTreeWidgetItem*> m_leavingHierarchyRows;
+    QSet<qint64> m_leavingCategories;
+    QSet<qint64> m_recountedCategories;
     ItemListView_e m_eItemListView = ItemListView_Category;
 
     // Lookups the row vectors give only by a scan: each listed selectable's rows.

@@ -1582,10 +1582,12 @@ private slots:
 
     // Edit > Delete of 300 of the 500 shown blocks, selected with their
     // walls, the question answered Yes: the blocks' items, selectables and
-    // item panel rows go, the rest stay, nothing is left selected; the
-    // panel's rows leave without a selection pass over the case's
-    // selectables each (one pass after, the window told of one selection
-    // change, not 300).
+    // item panel rows go, the rest stay in their order, nothing is left
+    // selected but the walls of kept blocks that were; the panel's rows
+    // leave without a selection pass over the case's selectables each (one
+    // pass after, the window told of one selection change, not 300), and
+    // each tree lets them go together, a removal per parent row, not one
+    // per row (each walked the tree's selection: quadratic).
     void deleteOfManyBlocks()
     {
         const qint64 view = m_window->getActiveViewId();
@@ -1598,16 +1600,25 @@ private slots:
         QSet<qint64> kept;
         for (int i = 0; i < blocks.size(); ++i)
             (i % 5 < 3 ? deleted : kept).insert(blocks[i]->getItemId());
-        // The blocks with their walls, as Select All selects them.
+        auto* panel = qobject_cast<CItemPanel*>(SimulationManager()->getItemPanel(view, id)->getItemPanelObject());
+        QVERIFY(panel);
+        // The blocks with their walls, as Select All selects them, and the
+        // walls alone (the rows under a block) of every tenth block kept.
         QVector<ISelectable*> chosen;
         for (ISelectable* s : SelectableManager()->getAllSimulationSelectableList(view, id))
             if (deleted.contains(s->getItemId()))
                 chosen << s;
+        QSet<ISelectable*> keptWalls;
+        for (QTreeWidgetItemIterator it(panel->m_pCategoryTreeList); *it; ++it) {
+            ISelectable* s = panel->getCategoryItemSelectable(*it);
+            if (s && s->getParent() && s->getItemId() % 10 == 0 && !deleted.contains(s->getItemId()))
+                keptWalls.insert(s);
+        }
+        QVERIFY(keptWalls.size() >= 10);
+        chosen += keptWalls.values().toVector();
         SelectableManager()->selectOnly(view, id, chosen);
         QCOMPARE(SelectableManager()->getSelectedSelectableList(view, id, -1).size(), chosen.size());
         QVERIFY(chosen.size() > 300);
-        auto* panel = qobject_cast<CItemPanel*>(SimulationManager()->getItemPanel(view, id)->getItemPanelObject());
-        QVERIFY(panel);
         const auto blockRows = [panel] {
             for (int i = 0; i < panel->m_pCategoryTreeList->topLevelItemCount(); ++i)
                 if (panel->m_pCategoryTreeList->topLevelItem(i)->text(0).startsWith(QLatin1String("Blocks")))
@@ -1616,16 +1627,55 @@ private slots:
         };
         QVERIFY(blockRows());
         QCOMPARE(blockRows()->childCount(), 500);
+        // The rows of both trees in their order, each with its parent (a
+        // heading by its name, its counts aside) and whether it is selected.
+        const auto rowsOf = [panel](QTreeWidget* tree) {
+            const auto name = [](const QTreeWidgetItem* item) {
+                return item ? item->text(0).section(QStringLiteral(" ("), 0, 0) : QString();
+            };
+            QStringList rows;
+            for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+                const ISelectable* s = tree == panel->m_pCategoryTreeList ? panel->getCategoryItemSelectable(*it)
+                                                                          : panel->getHierarchyItemSelectable(*it);
+                rows << QStringLiteral("%1 / %2 %3 %4")
+                            .arg(name((*it)->parent()), name(*it))
+                            .arg(s ? s->getItemId() : -1)
+                            .arg((*it)->isSelected());
+            }
+            return rows;
+        };
+        QStringList expected[2];
+        for (int t = 0; t < 2; ++t) {
+            QTreeWidget* tree = t == 0 ? panel->m_pCategoryTreeList : panel->m_pHierarchyTreeList;
+            const QStringList rows = rowsOf(tree);
+            int i = 0;
+            for (QTreeWidgetItemIterator it(tree); *it; ++it, ++i) {
+                const ISelectable* s =
+                    t == 0 ? panel->getCategoryItemSelectable(*it) : panel->getHierarchyItemSelectable(*it);
+                if (!s || !deleted.contains(s->getItemId()))
+                    expected[t] << rows.at(i);
+            }
+        }
 
         int selectionChanges = 0;
         const QMetaObject::Connection counting =
             connect(SelectableManager(), &CSelectableManager::SignalSelectionChanged, this,
                     [&selectionChanges](qint64, qint64) { ++selectionChanges; });
+        int removals[2] = {0, 0};
+        QVector<QMetaObject::Connection> removing;
+        for (int t = 0; t < 2; ++t)
+            removing << connect((t == 0 ? panel->m_pCategoryTreeList : panel->m_pHierarchyTreeList)->model(),
+                                &QAbstractItemModel::rowsAboutToBeRemoved, this,
+                                [&removals, t](const QModelIndex&, int, int) { ++removals[t]; });
         m_gui.m_askAnswer = true;
         visibleMenuAction(m_window.get(), {"Edit", "Delete"})->trigger();
         m_gui.m_askAnswer = false;
         disconnect(counting);
+        for (const QMetaObject::Connection& connection : qAsConst(removing))
+            disconnect(connection);
         QVERIFY2(selectionChanges <= 2, qPrintable(QString::number(selectionChanges)));
+        // The Blocks and Walls categories in one tree, the top level in the other.
+        QVERIFY2(removals[0] <= 2 && removals[1] <= 1, qPrintable(QStringLiteral("%1 %2").arg(removals[0]).arg(removals[1])));
 
         QSet<qint64> left;
         for (CItem* item : simulation->getItemList(0))
@@ -1638,9 +1688,10 @@ private slots:
             QVERIFY(!deleted.contains(s->getItemId()));
         QVERIFY(blockRows());
         QCOMPARE(blockRows()->childCount(), 200);
-        QVERIFY(SelectableManager()->getSelectedSelectableList(view, id, -1).isEmpty());
-        QVERIFY(panel->m_pCategoryTreeList->selectedItems().isEmpty());
-        QVERIFY(panel->m_pHierarchyTreeList->selectedItems().isEmpty());
+        const QVector<ISelectable*> selected = SelectableManager()->getSelectedSelectableList(view, id, -1);
+        QCOMPARE(QSet<ISelectable*>(selected.begin(), selected.end()), keptWalls);
+        QCOMPARE(rowsOf(panel->m_pCategoryTreeList), expected[0]);
+        QCOMPARE(rowsOf(panel->m_pHierarchyTreeList), expected[1]);
         SimulationManager()->discardSimulation(id, view);
     }
 
