@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace
 {
@@ -114,6 +115,7 @@ void CSelectableManager::ItemIndex::move(ISelectable* selectable, qint64 itemId)
 
 void CSelectableManager::addSelectable(ISelectable* selectable)
 {
+    applyRemovals();
     const qint64 viewId = selectable->getViewId();
     const qint64 simulationId = selectable->getSimulationId();
     int v = viewIndex(viewId);
@@ -171,17 +173,25 @@ void CSelectableManager::removeSelectable(ISelectable* selectable, bool deleteIt
         if (!view.members.remove(selectable)) {
             continue;
         }
-        // Searched from the end: a case's close removes its selectables last
-        // first, so that each one leaves its lists without moving the rest.
-        const int i = view.selectables.lastIndexOf(selectable);
-        view.selectables.remove(i);
-        view.ids.remove(i);
+        const bool batched = m_removalDepth > 0;
+        if (batched) {
+            view.leaving.insert(selectable);
+            m_removalsNoted = true;
+        } else {
+            ++m_nRemovalPasses;
+            // Searched from the end: a case's close removes its selectables
+            // last first, so that each one leaves its lists without moving
+            // the rest.
+            const int i = view.selectables.lastIndexOf(selectable);
+            view.selectables.remove(i);
+            view.ids.remove(i);
+        }
         for (int p = view.simulationLists.size() - 1; p >= 0; --p) {
             if (!view.items[p].members.contains(selectable)) {
                 continue;
             }
             QVector<ISelectable*>& list = view.simulationLists[p];
-            const int place = list.lastIndexOf(selectable);
+            const int place = batched ? -1 : list.lastIndexOf(selectable);
             if (place >= 0) {
                 list.remove(place);
             }
@@ -198,7 +208,7 @@ void CSelectableManager::removeSelectable(ISelectable* selectable, bool deleteIt
                     index.erase(found);
                 }
             }
-            if (view.simulationLists[p].isEmpty()) {
+            if (!batched && view.simulationLists[p].isEmpty()) {
                 view.simulationLists.remove(p);
                 view.simulationIds.remove(p);
                 view.ordered.remove(p);
@@ -211,6 +221,65 @@ void CSelectableManager::removeSelectable(ISelectable* selectable, bool deleteIt
     if (deleteIt) {
         selectable->setIsRegistered(false);
         CDeferredDeletes::deleteLater(selectable);
+    }
+}
+
+void CSelectableManager::beginRemovals()
+{
+    ++m_removalDepth;
+}
+
+void CSelectableManager::endRemovals()
+{
+    if (m_removalDepth > 0 && --m_removalDepth == 0) {
+        applyNotedRemovals();
+    }
+}
+
+void CSelectableManager::applyRemovals() const
+{
+    if (m_removalsNoted) {
+        const_cast<CSelectableManager*>(this)->applyNotedRemovals();
+    }
+}
+
+void CSelectableManager::applyNotedRemovals()
+{
+    if (!m_removalsNoted) {
+        return;
+    }
+    m_removalsNoted = false;
+    ++m_nRemovalPasses;
+    for (View& view : m_views) {
+        if (view.leaving.isEmpty()) {
+            continue;
+        }
+        const QSet<const ISelectable*> leaving = std::exchange(view.leaving, {});
+        int kept = 0;
+        for (int i = 0; i < view.selectables.size(); ++i) {
+            ISelectable* selectable = view.selectables.at(i);
+            if (leaving.contains(selectable)) {
+                continue;
+            }
+            view.selectables[kept] = selectable;
+            view.ids[kept] = view.ids.at(i);
+            ++kept;
+        }
+        view.selectables.resize(kept);
+        view.ids.resize(kept);
+        for (int p = view.simulationLists.size() - 1; p >= 0; --p) {
+            QVector<ISelectable*>& list = view.simulationLists[p];
+            list.erase(std::remove_if(list.begin(), list.end(),
+                                      [&leaving](ISelectable* selectable) { return leaving.contains(selectable); }),
+                       list.end());
+            if (list.isEmpty()) {
+                view.simulationLists.remove(p);
+                view.simulationIds.remove(p);
+                view.ordered.remove(p);
+                view.index.remove(p);
+                view.items.remove(p);
+            }
+        }
     }
 }
 
@@ -353,12 +422,38 @@ ISelectable* CSelectableManager::getSelectable(qint64 viewId, qint64 simulationI
         return nullptr;
     }
     const View& view = m_views[v];
+    // Those removed inside a batch are still listed: they are not found.
     if (simulationId == -1) {
-        const int i = view.ids.indexOf(id);
-        return i < 0 ? nullptr : view.selectables[i];
+        for (int i = view.ids.indexOf(id); i >= 0; i = view.ids.indexOf(id, i + 1)) {
+            if (!view.leaving.contains(view.selectables[i])) {
+                return view.selectables[i];
+            }
+        }
+        return nullptr;
     }
     const int p = view.simulationIds.indexOf(simulationId);
-    return p < 0 ? nullptr : findInPair(view, p, id);
+    if (p < 0) {
+        return nullptr;
+    }
+    if (view.leaving.isEmpty()) {
+        return findInPair(view, p, id);
+    }
+    // The list's search would look at them (some may be deleted already):
+    // the index, which they left, answers, and in a list out of id order
+    // (where an id may have changed since) a scan of the others.
+    ISelectable* indexed = view.index[p].value(id);
+    if (indexed && indexed->getId() == id) {
+        return indexed;
+    }
+    if (view.ordered[p]) {
+        return nullptr;
+    }
+    for (ISelectable* selectable : view.simulationLists[p]) {
+        if (!view.leaving.contains(selectable) && selectable->getId() == id) {
+            return selectable;
+        }
+    }
+    return nullptr;
 }
 
 QVector<qint64> CSelectableManager::getSelectableMaskList(const QVector<ISelectable*>& list) const
@@ -394,6 +489,7 @@ QVector<ISelectable*> CSelectableManager::convertIdToSelectable(const QVector<qi
 
 const QVector<ISelectable*>& CSelectableManager::getAllViewSelectableList(qint64 viewId) const
 {
+    applyRemovals();
     const int v = viewIndex(viewId);
     return v < 0 ? m_emptyList : m_views[v].selectables;
 }
@@ -401,6 +497,7 @@ const QVector<ISelectable*>& CSelectableManager::getAllViewSelectableList(qint64
 const QVector<ISelectable*>& CSelectableManager::getAllSimulationSelectableList(qint64 viewId,
                                                                                  qint64 simulationId) const
 {
+    applyRemovals();
     const int v = viewIndex(viewId);
     if (v < 0) {
         return m_emptyList;
@@ -513,13 +610,14 @@ QVector<ISelectable*> CSelectableManager::getItemSelectableList(qint64 viewId, q
     if (v < 0) {
         return found;
     }
-    const View& view = m_views[v];
     if (simulationId == -1) {
-        for (ISelectable* selectable : view.selectables) {
+        applyRemovals();
+        for (ISelectable* selectable : m_views[v].selectables) {
             take(selectable);
         }
         return found;
     }
+    const View& view = m_views[v];
     // The item's own list, kept in the order of the simulation's list.
     const int p = view.simulationIds.indexOf(simulationId);
     if (p < 0) {

@@ -26,6 +26,8 @@ public:
     // Registration and notification.
     void addSelectable(ISelectable* selectable);
     void removeSelectable(ISelectable* selectable, bool deleteIt) override;
+    void beginRemovals() override;
+    void endRemovals() override;
     void moveSelectable(ISelectable* selectable, qint64 viewId);
     void updateSelectable(ISelectable* selectable) override;
     void highlightChanged(ISelectable* selectable);
@@ -80,6 +82,9 @@ public:
 
     // The selectable under the mouse pointer; the views write it.
     ISelectable* m_pHoveredSelectable = nullptr;
+    // The walks over a view's lists that removals took (one per removal
+    // outside a batch, one per batch), for the tests to count.
+    quint64 m_nRemovalPasses = 0;
 
     CSelectableRegistrySignals* getSignals() override { return this; }
 
@@ -128,9 +133,16 @@ private:
         QVector<ItemIndex> items;
         // Every selectable of the view, for membership tests.
         QSet<const ISelectable*> members;
+        // Removed inside a batch: out of the members and the lookups by id
+        // and item, still in the lists until the batch ends.
+        QSet<const ISelectable*> leaving;
     };
 
     int viewIndex(qint64 viewId) const;
+    // Takes the selectables removed inside the batch out of the lists; const
+    // so that lookups can call it: the manager is never made const itself.
+    void applyRemovals() const;
+    void applyNotedRemovals();
     ISelectable* findInPair(const View& view, int pair, qint64 id) const;
     void refreshAfterSelection(qint64 viewId, qint64 simulationId);
     QVector<qint64> readIdentification(QByteArray bytes, const QVector<qint64>* oldViewIds,
@@ -139,6 +151,8 @@ private:
 
     const QVector<ISelectable*> m_emptyList;
     QVector<View> m_views;
+    int m_removalDepth = 0;
+    bool m_removalsNoted = false;
 };
 
 // The process-wide selectable manager.

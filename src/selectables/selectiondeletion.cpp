@@ -2,6 +2,7 @@
 #include "selectables/selectiondeletion.h"
 
 #include "selectables/selectablemanager.h"
+#include "simulation/drawablemanager.h"
 #include "simulation/selectable.h"
 #include "simulation/simulation.h"
 #include "simulation/simulationmanager.h"
@@ -31,9 +32,14 @@ void removeSelected(qint64 viewId, qint64 simulationId)
     CSelectableManager* manager = SelectableManager();
     const QVector<qint64> ids =
         manager->convertSelectableToId(manager->getSelectedSelectableList(viewId, simulationId, -1));
-    for (qint64 id : ids)
-        if (ISelectable* s = manager->getSelectable(viewId, simulationId, id))
-            manager->removeSelectable(s, true);
+    {
+        // They leave the registries' lists together.
+        const CSelectableRemovalBatch selectables;
+        CDrawableManager::CRemovalBatch drawables(DrawableManager());
+        for (qint64 id : ids)
+            if (ISelectable* s = manager->getSelectable(viewId, simulationId, id))
+                manager->removeSelectable(s, true);
+    }
     WidgetManager()->blockViewDrawing(viewId, false);
     WidgetManager()->refreshView(viewId, false, true);
     QGuiApplication::restoreOverrideCursor();

@@ -99,6 +99,7 @@ void CDrawableManager::applyNotedRemovals()
         return;
     }
     m_removalsNoted = false;
+    ++m_nRemovalPasses;
 
     for (int view = 0; view < m_viewRemovals.size(); ++view) {
         QSet<const IDrawable*>& removed = m_viewRemovals[view];
@@ -237,6 +238,7 @@ void CDrawableManager::removeDrawable(IDrawable* drawable)
         m_removalsNoted = true;
         return;
     }
+    ++m_nRemovalPasses;
     for (int view = 0; view < viewCount; ++view) {
         if (!m_viewDrawableSet[view].remove(drawable)) {
             continue;

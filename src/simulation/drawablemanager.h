@@ -66,6 +66,10 @@ public:
     // prepared parts at its next paint.
     void refreshDrawables(qint64 viewId);
 
+    // The walks over the lists that removals took (one per removal outside
+    // a batch, one per batch), for the tests to count.
+    quint64 m_nRemovalPasses = 0;
+
 private:
     // Drawables by id in list order, so that the first one with an id is
     // found without walking a list.

@@ -47,6 +47,12 @@ public:
     virtual void removeSelectable(ISelectable* selectable, bool deleteIt) = 0;
     // Makes the item panel renew the selectable's row.
     virtual void updateSelectable(ISelectable* selectable) = 0;
+    // Removals made while a batch is open (batches nest) are told and leave
+    // the lookups at once, and the registry's lists together when the
+    // outermost batch ends, in one pass per list, with the same result as
+    // removing them one by one. A registry without batches removes each at once.
+    virtual void beginRemovals() {}
+    virtual void endRemovals() {}
     // A new registered item selectable (a CItemSelectable) for a whole item.
     virtual ISelectable* createItemSelectable(qint64 mask, qint64 simulationId, qint64 viewId,
                                               qint64 itemId) = 0;
@@ -73,5 +79,26 @@ public:
 
 // The installed selectable registry, or null.
 ISelectableRegistry* SelectableRegistry();
+
+// Opens a removal batch of the installed registry, if any, for its lifetime.
+class CSelectableRemovalBatch
+{
+public:
+    CSelectableRemovalBatch() : m_registry(SelectableRegistry())
+    {
+        if (m_registry)
+            m_registry->beginRemovals();
+    }
+    ~CSelectableRemovalBatch()
+    {
+        if (m_registry)
+            m_registry->endRemovals();
+    }
+    CSelectableRemovalBatch(const CSelectableRemovalBatch&) = delete;
+    CSelectableRemovalBatch& operator=(const CSelectableRemovalBatch&) = delete;
+
+private:
+    ISelectableRegistry* m_registry;
+};
 // The installed registry's notifications, or null.
 CSelectableRegistrySignals* SelectableRegistrySignals();

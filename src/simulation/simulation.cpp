@@ -1102,6 +1102,10 @@ void ISimulation::removeItem(qint64 id, qint64 dataKey)
 
 void ISimulation::removeItems(const QVector<qint64>& ids)
 {
+    // The selectables and drawables of the items leave the registries'
+    // lists together once every item has gone.
+    const CSelectableRemovalBatch selectables;
+    CDrawableManager::CRemovalBatch drawables(DrawableManager());
     QVector<qint64> deleted;
     QVector<qint64>* outer = m_pDeletedIds;
     m_pDeletedIds = &deleted;

@@ -1667,6 +1667,8 @@ private slots:
             removing << connect((t == 0 ? panel->m_pCategoryTreeList : panel->m_pHierarchyTreeList)->model(),
                                 &QAbstractItemModel::rowsAboutToBeRemoved, this,
                                 [&removals, t](const QModelIndex&, int, int) { ++removals[t]; });
+        const quint64 selectablePasses = SelectableManager()->m_nRemovalPasses;
+        const quint64 drawablePasses = DrawableManager()->m_nRemovalPasses;
         m_gui.m_askAnswer = true;
         visibleMenuAction(m_window.get(), {"Edit", "Delete"})->trigger();
         m_gui.m_askAnswer = false;
@@ -1674,6 +1676,11 @@ private slots:
         for (const QMetaObject::Connection& connection : qAsConst(removing))
             disconnect(connection);
         QVERIFY2(selectionChanges <= 2, qPrintable(QString::number(selectionChanges)));
+        // The registries' lists walked once for all the selectables and
+        // drawables that went, not once each.
+        const quint64 passes[2] = {SelectableManager()->m_nRemovalPasses - selectablePasses,
+                                   DrawableManager()->m_nRemovalPasses - drawablePasses};
+        QVERIFY2(passes[0] <= 2 && passes[1] <= 2, qPrintable(QStringLiteral("%1 %2").arg(passes[0]).arg(passes[1])));
         // The Blocks and Walls categories in one tree, the top level in the other.
         QVERIFY2(removals[0] <= 2 && removals[1] <= 1, qPrintable(QStringLiteral("%1 %2").arg(removals[0]).arg(removals[1])));
 

@@ -15,6 +15,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <random>
@@ -249,8 +250,21 @@ private slots:
 
     // Random registrations, moves and removals, also out of id order; every
     // lookup agrees with a scan of the live selectables.
+    // In removal batches as one by one: batches open and close at random
+    // and nest, registrations and moves come in between, and every lookup
+    // (those that see the lists first take the removals out of them) leaves
+    // out what went.
+    void randomisedLookups_data()
+    {
+        QTest::addColumn<bool>("batched");
+        QTest::newRow("one by one") << false;
+        QTest::newRow("in removal batches") << true;
+    }
+
     void randomisedLookups()
     {
+        QFETCH(bool, batched);
+        int depth = 0;
         std::mt19937 random(20261216);
         std::vector<std::unique_ptr<CPlainSelectable>> live;
         QVector<qint64> removedIds;
@@ -264,6 +278,15 @@ private slots:
             return nullptr;
         };
         for (int step = 0; step < 1500; ++step) {
+            if (batched && random() % 8 == 0) {
+                if (depth < 2 && random() % 2 == 0) {
+                    manager()->beginRemovals();
+                    ++depth;
+                } else if (depth > 0) {
+                    manager()->endRemovals();
+                    --depth;
+                }
+            }
             const int action = int(random() % 10);
             if (action < 5 || live.empty()) {
                 // Helpers registered before their owner put a larger id first.
@@ -295,7 +318,23 @@ private slots:
                     }
                 }
             }
+            if (step % 150 == 149) {
+                for (qint64 view : {30, 31, 32}) {
+                    for (qint64 sim : {qint64(-1), qint64(200), qint64(201)}) {
+                        QVector<ISelectable*> listed;
+                        for (auto& s : live)
+                            if (s->getViewId() == view && (sim == -1 || s->getSimulationId() == sim))
+                                listed.append(s.get());
+                        QVector<ISelectable*> found = manager()->getAllSimulationSelectableList(view, sim);
+                        std::sort(listed.begin(), listed.end());
+                        std::sort(found.begin(), found.end());
+                        QCOMPARE(found, listed);
+                    }
+                }
+            }
         }
+        while (depth-- > 0)
+            manager()->endRemovals();
         for (auto& s : live) {
             QVERIFY(manager()->isFound(s.get()));
         }
