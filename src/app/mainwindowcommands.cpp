@@ -91,9 +91,14 @@ void CMainWindow::deleteSelection(qint64 viewId, qint64 simulationId)
     ISimulation* simulation = SimulationManager()->getSimulation(simulationId);
     if (m_bExiting || !simulation)
         return;
-    CActionBracket bracket(simulation);
     // The panels select once after the rows of every block deleted left.
     const CItemPanel::CSelectionHold hold;
+    // The display saved before (thousands of blocks) and the blocks deleted
+    // (under the deletion's own wait cursor, after its question) take turns
+    // of the window's events, Undo and Redo disabled and the views keeping
+    // their picture meanwhile; they draw what is left at their next paint.
+    const CSlicedStep step(simulation);
+    const CEventTurns::CScope turns;
     simulation->deleteSelected(viewId);
 }
 

@@ -46,3 +46,8 @@ private:
     QVector<CInnerGrid> m_seriesList;
     QPair<double, double> m_timeRange{-1.0, -1.0};
 };
+
+// Its members are Qt's containers, which may move in memory: a case's list
+// of thousands of item grids shifts them so when one goes (a delete of many
+// blocks removes them one by one), not by copying each.
+Q_DECLARE_TYPEINFO(CItemGrid, Q_MOVABLE_TYPE);

@@ -57,5 +57,10 @@ private:
     QVector<QPair<double, double>> m_variableTimeRangeList;
 };
 
+// Its members are Qt's containers, which may move in memory: a case's list
+// of thousands of item solutions shifts them so when one goes, not by
+// copying each.
+Q_DECLARE_TYPEINFO(CItemSolution, Q_MOVABLE_TYPE);
+
 // Widens a (minimum, maximum) pair whose -1 means unset by a time; -1 is ignored.
 void widenTimeRange(double& minimum, double& maximum, double time);

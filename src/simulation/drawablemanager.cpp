@@ -25,6 +25,7 @@ CDrawableManager::~CDrawableManager()
     m_drawableIndex.clear();
     m_viewRemovals.clear();
     m_removals.clear();
+    m_registrations.clear();
 }
 
 int CDrawableManager::viewIndex(qint64 viewId) const
@@ -223,10 +224,19 @@ void CDrawableManager::addDrawable(qint64 viewId, qint64 simulationId, IDrawable
     m_drawableList.append(drawable);
     m_drawableIdList.append(drawableId);
     indexDrawable(m_drawableIndex, drawableId, drawable);
+    ++m_registrations[drawable];
 }
 
 void CDrawableManager::removeDrawable(IDrawable* drawable)
 {
+    // Each removal takes one registration; without any, nothing is listed.
+    const auto registered = m_registrations.find(drawable);
+    if (registered == m_registrations.end()) {
+        return;
+    }
+    if (--registered.value() == 0) {
+        m_registrations.erase(registered);
+    }
     const int viewCount = m_viewIdList.size();
     if (m_removalDepth > 0) {
         for (int view = 0; view < viewCount; ++view) {

@@ -114,6 +114,10 @@ private:
     bool m_removalsNoted = false;
     QVector<QSet<const IDrawable*>> m_viewRemovals;
     QHash<const IDrawable*, int> m_removals;
+    // How many registrations each drawable has: a drawable that has none
+    // (one that left before its deletion, as a deleted selectable's do)
+    // leaves nothing, without a walk over the lists.
+    QHash<const IDrawable*, int> m_registrations;
 };
 
 CDrawableManager* DrawableManager();

@@ -1109,8 +1109,12 @@ void ISimulation::removeItems(const QVector<qint64>& ids)
     QVector<qint64> deleted;
     QVector<qint64>* outer = m_pDeletedIds;
     m_pDeletedIds = &deleted;
-    for (qint64 id : ids)
+    // Inside a command's turns (CEventTurns) the window's events may run
+    // between two items.
+    for (qint64 id : ids) {
         removeItem(id, -1);
+        CEventTurns::take();
+    }
     m_pDeletedIds = outer;
     if (outer)
         *outer += deleted;

@@ -35,6 +35,7 @@
 // The first picture of the 500 zones
 // and the busy window are compared with reference images.
 #include <QFile>
+#include <QPointer>
 
 #include "app/itempanel.h"
 #include "app/mainwindow.h"
@@ -1587,7 +1588,9 @@ private slots:
     // leave without a selection pass over the case's selectables each (one
     // pass after, the window told of one selection change, not 300), and
     // each tree lets them go together, a removal per parent row, not one
-    // per row (each walked the tree's selection: quadratic).
+    // per row (each walked the tree's selection: quadratic). The delete
+    // takes turns of the window's events, the view held and Undo and Redo
+    // disabled meanwhile.
     void deleteOfManyBlocks()
     {
         const qint64 view = m_window->getActiveViewId();
@@ -1669,13 +1672,46 @@ private slots:
                                 [&removals, t](const QModelIndex&, int, int) { ++removals[t]; });
         const quint64 selectablePasses = SelectableManager()->m_nRemovalPasses;
         const quint64 drawablePasses = DrawableManager()->m_nRemovalPasses;
+        QVector<QPointer<ISelectable>> doomed;
+        for (ISelectable* s : qAsConst(chosen))
+            if (deleted.contains(s->getItemId()))
+                doomed << s;
+        // The window turns amid the delete, its view held and Undo and Redo
+        // disabled (pressed amid it, they do nothing).
+        COpenGLDrawer* drawer = m_window->getOglViewerList().value(0)->m_pOglDrawer;
+        QAction* undo = visibleMenuAction(m_window.get(), {"Edit", "Undo"});
+        QAction* redo = visibleMenuAction(m_window.get(), {"Edit", "Redo"});
+        QVERIFY(undo && redo);
+        int held = 0;
+        int enabledAmid = 0;
+        QTimer poll;
+        poll.setInterval(0);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (drawer->updatesEnabled())
+                return;
+            enabledAmid += undo->isEnabled() || redo->isEnabled() ? 1 : 0;
+            if (held++ == 0) {
+                m_window->SlotUndo();
+                m_window->SlotRedo();
+            }
+        });
+        CEventTurns::setSliceMs(1);
+        poll.start();
         m_gui.m_askAnswer = true;
         visibleMenuAction(m_window.get(), {"Edit", "Delete"})->trigger();
         m_gui.m_askAnswer = false;
+        poll.stop();
+        CEventTurns::setSliceMs(0);
+        QVERIFY2(held > 1, qPrintable(QStringLiteral("%1 turns amid the delete").arg(held)));
+        QCOMPARE(enabledAmid, 0);
+        QVERIFY(drawer->updatesEnabled());
         disconnect(counting);
         for (const QMetaObject::Connection& connection : qAsConst(removing))
             disconnect(connection);
         QVERIFY2(selectionChanges <= 2, qPrintable(QString::number(selectionChanges)));
+        // Their deletion after, which tells the drawable registry again of
+        // their drawables that left it.
+        QTRY_VERIFY(std::all_of(doomed.begin(), doomed.end(), [](const QPointer<ISelectable>& s) { return s.isNull(); }));
         // The registries' lists walked once for all the selectables and
         // drawables that went, not once each.
         const quint64 passes[2] = {SelectableManager()->m_nRemovalPasses - selectablePasses,
