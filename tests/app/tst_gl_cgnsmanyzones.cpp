@@ -254,6 +254,42 @@ class TestGlCgnsManyZones : public QObject
     std::unique_ptr<CMainWindow> m_window;
 
     QString folder(int zones) const { return m_dir.filePath(QStringLiteral("zones%1").arg(zones)); }
+
+    // The turns of the window's events amid the work, taken in slices of
+    // 1 ms, while the view was held, and those of them in which Undo or
+    // Redo was enabled; at the first, Undo and Redo are pressed (amid a
+    // step they do nothing). 'turn' runs at each held turn.
+    struct STurns
+    {
+        int held = 0;
+        int enabledAmid = 0;
+    };
+    STurns heldTurns(const std::function<void()>& work, const std::function<void()>& turn = {})
+    {
+        COpenGLDrawer* drawer = m_window->getOglViewerList().value(0)->m_pOglDrawer;
+        QAction* undo = visibleMenuAction(m_window.get(), {"Edit", "Undo"});
+        QAction* redo = visibleMenuAction(m_window.get(), {"Edit", "Redo"});
+        STurns turns;
+        QTimer poll;
+        poll.setInterval(0);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (drawer->updatesEnabled())
+                return;
+            if (turn)
+                turn();
+            turns.enabledAmid += undo->isEnabled() || redo->isEnabled() ? 1 : 0;
+            if (turns.held++ == 0) {
+                m_window->SlotUndo();
+                m_window->SlotRedo();
+            }
+        });
+        CEventTurns::setSliceMs(1);
+        poll.start();
+        work();
+        poll.stop();
+        CEventTurns::setSliceMs(0);
+        return turns;
+    }
     // The main selectables of the case's blocks, in the case's order.
     static QVector<ISelectable*> blocksOf(ISimulation* simulation, qint64 view)
     {
@@ -1093,27 +1129,9 @@ private slots:
         const QByteArray left = simulation->saveStateByteArray();
         const int steps = simulation->getUndoList().size();
         const qint64 atOnce = drawer->m_nRedrawsAtOnce;
-        int held = 0;
-        int enabledAmid = 0;
-        QTimer poll;
-        poll.setInterval(0);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            if (drawer->updatesEnabled())
-                return;
-            ++heldInPhase[dialogPhase];
-            enabledAmid += undo->isEnabled() || redo->isEnabled() ? 1 : 0;
-            if (held++ == 0) {
-                m_window->SlotUndo();
-                m_window->SlotRedo();
-            }
-        });
-        CEventTurns::setSliceMs(1);
-        poll.start();
-        give();
-        poll.stop();
-        CEventTurns::setSliceMs(0);
-        QVERIFY2(held > 1, qPrintable(QStringLiteral("%1 turns amid the step").arg(held)));
-        QCOMPARE(enabledAmid, 0);
+        const STurns turns = heldTurns(give, [&] { ++heldInPhase[dialogPhase]; });
+        QVERIFY2(turns.held > 1, qPrintable(QStringLiteral("%1 turns amid the step").arg(turns.held)));
+        QCOMPARE(turns.enabledAmid, 0);
         // A transform set redraws the case's views at once, which the view
         // held amid the step does not paint.
         if (command != QLatin1String("Reset Transform"))
@@ -1678,33 +1696,14 @@ private slots:
                 doomed << s;
         // The window turns amid the delete, its view held and Undo and Redo
         // disabled (pressed amid it, they do nothing).
-        COpenGLDrawer* drawer = m_window->getOglViewerList().value(0)->m_pOglDrawer;
-        QAction* undo = visibleMenuAction(m_window.get(), {"Edit", "Undo"});
-        QAction* redo = visibleMenuAction(m_window.get(), {"Edit", "Redo"});
-        QVERIFY(undo && redo);
-        int held = 0;
-        int enabledAmid = 0;
-        QTimer poll;
-        poll.setInterval(0);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            if (drawer->updatesEnabled())
-                return;
-            enabledAmid += undo->isEnabled() || redo->isEnabled() ? 1 : 0;
-            if (held++ == 0) {
-                m_window->SlotUndo();
-                m_window->SlotRedo();
-            }
+        const STurns turns = heldTurns([this] {
+            m_gui.m_askAnswer = true;
+            visibleMenuAction(m_window.get(), {"Edit", "Delete"})->trigger();
+            m_gui.m_askAnswer = false;
         });
-        CEventTurns::setSliceMs(1);
-        poll.start();
-        m_gui.m_askAnswer = true;
-        visibleMenuAction(m_window.get(), {"Edit", "Delete"})->trigger();
-        m_gui.m_askAnswer = false;
-        poll.stop();
-        CEventTurns::setSliceMs(0);
-        QVERIFY2(held > 1, qPrintable(QStringLiteral("%1 turns amid the delete").arg(held)));
-        QCOMPARE(enabledAmid, 0);
-        QVERIFY(drawer->updatesEnabled());
+        QVERIFY2(turns.held > 1, qPrintable(QStringLiteral("%1 turns amid the delete").arg(turns.held)));
+        QCOMPARE(turns.enabledAmid, 0);
+        QVERIFY(m_window->getOglViewerList().value(0)->m_pOglDrawer->updatesEnabled());
         disconnect(counting);
         for (const QMetaObject::Connection& connection : qAsConst(removing))
             disconnect(connection);
