@@ -6,7 +6,6 @@
 // active 3D pane and the panes linked to it.
 #include "app/mainwindow.h"
 
-#include "app/internal/actionbracket.h"
 #include "app/internal/slicedstep.h"
 #include "app/internal/waitcursor.h"
 #include "app/itempanel.h"
@@ -89,7 +88,7 @@ void CMainWindow::SlotDelete()
 void CMainWindow::deleteSelection(qint64 viewId, qint64 simulationId)
 {
     ISimulation* simulation = SimulationManager()->getSimulation(simulationId);
-    if (m_bExiting || !simulation)
+    if (m_bExiting || !simulation || CSlicedStep::isRunning(simulationId))
         return;
     // The panels select once after the rows of every block deleted left.
     const CItemPanel::CSelectionHold hold;
