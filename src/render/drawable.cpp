@@ -626,6 +626,64 @@ QByteArray CDrawable::saveDispToByteArray() const
 
 bool CDrawable::loadDispFromByteArray(QByteArray bytes, double fileVersion)
 {
+    if (!readDispFromByteArray(bytes, fileVersion))
+        return false;
+    refresh();
+    return true;
+}
+
+bool CDrawable::loadDispOverByteArray(QByteArray bytes, const QByteArray& current, double fileVersion)
+{
+    // What it keeps prepared, and the range and extreme points its last
+    // preparation found, which a kept preparation keeps.
+    struct SKept
+    {
+        QColor shadeColor;
+        QColor wireframeColor;
+        double lineThickness;
+        double alpha;
+        double minValue;
+        DVector3D minPoint;
+        double maxValue;
+        DVector3D maxPoint;
+    };
+    const auto take = [this] {
+        return SKept{m_shadeColor, m_wireframeColor, m_dLineThickness, m_dAlpha,
+                     m_dMinValue,  m_minPoint,       m_dMaxValue,      m_maxPoint};
+    };
+    const auto put = [this](const SKept& kept) {
+        m_shadeColor = kept.shadeColor;
+        m_wireframeColor = kept.wireframeColor;
+        m_dLineThickness = kept.lineThickness;
+        m_dAlpha = kept.alpha;
+        m_dMinValue = kept.minValue;
+        m_minPoint = kept.minPoint;
+        m_dMaxValue = kept.maxValue;
+        m_maxPoint = kept.maxPoint;
+    };
+    const SKept had = take();
+    if (!readDispFromByteArray(bytes, fileVersion))
+        return false;
+    const SKept loaded = take();
+    put(had);
+    // Compared in the form saved here, so that any other setting, known or
+    // added later, prepares it all again.
+    if (CDrawable::saveDispToByteArray() != current) {
+        put(loaded);
+        refresh();
+        return true;
+    }
+    // The setters the display commands call decide what these leave to
+    // prepare again, as they do for the commands.
+    setShadeColor(loaded.shadeColor);
+    setWireframeColor(loaded.wireframeColor);
+    setLineThickness(loaded.lineThickness);
+    setAlphaValue(loaded.alpha);
+    return true;
+}
+
+bool CDrawable::readDispFromByteArray(QByteArray bytes, double fileVersion)
+{
     CStoredStream in(&bytes, QIODevice::ReadOnly);
     qint64 revision = 0, displayType = 0, contourCount = 0, vectorPlane = 0, vectorSkip = 0, name = 0;
     bool visible = false, forceInvisible = false, nodeVisible = false, displayOnNodes = false;
@@ -698,7 +756,6 @@ bool CDrawable::loadDispFromByteArray(QByteArray bytes, double fileVersion)
     m_minPoint = minPoint;
     m_dMaxValue = maxValue;
     m_maxPoint = maxPoint;
-    refresh();
     return true;
 }
 

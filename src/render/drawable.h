@@ -66,6 +66,10 @@ public:
     bool loadDispFromJson(const QJsonObject& object, double fileVersion) override;
     // A short or corrupt array answers false and changes nothing.
     bool loadDispFromByteArray(QByteArray bytes, double fileVersion) override;
+    // Keeps what it has prepared when the bytes differ from `current` only
+    // in colours, line thickness and opacity, which go through the setters
+    // the display commands call, and in what its preparations found.
+    bool loadDispOverByteArray(QByteArray bytes, const QByteArray& current, double fileVersion) override;
     void setId(qint64 id) override;
     qint64 getId() override;
     void setViewId(qint64 viewId) override;
@@ -321,6 +325,9 @@ public:
 
 private:
     QPointF effectiveRange(const CColormap& colormap) const;
+    // Takes the settings of display bytes without marking anything to be
+    // prepared again; false, changing nothing, for short or corrupt bytes.
+    bool readDispFromByteArray(QByteArray bytes, double fileVersion);
     void storePending(qint64 slot, const double* position, const qint64* pickId, bool flag);
     bool selectionState(bool checkSimulation, bool highlighted) const;
 };

@@ -30,6 +30,12 @@ public:
     // cut short anywhere answer false and change nothing.
     QByteArray saveDispToByteArray() const override;
     bool loadDispFromByteArray(QByteArray bytes, double version) override;
+    // Its bytes wrap the drawable's own: loaded whole, all prepared again.
+    bool loadDispOverByteArray(QByteArray bytes, const QByteArray& current, double version) override
+    {
+        (void)current;
+        return loadDispFromByteArray(bytes, version);
+    }
     QJsonObject saveDispToJson() const override;
     bool loadDispFromJson(const QJsonObject& object, double version) override;
 

@@ -26,6 +26,12 @@ public:
     // The points are read only when the base accepts its part; a count the
     // remaining bytes cannot hold empties the cloud.
     bool loadDispFromByteArray(QByteArray bytes, double fileVersion) override;
+    // Its bytes wrap the drawable's own: loaded whole, all prepared again.
+    bool loadDispOverByteArray(QByteArray bytes, const QByteArray& current, double fileVersion) override
+    {
+        (void)current;
+        return loadDispFromByteArray(bytes, fileVersion);
+    }
     QJsonObject saveDispToJson() const override;
     bool loadDispFromJson(const QJsonObject& object, double fileVersion) override;
     void Draw(bool secondPass) override;

@@ -198,7 +198,7 @@ bool CSelectable::loadDispOverByteArray(const QByteArray& bytes, const QByteArra
         return loadDispFromByteArray(bytes, version);
     }
     for (int i = 0; i < own.size(); ++i) {
-        if (own.at(i) != had.at(i) && !m_drawables.at(i)->loadDispFromByteArray(own.at(i), version)) {
+        if (own.at(i) != had.at(i) && !m_drawables.at(i)->loadDispOverByteArray(own.at(i), had.at(i), version)) {
             return false;
         }
     }

@@ -89,6 +89,15 @@ public:
     virtual QJsonObject saveDispToJson() const = 0;
     virtual bool loadDispFromJson(const QJsonObject& object, double fileVersion) = 0;
     virtual bool loadDispFromByteArray(QByteArray bytes, double fileVersion) = 0;
+    // Loads display bytes saved in this session over the display it holds
+    // now, which it saved as `current` with nothing changed since (an undo's
+    // way back): what the load leaves as it was stays prepared where the
+    // drawable can tell; by default all is prepared again.
+    virtual bool loadDispOverByteArray(QByteArray bytes, const QByteArray& current, double fileVersion)
+    {
+        (void)current;
+        return loadDispFromByteArray(bytes, fileVersion);
+    }
 
     // Identity: the drawable's own id, its view and simulation.
     virtual void setId(qint64 id) = 0;

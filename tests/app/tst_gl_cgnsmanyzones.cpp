@@ -830,6 +830,25 @@ private slots:
                                                             {redo, DisplayType_e(1)},
                                                             {undo, before},
                                                             {redo, DisplayType_e(1)}};
+        // The picture of each display type once its lists are built: Undo
+        // and Redo draw the one the command's state drew.
+        QHash<int, QImage> pictures;
+        const auto sameAsBefore = [&](const QImage& image, int key, const QString& name) {
+            const auto was = pictures.constFind(key);
+            if (was == pictures.constEnd()) {
+                pictures.insert(key, image);
+                return true;
+            }
+            if (*was == image)
+                return true;
+            const QString folder = QStringLiteral(ORVEL_BINARY_DIR "/widget-images");
+            QDir().mkpath(folder);
+            was->save(QStringLiteral("%1/manyzones-%2-before.png").arg(folder, name));
+            image.save(QStringLiteral("%1/manyzones-%2-after.png").arg(folder, name));
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(!drawer->hasListsLeft(), 120000);
+        QVERIFY(sameAsBefore(drawer->grabFramebuffer(), int(before), QString()));
         for (const auto& move : moves) {
             QTRY_VERIFY_WITH_TIMEOUT(!drawer->hasListsLeft(), 120000);
             const qint64 atOnce = drawer->m_nRedrawsAtOnce;
@@ -903,7 +922,10 @@ private slots:
             QVERIFY2(drawer->m_nPaintCount - paintedAfter > 1,
                      qPrintable(QString::number(drawer->m_nPaintCount - paintedAfter)));
             QCOMPARE(unbuilt(), 0);
+            QVERIFY2(sameAsBefore(drawer->grabFramebuffer(), int(move.second), move.first->text()),
+                     qPrintable(QStringLiteral("%1 draws another picture").arg(move.first->text())));
         }
+        const QImage uncoloured = drawer->grabFramebuffer();
         // Rainbow Color takes its step in slices as well, the view drawing
         // none of it meanwhile: one step, the blocks in many colours.
         QAction* rainbow = visibleMenuAction(m_window.get(), {"Display", "Rainbow Color"});
@@ -936,6 +958,27 @@ private slots:
         for (ISelectable* block : blocks)
             colours.insert(block->getWireframeColor().rgb());
         QVERIFY2(colours.size() > 100, qPrintable(QString::number(colours.size())));
+        QTRY_VERIFY_WITH_TIMEOUT(!drawer->hasListsLeft(), 120000);
+        const QImage coloured = drawer->grabFramebuffer();
+        QVERIFY(coloured != uncoloured);
+
+        // Undo and Redo of the colours alone keep every block's lists, as
+        // the command does: nothing to build after them, and the view draws
+        // the picture of the state each reaches.
+        const QVector<QPair<QAction*, QImage>> colourMoves{{undo, uncoloured}, {redo, coloured}};
+        for (const auto& move : colourMoves) {
+            QVERIFY(move.first->isEnabled());
+            move.first->trigger();
+            QCOMPARE(unbuilt(), 0);
+            const QImage image = drawer->grabFramebuffer();
+            QVERIFY(!drawer->hasListsLeft());
+            if (image != move.second) {
+                QDir().mkpath(QStringLiteral(ORVEL_BINARY_DIR "/widget-images"));
+                image.save(QStringLiteral(ORVEL_BINARY_DIR "/widget-images/manyzones-colours-%1.png")
+                               .arg(move.first->text().remove(QLatin1Char('&'))));
+            }
+            QVERIFY2(image == move.second, qPrintable(QStringLiteral("%1 draws another picture").arg(move.first->text())));
+        }
         SelectableManager()->deselectAll(view, simulation->getId());
         SimulationManager()->discardSimulation(simulation->getId(), view);
     }
