@@ -405,13 +405,20 @@ class TestGlCgnsManyZones : public QObject
         IItemPanel* panel = SimulationManager()->getItemPanel(m_window->getActiveViewId(), simulation->getId());
         QObject* panelObject = panel ? panel->getItemPanelObject() : nullptr;
         auto* tree = panelObject ? panelObject->findChild<QTreeWidget*>(QStringLiteral("m_pCategoryTreeList")) : nullptr;
+        QTreeWidgetItem* row = blocksRow(tree);
+        if (!row)
+            return false;
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualItemRect(row).center());
+        return true;
+    }
+
+    // The category tree's Blocks row (its children are the blocks), or null.
+    static QTreeWidgetItem* blocksRow(QTreeWidget* tree)
+    {
         for (int i = 0; tree && i < tree->topLevelItemCount(); ++i)
-            if (tree->topLevelItem(i)->text(0).startsWith(QLatin1String("Blocks"))) {
-                QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier,
-                                  tree->visualItemRect(tree->topLevelItem(i)).center());
-                return true;
-            }
-        return false;
+            if (tree->topLevelItem(i)->text(0).startsWith(QLatin1String("Blocks")))
+                return tree->topLevelItem(i);
+        return nullptr;
     }
 
     // The 500-zone case opened and shown, every block selected and coloured
@@ -1683,12 +1690,7 @@ private slots:
         SelectableManager()->selectOnly(view, id, chosen);
         QCOMPARE(SelectableManager()->getSelectedSelectableList(view, id, -1).size(), chosen.size());
         QVERIFY(chosen.size() > 300);
-        const auto blockRows = [panel] {
-            for (int i = 0; i < panel->m_pCategoryTreeList->topLevelItemCount(); ++i)
-                if (panel->m_pCategoryTreeList->topLevelItem(i)->text(0).startsWith(QLatin1String("Blocks")))
-                    return panel->m_pCategoryTreeList->topLevelItem(i);
-            return static_cast<QTreeWidgetItem*>(nullptr);
-        };
+        const auto blockRows = [panel] { return blocksRow(panel->m_pCategoryTreeList); };
         QVERIFY(blockRows());
         QCOMPARE(blockRows()->childCount(), 500);
         // The rows of both trees in their order, each with its parent (a
@@ -2546,11 +2548,8 @@ private slots:
         QVERIFY(simulation->getUndoList().isEmpty() && simulation->getRedoList().isEmpty());
         QVERIFY(!undo->isEnabled() && !redo->isEnabled());
         QCOMPARE(panelSelection(), rowsSelected);
-        int rows = 0;
-        for (int i = 0; i < panel->m_pCategoryTreeList->topLevelItemCount(); ++i)
-            if (panel->m_pCategoryTreeList->topLevelItem(i)->text(0).startsWith(QLatin1String("Blocks")))
-                rows = panel->m_pCategoryTreeList->topLevelItem(i)->childCount();
-        QCOMPARE(rows, 1000);
+        QVERIFY(blocksRow(panel->m_pCategoryTreeList));
+        QCOMPARE(blocksRow(panel->m_pCategoryTreeList)->childCount(), 1000);
         SelectableManager()->deselectAll(view, id);
         SimulationManager()->discardSimulation(id, view);
     }
