@@ -27,6 +27,7 @@
 #include "modules/plot3d/support/importfixtures.h"
 #include "modules/plot3d/support/plot3dfiles.h"
 #include "selectables/selectablemanager.h"
+#include "simulation/drawable.h"
 #include "simulation/layoutbytes.h"
 #include "simulation/restartfile.h"
 #include "simulation/selectable.h"
@@ -204,6 +205,20 @@ private:
     {
         return SelectableManager()->getSelectableList(m_nViewId, simulationId, 8, false);
     }
+    // The case's display once the pane has drawn what waited for a frame.
+    // A draw prepares the drawables it shows, and their saved bytes carry
+    // what it found and did: the value range, the revision of their lists.
+    // A reference taken before would differ from any save after the next
+    // frame, whenever the machine's load lets that come.
+    QByteArray drawnDisplay() const
+    {
+        COpenGLDrawer* drawer = pane()->m_pOglDrawer;
+        const qint64 paints = drawer->m_nPaintCount;
+        drawer->Redraw(false);
+        if (!QTest::qWaitFor([&] { return drawer->m_nPaintCount > paints && !drawer->hasListsLeft(); }, 30000))
+            return QByteArray();
+        return m_pCase->saveDispToByteArray(m_nViewId);
+    }
     QVector<bool> visibility(qint64 simulationId) const
     {
         QVector<bool> shown;
@@ -279,10 +294,16 @@ void TestRestartTabs::simulationRestartWithDisplayOnly()
 {
     ISelectable* face = faces(m_pCase->getId()).value(0);
     QVERIFY(face);
+    // The faces wait to be prepared and drawn again, as those of a case just
+    // opened do: the file is written after the chooser's events have drawn them.
+    for (ISelectable* each : faces(m_pCase->getId()))
+        for (IDrawable* drawable : each->getDrawableList(false))
+            drawable->refresh();
     face->setVisible(false, false);
     m_pWindow->SlotAlignYPositive();
     const SCamera stored = pane()->getCamera();
-    const QByteArray display = m_pCase->saveDispToByteArray(m_nViewId);
+    const QByteArray display = drawnDisplay();
+    QVERIFY(!display.isEmpty());
 
     // A name without the suffix gets it; the file starts with version 1.7.
     const QString path = m_dir.filePath(QStringLiteral("case"));
@@ -290,6 +311,11 @@ void TestRestartTabs::simulationRestartWithDisplayOnly()
     QVERIFY(run.askedForFile);
     QVERIFY(run.title.isEmpty());
     QCOMPARE(hexHead(path + QStringLiteral(".srst")), QStringLiteral("3ffb333333333333"));
+    QByteArray file;
+    SSimulationRestart written;
+    QVERIFY(CRestartFile::readFile(path + QStringLiteral(".srst"), file));
+    QCOMPARE(CRestartFile::readSimulation(file, written), CRestartFile::READ_OK);
+    QCOMPARE(written.display, display);
 
     face->setVisible(true, false);
     m_pWindow->SlotAlignZNegative();
@@ -312,7 +338,8 @@ void TestRestartTabs::displayOnlyOfAnotherModule()
     other.pane = pane()->saveToByteArray();
     const QString path = m_dir.filePath(QStringLiteral("selka.srst"));
     QVERIFY(CRestartFile::writeFile(path, CRestartFile::writeSimulation(other)));
-    const QByteArray display = m_pCase->saveDispToByteArray(m_nViewId);
+    const QByteArray display = drawnDisplay();
+    QVERIFY(!display.isEmpty());
     const SRun run = runWithFile(action(*m_pWindow, QStringLiteral("Simulation (Display only)")), path);
     QCOMPARE(run.title, QStringLiteral("Invalid Simulation"));
     QCOMPARE(run.text, QStringLiteral("The selected file contains a simulation of a different module than the current "
@@ -358,7 +385,8 @@ void TestRestartTabs::refusedSimulationRestartsChangeNothing()
     const QString path = m_dir.filePath(QStringLiteral("broken.") + kind);
     QVERIFY(CRestartFile::writeFile(path, bytes));
 
-    const QByteArray display = m_pCase->saveDispToByteArray(m_nViewId);
+    const QByteArray display = drawnDisplay();
+    QVERIFY(!display.isEmpty());
     const QByteArray layout = m_pWindow->saveSplitterList(m_pWindow->getViewSplitter());
     COglViewer* first = m_pWindow->getOglViewerList().first();
     const QByteArray camera = pane()->saveToByteArray();
@@ -406,7 +434,8 @@ void TestRestartTabs::filesOfAnotherKindJudgedByTheirHead()
         if (file == QLatin1String("zeros"))
             QVERIFY(out.resize(64LL << 20));
     }
-    const QByteArray display = m_pCase->saveDispToByteArray(m_nViewId);
+    const QByteArray display = drawnDisplay();
+    QVERIFY(!display.isEmpty());
     const QString command =
         complete ? QStringLiteral("Complete (Data and Display)") : QStringLiteral("Simulation (Data and Display)");
     const SRun run = runWithFile(action(*m_pWindow, command), path);
