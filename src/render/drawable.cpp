@@ -634,21 +634,25 @@ bool CDrawable::loadDispFromByteArray(QByteArray bytes, double fileVersion)
 
 bool CDrawable::loadDispOverByteArray(QByteArray bytes, const QByteArray& current, double fileVersion)
 {
-    // What it keeps prepared, and the range and extreme points its last
-    // preparation found, which a kept preparation keeps.
+    // What it keeps prepared; the count of its preparations, which grows
+    // with every rebuild, so that bytes saved before its lists were last
+    // built again (a Redo after the Undo and Redo of another step) differ
+    // there; and the range and extreme points its last preparation found,
+    // which a kept preparation keeps.
     struct SKept
     {
         QColor shadeColor;
         QColor wireframeColor;
         double lineThickness;
         double alpha;
+        qint64 revision;
         double minValue;
         DVector3D minPoint;
         double maxValue;
         DVector3D maxPoint;
     };
     const auto take = [this] {
-        return SKept{m_shadeColor, m_wireframeColor, m_dLineThickness, m_dAlpha,
+        return SKept{m_shadeColor, m_wireframeColor, m_dLineThickness, m_dAlpha,  m_nRevision,
                      m_dMinValue,  m_minPoint,       m_dMaxValue,      m_maxPoint};
     };
     const auto put = [this](const SKept& kept) {
@@ -656,6 +660,7 @@ bool CDrawable::loadDispOverByteArray(QByteArray bytes, const QByteArray& curren
         m_wireframeColor = kept.wireframeColor;
         m_dLineThickness = kept.lineThickness;
         m_dAlpha = kept.alpha;
+        m_nRevision = kept.revision;
         m_dMinValue = kept.minValue;
         m_minPoint = kept.minPoint;
         m_dMaxValue = kept.maxValue;
@@ -674,11 +679,14 @@ bool CDrawable::loadDispOverByteArray(QByteArray bytes, const QByteArray& curren
         return true;
     }
     // The setters the display commands call decide what these leave to
-    // prepare again, as they do for the commands.
+    // prepare again, as they do for the commands. The count is the one
+    // loaded, as a load prepared again takes it before counting on: the
+    // display saves back as the bytes it was given.
     setShadeColor(loaded.shadeColor);
     setWireframeColor(loaded.wireframeColor);
     setLineThickness(loaded.lineThickness);
     setAlphaValue(loaded.alpha);
+    m_nRevision = loaded.revision;
     return true;
 }
 

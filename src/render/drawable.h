@@ -68,7 +68,8 @@ public:
     bool loadDispFromByteArray(QByteArray bytes, double fileVersion) override;
     // Keeps what it has prepared when the bytes differ from `current` only
     // in colours, line thickness and opacity, which go through the setters
-    // the display commands call, and in what its preparations found.
+    // the display commands call, and in the count of its preparations and
+    // what they found.
     bool loadDispOverByteArray(QByteArray bytes, const QByteArray& current, double fileVersion) override;
     void setId(qint64 id) override;
     qint64 getId() override;

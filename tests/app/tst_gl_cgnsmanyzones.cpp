@@ -971,20 +971,40 @@ private slots:
 
         // Undo and Redo of the colours alone keep every block's lists, as
         // the command does: nothing to build after them, and the view draws
-        // the picture of the state each reaches.
-        const QVector<QPair<QAction*, QImage>> colourMoves{{undo, uncoloured}, {redo, coloured}};
-        for (const auto& move : colourMoves) {
-            QVERIFY(move.first->isEnabled());
-            move.first->trigger();
-            QCOMPARE(unbuilt(), 0);
+        // the picture of the state each reaches. So does the colours' Redo
+        // after Wireframe's Undo and Redo, whose lists were built again in
+        // between (each build counting one more preparation of the block).
+        struct SColourMove
+        {
+            QAction* action;
+            QImage picture;
+            bool rebuilds;
+        };
+        const QVector<SColourMove> colourMoves{{undo, uncoloured, false},
+                                               {redo, coloured, false},
+                                               {undo, uncoloured, false},
+                                               {undo, pictures.value(int(before)), true},
+                                               {redo, uncoloured, true},
+                                               {redo, coloured, false}};
+        for (int n = 0; n < colourMoves.size(); ++n) {
+            const SColourMove& move = colourMoves.at(n);
+            const QString name =
+                QStringLiteral("%1 (move %2)").arg(move.action->text().remove(QLatin1Char('&'))).arg(n + 1);
+            QVERIFY2(move.action->isEnabled(), qPrintable(name));
+            const qint64 painted = drawer->m_nPaintCount;
+            move.action->trigger();
+            if (move.rebuilds) {
+                QVERIFY2(unbuilt() > 0, qPrintable(name));
+                QTRY_VERIFY_WITH_TIMEOUT(drawer->m_nPaintCount > painted && !drawer->hasListsLeft(), 120000);
+            }
+            QVERIFY2(unbuilt() == 0, qPrintable(QStringLiteral("%1: %2 drawables to build").arg(name).arg(unbuilt())));
             const QImage image = drawer->grabFramebuffer();
             QVERIFY(!drawer->hasListsLeft());
-            if (image != move.second) {
+            if (image != move.picture) {
                 QDir().mkpath(QStringLiteral(ORVEL_BINARY_DIR "/widget-images"));
-                image.save(QStringLiteral(ORVEL_BINARY_DIR "/widget-images/manyzones-colours-%1.png")
-                               .arg(move.first->text().remove(QLatin1Char('&'))));
+                image.save(QStringLiteral(ORVEL_BINARY_DIR "/widget-images/manyzones-colours-%1.png").arg(n + 1));
             }
-            QVERIFY2(image == move.second, qPrintable(QStringLiteral("%1 draws another picture").arg(move.first->text())));
+            QVERIFY2(image == move.picture, qPrintable(QStringLiteral("%1 draws another picture").arg(name)));
         }
         SelectableManager()->deselectAll(view, simulation->getId());
         SimulationManager()->discardSimulation(simulation->getId(), view);
