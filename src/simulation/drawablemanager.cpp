@@ -56,7 +56,9 @@ void CDrawableManager::unindexDrawable(DrawableIndex& index, qint64 drawableId, 
         it->remove(at);
     }
     if (it->isEmpty()) {
-        index.erase(it);
+        // By its key: an erase at an iterator walks the buckets for the
+        // next entry, all of them once the index empties.
+        index.remove(drawableId);
     }
 }
 
@@ -64,15 +66,6 @@ IDrawable* CDrawableManager::firstIndexed(const DrawableIndex& index, qint64 dra
 {
     const auto it = index.constFind(drawableId);
     return it == index.constEnd() ? nullptr : it->first();
-}
-
-void CDrawableManager::rebuildIndex(DrawableIndex& index, const QVector<IDrawable*>& drawables,
-                                    const QVector<qint64>& ids)
-{
-    index.clear();
-    for (int k = 0; k < drawables.size(); ++k) {
-        indexDrawable(index, ids.at(k), drawables.at(k));
-    }
 }
 
 void CDrawableManager::beginRemovals()
@@ -124,6 +117,9 @@ void CDrawableManager::applyNotedRemovals()
             for (int k = 0; k < count; ++k) {
                 IDrawable* d = drawables.at(k);
                 if (removed.remove(d)) {
+                    // The index loses only the entries that go: rebuilt, it
+                    // freed and made again the lists of every drawable left.
+                    unindexDrawable(m_pairDrawableIndex[view][simulation], ids.at(k), d);
                     continue;
                 }
                 if (kept != k) {
@@ -138,7 +134,6 @@ void CDrawableManager::applyNotedRemovals()
             if (kept > 0) {
                 drawables.resize(kept);
                 ids.resize(kept);
-                rebuildIndex(m_pairDrawableIndex[view][simulation], drawables, ids);
                 continue;
             }
             m_viewSimulationIdList[view].remove(simulation);
@@ -166,6 +161,9 @@ void CDrawableManager::applyNotedRemovals()
         const auto it = m_removals.find(d);
         if (it != m_removals.end() && it.value() > 0) {
             --it.value();
+            // The registrations of an id are indexed in list order: the
+            // first one of the drawable there is this one.
+            unindexDrawable(m_drawableIndex, m_drawableIdList.at(k), d);
             continue;
         }
         if (kept != k) {
@@ -178,7 +176,6 @@ void CDrawableManager::applyNotedRemovals()
     if (kept != count) {
         m_drawableList.resize(kept);
         m_drawableIdList.resize(kept);
-        rebuildIndex(m_drawableIndex, m_drawableList, m_drawableIdList);
     }
 }
 

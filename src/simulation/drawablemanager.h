@@ -80,7 +80,6 @@ private:
     static void indexDrawable(DrawableIndex& index, qint64 drawableId, IDrawable* drawable);
     static void unindexDrawable(DrawableIndex& index, qint64 drawableId, IDrawable* drawable);
     static IDrawable* firstIndexed(const DrawableIndex& index, qint64 drawableId);
-    static void rebuildIndex(DrawableIndex& index, const QVector<IDrawable*>& drawables, const QVector<qint64>& ids);
     // Takes the noted removals out of the lists; const so that lookups can
     // call it: the registry is never made const itself.
     void applyRemovals() const;
