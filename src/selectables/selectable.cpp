@@ -267,7 +267,12 @@ void CSelectable::setParent(ISelectable* parent, bool attached)
     if (parent) {
         parent->addChild(this, attached);
     }
-    manager()->updateSelectable(this);
+    // One handed over for deletion, or being deleted, was announced gone:
+    // its parent's going (thousands of blocks with their walls deleted
+    // together) tells nobody of it.
+    if (m_bRegistered) {
+        manager()->updateSelectable(this);
+    }
 }
 
 bool CSelectable::getIsAttachedToParent() const { return m_bAttachedToParent; }

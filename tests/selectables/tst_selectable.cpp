@@ -14,6 +14,7 @@
 #include "support/testsimulation.h"
 
 #include <QDataStream>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -71,6 +72,27 @@ private slots:
         QVERIFY(q.getChildList().isEmpty());
         QCOMPARE(p.getChildList(), QVector<ISelectable*>{&child});
         QCOMPARE(child.getParent(), &p);
+    }
+
+    // A parent that goes tells of the children it lets go that live on,
+    // not of one handed over for deletion before it (announced gone then).
+    void goingParentUpdatesItsLivingChildrenOnly()
+    {
+        CPlainSelectable living(1, 1, 1, -1);
+        auto parent = std::make_unique<CPlainSelectable>(1, 1, 1, -1);
+        QPointer<CPlainSelectable> leaving = new CPlainSelectable(1, 1, 1, -1);
+        living.setParent(parent.get(), false);
+        leaving->setParent(parent.get(), true);
+        SelectableManager()->removeSelectable(leaving, true);
+        QVector<ISelectable*> updates;
+        QMetaObject::Connection watch = connect(SelectableManager(), &CSelectableManager::SignalUpdateSelectable,
+                                                [&](ISelectable* s) { updates.append(s); });
+        parent.reset();
+        disconnect(watch);
+        QCOMPARE(updates, QVector<ISelectable*>{&living});
+        QCOMPARE(living.getParent(), nullptr);
+        QVERIFY(leaving && !leaving->getParent());
+        QTRY_VERIFY(leaving.isNull());
     }
 
     void attachedThenOrdinaryStandsInBothLists()
