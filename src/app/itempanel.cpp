@@ -6,6 +6,7 @@
 #include "app/mainwindow.h"
 #include "dialogs/fontscaling.h"
 
+#include "core/eventturns.h"
 #include "core/preferences.h"
 #include "dialogs/clearbutton.h"
 #include "dialogs/filebrowser.h"
@@ -1469,6 +1470,16 @@ CItemPanel::CSelectionHold::~CSelectionHold()
             continue;
         panel->m_bSelectionOwed = false;
         panel->selectFromTree(panel->m_bSelectionOwedFromCategories);
+    }
+}
+
+void CItemPanel::CSelectionHold::takeRowsNow()
+{
+    for (const QPointer<CItemPanel>& panel : std::exchange(leavingOwed(), {})) {
+        CEventTurns::takeNow();
+        // The turn may have closed it.
+        if (panel)
+            panel->takeRowsLeaving();
     }
 }
 

@@ -70,6 +70,13 @@ public:
         ~CSelectionHold();
         CSelectionHold(const CSelectionHold&) = delete;
         CSelectionHold& operator=(const CSelectionHold&) = delete;
+
+        // The rows noted leaving so far go now, each panel's as one piece
+        // of work after a turn of the window's events (inside work taking
+        // turns): a command lets them go before its own end, its views still
+        // held, rather than in one piece with the rest of the hold's end.
+        // The selection pass stays at the hold's end.
+        static void takeRowsNow();
     };
 
     // While one lives, a panel given rows for new selectables (a duplicate

@@ -9,6 +9,7 @@
 #include "app/internal/slicedstep.h"
 #include "app/internal/waitcursor.h"
 #include "app/itempanel.h"
+#include "core/deferreddeletes.h"
 #include "core/eventturns.h"
 #include "core/transform.h"
 #include "dialogs/aboutdialog.h"
@@ -98,7 +99,13 @@ void CMainWindow::deleteSelection(qint64 viewId, qint64 simulationId)
     // their picture meanwhile; they draw what is left at their next paint.
     const CSlicedStep step(simulation);
     const CEventTurns::CScope turns;
+    // Then, their views still held, the rows of the selectables deleted
+    // leave the panels, and the selectables and their drawables go a slice
+    // at a time, rather than in one piece with the frame after the command.
+    const CDeferredDeletes::CInTurns deletes;
     simulation->deleteSelected(viewId);
+    CItemPanel::CSelectionHold::takeRowsNow();
+    CEventTurns::takeNow();
 }
 
 void CMainWindow::SlotResetTransform()

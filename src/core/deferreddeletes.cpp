@@ -10,6 +10,8 @@
 #include <QThread>
 #include <QVector>
 
+#include <utility>
+
 namespace {
 
 bool onApplicationThread()
@@ -48,16 +50,21 @@ public:
 int g_depth = 0;
 CRound* g_round = nullptr;
 
-} // namespace
-
-CDeferredDeletes::CScope::CScope()
+// A scope opens on the application's thread; whether it is the outermost,
+// which gathers a round of its own.
+bool openScope()
 {
     if (!onApplicationThread())
-        return;
-    m_bOutermost = g_depth++ == 0;
-    if (m_bOutermost)
+        return false;
+    const bool outermost = g_depth++ == 0;
+    if (outermost)
         g_round = nullptr;
+    return outermost;
 }
+
+} // namespace
+
+CDeferredDeletes::CScope::CScope() : m_bOutermost(openScope()) {}
 
 CDeferredDeletes::CScope::~CScope()
 {
@@ -70,6 +77,37 @@ CDeferredDeletes::CScope::~CScope()
         g_round = nullptr;
         round->deleteLater();
     }
+}
+
+CDeferredDeletes::CInTurns::CInTurns() : m_bOutermost(openScope()) {}
+
+CDeferredDeletes::CInTurns::~CInTurns()
+{
+    if (!onApplicationThread())
+        return;
+    if (!m_bOutermost) {
+        --g_depth;
+        return;
+    }
+    // The scope stays open while they go: what their destructors hand over
+    // gathers in the next round, deleted after them.
+    while (CRound* round = std::exchange(g_round, nullptr)) {
+        for (const QPointer<QObject>& object : qAsConst(round->objects)) {
+            if (CEventTurns::due()) {
+                // The turn's own work is outside the scope: its handovers
+                // go by their own deferred deletion.
+                const int depth = std::exchange(g_depth, 0);
+                CRound* next = std::exchange(g_round, nullptr);
+                CEventTurns::takeNow();
+                g_depth = depth;
+                g_round = next;
+            }
+            delete object.data();
+        }
+        round->objects.clear();
+        delete round;
+    }
+    --g_depth;
 }
 
 void CDeferredDeletes::deleteLater(QObject* object)

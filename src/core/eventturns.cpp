@@ -52,11 +52,16 @@ CEventTurns::CScope::~CScope()
 
 void CEventTurns::take()
 {
-    CEventTurns* turns = current();
-    if (!turns || !onApplicationThread() || turns->m_clock.elapsed() < sliceLength())
+    if (!due())
         return;
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    turns->m_clock.start();
+    current()->m_clock.start();
+}
+
+bool CEventTurns::due()
+{
+    const CEventTurns* turns = current();
+    return turns && onApplicationThread() && turns->m_clock.elapsed() >= sliceLength();
 }
 
 bool CEventTurns::inScope() { return onApplicationThread() && current(); }

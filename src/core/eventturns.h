@@ -34,6 +34,8 @@ public:
     // Called between two pieces of the work: once the slice is used up, the
     // thread's events run and a new slice begins. Nothing outside a scope.
     static void take();
+    // Whether take() would turn now: inside a scope, its slice used up.
+    static bool due();
     // Whether work is taking turns now: work started from one of its turns
     // is inside it, and holds the work that turned until it returns.
     static bool inScope();

@@ -27,7 +27,8 @@
 // the toolbar have its range read off the window's thread, with the busy
 // window's progress and Cancel. Undo and Redo over the shown blocks save and
 // load their states in slices, disabled meanwhile, and a close of the case's
-// tab asked amid them waits for their end. The legends Show / Hide Legend
+// tab asked amid them waits for their end, as it does amid Edit > Delete of
+// many blocks. The legends Show / Hide Legend
 // shows over them are drawn as each one's drawing calls one after the other
 // draw them, in fewer calls. Copies of blocks that Edit > Duplicate made
 // draw, walls and colours alike, what the originals drew once those are
@@ -1678,7 +1679,9 @@ private slots:
     // each tree lets them go together, a removal per parent row, not one
     // per row (each walked the tree's selection: quadratic). The delete
     // takes turns of the window's events, the view held and Undo and Redo
-    // disabled meanwhile.
+    // disabled meanwhile; the rows go in a piece of their own, then the
+    // selectables a slice at a time, before the command ends, not in one
+    // pass with the frame after it.
     void deleteOfManyBlocks()
     {
         const qint64 view = m_window->getActiveViewId();
@@ -1759,25 +1762,43 @@ private slots:
         for (ISelectable* s : qAsConst(chosen))
             if (deleted.contains(s->getItemId()))
                 doomed << s;
+        const auto doomedLeft = [&doomed] {
+            return std::count_if(doomed.begin(), doomed.end(), [](const QPointer<ISelectable>& s) { return !s.isNull(); });
+        };
+        // What each held turn saw: whether the panel's rows had gone, and
+        // how many of the selectables deleted were still there.
+        QVector<QPair<bool, int>> seen;
         // The window turns amid the delete, its view held and Undo and Redo
         // disabled (pressed amid it, they do nothing).
-        const STurns turns = heldTurns([this] {
-            m_gui.m_askAnswer = true;
-            visibleMenuAction(m_window.get(), {"Edit", "Delete"})->trigger();
-            m_gui.m_askAnswer = false;
-        });
+        const STurns turns = heldTurns(
+            [this] {
+                m_gui.m_askAnswer = true;
+                visibleMenuAction(m_window.get(), {"Edit", "Delete"})->trigger();
+                m_gui.m_askAnswer = false;
+            },
+            [&] { seen << qMakePair(removals[0] > 0, int(doomedLeft())); });
         QVERIFY2(turns.held > 1, qPrintable(QStringLiteral("%1 turns amid the delete").arg(turns.held)));
         QCOMPARE(turns.enabledAmid, 0);
         QVERIFY(m_window->getOglViewerList().value(0)->m_pOglDrawer->updatesEnabled());
+        // The rows went, then the selectables a slice at a time, each piece
+        // between turns with the view held, and all before the command's
+        // end: none of it waits for the frame after it.
+        const auto turnSaw = [&seen](bool rowsGone, int leftMin, int leftMax) {
+            return std::any_of(seen.begin(), seen.end(), [=](const QPair<bool, int>& turn) {
+                return turn.first == rowsGone && turn.second >= leftMin && turn.second <= leftMax;
+            });
+        };
+        QVERIFY2(turnSaw(true, doomed.size(), doomed.size()), "no turn between the rows and the selectables' deletion");
+        QVERIFY2(turnSaw(true, 1, doomed.size() - 1), "the selectables deleted in one piece");
+        QVERIFY(!turnSaw(false, 0, doomed.size() - 1));
+        QCOMPARE(doomedLeft(), 0);
         disconnect(counting);
         for (const QMetaObject::Connection& connection : qAsConst(removing))
             disconnect(connection);
         QVERIFY2(selectionChanges <= 2, qPrintable(QString::number(selectionChanges)));
-        // Their deletion after, which tells the drawable registry again of
-        // their drawables that left it.
-        QTRY_VERIFY(std::all_of(doomed.begin(), doomed.end(), [](const QPointer<ISelectable>& s) { return s.isNull(); }));
         // The registries' lists walked once for all the selectables and
-        // drawables that went, not once each.
+        // drawables that went, not once each (their deletion told the
+        // drawable registry again of their drawables that left it).
         const quint64 passes[2] = {SelectableManager()->m_nRemovalPasses - selectablePasses,
                                    DrawableManager()->m_nRemovalPasses - drawablePasses};
         QVERIFY2(passes[0] <= 2 && passes[1] <= 2, qPrintable(QStringLiteral("%1 %2").arg(passes[0]).arg(passes[1])));
@@ -1800,6 +1821,53 @@ private slots:
         QCOMPARE(rowsOf(panel->m_pCategoryTreeList), expected[0]);
         QCOMPARE(rowsOf(panel->m_pHierarchyTreeList), expected[1]);
         SimulationManager()->discardSimulation(id, view);
+    }
+
+    // The case's tab closed amid Edit > Delete of 300 of its 500 shown
+    // blocks, while the selectables deleted go between turns: the case
+    // stays until the delete's end and goes after it; nothing is read or
+    // freed after it went (the address sanitizer's run).
+    void tabClosedAmidTheDelete()
+    {
+        const qint64 view = m_window->getActiveViewId();
+        ISimulation* simulation = open500Shown();
+        QVERIFY(simulation);
+        const qint64 id = simulation->getId();
+        QVector<QPointer<ISelectable>> doomed;
+        QVector<ISelectable*> chosen;
+        for (ISelectable* s : SelectableManager()->getAllSimulationSelectableList(view, id))
+            if (s->getItemId() % 5 < 3) {
+                chosen << s;
+                doomed << s;
+            }
+        SelectableManager()->selectOnly(view, id, chosen);
+        auto* tabs = m_window->findChild<CTabWidget*>(QStringLiteral("m_pSimulationTabList"));
+        QVERIFY(tabs);
+        bool asked = false;
+        bool stayed = false;
+        const STurns turns = heldTurns(
+            [this] {
+                m_gui.m_askAnswer = true;
+                visibleMenuAction(m_window.get(), {"Edit", "Delete"})->trigger();
+                m_gui.m_askAnswer = false;
+            },
+            [&] {
+                const bool amidDeletion =
+                    std::any_of(doomed.begin(), doomed.end(), [](const QPointer<ISelectable>& s) { return s.isNull(); });
+                if (asked || !amidDeletion)
+                    return;
+                asked = true;
+                m_gui.m_closeAnswers = {IDocumentGui::CLOSE_CLOSE};
+                emit tabs->tabCloseRequested(tabs->m_pTabBar->m_listSimulationId.indexOf(id));
+                stayed = SimulationManager()->getSimulation(id) == simulation;
+            });
+        QVERIFY2(asked, qPrintable(QStringLiteral("no turn amid the selectables' deletion (%1 turns)").arg(turns.held)));
+        QVERIFY2(stayed, "the case went amid the delete");
+        QVERIFY(std::all_of(doomed.begin(), doomed.end(), [](const QPointer<ISelectable>& s) { return s.isNull(); }));
+        QTRY_VERIFY(!SimulationManager()->getSimulation(id));
+        m_gui.m_closeAnswers.clear();
+        QVERIFY(!tabs->m_pTabBar->m_listSimulationId.contains(id));
+        QVERIFY(!SimulationManager()->getSimulationsIdList(view).contains(id));
     }
 
     // The 500 shown blocks coloured by their density as a user colours

@@ -1,13 +1,19 @@
 // Objects deleted by one deferred deletion: posted when the scope ends, in
 // the order handed over, without those already gone, and what their
 // destructors hand over in a round after theirs; a round that outlasts a
-// slice of time leaves the rest to a later pass of the event loop.
+// slice of time leaves the rest to a later pass of the event loop. At the
+// end of work taking turns of the events, they go there, between turns.
 
 #include "core/deferreddeletes.h"
 
+#include "core/eventturns.h"
+
 #include <QPointer>
 #include <QThread>
+#include <QTimer>
 #include <QtTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -115,6 +121,70 @@ private slots:
         QVERIFY2(log.size() >= 63 && log.size() < names.size(), qPrintable(QString::number(log.size())));
         QCOMPARE(log, names.mid(0, log.size()));
         QTRY_COMPARE(log, names);
+    }
+
+    // Handed over inside work that takes turns of 1 ms: they go at the
+    // scope's end, before it returns, in order and then what their
+    // destructors handed over, the events running between them. One that a
+    // turn deleted itself is skipped; one that a turn handed over goes by
+    // its own deferred deletion.
+    void deletedBetweenTurnsAtTheScopesEnd()
+    {
+        QStringList log;
+        QStringList names;
+        QVector<QPointer<QObject>> objects;
+        QVector<int> goneAtTicks;
+        QTimer tick;
+        tick.setInterval(0);
+        connect(&tick, &QTimer::timeout, [&] {
+            if (goneAtTicks.isEmpty()) {
+                delete objects.last().data();
+                CDeferredDeletes::deleteLater(new CLogged(log, QStringLiteral("from a turn")));
+            }
+            goneAtTicks << log.size();
+        });
+        CEventTurns::setSliceMs(1);
+        {
+            const CEventTurns::CScope turns;
+            const CDeferredDeletes::CInTurns deletes;
+            for (int n = 0; n < 40; ++n) {
+                names << QString::number(n);
+                objects << new CSlow(log, names.last(), n == 0 ? new CLogged(log, QStringLiteral("child")) : nullptr);
+                CDeferredDeletes::deleteLater(objects.last());
+            }
+            tick.start();
+            QVERIFY(log.isEmpty());
+        }
+        tick.stop();
+        CEventTurns::setSliceMs(0);
+        QVERIFY2(std::any_of(goneAtTicks.begin(), goneAtTicks.end(), [](int n) { return n > 1 && n < 30; }),
+                 qPrintable(QStringLiteral("%1 turns").arg(goneAtTicks.size())));
+        QCOMPARE(log.count(QStringLiteral("39")), 1);
+        QVERIFY(log.indexOf(QStringLiteral("39")) < log.indexOf(QStringLiteral("child")));
+        QTRY_VERIFY(log.contains(QStringLiteral("from a turn")));
+        QStringList rest = log;
+        rest.removeOne(QStringLiteral("39"));
+        rest.removeOne(QStringLiteral("from a turn"));
+        QCOMPARE(rest, names.mid(0, 39) << QStringLiteral("child"));
+    }
+
+    // Inside a scope that defers them, a scope at the end of work taking
+    // turns leaves them to the outer one.
+    void deletedWithAnOuterScope()
+    {
+        QStringList log;
+        {
+            const CDeferredDeletes::CScope outer;
+            {
+                const CEventTurns::CScope turns;
+                const CDeferredDeletes::CInTurns deletes;
+                CDeferredDeletes::deleteLater(new CLogged(log, QStringLiteral("a")));
+            }
+            QVERIFY(log.isEmpty());
+            CDeferredDeletes::deleteLater(new CLogged(log, QStringLiteral("b")));
+        }
+        QVERIFY(log.isEmpty());
+        QTRY_COMPARE(log, (QStringList{"a", "b"}));
     }
 };
 
