@@ -80,7 +80,9 @@
 //                       Range, Display > Unify from one block to the others
 //                       (one block selected as the source, then all), and
 //                       last Show / Hide Legend (the slot of the view's menu
-//                       entry), the legends shown;
+//                       entry), the legends shown; then Edit > Duplicate and
+//                       Delete of the blocks and the view turned over the
+//                       legends left (legend_turn);
 //                       each timed to its first frame as above: its longest
 //                       stall, its seconds inside the command and the
 //                       longest it held the window there, the undo steps it
@@ -657,6 +659,9 @@ int colormapSteps(const QString& folder, CRecordingDocumentGui& gui, CUnexpected
              gui.m_askAnswer = false;
          },
          [&] { return simulation->getItemList(0).size() < items + blocks.size(); }, -1},
+        // The view turned with the originals' legends shown: nothing of
+        // the legends changed, the frame composes their layer as it is.
+        {"legend_turn", [view] { view->rotateScreen(AXIS_Y, 3.0); }, [] { return true; }, 0},
     };
     const QString pictures = qEnvironmentVariable("ORVEL_CGNSOPEN_PICTURES");
     std::printf("{\"blocks\": %d, \"show_stall_s\": %.3f, \"colour_stall_s\": %.3f", blocks.size(), showing.stall,

@@ -42,6 +42,9 @@ bool CLegendLayer::compose(const std::shared_ptr<const SLegendCalls>& calls, QPa
     if (m_pBuilding && !sameLayer(*m_pBuilding, *calls, pixels, ratio, dpiX, dpiY))
         m_pBuilding.reset();
     if (m_pShown && !m_pBuilding && sameLayer(*m_pShown, *calls, pixels, ratio, dpiX, dpiY)) {
+        // The frame's own calls say what it was laid out from: the next
+        // frames find from them whether to lay the legends out again.
+        m_pShown->calls = calls;
         ++m_nComposed;
         painter.save();
         painter.resetTransform();
@@ -100,6 +103,11 @@ bool CLegendLayer::shows(const SLegendCalls& calls, QPainter& painter, const QSi
     const QPaintDevice* device = painter.device();
     return m_pShown && !m_pBuilding
            && sameLayer(*m_pShown, calls, pixels, ratio, device->logicalDpiX(), device->logicalDpiY());
+}
+
+std::shared_ptr<const SLegendCalls> CLegendLayer::shownCalls() const
+{
+    return m_pShown && !m_pBuilding ? m_pShown->calls : nullptr;
 }
 
 void CLegendLayer::clear()

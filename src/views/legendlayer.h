@@ -27,8 +27,8 @@ public:
 
     // Composes the layer of the calls onto the painter when it is complete
     // for them, at the view's size in pixels, its ratio and the painter's
-    // device's resolution, and
-    // returns true; otherwise starts building it (or goes on) and returns
+    // device's resolution (the layer keeping the calls from then on, which
+    // draw what its own do), and returns true; otherwise starts building it (or goes on) and returns
     // false, the frame showing no legends from it.
     bool compose(const std::shared_ptr<const SLegendCalls>& calls, QPainter& painter, const QSize& pixels, qreal ratio);
     // Starts a new layer whose legends are laid out in its first slice, on
@@ -39,6 +39,9 @@ public:
     bool buildsFor(QPainter& painter, const QSize& pixels, qreal ratio) const;
     // Whether a complete layer is kept.
     bool hasLayer() const { return m_pShown != nullptr; }
+    // The calls of the complete layer, when one is kept and none is being
+    // built; null otherwise.
+    std::shared_ptr<const SLegendCalls> shownCalls() const;
     // Whether the complete layer is that of the calls.
     bool shows(const SLegendCalls& calls, QPainter& painter, const QSize& pixels, qreal ratio) const;
     // Forgets the layer and stops its building.

@@ -35,6 +35,7 @@
 #include <map>
 #include <memory>
 #include <tuple>
+#include <utility>
 
 namespace {
 
@@ -205,6 +206,74 @@ struct SLegendStep
     QRect opaque; // pixels it surely paints opaque; null: none
 };
 
+// What a legend's drawing calls are made from: the fields of the legend its
+// painting reads, and what it reads of its drawable and variable, read once
+// for its layout. Read again, a legend gives equal inputs while nothing its
+// calls depend on has changed, whoever changed it and however.
+struct SLegendInputs
+{
+    const CAnnotationColormap* legend = nullptr; // compared, never read
+    qint64 drawableId = -1;
+    IDrawable* drawable = nullptr; // null: the legend draws nothing
+    bool shown = false;            // its variable known, its drawable not in its geometric colour
+    bool selected = false;
+    bool background = false;
+    bool outline = false;
+    QBrush backgroundBrush;
+    QRect frame;
+    QRect bar;
+    QPixmap barPixmap;
+    QPointF range;
+    bool titleVisible = false;
+    bool subTitleVisible = false;
+    bool labelVisible = false;
+    QString title;
+    QString subTitle;
+    QFont titleFont;
+    QFont subTitleFont;
+    QFont labelFont;
+    QColor titleColor;
+    QColor subTitleColor;
+    QColor labelColor;
+    QRect titleRect;
+    QRect subTitleRect;
+    QVector<QRect> labelRects;
+    int numericalFormat = 0;
+    qint64 floatingPoint = 0;
+};
+
+// Fonts alike but for what they leave to the painter's own resolve
+// differently: both compared.
+bool sameFont(const QFont& a, const QFont& b)
+{
+    return a == b && a.resolve() == b.resolve();
+}
+
+bool operator==(const SLegendInputs& a, const SLegendInputs& b)
+{
+    if (a.legend != b.legend || a.drawableId != b.drawableId || a.drawable != b.drawable || a.shown != b.shown)
+        return false;
+    if (!a.shown)
+        return true;
+    return a.selected == b.selected && a.background == b.background && a.outline == b.outline
+           && a.backgroundBrush == b.backgroundBrush && a.frame == b.frame && a.bar == b.bar
+           && a.barPixmap.cacheKey() == b.barPixmap.cacheKey() && a.range == b.range
+           && a.titleVisible == b.titleVisible && a.subTitleVisible == b.subTitleVisible
+           && a.labelVisible == b.labelVisible && a.title == b.title && a.subTitle == b.subTitle
+           && sameFont(a.titleFont, b.titleFont) && sameFont(a.subTitleFont, b.subTitleFont)
+           && sameFont(a.labelFont, b.labelFont) && a.titleColor == b.titleColor && a.subTitleColor == b.subTitleColor
+           && a.labelColor == b.labelColor && a.titleRect == b.titleRect && a.subTitleRect == b.subTitleRect
+           && a.labelRects == b.labelRects && a.numericalFormat == b.numericalFormat
+           && a.floatingPoint == b.floatingPoint;
+}
+
+QString labelValue(int numericalFormat, qint64 floatingPoint, qint64 i, qint64 n, double minimum, double maximum)
+{
+    const double value =
+        n == 1 ? (minimum + maximum) * 0.5 : minimum + double(i) / double(n - 1) * (maximum - minimum);
+    return QString::number(value, numericalFormat != 0 ? 'E' : 'f', int(floatingPoint));
+}
+
 } // namespace
 
 // The calls of every legend of a frame and what they draw with, and the
@@ -223,6 +292,20 @@ struct SLegendCalls
     QVector<QBrush> brushes;
     QVector<QPixmap> pixmaps;
     QVector<QFont> fonts;
+
+    // What else the calls were laid out from: the legends' inputs in their
+    // order, the resolution of the painter's device, the drawing scale and selection colour,
+    // the painter's state the last calls were worked out with, and each
+    // legend font (at the scale) with the painter's font it resolved to.
+    QVector<SLegendInputs> inputs;
+    int dpiX = 0, dpiY = 0;
+    double scale = 1;
+    QColor selectColor;
+    QTransform transform;
+    qreal opacity = 1;
+    QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver;
+    QVector<std::pair<QFont, QFont>> resolved;
+    bool manyFonts = false; // more than 'resolved' keeps
 
     template <typename T> static int indexOf(QVector<T>& list, const T& value)
     {
@@ -368,9 +451,7 @@ QString CLegendPainter::titleText(const CAnnotationColormap& legend, IDrawable* 
 QString CLegendPainter::labelText(const CAnnotationColormap& legend, qint64 i, qint64 n, double minimum,
                                   double maximum)
 {
-    const double value =
-        n == 1 ? (minimum + maximum) * 0.5 : minimum + double(i) / double(n - 1) * (maximum - minimum);
-    return QString::number(value, legend.m_nNumericalFormat != 0 ? 'E' : 'f', int(legend.m_nFloatingPoint));
+    return labelValue(legend.m_nNumericalFormat, legend.m_nFloatingPoint, i, n, minimum, maximum);
 }
 
 QString CLegendPainter::automaticSubtitle(IDrawable* drawable)
@@ -511,45 +592,92 @@ struct SFontChoice
     int ascent = 0;
 };
 
+// A legend's inputs as they are now, at the drawing scale k.
+SLegendInputs inputsOf(const CAnnotationColormap& legend, double k)
+{
+    SLegendInputs in;
+    in.legend = &legend;
+    in.drawableId = legend.m_nDrawableId;
+    IDrawable* d = legend.m_nDrawableId == -1 ? nullptr : DrawableManager()->getDrawable(legend.m_nDrawableId);
+    in.drawable = d;
+    if (!d || !hasKnownVariable(d) || d->getGeometricColor())
+        return in;
+    in.shown = true;
+    in.range = d->getColormapRange();
+    in.selected = legend.m_bHighlighted && legend.isVisible();
+    in.background = legend.m_bBackground;
+    in.outline = legend.m_bOutline;
+    in.backgroundBrush = legend.m_brushBackground;
+    in.frame = legend.m_rectFrame;
+    in.bar = legend.m_rectBar;
+    const QRect bar = scaled(legend.m_rectBar, k);
+    in.barPixmap = d->getColormap().getPixmap(qint64(k * (bar.bottom() - bar.top() + 1)));
+    in.titleVisible = legend.m_bTitleVisible;
+    in.subTitleVisible = legend.m_bSubTitleVisible;
+    in.labelVisible = legend.m_bLabelVisible;
+    if (in.titleVisible) {
+        in.title = CLegendPainter::titleText(legend, d);
+        in.titleFont = legend.m_fontTitle;
+        in.titleColor = legend.m_colorTitle;
+        in.titleRect = legend.m_rectTitle;
+    }
+    if (in.subTitleVisible) {
+        in.subTitle = legend.m_sSubTitleShown;
+        in.subTitleFont = legend.m_fontSubTitle;
+        in.subTitleColor = legend.m_colorSubTitle;
+        in.subTitleRect = legend.m_rectSubTitle;
+    }
+    if (in.labelVisible) {
+        in.labelFont = legend.m_fontLabel;
+        in.labelColor = legend.m_colorLabel;
+        in.labelRects = legend.m_listLabelRect;
+        in.numericalFormat = legend.m_nNumericalFormat;
+        in.floatingPoint = legend.m_nFloatingPoint;
+    }
+    return in;
+}
+
+// The most legend fonts a layout keeps with the painter's fonts they
+// resolve to; a frame of more lays the legends out again.
+constexpr int RESOLVED_FONTS = 16;
+
 // Appends the drawing calls of the legend, as its painting makes them (the
-// painter's font set as its texts need it).
+// painter's font set as its texts need it), and its inputs. The calls are
+// made of its inputs and of the painter's state and the scale kept in the
+// calls alone: changeSince relies on it.
 void appendSteps(CAnnotationColormap& legend, QPainter* painter, const QPen& savedPen, SLegendCalls& calls,
                  SFontChoice& font, bool each)
 {
-    IDrawable* d = legend.m_nDrawableId == -1 ? nullptr : DrawableManager()->getDrawable(legend.m_nDrawableId);
-    if (!d)
-        return;
-    if (legend.m_bUpdateSize)
+    if (legend.m_bUpdateSize && legend.m_nDrawableId != -1 && DrawableManager()->getDrawable(legend.m_nDrawableId))
         legend.UpdateSize();
-    if (!hasKnownVariable(d) || d->getGeometricColor())
+    const double k = calls.scale;
+    calls.inputs.append(inputsOf(legend, k));
+    const SLegendInputs& in = calls.inputs.last();
+    if (!in.shown)
         return;
 
-    const QPointF range = d->getColormapRange();
-    const double k = Preferences()->m_dImageScale;
-
-    const bool selected = legend.m_bHighlighted && legend.isVisible();
     QPen framePen = savedPen;
     framePen.setWidthF(savedPen.widthF() * k);
     framePen.setStyle(Qt::SolidLine);
-    framePen.setColor(selected ? Preferences()->m_selectColor : legend.m_brushBackground.color());
-    const QRect frame = scaled(legend.m_rectFrame, k);
+    framePen.setColor(in.selected ? calls.selectColor : in.backgroundBrush.color());
+    const QRect frame = scaled(in.frame, k);
     const int margin = penMargin(framePen);
-    if (legend.m_bBackground || (legend.m_bOutline && !legend.m_bBackground) || selected) {
+    if (in.background || (in.outline && !in.background) || in.selected) {
         const int pen = SLegendCalls::indexOf(calls.pens, framePen);
         SLegendStep step;
         step.rect = frame;
         step.look = pen;
         step.reach = frame.adjusted(-margin, -margin, margin, margin);
-        if (legend.m_bBackground) {
+        if (in.background) {
             step.kind = SLegendStep::BACKGROUND;
-            step.brush = SLegendCalls::indexOf(calls.brushes, legend.m_brushBackground);
-            if (legend.m_brushBackground.isOpaque()) {
+            step.brush = SLegendCalls::indexOf(calls.brushes, in.backgroundBrush);
+            if (in.backgroundBrush.isOpaque()) {
                 step.opaque = frame.adjusted(margin, margin, -margin, -margin);
                 step.whole = framePen.color().alpha() == 255 && framePen.brush().isOpaque();
             }
             calls.steps.append(step);
         }
-        if ((legend.m_bOutline && !legend.m_bBackground) || selected) {
+        if ((in.outline && !in.background) || in.selected) {
             step.kind = SLegendStep::OUTLINE;
             step.opaque = QRect();
             step.whole = false;
@@ -557,9 +685,8 @@ void appendSteps(CAnnotationColormap& legend, QPainter* painter, const QPen& sav
         }
     }
 
-    const QRect bar = scaled(legend.m_rectBar, k);
-    const qint64 length = qint64(k * (bar.bottom() - bar.top() + 1));
-    const QPixmap pixmap = d->getColormap().getPixmap(length);
+    const QRect bar = scaled(in.bar, k);
+    const QPixmap& pixmap = in.barPixmap;
     if (!pixmap.isNull()) {
         SLegendStep step;
         step.kind = SLegendStep::BAR;
@@ -574,14 +701,19 @@ void appendSteps(CAnnotationColormap& legend, QPainter* painter, const QPen& sav
     }
 
     const auto text = [&](const QFont& given, const QColor& color, const QRect& rect, const QString& shown) {
-        // Fonts alike but for what they leave to the painter's own resolve
-        // differently: both compared.
-        if (font.index < 0 || font.scale != k || !(font.given == given) || font.given.resolve() != given.resolve()) {
+        if (font.index < 0 || font.scale != k || !sameFont(font.given, given)) {
             font.given = given;
             font.scale = k;
             painter->setFont(scaled(given, k));
             font.index = SLegendCalls::indexOf(calls.fonts, painter->font());
             font.ascent = QFontMetrics(painter->font()).ascent();
+            const auto known = [&given](const std::pair<QFont, QFont>& r) { return sameFont(r.first, given); };
+            if (!calls.manyFonts && std::none_of(calls.resolved.cbegin(), calls.resolved.cend(), known)) {
+                if (calls.resolved.size() < RESOLVED_FONTS)
+                    calls.resolved.append({given, painter->font()});
+                else
+                    calls.manyFonts = true;
+            }
         }
         SLegendStep step;
         step.kind = SLegendStep::TEXT;
@@ -599,15 +731,15 @@ void appendSteps(CAnnotationColormap& legend, QPainter* painter, const QPen& sav
         }
         calls.steps.append(step);
     };
-    if (legend.m_bTitleVisible)
-        text(legend.m_fontTitle, legend.m_colorTitle, legend.m_rectTitle, CLegendPainter::titleText(legend, d));
-    if (legend.m_bSubTitleVisible)
-        text(legend.m_fontSubTitle, legend.m_colorSubTitle, legend.m_rectSubTitle, legend.m_sSubTitleShown);
-    if (legend.m_bLabelVisible) {
-        const qint64 n = legend.m_listLabelRect.size();
+    if (in.titleVisible)
+        text(in.titleFont, in.titleColor, in.titleRect, in.title);
+    if (in.subTitleVisible)
+        text(in.subTitleFont, in.subTitleColor, in.subTitleRect, in.subTitle);
+    if (in.labelVisible) {
+        const qint64 n = in.labelRects.size();
         for (qint64 i = 0; i < n; ++i)
-            text(legend.m_fontLabel, legend.m_colorLabel, legend.m_listLabelRect.at(int(i)),
-                 CLegendPainter::labelText(legend, i, n, range.x(), range.y()));
+            text(in.labelFont, in.labelColor, in.labelRects.at(int(i)),
+                 labelValue(in.numericalFormat, in.floatingPoint, i, n, in.range.x(), in.range.y()));
     }
 }
 
@@ -723,20 +855,43 @@ std::shared_ptr<const SLegendCalls> CLegendPainter::layOut(const QVector<CAnnota
     return calls;
 }
 
+namespace {
+
+qint64 g_nLayOuts = 0;
+
+// Whether the painter's engine leaves calls out and draws texts from their
+// layouts: where the picture is pixels, unlike a recording or a vector file,
+// which keep every call and its texts as text.
+bool drawsEachCall(const QPainter* painter)
+{
+    const QPaintEngine* engine = painter->paintEngine();
+    const bool pixels = engine && (engine->type() == QPaintEngine::Raster || engine->type() == QPaintEngine::OpenGL2);
+    return g_bEachCallDrawn || !pixels;
+}
+
+} // namespace
+
+qint64 CLegendPainter::layOuts()
+{
+    return g_nLayOuts;
+}
+
 std::shared_ptr<SLegendCalls> CLegendPainter::beginLayOut(QPainter* painter)
 {
+    ++g_nLayOuts;
     auto calls = std::make_shared<SLegendCalls>();
+    if (const QPaintDevice* device = painter->device()) {
+        calls->dpiX = device->logicalDpiX();
+        calls->dpiY = device->logicalDpiY();
+    }
+    calls->scale = Preferences()->m_dImageScale;
+    calls->selectColor = Preferences()->m_selectColor;
     calls->pen = painter->pen();
     calls->brush = painter->brush();
     calls->font = painter->font();
     calls->hints = painter->renderHints();
     calls->direction = painter->layoutDirection();
-    // Calls are left out and texts drawn from their layouts where the
-    // picture is pixels; a recording or a vector file keeps every call and
-    // its texts as text.
-    const QPaintEngine* engine = painter->paintEngine();
-    const bool pixels = engine && (engine->type() == QPaintEngine::Raster || engine->type() == QPaintEngine::OpenGL2);
-    calls->each = g_bEachCallDrawn || !pixels;
+    calls->each = drawsEachCall(painter);
     return calls;
 }
 
@@ -761,9 +916,58 @@ int CLegendPainter::layOutSome(SLegendCalls& calls, const QVector<CAnnotationCol
 
 void CLegendPainter::endLayOut(SLegendCalls& calls, QPainter* painter)
 {
+    calls.transform = painter->deviceTransform();
+    calls.opacity = painter->opacity();
+    calls.mode = painter->compositionMode();
     if (!calls.each && paintsOverExactly(painter))
         hideCovered(calls);
     calls.merge = !calls.each && painter->compositionMode() == QPainter::CompositionMode_SourceOver;
+}
+
+CLegendPainter::Change_e CLegendPainter::changeSince(const SLegendCalls& calls,
+                                                    const QVector<CAnnotationColormap*>& legends, QPainter* painter)
+{
+    // The painter's state and the preferences the layout began and ended
+    // from, then each legend font resolving as it did, then the legends.
+    const QPaintDevice* device = painter->device();
+    if (calls.manyFonts || !device || calls.dpiX != device->logicalDpiX() || calls.dpiY != device->logicalDpiY()
+        || calls.scale != Preferences()->m_dImageScale || calls.selectColor != Preferences()->m_selectColor
+        || calls.pen != painter->pen() || calls.brush != painter->brush() || !sameFont(calls.font, painter->font())
+        || calls.hints != painter->renderHints() || calls.direction != painter->layoutDirection()
+        || calls.each != drawsEachCall(painter) || calls.transform != painter->deviceTransform()
+        || calls.opacity != painter->opacity() || calls.mode != painter->compositionMode())
+        return INPUTS;
+    bool resolves = true;
+    const QFont saved = painter->font();
+    for (const auto& [given, font] : calls.resolved) {
+        painter->setFont(scaled(given, calls.scale));
+        if (!sameFont(painter->font(), font)) {
+            resolves = false;
+            break;
+        }
+    }
+    if (!calls.resolved.isEmpty())
+        painter->setFont(saved);
+    if (!resolves)
+        return INPUTS;
+    bool same = calls.inputs.size() == legends.size();
+    for (int i = 0; same && i < legends.size(); ++i) {
+        const CAnnotationColormap* legend = legends.at(i);
+        same = legend == calls.inputs.at(i).legend && !legend->m_bUpdateSize
+               && inputsOf(*legend, calls.scale) == calls.inputs.at(i);
+    }
+    if (same)
+        return NONE;
+    // Those that draw, in their order: a legend that draws nothing makes no
+    // call, and whether one draws is not a matter of its layout.
+    QVector<const CAnnotationColormap*> before, now;
+    for (const SLegendInputs& in : calls.inputs)
+        if (in.shown)
+            before.append(in.legend);
+    for (const CAnnotationColormap* legend : legends)
+        if (inputsOf(*legend, calls.scale).shown)
+            now.append(legend);
+    return before == now ? INPUTS : LEGENDS;
 }
 
 bool CLegendPainter::sameCalls(const SLegendCalls& a, const SLegendCalls& b)

@@ -42,6 +42,18 @@ public:
     static int layOutSome(SLegendCalls& calls, const QVector<CAnnotationColormap*>& legends, int from,
                           QPainter* painter, const std::function<bool()>& enough);
     static void endLayOut(SLegendCalls& calls, QPainter* painter);
+    // What laying the legends out on the painter now would change in the
+    // calls, far cheaper to find than laying out. NONE: nothing, the same
+    // legends in the same order, each of them, its drawable and variable as
+    // they were read for it, the painter's state, its device's resolution
+    // and the preferences as they were; LEGENDS: other legends draw than
+    // those laid out (one added, removed or moved among them); INPUTS:
+    // anything else may have changed.
+    enum Change_e { NONE, LEGENDS, INPUTS };
+    static Change_e changeSince(const SLegendCalls& calls, const QVector<CAnnotationColormap*>& legends,
+                                QPainter* painter);
+    // Layouts begun so far.
+    static qint64 layOuts();
     // Whether both draw the same pixels.
     static bool sameCalls(const SLegendCalls& a, const SLegendCalls& b);
     // Paints the calls from `from` on, stopping once `enough` (when given)

@@ -96,15 +96,36 @@ void COpenGLDrawer::drawLegends(const QVector<CAnnotationColormap*>& legends, QP
             CAnnotationColormap::renderLegends({dragged}, &painter);
         return;
     }
-    std::shared_ptr<const SLegendCalls> calls = CLegendPainter::layOut(legends, &painter);
     // The legend being dragged moves at each step of the mouse: once it has
     // left the place the layer shows it at, the layer holds the others, and
-    // it is drawn over them where it is now.
+    // it is drawn over them where it is now. When nothing the layer's
+    // calls were laid out from has changed, the frame composes them
+    // without laying the legends out again; when other legends draw than
+    // those, a new layer is laid out between frames.
+    std::shared_ptr<const SLegendCalls> calls = m_pLegendLayer->shownCalls();
     CAnnotationColormap* dragged = nullptr;
-    if (m_pDraggedAnnotation && !m_pLegendLayer->shows(*calls, painter, pixels, ratio)) {
-        dragged = draggedOne();
-        if (dragged)
-            calls = CLegendPainter::layOut(layerLegends(), &painter);
+    const auto change = [&](const QVector<CAnnotationColormap*>& shown) {
+        return calls ? CLegendPainter::changeSince(*calls, shown, &painter) : CLegendPainter::INPUTS;
+    };
+    const CLegendPainter::Change_e all = change(legends);
+    if (all != CLegendPainter::NONE) {
+        dragged = m_pDraggedAnnotation ? draggedOne() : nullptr;
+        if (!dragged || change(layerLegends()) != CLegendPainter::NONE) {
+            if (all == CLegendPainter::LEGENDS) {
+                m_pLegendLayer->build(painter, pixels, ratio);
+                m_bLegendsLeft = true;
+                if (dragged)
+                    CAnnotationColormap::renderLegends({dragged}, &painter);
+                return;
+            }
+            dragged = nullptr;
+            calls = CLegendPainter::layOut(legends, &painter);
+            if (m_pDraggedAnnotation && !m_pLegendLayer->shows(*calls, painter, pixels, ratio)) {
+                dragged = draggedOne();
+                if (dragged)
+                    calls = CLegendPainter::layOut(layerLegends(), &painter);
+            }
+        }
     }
     m_bLegendsLeft = !m_pLegendLayer->compose(calls, painter, pixels, ratio);
     if (dragged)

@@ -1491,17 +1491,26 @@ private slots:
         QVERIFY2(first.turns >= 2 && first.paints >= 1,
                  qPrintable(QStringLiteral("%1 turns, %2 frames").arg(first.turns).arg(first.paints)));
         QCOMPARE(first.withLegend, 0);
+        // The frame composing the layer laid out between frames lays out
+        // nothing itself: the one that draws them at once alone does.
+        const qint64 laidOutBeforeShown = CLegendPainter::layOuts();
         QVERIFY(sameAsDirect(QStringLiteral("shown")));
+        QCOMPARE(CLegendPainter::layOuts() - laidOutBeforeShown, 1);
         // Laid out between the frames since, they save what they saved.
         QVERIFY(simulation->saveStateByteArray() == shownState);
 
-        // A turn of the view keeps the legends where they are on the screen.
+        // A turn of the view keeps the legends where they are on the screen,
+        // and its frame lays none out: nothing of them changed.
         const qint64 builds = drawer->legendLayer()->builds();
         const SCamera camera = drawer->getCamera();
         drawer->rotateScreen(AXIS_Y, 30.0);
+        const qint64 laidOutBeforeTurn = CLegendPainter::layOuts();
+        drawer->grabShownFrame();
+        const qint64 laidOutInTurn = CLegendPainter::layOuts() - laidOutBeforeTurn;
         const bool turned = sameAsDirect(QStringLiteral("turned"));
         drawer->setCamera(camera, 0);
         QVERIFY(turned);
+        QCOMPARE(laidOutInTurn, 0);
         QCOMPARE(drawer->legendLayer()->builds(), builds);
 
         legends.at(legends.size() / 2)->m_colorLabel = Qt::red;
@@ -1539,6 +1548,51 @@ private slots:
         QCOMPARE(drawer->legendLayer()->builds(), beforeDrag + 2);
         QVERIFY(sameAsDirect(QStringLiteral("dropped")));
         moved->setPosition(placed);
+        build("placed back", nullptr);
+
+        // Each kind of change to the legend drawn last, as the legend's
+        // editor, the colormap commands and the view make them (fields
+        // written straight, some laid out again, some not): the frames after
+        // it show the change as a frame that lays every legend out does,
+        // and once shown, a frame lays nothing out again.
+        CAnnotationColormap* top = legends.last();
+        IDrawable* topDrawable = DrawableManager()->getDrawable(top->m_nDrawableId);
+        QVERIFY(topDrawable);
+        const std::vector<std::pair<const char*, std::function<void()>>> changes{
+            {"title", [&] { top->m_sTitle = QStringLiteral("Changed title"); }},
+            {"range", [&] { topDrawable->setColormapRange(QPointF(-5.0, 7.0)); }},
+            {"colormap",
+             [&] {
+                 CColormap colormap = topDrawable->getColormap();
+                 colormap.m_eName = colormap.m_eName == COLORMAP_HOT ? COLORMAP_JET : COLORMAP_HOT;
+                 topDrawable->setColormap(colormap);
+             }},
+            {"position", [&] { top->setPosition(top->getPosition() + QPoint(40, 30)); }},
+            {"bar size",
+             [&] {
+                 top->m_sizeColorbar = QSize(top->m_sizeColorbar.width() * 2, top->m_sizeColorbar.height() / 2);
+                 top->UpdateSize();
+             }},
+            {"label font", [&] { top->m_fontLabel.setPointSizeF(top->m_fontLabel.pointSizeF() * 1.5); }},
+            {"subtitle",
+             [&] {
+                 top->m_sSubTitle = QStringLiteral("Changed subtitle");
+                 top->m_bUpdateSize = true;
+             }},
+            {"title hidden", [&] { top->m_bTitleVisible = false; }},
+            {"legend hidden", [&] { top->m_bVisible = false; }},
+            {"legend shown", [&] { top->m_bVisible = true; }},
+        };
+        for (const auto& [name, change] : changes) {
+            const QImage before = drawer->grabFramebuffer();
+            change();
+            build(name, nullptr);
+            QVERIFY2(sameAsDirect(QLatin1String(name)), name);
+            QVERIFY2(drawer->grabFramebuffer() != before, name);
+            const qint64 laidOut = CLegendPainter::layOuts();
+            drawer->grabShownFrame();
+            QVERIFY2(CLegendPainter::layOuts() == laidOut, name);
+        }
 
         // Hidden and shown again, the legends are laid out anew between
         // frames; the case closed amid those slices, the layer's work ends
