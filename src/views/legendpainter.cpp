@@ -212,6 +212,10 @@ struct SLegendStep
 // calls depend on has changed, whoever changed it and however.
 struct SLegendInputs
 {
+    SLegendInputs() = default;
+    // The legend's inputs as they are now, at the drawing scale k.
+    SLegendInputs(const CAnnotationColormap& legend, double k);
+
     const CAnnotationColormap* legend = nullptr; // compared, never read
     qint64 drawableId = -1;
     IDrawable* drawable = nullptr; // null: the legend draws nothing
@@ -247,24 +251,6 @@ struct SLegendInputs
 bool sameFont(const QFont& a, const QFont& b)
 {
     return a == b && a.resolve() == b.resolve();
-}
-
-bool operator==(const SLegendInputs& a, const SLegendInputs& b)
-{
-    if (a.legend != b.legend || a.drawableId != b.drawableId || a.drawable != b.drawable || a.shown != b.shown)
-        return false;
-    if (!a.shown)
-        return true;
-    return a.selected == b.selected && a.background == b.background && a.outline == b.outline
-           && a.backgroundBrush == b.backgroundBrush && a.frame == b.frame && a.bar == b.bar
-           && a.barPixmap.cacheKey() == b.barPixmap.cacheKey() && a.range == b.range
-           && a.titleVisible == b.titleVisible && a.subTitleVisible == b.subTitleVisible
-           && a.labelVisible == b.labelVisible && a.title == b.title && a.subTitle == b.subTitle
-           && sameFont(a.titleFont, b.titleFont) && sameFont(a.subTitleFont, b.subTitleFont)
-           && sameFont(a.labelFont, b.labelFont) && a.titleColor == b.titleColor && a.subTitleColor == b.subTitleColor
-           && a.labelColor == b.labelColor && a.titleRect == b.titleRect && a.subTitleRect == b.subTitleRect
-           && a.labelRects == b.labelRects && a.numericalFormat == b.numericalFormat
-           && a.floatingPoint == b.floatingPoint;
 }
 
 QString labelValue(int numericalFormat, qint64 floatingPoint, qint64 i, qint64 n, double minimum, double maximum)
@@ -592,49 +578,96 @@ struct SFontChoice
     int ascent = 0;
 };
 
-// A legend's inputs as they are now, at the drawing scale k.
-SLegendInputs inputsOf(const CAnnotationColormap& legend, double k)
+// The legend's drawable when the legend draws (its variable known, the
+// drawable not in its geometric colour); null otherwise, and '*drawable'
+// the drawable or null.
+IDrawable* drawnDrawable(const CAnnotationColormap& legend, IDrawable** drawable)
 {
-    SLegendInputs in;
-    in.legend = &legend;
-    in.drawableId = legend.m_nDrawableId;
     IDrawable* d = legend.m_nDrawableId == -1 ? nullptr : DrawableManager()->getDrawable(legend.m_nDrawableId);
-    in.drawable = d;
-    if (!d || !hasKnownVariable(d) || d->getGeometricColor())
-        return in;
-    in.shown = true;
-    in.range = d->getColormapRange();
-    in.selected = legend.m_bHighlighted && legend.isVisible();
-    in.background = legend.m_bBackground;
-    in.outline = legend.m_bOutline;
-    in.backgroundBrush = legend.m_brushBackground;
-    in.frame = legend.m_rectFrame;
-    in.bar = legend.m_rectBar;
-    const QRect bar = scaled(legend.m_rectBar, k);
-    in.barPixmap = d->getColormap().getPixmap(qint64(k * (bar.bottom() - bar.top() + 1)));
-    in.titleVisible = legend.m_bTitleVisible;
-    in.subTitleVisible = legend.m_bSubTitleVisible;
-    in.labelVisible = legend.m_bLabelVisible;
-    if (in.titleVisible) {
-        in.title = CLegendPainter::titleText(legend, d);
-        in.titleFont = legend.m_fontTitle;
-        in.titleColor = legend.m_colorTitle;
-        in.titleRect = legend.m_rectTitle;
+    if (drawable)
+        *drawable = d;
+    return d && hasKnownVariable(d) && !d->getGeometricColor() ? d : nullptr;
+}
+
+QPixmap barPixmap(IDrawable* d, const QRect& rect, double k)
+{
+    const QRect bar = scaled(rect, k);
+    return d->getColormap().getPixmap(qint64(k * (bar.bottom() - bar.top() + 1)));
+}
+
+// Exactly: QPointF's own comparison is fuzzy, the labels' digits are not.
+bool sameRange(const QPointF& a, const QPointF& b)
+{
+    return a.x() == b.x() && a.y() == b.y();
+}
+
+SLegendInputs::SLegendInputs(const CAnnotationColormap& legend, double k)
+    : legend(&legend), drawableId(legend.m_nDrawableId), backgroundBrush(legend.m_brushBackground),
+      titleFont(legend.m_fontTitle), subTitleFont(legend.m_fontSubTitle), labelFont(legend.m_fontLabel)
+{
+    IDrawable* d = drawnDrawable(legend, &drawable);
+    if (!d)
+        return;
+    shown = true;
+    range = d->getColormapRange();
+    selected = legend.m_bHighlighted && legend.isVisible();
+    background = legend.m_bBackground;
+    outline = legend.m_bOutline;
+    frame = legend.m_rectFrame;
+    bar = legend.m_rectBar;
+    barPixmap = ::barPixmap(d, legend.m_rectBar, k);
+    titleVisible = legend.m_bTitleVisible;
+    subTitleVisible = legend.m_bSubTitleVisible;
+    labelVisible = legend.m_bLabelVisible;
+    if (titleVisible) {
+        title = CLegendPainter::titleText(legend, d);
+        titleColor = legend.m_colorTitle;
+        titleRect = legend.m_rectTitle;
     }
-    if (in.subTitleVisible) {
-        in.subTitle = legend.m_sSubTitleShown;
-        in.subTitleFont = legend.m_fontSubTitle;
-        in.subTitleColor = legend.m_colorSubTitle;
-        in.subTitleRect = legend.m_rectSubTitle;
+    if (subTitleVisible) {
+        subTitle = legend.m_sSubTitleShown;
+        subTitleColor = legend.m_colorSubTitle;
+        subTitleRect = legend.m_rectSubTitle;
     }
-    if (in.labelVisible) {
-        in.labelFont = legend.m_fontLabel;
-        in.labelColor = legend.m_colorLabel;
-        in.labelRects = legend.m_listLabelRect;
-        in.numericalFormat = legend.m_nNumericalFormat;
-        in.floatingPoint = legend.m_nFloatingPoint;
+    if (labelVisible) {
+        labelColor = legend.m_colorLabel;
+        labelRects = legend.m_listLabelRect;
+        numericalFormat = legend.m_nNumericalFormat;
+        floatingPoint = legend.m_nFloatingPoint;
     }
-    return in;
+}
+
+// Whether the legend's inputs now, at the scale k, are those read for it
+// before: what SLegendInputs(legend, k) reads, compared in place.
+bool hasInputs(const CAnnotationColormap& legend, const SLegendInputs& in, double k)
+{
+    if (&legend != in.legend || legend.m_nDrawableId != in.drawableId)
+        return false;
+    IDrawable* drawable = nullptr;
+    IDrawable* d = drawnDrawable(legend, &drawable);
+    if (drawable != in.drawable || (d != nullptr) != in.shown)
+        return false;
+    if (!d)
+        return true;
+    if (!sameRange(d->getColormapRange(), in.range) || (legend.m_bHighlighted && legend.isVisible()) != in.selected
+        || legend.m_bBackground != in.background || legend.m_bOutline != in.outline
+        || !(legend.m_brushBackground == in.backgroundBrush) || legend.m_rectFrame != in.frame
+        || legend.m_rectBar != in.bar || barPixmap(d, legend.m_rectBar, k).cacheKey() != in.barPixmap.cacheKey()
+        || legend.m_bTitleVisible != in.titleVisible || legend.m_bSubTitleVisible != in.subTitleVisible
+        || legend.m_bLabelVisible != in.labelVisible)
+        return false;
+    if (in.titleVisible
+        && (!sameFont(legend.m_fontTitle, in.titleFont) || legend.m_colorTitle != in.titleColor
+            || legend.m_rectTitle != in.titleRect || CLegendPainter::titleText(legend, d) != in.title))
+        return false;
+    if (in.subTitleVisible
+        && (!sameFont(legend.m_fontSubTitle, in.subTitleFont) || legend.m_colorSubTitle != in.subTitleColor
+            || legend.m_rectSubTitle != in.subTitleRect || legend.m_sSubTitleShown != in.subTitle))
+        return false;
+    return !in.labelVisible
+           || (sameFont(legend.m_fontLabel, in.labelFont) && legend.m_colorLabel == in.labelColor
+               && legend.m_listLabelRect == in.labelRects && legend.m_nNumericalFormat == in.numericalFormat
+               && legend.m_nFloatingPoint == in.floatingPoint);
 }
 
 // The most legend fonts a layout keeps with the painter's fonts they
@@ -651,7 +684,7 @@ void appendSteps(CAnnotationColormap& legend, QPainter* painter, const QPen& sav
     if (legend.m_bUpdateSize && legend.m_nDrawableId != -1 && DrawableManager()->getDrawable(legend.m_nDrawableId))
         legend.UpdateSize();
     const double k = calls.scale;
-    calls.inputs.append(inputsOf(legend, k));
+    calls.inputs.append(SLegendInputs(legend, k));
     const SLegendInputs& in = calls.inputs.last();
     if (!in.shown)
         return;
@@ -950,24 +983,30 @@ CLegendPainter::Change_e CLegendPainter::changeSince(const SLegendCalls& calls,
         painter->setFont(saved);
     if (!resolves)
         return INPUTS;
-    bool same = calls.inputs.size() == legends.size();
-    for (int i = 0; same && i < legends.size(); ++i) {
-        const CAnnotationColormap* legend = legends.at(i);
-        same = legend == calls.inputs.at(i).legend && !legend->m_bUpdateSize
-               && inputsOf(*legend, calls.scale) == calls.inputs.at(i);
+    if (calls.inputs.size() == legends.size()) {
+        bool same = true;
+        for (int i = 0; same && i < legends.size(); ++i)
+            same = !legends.at(i)->m_bUpdateSize && hasInputs(*legends.at(i), calls.inputs.at(i), calls.scale);
+        if (same)
+            return NONE;
     }
-    if (same)
-        return NONE;
     // Those that draw, in their order: a legend that draws nothing makes no
     // call, and whether one draws is not a matter of its layout.
-    QVector<const CAnnotationColormap*> before, now;
-    for (const SLegendInputs& in : calls.inputs)
-        if (in.shown)
-            before.append(in.legend);
-    for (const CAnnotationColormap* legend : legends)
-        if (inputsOf(*legend, calls.scale).shown)
-            now.append(legend);
-    return before == now ? INPUTS : LEGENDS;
+    int j = 0;
+    const auto nextDrawn = [&] {
+        while (j < calls.inputs.size() && !calls.inputs.at(j).shown)
+            ++j;
+    };
+    for (const CAnnotationColormap* legend : legends) {
+        if (!drawnDrawable(*legend, nullptr))
+            continue;
+        nextDrawn();
+        if (j == calls.inputs.size() || calls.inputs.at(j).legend != legend)
+            return LEGENDS;
+        ++j;
+    }
+    nextDrawn();
+    return j == calls.inputs.size() ? INPUTS : LEGENDS;
 }
 
 bool CLegendPainter::sameCalls(const SLegendCalls& a, const SLegendCalls& b)
