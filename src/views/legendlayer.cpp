@@ -78,7 +78,12 @@ void CLegendLayer::start(std::shared_ptr<const SLegendCalls> calls, bool laidOut
 {
     const QPaintDevice* device = painter.device();
     const int dpiX = device->logicalDpiX(), dpiY = device->logicalDpiY();
-    m_pShown.reset();
+    // The last layer's calls are many small blocks: freed in a turn of the
+    // window's loop of their own, not in the frame that starts this one.
+    if (m_pShown) {
+        std::shared_ptr<SLayer> last(std::move(m_pShown));
+        QTimer::singleShot(0, this, [last]() mutable { last.reset(); });
+    }
     ++m_nBuilds;
     auto layer = std::make_unique<SLayer>();
     layer->calls = std::move(calls);
