@@ -638,14 +638,16 @@ SLegendInputs::SLegendInputs(const CAnnotationColormap& legend, double k)
 }
 
 // Whether the legend's inputs now, at the scale k, are those read for it
-// before: what SLegendInputs(legend, k) reads, compared in place.
+// before: what SLegendInputs(legend, k) reads, compared in place. False for
+// a legend of a drawable whose layout is out of date (a layout would lay
+// it out first).
 bool hasInputs(const CAnnotationColormap& legend, const SLegendInputs& in, double k)
 {
     if (&legend != in.legend || legend.m_nDrawableId != in.drawableId)
         return false;
     IDrawable* drawable = nullptr;
     IDrawable* d = drawnDrawable(legend, &drawable);
-    if (drawable != in.drawable || (d != nullptr) != in.shown)
+    if (drawable != in.drawable || (d != nullptr) != in.shown || (drawable && legend.m_bUpdateSize))
         return false;
     if (!d)
         return true;
@@ -986,7 +988,7 @@ CLegendPainter::Change_e CLegendPainter::changeSince(const SLegendCalls& calls,
     if (calls.inputs.size() == legends.size()) {
         bool same = true;
         for (int i = 0; same && i < legends.size(); ++i)
-            same = !legends.at(i)->m_bUpdateSize && hasInputs(*legends.at(i), calls.inputs.at(i), calls.scale);
+            same = hasInputs(*legends.at(i), calls.inputs.at(i), calls.scale);
         if (same)
             return NONE;
     }
