@@ -28,8 +28,8 @@ public:
     // Composes the layer of the calls onto the painter when it is complete
     // for them, at the view's size in pixels, its ratio and the painter's
     // device's resolution (the layer keeping the calls from then on, which
-    // draw what its own do), and returns true; otherwise starts building it (or goes on) and returns
-    // false, the frame showing no legends from it.
+    // draw what its own do), and returns true; otherwise starts building it
+    // (or goes on) and returns false, the frame showing no legends from it.
     bool compose(const std::shared_ptr<const SLegendCalls>& calls, QPainter& painter, const QSize& pixels, qreal ratio);
     // Starts a new layer whose legends are laid out in its first slice, on
     // its image, from the painter's state: a frame that has none to show

@@ -1370,8 +1370,9 @@ private slots:
     // window paints take the legends from a layer painted in slices between
     // turns of the window, none drawing them all; once complete, the frame is
     // the one that draws every legend at once, a turn of the view composes
-    // the same layer again, and a changed or dragged legend has a new one
-    // painted, the dragged one drawn where it is meanwhile. The case's state
+    // the same layer again without laying a legend out, and a changed or
+    // dragged legend has a new one painted, the dragged one drawn where it
+    // is meanwhile. The case's state
     // saved before the layer laid the legends out is the one saved after.
     void legendLayerBuiltAcrossTurns()
     {
