@@ -698,6 +698,13 @@ int colormapSteps(const QString& folder, CRecordingDocumentGui& gui, CUnexpected
         }
         std::printf(", \"%s_stall_s\": %.3f, \"%s_command_s\": %.3f, \"%s_inside_s\": %.3f", command.name, step.stall,
                     command.name, step.command, command.name, step.inside);
+        // The copies' frames: the seconds to the one that drew them whole
+        // (every list built) and the frames drawn until then.
+        if (QLatin1String(command.name) == QLatin1String("duplicate")) {
+            std::printf(", \"duplicate_built_s\": %.3f, \"duplicate_frames\": %lld", step.built, step.frames);
+            if (!pictures.isEmpty())
+                view->grabShownFrame().save(pictures + QStringLiteral("-duplicate.png"));
+        }
     }
     // The view with every legend shown, to compare builds pixel for pixel.
     if (!pictures.isEmpty())
