@@ -74,8 +74,10 @@ void CMainWindow::SlotDuplicate()
     // (not the user's input) running between the slices, the undo step
     // taken in slices too, Undo and Redo disabled and the views keeping
     // their picture meanwhile; they draw the copies at their next paint.
-    const CSlicedStep step(simulation);
+    // The turns' scope outlives the step, whose end (the panels' rows
+    // selected again, the undo bracket closed) goes on with the last slice.
     const CEventTurns::CScope turns;
+    const CSlicedStep step(simulation);
     const CItemPanel::CRowsHold rows;
     simulation->duplicateSelected(getActiveViewId());
 }

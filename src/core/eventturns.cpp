@@ -40,6 +40,7 @@ CEventTurns::CScope::CScope() : m_pOuter(onApplicationThread() ? current() : nul
     if (!m_pOuter) {
         static CEventTurns turns;
         turns.m_clock.start();
+        turns.m_nHandledMs = 0;
         current() = &turns;
     }
 }
@@ -54,14 +55,13 @@ void CEventTurns::take()
 {
     if (!due())
         return;
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    current()->m_clock.start();
+    current()->turn();
 }
 
 bool CEventTurns::due()
 {
     const CEventTurns* turns = current();
-    return turns && onApplicationThread() && turns->m_clock.elapsed() >= sliceLength();
+    return turns && onApplicationThread() && turns->m_clock.elapsed() + turns->m_nHandledMs >= sliceLength();
 }
 
 bool CEventTurns::inScope() { return onApplicationThread() && current(); }
@@ -71,6 +71,17 @@ void CEventTurns::takeNow()
     CEventTurns* turns = current();
     if (!turns || !onApplicationThread())
         return;
+    turns->turn();
+}
+
+void CEventTurns::turn()
+{
+    QElapsedTimer handling;
+    handling.start();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    turns->m_clock.start();
+    m_clock.start();
+    // What the turn's events took counts in the next slice, up to half of
+    // it: the handlers that ran after the window last answered (a tree's
+    // rows measured, the actions refreshed) hold it as long as the work.
+    m_nHandledMs = qMin<qint64>(handling.elapsed(), sliceLength() / 2);
 }

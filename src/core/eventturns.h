@@ -46,6 +46,9 @@ public:
 
 private:
     CEventTurns() = default;
+    // The thread's events run, and a new slice begins.
+    void turn();
 
     QElapsedTimer m_clock;
+    qint64 m_nHandledMs = 0;
 };

@@ -34,9 +34,13 @@ public:
     }
     ~CSlicedStep()
     {
-        if (ISimulation* simulation = SimulationManager()->getSimulation(m_id); simulation && m_bBracket) {
+        {
             const CEventTurns::CScope turns;
-            simulation->endAction(false);
+            if (ISimulation* simulation = SimulationManager()->getSimulation(m_id); simulation && m_bBracket)
+                simulation->endAction(false);
+            // The views draw the step at once after it: its last slice is
+            // ended first, so that the frame is not held on top of it.
+            CEventTurns::takeNow();
         }
         WidgetManager()->blockSimulationViewDrawing(m_id, false);
         for (qint64 view : SimulationManager()->getSimulationViewIdList(m_id))
