@@ -191,8 +191,8 @@ void COutlineBatches::flush()
             same = it->stamps[i] == m_run[i].stamp();
         if (same) {
             batch = &*it;
-        } else if (!m_budget.limited
-                   || (m_nJoinedBuildNs <= kJoinedBuildNs
+        } else if (!m_budget.limited || (m_budget.dry && m_nJoinedBuildNs == 0)
+                   || ((m_budget.dry || m_nJoinedBuildNs <= kJoinedBuildNs)
                        && (!m_budget.spentNs || *m_budget.spentNs <= m_budget.budgetNs))) {
             QElapsedTimer clock;
             clock.start();
@@ -210,9 +210,16 @@ void COutlineBatches::flush()
             if (m_budget.spentNs)
                 *m_budget.spentNs += clock.nsecsElapsed();
         } else if (m_budget.left) {
-            // Drawn list by list in this frame; a later frame joins them.
+            // Drawn list by list in this frame; a later frame (or a pass
+            // between frames) joins them.
             *m_budget.left = true;
         }
+    }
+    if (m_budget.dry) {
+        if (batch)
+            batch->usedFrame = m_nFrame;
+        m_run.clear();
+        return;
     }
     if (batch) {
         batch->usedFrame = m_nFrame;

@@ -32,13 +32,16 @@ public:
     // a joined list is built only while spent is below budget (its time
     // added to spent) and the frame's joined lists took a few milliseconds
     // at most, and a run left unbuilt sets left; without one every joined
-    // list is built.
+    // list is built. A dry frame draws nothing: it gathers the runs a frame would draw and
+    // builds their joined lists within the budget alone, one at least
+    // (between frames).
     struct SBuildBudget
     {
         bool limited = false;
         qint64 budgetNs = 0;
         qint64* spentNs = nullptr;
         bool* left = nullptr;
+        bool dry = false;
     };
 
     COutlineBatches();

@@ -1131,6 +1131,61 @@ void CSurface::drawSurfaceRaw(bool secondPass, CSurfaceShaderProgram* program, b
     model.Finish();
 }
 
+void CSurface::buildSurfaceLists()
+{
+    if (isSurfaceUpToDate())
+        return;
+    ++m_nRevision;
+    clearDisplayLists();
+    updateOutlineDisplayList();
+    updateShadedDisplayList();
+    m_bPointListPending = m_bWireframeListPending = true;
+    m_bGeometryPrepared = m_bSolutionPrepared = m_bThresholdPrepared = true;
+}
+
+void CSurface::buildVectorList()
+{
+    if (isVectorsUpToDate())
+        return;
+    ++m_nRevision;
+    clearDisplayLists();
+    updateVectorDisplayList();
+    m_bGeometryPrepared = m_bSolutionPrepared = m_bThresholdPrepared = m_bVectorsPrepared = true;
+}
+
+void CSurface::buildContourList()
+{
+    if (m_bContoursPrepared)
+        return;
+    ++m_nRevision;
+    clearDisplayLists();
+    updateContourDisplayList();
+    m_bContoursPrepared = m_bThresholdPrepared = m_bGeometryPrepared = m_bSolutionPrepared = true;
+}
+
+void CSurface::buildLists(bool secondPass)
+{
+    if (!useDisplayLists() || !programOf(getShader()) || !legacy())
+        return;
+    // In the order Draw compiles them, with the lists that drawSurfaceLists
+    // compiles when it first draws them.
+    if (isSurfaceWanted()) {
+        buildSurfaceLists();
+        if ((m_bDrawNodes || m_bNodeVisible) && m_bPointListPending) {
+            m_bPointListPending = false;
+            updatePointDisplayList();
+        }
+        if (((secondPass && m_bDrawShaded) || m_bDrawWireframe) && !m_bDrawOutlines && m_bWireframeListPending) {
+            m_bWireframeListPending = false;
+            updateWireframeDisplayList();
+        }
+    }
+    if (vectorsShown(*this))
+        buildVectorList();
+    if (contoursShown(*this))
+        buildContourList();
+}
+
 void CSurface::Draw(bool secondPass)
 {
     CSurfaceShaderProgram* program = programOf(getShader());
@@ -1152,34 +1207,17 @@ void CSurface::Draw(bool secondPass)
 
     if (useDisplayLists()) {
         if (surface) {
-            if (!isSurfaceUpToDate()) {
-                ++m_nRevision;
-                clearDisplayLists();
-                updateOutlineDisplayList();
-                updateShadedDisplayList();
-                m_bPointListPending = m_bWireframeListPending = true;
-                m_bGeometryPrepared = m_bSolutionPrepared = m_bThresholdPrepared = true;
-            }
+            buildSurfaceLists();
             drawSurfaceLists(secondPass, program);
         }
         if (vectors) {
-            if (!isVectorsUpToDate()) {
-                ++m_nRevision;
-                clearDisplayLists();
-                updateVectorDisplayList();
-                m_bGeometryPrepared = m_bSolutionPrepared = m_bThresholdPrepared = m_bVectorsPrepared = true;
-            }
+            buildVectorList();
             setLineState(program);
             if (m_nDisplayList[LIST_VECTORS] != -1)
                 legacy()->glCallList(GLuint(m_nDisplayList[LIST_VECTORS]));
         }
         if (contours) {
-            if (!m_bContoursPrepared) {
-                ++m_nRevision;
-                clearDisplayLists();
-                updateContourDisplayList();
-                m_bContoursPrepared = m_bThresholdPrepared = m_bGeometryPrepared = m_bSolutionPrepared = true;
-            }
+            buildContourList();
             program->setConstColor(m_wireframeColor);
             program->clearThresholdMatrix();
             program->setEnableLight(0.0f);

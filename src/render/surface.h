@@ -37,6 +37,7 @@ public:
 
     bool isPrepareArrays() const override;
     bool hasListsToBuild() const override;
+    void buildLists(bool secondPass) override;
     bool getHasNothingToDraw() const override;
     void prepareArrays() override;
     void invalidateGeometry() override;
@@ -188,6 +189,12 @@ private:
     void setLineState(CSurfaceShaderProgram* program);
     void setFaceState(CSurfaceShaderProgram* program);
     void drawSurfaceLists(bool secondPass, CSurfaceShaderProgram* program);
+    // The display lists of each display compiled when their arrays changed
+    // (the surface's outline and faces, the vectors, the contours); the
+    // surface's points and wireframe are compiled when first drawn.
+    void buildSurfaceLists();
+    void buildVectorList();
+    void buildContourList();
     void drawSurfaceRaw(bool secondPass, CSurfaceShaderProgram* program, bool testNodes);
     // Emits the listed vertices (the first count of them, all for -1) with
     // their values, thresholds and, when asked, outline flags into the

@@ -78,6 +78,11 @@ public:
     // True when the next Draw compiles display lists first (the view spreads
     // that work over several frames when there is much of it).
     virtual bool hasListsToBuild() const { return false; }
+    // Compiles the display lists the next Draw would compile, drawing
+    // nothing (the view builds them between its frames, its context
+    // current); 'secondPass' when the drawable is drawn in the overlay
+    // passes too (selected or highlighted).
+    virtual void buildLists(bool /*secondPass*/) {}
     // True when it holds nothing the view could draw: its last preparation
     // left it no point, line or face (its grid is gone, its boundary has no
     // faces, its cut misses every block). False while a preparation is due,

@@ -33,6 +33,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QSurfaceFormat>
 #include <QTimer>
 
@@ -1055,6 +1056,7 @@ QSize COpenGLDrawer::drawingSize() const
 void COpenGLDrawer::paintFrame()
 {
     std::lock_guard<std::mutex> lock(m_mutexPaint);
+    const QScopedValueRollback<bool> painting(m_bPainting, true);
     if (paintsFirstFrameAsPicture()) {
         paintFirstFrameAsPicture();
         return;
@@ -1077,14 +1079,18 @@ void COpenGLDrawer::paintFrame()
     }
     const bool moving = isMoving();
     demote(moving);
-    m_bListBudget = m_bEventPaint && !m_bPaintAtOnce && !m_bImageMode && !m_pImageTile;
+    const bool budgeted = m_bEventPaint && !m_bPaintAtOnce && !m_bImageMode && !m_pImageTile;
+    m_bListBudget = budgeted;
     m_bListsLeft = false;
     m_bLegendsLeft = false;
     m_nListBuildNs = 0;
+    m_nListBudgetNs = frameListBudgetNs();
+    m_setListsNotBuilt.clear();
+    QElapsedTimer frame;
+    frame.start();
     drawScene(moving);
     m_bListBudget = false;
-    if (m_bListsLeft)
-        QTimer::singleShot(0, this, [this] { Redraw(false); });
+    const bool listsLeft = m_bListsLeft;
     glDisable(GL_DEPTH_TEST);
     if (m_bSimulationListDirty) {
         m_bHasSimulation = false;
@@ -1093,6 +1099,104 @@ void COpenGLDrawer::paintFrame()
         m_bSimulationListDirty = false;
     }
     drawOverlays(moving);
+    if (budgeted)
+        m_nFrameCostNs = qMax<qint64>(0, frame.nsecsElapsed() - m_nListBuildNs);
+    // What is left is built between frames, not by frames asked at once: each
+    // would draw the whole scene again for a budget's worth of lists.
+    if (listsLeft) {
+        if (!m_pListBuildTimer) {
+            m_pListBuildTimer = new QTimer(this);
+            m_pListBuildTimer->setSingleShot(true);
+            m_pListBuildTimer->setInterval(0);
+            connect(m_pListBuildTimer, &QTimer::timeout, this, &COpenGLDrawer::buildListsBetweenFrames);
+        }
+        m_pListBuildTimer->start();
+    }
+}
+
+qint64 COpenGLDrawer::frameListBudgetNs() const
+{
+    constexpr qint64 kLeastFrameBuildNs = 10000000;
+    const qint64 budget = m_nListBuildBudgetMs * 1000000;
+    return qBound(qMin(budget, kLeastFrameBuildNs), budget - m_nFrameCostNs, budget);
+}
+
+void COpenGLDrawer::buildListsBetweenFrames()
+{
+    // A turn is short: a paint asked for meanwhile (a legend layer's) may
+    // be drawn right after it, before the window answers.
+    constexpr qint64 kListTurnMs = 20;
+    // Not amid a paint, nor while the view is held (a step of its case
+    // runs), hidden or rendering an image: the next paint goes on.
+    if (m_bPainting || m_bDriverFailed || !context() || !updatesEnabled() || !isVisible() || m_bImageMode
+        || m_pImageTile || m_preparation.isPreparing()) {
+        Redraw(false);
+        return;
+    }
+    ++m_nListBuildTurns;
+    makeCurrent();
+    // Compiling a list leaves the programs' cached vertex value at the
+    // list's last one, which the context did not take: it is sent again.
+    QVector<QPair<CSurfaceShaderProgram*, float>> values;
+    for (Shader_e kind : {SHADER_SURFACE, SHADER_VECTOR})
+        if (auto* program = dynamic_cast<CSurfaceShaderProgram*>(ShaderManager()->getShader(kind)))
+            values.append({program, program->getValueAttribute()});
+    // The paint's flag stays as the paint left it.
+    const bool listsLeft = m_bListsLeft;
+    m_bListBudget = true;
+    m_nListBuildNs = 0;
+    m_nListBudgetNs = qMin<qint64>(m_nListBuildBudgetMs, kListTurnMs) * 1000000;
+    m_bListsLeft = false;
+    QVector<IDrawable*> dirty;
+    for (IDrawable* drawable : viewDrawables())
+        if (drawable->isDataRefresh() || (drawable->getVisible() && drawable->isPrepareArrays()))
+            dirty.append(drawable);
+    const QSet<IDrawable*> unprepared = prepareWithinBudget(dirty);
+    bool left = m_bListsLeft;
+    const bool overlays = !Preferences()->m_bHighlightSelectOutline;
+    // Each turn builds one drawable's lists at least.
+    int built = 0;
+    for (IDrawable* drawable : viewDrawables()) {
+        if (left)
+            break;
+        if (!drawable->getVisible() || unprepared.contains(drawable) || drawable->isPrepareArrays()
+            || !drawable->hasListsToBuild() || m_setListsNotBuilt.contains(drawable))
+            continue;
+        if (built > 0 && m_nListBuildNs > m_nListBudgetNs) {
+            left = true;
+            break;
+        }
+        QElapsedTimer clock;
+        clock.start();
+        drawable->buildLists(overlays && (drawable->getIsSelected(true) || drawable->getIsHighlighted(true)));
+        m_nListBuildNs += clock.nsecsElapsed();
+        ++built;
+        // One that still has lists to build waits for the paints.
+        if (drawable->hasListsToBuild())
+            m_setListsNotBuilt.insert(drawable);
+    }
+    // Then the joined outlines, once every list is built: the surface
+    // passes run dry (drawing nothing), gathering the runs a frame draws
+    // and joining those whose lists the frames would join one by one.
+    if (!left && m_bJoinOutlineRuns) {
+        m_setUnprepared = unprepared;
+        m_bJoinOutlines = true;
+        m_bDryPass = true;
+        m_outlineBatches.beginFrame({true, m_nListBudgetNs, &m_nListBuildNs, &left, true});
+        renderShader(SHADER_SURFACE, false, false);
+        renderShader(SHADER_VECTOR, false, false);
+        m_bDryPass = false;
+    }
+    m_bListBudget = false;
+    m_bListsLeft = listsLeft;
+    for (const auto& value : qAsConst(values))
+        value.first->setValueAttribute(value.second);
+    // The frame after the last turn waits for the timers already due (the
+    // window answers between the turn and the frame).
+    if (left)
+        m_pListBuildTimer->start();
+    else
+        RedrawAfterEvents();
 }
 
 bool COpenGLDrawer::paintsFirstFrameAsPicture() const
@@ -1270,7 +1374,7 @@ void COpenGLDrawer::drawScene(bool moving)
     // An image's tiles draw in a context of their own.
     m_bJoinOutlines = m_bJoinOutlineRuns && !m_pImageTile;
     if (m_bJoinOutlines)
-        m_outlineBatches.beginFrame({m_bListBudget, m_nListBuildBudgetMs * 1000000, &m_nListBuildNs, &m_bListsLeft});
+        m_outlineBatches.beginFrame({m_bListBudget, m_nListBudgetNs, &m_nListBuildNs, &m_bListsLeft});
     renderShader(SHADER_SURFACE, true, false);
     renderShader(SHADER_VECTOR, false, false);
     renderSilhouetteOutline();
@@ -1383,7 +1487,7 @@ void COpenGLDrawer::renderShader(Shader_e kind, bool drawMeasureLine, bool)
                             // An outline or wireframe drawn with its neighbours'
                             // state goes into their run, seen or not: its segments
                             // are clipped, and the run stays the same as the view turns.
-                            if (m_bJoinOutlines && m_outlineBatches.take(drawable, overlay))
+                            if ((m_bJoinOutlines && m_outlineBatches.take(drawable, overlay)) || m_bDryPass)
                                 continue;
                             DVector3D low, high;
                             if (drawableBox(drawable, low, high)) {
@@ -1413,7 +1517,7 @@ void COpenGLDrawer::renderShader(Shader_e kind, bool drawMeasureLine, bool)
             }
         }
     }
-    if (drawMeasureLine && m_pMeasureLine && m_pMeasureLine->getVisible()) {
+    if (drawMeasureLine && !m_bDryPass && m_pMeasureLine && m_pMeasureLine->getVisible()) {
         glDisable(GL_DEPTH_TEST);
         glEnable(0x0852 /* GL_LINE_STIPPLE */);
         using Stipple = void (*)(GLint, GLushort);
@@ -1451,7 +1555,7 @@ QSet<IDrawable*> COpenGLDrawer::prepareWithinBudget(const QVector<IDrawable*>& d
             unprepared.insert(drawable);
     }
     for (int first = 0; first < ready.size(); first += kRun) {
-        if (first > 0 && m_nListBuildNs + clock.nsecsElapsed() > m_nListBuildBudgetMs * 1000000) {
+        if (first > 0 && m_nListBuildNs + clock.nsecsElapsed() > m_nListBudgetNs) {
             for (int i = first; i < ready.size(); ++i)
                 unprepared.insert(ready.at(i));
             m_bListsLeft = true;
@@ -1470,7 +1574,7 @@ void COpenGLDrawer::drawWithinBudget(IDrawable* drawable, bool overlay)
         return;
     }
     // Every frame builds at least one drawable's lists.
-    if (m_nListBuildNs > m_nListBuildBudgetMs * 1000000) {
+    if (m_nListBuildNs > m_nListBudgetNs) {
         m_bListsLeft = true;
         return;
     }

@@ -213,11 +213,17 @@ public:
     QImage grabShownFrame();
     // A paint the event loop asked for (not one asked to happen at once, nor
     // an image or a grab) prepares drawables' arrays and compiles their
-    // display lists for about this long; the drawables left wait for the
-    // next frame, which is asked for at once.
+    // display lists for what is left of this after its own drawing the last
+    // time (some 10 ms at least, so that a heavy scene's frame is not held
+    // for a whole budget on top of it); the drawables left wait out of the
+    // frame. The view then builds their lists between frames, in turns of
+    // this long at most (20 ms), the window's events running between them,
+    // and is drawn again once none are left.
     qint64 m_nListBuildBudgetMs = 50;
     // The last paint left display lists to build.
     bool hasListsLeft() const { return m_bListsLeft; }
+    // The turns that built display lists between frames so far.
+    qint64 listBuildTurns() const { return m_nListBuildTurns; }
     // The last paint showed no legends while their layer is being painted.
     bool hasLegendsLeft() const { return m_bLegendsLeft; }
     // Whether the outlines and wireframes of consecutive surfaces drawn with
@@ -478,10 +484,25 @@ private:
     bool m_bEventPaint = false;
     CLegendLayer* m_pLegendLayer = nullptr; // a child of the view
     bool m_bPaintAtOnce = false;
+    bool m_bPainting = false;
+    // The surface passes gather the outline runs a frame draws and build
+    // their joined lists (within the budget), drawing nothing: a turn's
+    // last part, once every drawable's own lists are built, so that the
+    // frames do not draw the runs list by list while they join them.
+    bool m_bDryPass = false;
     bool m_bListBudget = false;
     bool m_bListsLeft = false;
     bool m_bLegendsLeft = false;
     qint64 m_nListBuildNs = 0;
+    // What this paint or turn may spend on arrays and lists.
+    qint64 m_nListBudgetNs = 0;
+    // What the last paint with a budget took besides its lists.
+    qint64 m_nFrameCostNs = 0;
+    // The turn that builds lists between frames, the turns taken, and the
+    // drawables whose lists a turn could not build since the last paint.
+    QTimer* m_pListBuildTimer = nullptr;
+    qint64 m_nListBuildTurns = 0;
+    QSet<IDrawable*> m_setListsNotBuilt;
     // The outlines and wireframes drawn in runs (its lists are this widget's context's),
     // and whether this frame draws them so.
     COutlineBatches m_outlineBatches;
@@ -493,4 +514,11 @@ private:
     // Draws the drawable, unless its lists are to be built and this frame's
     // budget for that is spent.
     void drawWithinBudget(IDrawable* drawable, bool overlay);
+    // A paint's budget for arrays and lists: what the last one left of the
+    // whole budget, with a floor.
+    qint64 frameListBudgetNs() const;
+    // After a paint that left lists: a turn prepares arrays and builds lists
+    // within its budget, then the joined outlines (see m_bDryPass); the
+    // next turn goes on until none is left, when the view is drawn again.
+    void buildListsBetweenFrames();
 };

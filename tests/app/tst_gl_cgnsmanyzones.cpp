@@ -2639,7 +2639,11 @@ private slots:
     // they do nothing); the copies and their item panel rows are all there
     // at its end, the originals and their rows still selected, and the copy
     // leaves no undo step, nor those below it (the case's steps keep its
-    // displays only).
+    // displays only). The last turn amid it comes after all of that (the
+    // frame that follows is not held on top of its last slice), and the
+    // copies' lists are built between frames, a budget at a time: a frame
+    // or two draws them whole, where every frame drew the whole scene again
+    // for a budget's worth.
     void duplicateOfManyBlocksInSlices()
     {
         const qint64 view = m_window->getActiveViewId();
@@ -2667,17 +2671,24 @@ private slots:
         QVERIFY(!rowsSelected.isEmpty());
         int held = 0;
         int enabledAmid = 0;
+        int rowsSelectedLastTurn = -1;
         QTimer poll;
         poll.setInterval(0);
         QObject::connect(&poll, &QTimer::timeout, [&] {
             if (drawer->updatesEnabled())
                 return;
             enabledAmid += undo->isEnabled() || redo->isEnabled() ? 1 : 0;
+            rowsSelectedLastTurn = panel->m_pCategoryTreeList->selectedItems().size()
+                                   + panel->m_pHierarchyTreeList->selectedItems().size();
             if (held++ == 0) {
                 m_window->SlotUndo();
                 m_window->SlotRedo();
             }
         });
+        const qint64 budget = drawer->m_nListBuildBudgetMs;
+        drawer->m_nListBuildBudgetMs = 5;
+        const qint64 paints = drawer->m_nPaintCount;
+        const qint64 buildTurns = drawer->listBuildTurns();
         CEventTurns::setSliceMs(1);
         poll.start();
         duplicate->trigger();
@@ -2685,6 +2696,7 @@ private slots:
         CEventTurns::setSliceMs(0);
         QVERIFY2(held > 1, qPrintable(QStringLiteral("%1 turns amid the copy").arg(held)));
         QCOMPARE(enabledAmid, 0);
+        QCOMPARE(rowsSelectedLastTurn, rowsSelected.size());
         QVERIFY(drawer->updatesEnabled());
         QCOMPARE(blocksOf(simulation, view).size(), 1000);
         QCOMPARE(SelectableManager()->getSelectedSelectableList(view, id, -1), selected);
@@ -2693,6 +2705,19 @@ private slots:
         QCOMPARE(panelSelection(), rowsSelected);
         QVERIFY(blocksRow(panel->m_pCategoryTreeList));
         QCOMPARE(blocksRow(panel->m_pCategoryTreeList)->childCount(), 1000);
+        // A paint amid the copy can only be the window system's (see
+        // blocksShownOverFrames): the frames are counted from its end.
+        const qint64 painted = drawer->m_nPaintCount;
+        if (painted != paints)
+            qInfo("%lld paints amid the copy, the window system's", painted - paints);
+        QTRY_VERIFY_WITH_TIMEOUT(drawer->m_nPaintCount > painted && !drawer->hasListsLeft(), 120000);
+        drawer->m_nListBuildBudgetMs = budget;
+        QVERIFY2(drawer->m_nPaintCount - painted <= 3,
+                 qPrintable(QStringLiteral("%1 frames to draw the copies").arg(drawer->m_nPaintCount - painted)));
+        QVERIFY2(drawer->listBuildTurns() - buildTurns > 1,
+                 qPrintable(QStringLiteral("%1 turns built lists").arg(drawer->listBuildTurns() - buildTurns)));
+        for (IDrawable* drawable : DrawableManager()->getDrawableItems(view, id))
+            QVERIFY(!drawable->getVisible() || !drawable->hasListsToBuild());
         SelectableManager()->deselectAll(view, id);
         SimulationManager()->discardSimulation(id, view);
     }

@@ -4,7 +4,8 @@
 // state of the shader passes recorded by test drawables, the outline pass
 // and the blunt-fin grid drawn shaded and as a wireframe against reference
 // images, its faces' outlines drawn through joined lists as through their
-// own; a throwing drawable, a broken camera and a failed shader link.
+// own, display lists built between frames as while drawing; a throwing
+// drawable, a broken camera and a failed shader link.
 #include "core/imageconverter.h"
 #include "core/preferences.h"
 #include "io/dataservices.h"
@@ -227,6 +228,18 @@ private slots:
     }
 
     void cleanupTestCase() { CTestSimulation::removeAllViews(); }
+
+    // The blunt-fin solution's density on the nodes of that item.
+    IVariable* addBluntFinDensity(qint64 item, const IVector3D& dims) const
+    {
+        auto* density = new IVariable(m_sim, true);
+        density->setName(QStringLiteral("RHO"));
+        density->setPosition(POSITION_NODES);
+        SolutionManager()->addSolution(m_sim, item, density->getId(),
+                                       QStringLiteral(ORVEL_TESTDATA_DIR "/plot3d/bluntfinq.bin"), 0, 0, -1.0, dims,
+                                       IVector3D(1, 1, 1), false);
+        return density;
+    }
 
     // The blunt-fin grid as a block item of the last drawer's simulation.
     qint64 addBluntFin(IVector3D& dims)
@@ -980,6 +993,95 @@ private slots:
         QCOMPARE(floor.m_nGeometries, 2);
     }
 
+    void listsBuiltBetweenFrames_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("selected");
+        QTest::addColumn<bool>("density");
+        QTest::newRow("shaded") << int(DISPLAY_SHADED) << false << false;
+        QTest::newRow("wireframe") << int(DISPLAY_WIREFRAME) << false << false;
+        QTest::newRow("shaded, selected: wireframe overlay") << int(DISPLAY_SHADED) << true << false;
+        QTest::newRow("outlines coloured by the density") << int(DISPLAY_OUTLINE) << false << true;
+    }
+
+    // Many grid planes shown at once, a paint of the event loop's with no
+    // budget for lists (their arrays take it): the turns after it build
+    // them, one a turn (and the joined outlines), and the paint after the
+    // last turn draws them all, two frames in all where each frame built
+    // one plane's; the picture is the one the lists built while drawing
+    // give, to the pixel.
+    void listsBuiltBetweenFrames()
+    {
+        QFETCH(int, type);
+        QFETCH(bool, selected);
+        QFETCH(bool, density);
+        REQUIRE_TEST_DATA("plot3d/bluntfinxyz.bin");
+        auto d = drawer(160, 120);
+        QVERIFY(d);
+        IVector3D dims;
+        const qint64 item = addBluntFin(dims);
+        QVERIFY(item != -1);
+        IVariable* variable = nullptr;
+        if (density) {
+            REQUIRE_TEST_DATA("plot3d/bluntfinq.bin");
+            variable = addBluntFinDensity(item, dims);
+        }
+        std::vector<std::unique_ptr<CSurfaceDrawable>> planes;
+        CShowingSelectable selection(m_sim, m_view);
+        auto restore = qScopeGuard([&] { selection.setIsSelected(false); });
+        for (qint64 p = 1; p <= dims.x; p += 2) {
+            IVector3D plane(1, 1, 1);
+            plane.x = p;
+            planes.push_back(std::make_unique<CSurfaceDrawable>(m_sim, m_view, item, DIRECTION_I, plane,
+                                                                IVector3D(1, 1, 1), dims));
+            CSurfaceDrawable* face = planes.back().get();
+            face->setGeometricColor(!density);
+            face->setWireframeColor(QColor(230, 230, 230));
+            face->setShadeColor(QColor(90, 160, 220));
+            face->setDisplayType(DisplayType_e(type));
+            if (variable)
+                face->setScalarVariable(variable->getId());
+            if (selected)
+                selection.show(face);
+        }
+        QVERIFY(planes.size() > 3);
+        selection.setIsSelected(selected);
+        QMatrix4x4 view;
+        view.rotate(-50, 1, 0, 0);
+        view.rotate(-30, 0, 0, 1);
+        d->positionCamera(view);
+        double low[3] = {DBL_MAX, DBL_MAX, DBL_MAX}, high[3] = {-DBL_MAX, -DBL_MAX, -DBL_MAX};
+        d->grabFramebuffer(); // prepares the planes
+        for (const auto& plane : planes)
+            plane->getDrawLimits(low, high, view);
+        d->zoomToFit(DVector3D(low[0], low[1], low[2]), DVector3D(high[0], high[1], high[2]));
+        // The lists built as each plane is drawn.
+        const QImage drawn = d->grabFramebuffer();
+        for (const auto& plane : planes) {
+            plane->refresh();
+            QVERIFY(plane->isPrepareArrays());
+        }
+
+        const qint64 budget = d->m_nListBuildBudgetMs;
+        auto budgetBack = qScopeGuard([&] { d->m_nListBuildBudgetMs = budget; });
+        d->m_nListBuildBudgetMs = 0;
+        const qint64 paints = d->m_nPaintCount;
+        const qint64 turns = d->listBuildTurns();
+        d->update();
+        QTRY_VERIFY_WITH_TIMEOUT(d->m_nPaintCount > paints && !d->hasListsLeft(), 20000);
+        QVERIFY2(d->listBuildTurns() - turns >= qint64(planes.size()),
+                 qPrintable(QString::number(d->listBuildTurns() - turns)));
+        QCOMPARE(d->m_nPaintCount - paints, 2);
+        for (const auto& plane : planes)
+            QVERIFY(!plane->hasListsToBuild() && !plane->isPrepareArrays());
+        const QImage shown = d->grabFramebuffer();
+        if (shown != drawn) {
+            shown.save(QStringLiteral(ORVEL_BINARY_DIR "/widget-images/drawer_lists_between_frames.png"));
+            drawn.save(QStringLiteral(ORVEL_BINARY_DIR "/widget-images/drawer_lists_while_drawing.png"));
+        }
+        QVERIFY(shown == drawn);
+    }
+
     void joinedOutlinesDrawTheSamePicture_data()
     {
         QTest::addColumn<QString>("scene");
@@ -1044,12 +1146,7 @@ private slots:
         IVariable* density = nullptr;
         if (scene == "ranges" || scene == "density" || scene == "threshold") {
             REQUIRE_TEST_DATA("plot3d/bluntfinq.bin");
-            density = new IVariable(m_sim, true);
-            density->setName(QStringLiteral("RHO"));
-            density->setPosition(POSITION_NODES);
-            SolutionManager()->addSolution(m_sim, item, density->getId(),
-                                           QStringLiteral(ORVEL_TESTDATA_DIR "/plot3d/bluntfinq.bin"), 0, 0, -1.0,
-                                           dims, IVector3D(1, 1, 1), false);
+            density = addBluntFinDensity(item, dims);
         }
         if (scene == "ranges") {
             const auto addPlane = [&](int direction, qint64 p) {
