@@ -1039,8 +1039,10 @@ int CLegendPainter::paintCalls(const SLegendCalls& calls, QPainter* painter, int
     const QBrush savedBrush = painter->brush();
     const QPen savedPen = painter->pen();
     // Cut into slices, the merged runs are shorter so that each slice
-    // stays short; a run of black glyphs gives the same pixels however cut.
-    const int most = enough ? MERGED_GLYPHS / 4 : MERGED_GLYPHS;
+    // stays short (the rasteriser blends some 80 glyphs a millisecond, and
+    // a slice ends after a run); a run of black glyphs gives the same pixels
+    // however cut.
+    const int most = enough ? MERGED_GLYPHS / 16 : MERGED_GLYPHS;
     int i = from;
     while (i < calls.steps.size()) {
         const SLegendStep& step = calls.steps.at(i);
