@@ -731,6 +731,8 @@ bool CDrawable::readDispFromByteArray(QByteArray bytes, double fileVersion)
     m_bNodeVisible = nodeVisible;
     m_bDisplayOnNodes = displayOnNodes;
     m_eDisplayType = DisplayType_e(displayType);
+    // The arrows go with the display type, as the display commands set them.
+    m_bDrawVectors = m_eDisplayType == DISPLAY_VECTORS;
     m_bDrawWireframe = drawWireframe;
     m_bDrawShaded = drawShaded;
     m_bDrawNodes = drawNodes;
@@ -833,6 +835,7 @@ bool CDrawable::loadDispFromJson(const QJsonObject& o, double fileVersion)
     readBool("nodeVisible", m_bNodeVisible);
     readBool("displayOnNodes", m_bDisplayOnNodes);
     m_eDisplayType = DisplayType_e(readInt("displayType", m_eDisplayType));
+    m_bDrawVectors = m_eDisplayType == DISPLAY_VECTORS;
     readBool("drawWireframe", m_bDrawWireframe);
     readBool("drawShaded", m_bDrawShaded);
     readBool("drawNodes", m_bDrawNodes);

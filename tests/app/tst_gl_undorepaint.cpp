@@ -709,6 +709,61 @@ private slots:
         for (ISelectable* s : shown)
             s->setVisible(true, false);
     }
+
+    // Blocks given a vector variable, shown shaded, then Display > Vector
+    // and Edit > Undo: the blocks are shaded again, and the frames after
+    // the Undo show the faces the shaded blocks showed, without arrows.
+    // The Undo left the blocks drawing their arrows over the faces, whose
+    // lists the arrows' list took with it, so only the arrows stayed.
+    void undoOfVectorsShowsTheFaces()
+    {
+        CSelectableManager* manager = SelectableManager();
+        QVector<ISelectable*> shown;
+        for (ISelectable* s : manager->getSelectableList(m_nViewId, m_pCase->getId(), -1, false))
+            if (s->getVisible(false)) {
+                shown << s;
+                s->setVisible(false, false);
+            }
+        CPlot3DSimulation* plot3d = openDuctCase();
+        QVERIFY(plot3d);
+        const qint64 simulationId = plot3d->getId();
+        const auto blocks = [&] { return manager->getSelectableList(m_nViewId, simulationId, 16, false); };
+        manager->selectOnly(m_nViewId, simulationId, blocks());
+        m_pWindow->setSelectableVariableId(VARIABLE_VECTOR, variable(QStringLiteral("Velocity")));
+        windowAction(*m_pWindow, QStringLiteral("Shaded"))->trigger();
+        manager->deselectAll(m_nViewId, simulationId);
+        QVERIFY(shownEqualsFresh(QStringLiteral("vectors-shaded")).isEmpty());
+        const QImage faces = drawer()->grabFramebuffer();
+
+        manager->selectOnly(m_nViewId, simulationId, blocks());
+        windowAction(*m_pWindow, QStringLiteral("Vector"))->trigger();
+        manager->deselectAll(m_nViewId, simulationId);
+        QVERIFY(shownEqualsFresh(QStringLiteral("vectors-on")).isEmpty());
+        QVERIFY(differingPixels(faces, drawer()->grabFramebuffer()) > kAllowedPixels);
+
+        visibleMenuAction(m_pWindow.get(), {QStringLiteral("Edit"), QStringLiteral("Undo")})->trigger();
+        for (ISelectable* s : blocks())
+            QCOMPARE(s->getDisplayType(), DISPLAY_SHADED);
+        const QString folder = QStringLiteral(ORVEL_BINARY_DIR "/widget-images");
+        for (int frame = 1; frame <= 3; ++frame) {
+            const QString name = QStringLiteral("vectors-undo-%1").arg(frame);
+            const QString mismatch = shownEqualsFresh(name);
+            QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+            const QImage later = lastFrame(drawer());
+            const int differing = differingPixels(faces, later.scaled(faces.size()));
+            QVERIFY2(differing <= kAllowedPixels,
+                     qPrintable(QStringLiteral("frame %1 after the Undo: %2 pixels differ from the shaded blocks "
+                                               "(images in %3)")
+                                    .arg(frame)
+                                    .arg(differing)
+                                    .arg(folder)));
+            drawer()->update();
+        }
+
+        closeDuctCase(simulationId);
+        for (ISelectable* s : shown)
+            s->setVisible(true, false);
+    }
 };
 
 } // namespace tst_gl_undorepaint
