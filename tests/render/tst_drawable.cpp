@@ -495,8 +495,8 @@ private slots:
         // The legend keeps the id of the drawable that reads it.
         expected.replaceInStrings(QStringLiteral(" id %1").arg(source.getId()),
                                   QStringLiteral(" id %1").arg(target.getId()));
-        // The draw-vectors flag is not stored.
-        expected.replaceInStrings(QStringLiteral("--N--V"), QStringLiteral("--N---"));
+        // The draw-vectors flag, not stored, follows the display type read
+        // (vectors).
         QCOMPARE(fieldValues(target), expected);
         // Saved again under its own id, the bytes it read: a drawable made
         // anew (a surface an undo brings back) keeps the state it restores.
@@ -580,13 +580,11 @@ private slots:
         QVERIFY(target.loadDispFromJson(reread, 1.0));
         QCOMPARE(prepared(target), QStringLiteral("-----"));
         QStringList expected = fieldValues(source);
-        // The revision and the draw-vectors flag have no key.
+        // The revision has no key; the draw-vectors flag, which has none
+        // either, follows the display type read (vectors).
         expected.replaceInStrings(QStringLiteral("revision 7"), QStringLiteral("revision 1"));
-        expected.replaceInStrings(QStringLiteral("--N--V"), QStringLiteral("--N---"));
         expected.replaceInStrings(QStringLiteral(" id %1").arg(source.getId()),
                                   QStringLiteral(" id %1").arg(target.getId()));
-        // The draw-vectors flag is not stored.
-        expected.replaceInStrings(QStringLiteral("--N--V"), QStringLiteral("--N---"));
         // Colours go through 0..1 numbers; these survive exactly.
         QCOMPARE(fieldValues(target), expected);
     }
