@@ -10,7 +10,8 @@
 // legends no one made unmade. Over the case as opened, undo and redo past the
 // surfaces' steps, which make them anew, restore each snapshot byte for byte
 // and leave no Undo that changes nothing. Copies of blocks that Edit >
-// Duplicate made draw what the originals drew once those are deleted.
+// Duplicate made draw what the originals drew once those are deleted. An
+// Undo of Display > Vector over shaded blocks shows their faces again.
 #include "app/itempanel.h"
 #include "core/imageconverter.h"
 #include "dialogs/treewidget.h"
