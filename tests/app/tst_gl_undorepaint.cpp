@@ -174,6 +174,18 @@ class TestUndoRepaint : public QObject
         return plot3d;
     }
 
+    // Hides what the main case shows; returns what it hid.
+    QVector<ISelectable*> hideMainCase()
+    {
+        QVector<ISelectable*> shown;
+        for (ISelectable* s : SelectableManager()->getSelectableList(m_nViewId, m_pCase->getId(), -1, false))
+            if (s->getVisible(false)) {
+                shown << s;
+                s->setVisible(false, false);
+            }
+        return shown;
+    }
+
     // Takes such a case away, the main case active again.
     void closeDuctCase(qint64 simulationId)
     {
@@ -668,12 +680,7 @@ private slots:
     {
         CSelectableManager* manager = SelectableManager();
         // The main case kept out of the picture meanwhile.
-        QVector<ISelectable*> shown;
-        for (ISelectable* s : manager->getSelectableList(m_nViewId, m_pCase->getId(), -1, false))
-            if (s->getVisible(false)) {
-                shown << s;
-                s->setVisible(false, false);
-            }
+        const QVector<ISelectable*> shown = hideMainCase();
         CPlot3DSimulation* plot3d = openDuctCase();
         QVERIFY(plot3d);
         const qint64 simulationId = plot3d->getId();
@@ -719,12 +726,7 @@ private slots:
     void undoOfVectorsShowsTheFaces()
     {
         CSelectableManager* manager = SelectableManager();
-        QVector<ISelectable*> shown;
-        for (ISelectable* s : manager->getSelectableList(m_nViewId, m_pCase->getId(), -1, false))
-            if (s->getVisible(false)) {
-                shown << s;
-                s->setVisible(false, false);
-            }
+        const QVector<ISelectable*> shown = hideMainCase();
         CPlot3DSimulation* plot3d = openDuctCase();
         QVERIFY(plot3d);
         const qint64 simulationId = plot3d->getId();
