@@ -64,7 +64,9 @@
 //                       two of their slices, which let its events run), and
 //                       the blocks in wireframe and in more than one colour
 //                       after each move, which must be those of the state
-//                       it reaches; with ORVEL_CGNSOPEN_PICTURES=PREFIX a
+//                       it reaches (each move on stderr, with where its
+//                       longest stall began in CLOCK_MONOTONIC seconds);
+//                       with ORVEL_CGNSOPEN_PICTURES=PREFIX a
 //                       frame after each move saved as PREFIX-undo-N.png
 //                       (N from 1, the blocks unselected for it, their
 //                       colours shown) and PREFIX-undo-N-selected.png, to
@@ -500,8 +502,9 @@ int undone(const QString& folder)
         wrong += state() == expected.at(move.second) ? 0 : 1;
         std::fprintf(stderr,
                      "%s to state %d: stall %.3f s; %.3f s in the command, which held the window %.3f s at "
-                     "most; drawn whole at %.3f s\n",
-                     qPrintable(move.first->text()), move.second, step.stall, step.command, step.inside, step.built);
+                     "most; drawn whole at %.3f s; its longest stall from %.3f\n",
+                     qPrintable(move.first->text()), move.second, step.stall, step.command, step.inside, step.built,
+                     step.stallFrom);
         if (!pictures.isEmpty()) {
             const QString picture = pictures + QStringLiteral("-undo-%1").arg(++moved);
             view->grabFramebuffer().save(picture + QStringLiteral("-selected.png"));
