@@ -1455,6 +1455,11 @@ void CMainWindow::refreshViewAfterEvents(qint64 viewId) const
     refreshViewPanes(viewId, ERedraw::AfterEvents, true);
 }
 
+void CMainWindow::refreshViewAfterStep(qint64 viewId) const
+{
+    refreshViewPanes(viewId, ERedraw::AfterEvents, false);
+}
+
 void CMainWindow::refreshViewPanes(qint64 viewId, ERedraw redraw, bool updateActions) const
 {
     if (m_bExiting)
@@ -1869,7 +1874,7 @@ void CMainWindow::updateLineThicknessInPrefrences(double thickness) const
         if (ISelectable* selectable = SelectableManager()->getSelectable(viewId, simulationId, ids.at(i)))
             selectable->setLineThickness(thickness, children);
     });
-    refreshViewAfterEvents(viewId);
+    refreshViewAfterStep(viewId);
     QApplication::restoreOverrideCursor();
 }
 

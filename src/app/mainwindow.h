@@ -190,6 +190,9 @@ public:
     // As refreshView, the panes redrawn once the event loop has handled the
     // input and timers waiting now.
     void refreshViewAfterEvents(qint64 viewId) const;
+    // The same after a step taken in slices, which refreshed the actions
+    // before its last turn: the views alone.
+    void refreshViewAfterStep(qint64 viewId) const;
     void setStatusbarText(QString text) override;
     void setSimulationStatusbarText(qint64 simulationId, QString text) override;
     // Drawing of the view's panes (all for -1) off or on.
@@ -252,6 +255,9 @@ public:
 
     // The window's state refresh after changes.
     void updatePossibleActions() const;
+    // How often the actions were brought in line: the tests see where a
+    // command's end does it.
+    qint64 actionRefreshes() const { return m_nActionRefreshes; }
     void refreshUndoRedoActions() override;
     void updateSimulationWidgets();
     void updateMask();
@@ -569,6 +575,7 @@ private:
     Ui::CMainWindow* ui = nullptr;
     bool m_bExiting = false;
     bool m_bThresholdUpdating = false;
+    mutable qint64 m_nActionRefreshes = 0;
     bool m_bTabChanging = false;
     // A view's drawing held off (or let go) across a tab's close.
     void holdViewDrawing(qint64 viewId, bool hold);

@@ -48,15 +48,17 @@ void CMainWindow::stepUndoList(bool redo)
             simulation->redoAction();
         else
             simulation->undoAction();
+        // The docks show the state reached before the step's last turn,
+        // not between it and the frame.
+        emit SignalRefreshDockWidgets();
     }
     // The views draw the state reached at their next paints, which build
     // the display lists of thousands of blocks over frames, not at once
     // inside the command.
     for (const COglViewer* viewer : m_lOglViewers)
         if (SimulationManager()->getSimulationsIdList(viewer->m_nViewId).contains(simulationId))
-            refreshViewAfterEvents(viewer->m_nViewId);
+            refreshViewAfterStep(viewer->m_nViewId);
     refreshUndoRedoActions();
-    emit SignalRefreshDockWidgets();
 }
 
 void CMainWindow::SlotUndo() { stepUndoList(false); }

@@ -87,7 +87,7 @@ void CMainWindow::applyToSelection(const std::function<void(ISelectable*, bool)>
     // A display type or colour set over thousands of blocks builds their
     // display lists again: the paint that follows spreads that over frames,
     // so the window does not wait for it here.
-    refreshViewAfterEvents(getActiveViewId());
+    refreshViewAfterStep(getActiveViewId());
 }
 
 void CMainWindow::takeSlicedStep(ISimulation* simulation, int count, const std::function<void(int)>& piece)
@@ -220,7 +220,7 @@ void CMainWindow::setSelectableAlpha(qint64 alpha)
     // Thousands of blocks set in slices, one undo step; the views draw it
     // at their next paint, after the events waiting.
     takeSlicedStep(getActiveSimulation(-1), list.size(), [&](int i) { list.at(i)->setAlphaValue(alpha, children); });
-    refreshViewAfterEvents(getActiveViewId());
+    refreshViewAfterStep(getActiveViewId());
 }
 
 void CMainWindow::warnIfBeyondMemoryLimit(qint64 simulationId, qint64 viewId, const QString& field) const
@@ -497,7 +497,7 @@ void CMainWindow::SlotBindLocalRange(bool bBind)
                        [&](int i) { selection.at(i)->setBindColormapToLocalRange(bBind, children); });
     if (m_pBindLocalC)
         m_pBindLocalC->setCheckState(bBind ? Qt::Checked : Qt::Unchecked);
-    refreshViewAfterEvents(viewId);
+    refreshViewAfterStep(viewId);
 }
 
 // ---------------------------------------------------------------------------
@@ -595,7 +595,7 @@ void CMainWindow::SlotRainbowColor()
     // Thousands of blocks coloured in slices; the views keep their picture
     // until the step ends.
     takeSlicedStep(getActiveSimulation(-1), count, colour);
-    refreshViewAfterEvents(viewId);
+    refreshViewAfterStep(viewId);
 }
 
 void CMainWindow::SlotDisplayExtension()
@@ -724,7 +724,7 @@ void CMainWindow::SlotToggleColormapLegend()
     if (!legends.isEmpty())
         takeSlicedStep(getActiveSimulation(-1), legends.size(),
                        [&](int i) { legends.at(i)->m_bVisible = !legends.at(i)->m_bVisible; });
-    refreshViewAfterEvents(getActiveViewId());
+    refreshViewAfterStep(getActiveViewId());
 }
 
 // ---------------------------------------------------------------------------
@@ -878,7 +878,7 @@ void CMainWindow::applyColormapRange(bool global)
     // In slices over thousands of blocks, one undo step; the views draw it
     // at their next paint, after the events waiting.
     takeSlicedStep(simulation, targets.size(), [&](int i) { targets.at(i)->setColormapRange(range, children); });
-    refreshViewPanes(viewId, ERedraw::AfterEvents, false);
+    refreshViewAfterStep(viewId);
 }
 
 void CMainWindow::SlotLocalRange() { applyColormapRange(false); }
@@ -1111,7 +1111,7 @@ void CMainWindow::SlotSelectionChangedForUnify(qint64 nViewId, qint64 nSimulatio
         m_pUnifySource = nullptr;
         m_bUnifyPickSource = false;
         m_pUnifyA->setChecked(false);
-        WidgetManager()->refreshView(nViewId, false, true);
+        WidgetManager()->refreshView(nViewId, false, false);
         return;
     }
     if (!m_pUnifySource)
@@ -1132,7 +1132,7 @@ void CMainWindow::SlotSelectionChangedForUnify(qint64 nViewId, qint64 nSimulatio
                 source->copyPropertiesTo(targets.at(i));
         });
     }
-    WidgetManager()->refreshView(nViewId, false, true);
+    WidgetManager()->refreshView(nViewId, false, false);
 }
 
 // ---------------------------------------------------------------------------

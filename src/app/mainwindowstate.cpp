@@ -80,6 +80,7 @@ void CMainWindow::updatePossibleActions() const
     // While exiting, the command surface is on its way to deletion.
     if (m_bExiting || !m_pUndoA)
         return;
+    ++m_nActionRefreshes;
     ISimulation* simulation = getActiveSimulation(-1);
     const qint64 viewId = getActiveViewId();
     const qint64 simulationId = simulation ? simulation->getId() : -1;

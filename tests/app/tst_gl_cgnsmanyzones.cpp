@@ -264,6 +264,10 @@ class TestGlCgnsManyZones : public QObject
     {
         int held = 0;
         int enabledAmid = 0;
+        // The window's actions brought in line amid the work, and after its
+        // last turn with the view held (straight before the frame).
+        qint64 refreshesAmid = 0;
+        qint64 refreshesAfterLastTurn = 0;
     };
     STurns heldTurns(const std::function<void()>& work, const std::function<void()>& turn = {})
     {
@@ -271,11 +275,14 @@ class TestGlCgnsManyZones : public QObject
         QAction* undo = visibleMenuAction(m_window.get(), {"Edit", "Undo"});
         QAction* redo = visibleMenuAction(m_window.get(), {"Edit", "Redo"});
         STurns turns;
+        const qint64 refreshes = m_window->actionRefreshes();
+        qint64 refreshesAtTurn = refreshes;
         QTimer poll;
         poll.setInterval(0);
         QObject::connect(&poll, &QTimer::timeout, [&] {
             if (drawer->updatesEnabled())
                 return;
+            refreshesAtTurn = m_window->actionRefreshes();
             if (turn)
                 turn();
             turns.enabledAmid += undo->isEnabled() || redo->isEnabled() ? 1 : 0;
@@ -289,6 +296,8 @@ class TestGlCgnsManyZones : public QObject
         work();
         poll.stop();
         CEventTurns::setSliceMs(0);
+        turns.refreshesAmid = refreshesAtTurn - refreshes;
+        turns.refreshesAfterLastTurn = m_window->actionRefreshes() - refreshesAtTurn;
         return turns;
     }
     // The main selectables of the case's blocks, in the case's order.
@@ -1203,6 +1212,11 @@ private slots:
         const STurns turns = heldTurns(give, [&] { ++heldInPhase[dialogPhase]; });
         QVERIFY2(turns.held > 1, qPrintable(QStringLiteral("%1 turns amid the step").arg(turns.held)));
         QCOMPARE(turns.enabledAmid, 0);
+        // The window's actions, read over the 500 selected blocks, are
+        // brought in line before the step's last turn, not between it and
+        // the frame; the same for Undo and Redo below.
+        QVERIFY(turns.refreshesAmid > 0);
+        QCOMPARE(turns.refreshesAfterLastTurn, 0);
         // A transform set redraws the case's views at once, which the view
         // held amid the step does not paint.
         if (command != QLatin1String("Reset Transform"))
@@ -1255,7 +1269,9 @@ private slots:
         if (QAction* unify = visibleMenuAction(m_window.get(), {"Display", "Unify"}); unify->isChecked())
             unify->trigger();
         const QByteArray changed = simulation->saveStateByteArray();
-        undo->trigger();
+        const STurns undone = heldTurns([undo] { undo->trigger(); });
+        QVERIFY(undone.refreshesAmid > 0);
+        QCOMPARE(undone.refreshesAfterLastTurn, 0);
         QVERIFY(simulation->saveStateByteArray() == left);
         QVERIFY(!std::all_of(blocks.begin(), blocks.end(), reached));
         if (bound) {
@@ -1268,7 +1284,8 @@ private slots:
                      qPrintable(QStringLiteral("%1 joined draws bound, %2 before").arg(boundDraws).arg(unboundDraws)));
             SelectableManager()->selectAll(view, id);
         }
-        redo->trigger();
+        const STurns redone = heldTurns([redo] { redo->trigger(); });
+        QCOMPARE(redone.refreshesAfterLastTurn, 0);
         QVERIFY(simulation->saveStateByteArray() == changed);
         QCOMPARE(std::count_if(blocks.begin(), blocks.end(), reached), blocks.size());
         if (reset)

@@ -38,13 +38,18 @@ public:
             const CEventTurns::CScope turns;
             if (ISimulation* simulation = SimulationManager()->getSimulation(m_id); simulation && m_bBracket)
                 simulation->endAction(false);
-            // The views draw the step at once after it: its last slice is
-            // ended first, so that the frame is not held on top of it.
+            // The window's actions, read over a selection of thousands of
+            // blocks, are refreshed while the views still keep their picture
+            // (Undo and Redo stay disabled until the step's end). The views
+            // draw the step at once after it: its last slice is ended first,
+            // so that the frame is not held on top of it.
+            for (qint64 view : SimulationManager()->getSimulationViewIdList(m_id))
+                WidgetManager()->refreshView(view, false, true);
             CEventTurns::takeNow();
         }
         WidgetManager()->blockSimulationViewDrawing(m_id, false);
         for (qint64 view : SimulationManager()->getSimulationViewIdList(m_id))
-            WidgetManager()->refreshView(view, false, true);
+            WidgetManager()->refreshView(view, false, false);
         auto it = running().find(m_id);
         if (it != running().end() && --it.value() <= 0)
             running().erase(it);
