@@ -222,6 +222,7 @@ void CDrawableManager::addDrawable(qint64 viewId, qint64 simulationId, IDrawable
     m_drawableIdList.append(drawableId);
     indexDrawable(m_drawableIndex, drawableId, drawable);
     ++m_registrations[drawable];
+    ++m_nRegistrationCount;
 }
 
 void CDrawableManager::removeDrawable(IDrawable* drawable)
@@ -234,6 +235,7 @@ void CDrawableManager::removeDrawable(IDrawable* drawable)
     if (--registered.value() == 0) {
         m_registrations.erase(registered);
     }
+    ++m_nRemovalCount;
     const int viewCount = m_viewIdList.size();
     if (m_removalDepth > 0) {
         for (int view = 0; view < viewCount; ++view) {

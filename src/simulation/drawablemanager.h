@@ -70,6 +70,12 @@ public:
     // a batch, one per batch), for the tests to count.
     quint64 m_nRemovalPasses = 0;
 
+    // Counts of the registrations and of the removals (noted or made) so
+    // far. While the removals stay as counted, a drawable getDrawable gave
+    // for an id is still the one it gives; while both do, so is a null.
+    quint64 registrationCount() const { return m_nRegistrationCount; }
+    quint64 removalCount() const { return m_nRemovalCount; }
+
 private:
     // Drawables by id in list order, so that the first one with an id is
     // found without walking a list.
@@ -117,6 +123,8 @@ private:
     // (one that left before its deletion, as a deleted selectable's do)
     // leaves nothing, without a walk over the lists.
     QHash<const IDrawable*, int> m_registrations;
+    quint64 m_nRegistrationCount = 0;
+    quint64 m_nRemovalCount = 0;
 };
 
 CDrawableManager* DrawableManager();

@@ -1,6 +1,7 @@
 // Tests of the drawable registry: per-view and per-simulation lists in
 // registration order, removal and moves, lookups by id, variable queries and
-// display-list refreshes, and a long random run checked against plain lists.
+// display-list refreshes, and a long random run checked against plain lists,
+// in which a lookup by id answers as before while the registry's counts say so.
 
 #include "simulation/drawable.h"
 #include "simulation/drawablemanager.h"
@@ -357,6 +358,14 @@ void TestDrawableManager::randomRunMatchesLinearLists()
     CLinearRegistry reference;
     std::vector<std::unique_ptr<CTestDrawable>> pool;
     QVector<CTestDrawable*> registered;
+    // Each id's last answer and the counts it was given at: unchanged
+    // removals keep a drawable found, unchanged counts keep a null too.
+    struct SAnswer
+    {
+        IDrawable* drawable;
+        quint64 registrations, removals;
+    };
+    QHash<qint64, SAnswer> answers;
     for (int k = 0; k < 60; ++k) {
         pool.push_back(std::make_unique<CTestDrawable>(random.bounded(40), random.bounded(4)));
     }
@@ -403,6 +412,13 @@ void TestDrawableManager::randomRunMatchesLinearLists()
             const qint64 s = random.bounded(4);
             QCOMPARE(registry.getDrawable(id), reference.drawable(id));
             QCOMPARE(registry.getDrawable(v, s, id), reference.drawable(v, s, id));
+            const SAnswer now{reference.drawable(id), registry.registrationCount(), registry.removalCount()};
+            const auto was = answers.constFind(id);
+            if (was != answers.constEnd() && was->removals == now.removals
+                && (was->drawable || was->registrations == now.registrations)) {
+                QCOMPARE(now.drawable, was->drawable);
+            }
+            answers.insert(id, now);
         }
     }
 }
