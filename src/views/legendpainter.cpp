@@ -32,6 +32,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -219,6 +220,7 @@ struct SLegendInputs
     const CAnnotationColormap* legend = nullptr; // compared, never read
     qint64 drawableId = -1;
     IDrawable* drawable = nullptr; // null: the legend draws nothing
+    qint64 variableId = -1;        // the drawable's scalar variable
     bool shown = false;            // its variable known, its drawable not in its geometric colour
     bool selected = false;
     bool background = false;
@@ -228,6 +230,7 @@ struct SLegendInputs
     QRect bar;
     QPixmap barPixmap;
     QPointF range;
+    ColormapName_e colormapName = COLORMAP_NASA1; // the bar's table: its pixmap the bar's size and it alone give
     bool titleVisible = false;
     bool subTitleVisible = false;
     bool labelVisible = false;
@@ -292,6 +295,9 @@ struct SLegendCalls
     QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver;
     QVector<std::pair<QFont, QFont>> resolved;
     bool manyFonts = false; // more than 'resolved' keeps
+    // The drawable registry's counts when the layout began: while they
+    // stay, the drawables read for the legends are those a lookup gives.
+    quint64 registrations = 0, removals = 0;
 
     template <typename T> static int indexOf(QVector<T>& list, const T& value)
     {
@@ -606,10 +612,13 @@ SLegendInputs::SLegendInputs(const CAnnotationColormap& legend, double k)
       titleFont(legend.m_fontTitle), subTitleFont(legend.m_fontSubTitle), labelFont(legend.m_fontLabel)
 {
     IDrawable* d = drawnDrawable(legend, &drawable);
+    if (drawable)
+        variableId = drawable->getScalarVariable();
     if (!d)
         return;
     shown = true;
     range = d->getColormapRange();
+    colormapName = d->getColormapName();
     selected = legend.m_bHighlighted && legend.isVisible();
     background = legend.m_bBackground;
     outline = legend.m_bOutline;
@@ -637,39 +646,150 @@ SLegendInputs::SLegendInputs(const CAnnotationColormap& legend, double k)
     }
 }
 
-// Whether the legend's inputs now, at the scale k, are those read for it
-// before: what SLegendInputs(legend, k) reads, compared in place. False for
-// a legend of a drawable whose layout is out of date (a layout would lay
-// it out first).
-bool hasInputs(const CAnnotationColormap& legend, const SLegendInputs& in, double k)
+// What a check of the legends against their inputs reads once for all of
+// them: whether the drawables read at the layout are still those the
+// registry gives, and the last variable looked up (the legends of a view
+// mostly show one). Nothing changes either while the check runs.
+class CInputsCheck
 {
-    if (&legend != in.legend || legend.m_nDrawableId != in.drawableId)
-        return false;
-    IDrawable* drawable = nullptr;
-    IDrawable* d = drawnDrawable(legend, &drawable);
-    if (drawable != in.drawable || (d != nullptr) != in.shown || (drawable && legend.m_bUpdateSize))
+public:
+    explicit CInputsCheck(const SLegendCalls& calls)
+        : m_bDrawablesKept(calls.removals == DrawableManager()->removalCount()),
+          m_bNoneAdded(calls.registrations == DrawableManager()->registrationCount())
+    {
+    }
+
+    // Whether the drawable read for the inputs' legend is the one a lookup
+    // of the id read with it gives now: the registry has lost none since
+    // (and, when none was found, gained none).
+    bool keeps(const SLegendInputs& in) const { return m_bDrawablesKept && (in.drawable || m_bNoneAdded); }
+    // The legend's drawable as a lookup gives it now; `in`, when given,
+    // the inputs read for it.
+    IDrawable* drawable(const CAnnotationColormap& legend, const SLegendInputs* in) const
+    {
+        if (legend.m_nDrawableId == -1)
+            return nullptr;
+        if (in && in->legend == &legend && in->drawableId == legend.m_nDrawableId && keeps(*in))
+            return in->drawable;
+        return DrawableManager()->getDrawable(legend.m_nDrawableId);
+    }
+    // The variable of the id, null for none or one not known.
+    IVariable* variable(qint64 id)
+    {
+        if (id != m_nVariableId) {
+            m_nVariableId = id;
+            m_pVariable = id == -1 ? nullptr : VariableManager()->getVariable(id);
+            m_bNamed = false;
+        }
+        return m_pVariable;
+    }
+    // The name of the variable of the id, empty for one not known.
+    const QString& variableName(qint64 id)
+    {
+        if (!variable(id))
+            m_sName.clear();
+        else if (!m_bNamed)
+            m_sName = m_pVariable->getName();
+        m_bNamed = true;
+        return m_sName;
+    }
+    // Whether the legend draws: its drawable's variable known, the drawable
+    // not in its geometric colour.
+    bool draws(const CAnnotationColormap& legend, const SLegendInputs* in)
+    {
+        IDrawable* d = drawable(legend, in);
+        return d && variable(d->getScalarVariable()) && !d->getGeometricColor();
+    }
+
+private:
+    bool m_bDrawablesKept;
+    bool m_bNoneAdded;
+    qint64 m_nVariableId = -2;
+    IVariable* m_pVariable = nullptr;
+    bool m_bNamed = false;
+    QString m_sName;
+};
+
+// Whether what the drawable found now for a legend gives its calls is what
+// was read for them: the drawable itself, its variable, whether the legend
+// draws, its colormap's range and table (with the bar's size, all that
+// makes the bar's pixmap).
+bool drawableHasInputs(IDrawable* d, const SLegendInputs& in, CInputsCheck& check)
+{
+    if (d != in.drawable)
         return false;
     if (!d)
         return true;
-    if (!sameRange(d->getColormapRange(), in.range) || (legend.m_bHighlighted && legend.isVisible()) != in.selected
-        || legend.m_bBackground != in.background || legend.m_bOutline != in.outline
-        || !(legend.m_brushBackground == in.backgroundBrush) || legend.m_rectFrame != in.frame
-        || legend.m_rectBar != in.bar || barPixmap(d, legend.m_rectBar, k).cacheKey() != in.barPixmap.cacheKey()
+    const qint64 variable = d->getScalarVariable();
+    if (variable != in.variableId)
+        return false;
+    const bool shown = check.variable(variable) && !d->getGeometricColor();
+    if (shown != in.shown)
+        return false;
+    return !shown || (sameRange(d->getColormapRange(), in.range) && d->getColormapName() == in.colormapName);
+}
+
+// Whether the legend's own fields its calls are made of are those read for
+// them, its drawable's part found the same (drawableHasInputs), at the
+// calls' scale, compared with the calls' other state: what
+// SLegendInputs(legend, k) reads, compared in place, the title's variable
+// by its name now. False for a legend of a drawable whose layout is out of
+// date (a layout would lay it out first).
+bool legendHasInputs(const CAnnotationColormap& legend, const SLegendInputs& in, CInputsCheck& check)
+{
+    if (&legend != in.legend || legend.m_nDrawableId != in.drawableId)
+        return false;
+    if (!in.drawable)
+        return true;
+    if (legend.m_bUpdateSize)
+        return false;
+    if (!in.shown)
+        return true;
+    if ((legend.m_bHighlighted && legend.isVisible()) != in.selected || legend.m_bBackground != in.background
+        || legend.m_bOutline != in.outline || !(legend.m_brushBackground == in.backgroundBrush)
+        || legend.m_rectFrame != in.frame || legend.m_rectBar != in.bar
         || legend.m_bTitleVisible != in.titleVisible || legend.m_bSubTitleVisible != in.subTitleVisible
         || legend.m_bLabelVisible != in.labelVisible)
         return false;
+    // A string shared with the one read is that one (no read of its text).
+    const auto same = [](const QString& a, const QString& b) { return a.isSharedWith(b) || a == b; };
     if (in.titleVisible
         && (!sameFont(legend.m_fontTitle, in.titleFont) || legend.m_colorTitle != in.titleColor
-            || legend.m_rectTitle != in.titleRect || CLegendPainter::titleText(legend, d) != in.title))
+            || legend.m_rectTitle != in.titleRect
+            || !same(legend.m_sTitle.isEmpty() ? check.variableName(in.variableId) : legend.m_sTitle, in.title)))
         return false;
     if (in.subTitleVisible
         && (!sameFont(legend.m_fontSubTitle, in.subTitleFont) || legend.m_colorSubTitle != in.subTitleColor
-            || legend.m_rectSubTitle != in.subTitleRect || legend.m_sSubTitleShown != in.subTitle))
+            || legend.m_rectSubTitle != in.subTitleRect || !same(legend.m_sSubTitleShown, in.subTitle)))
         return false;
     return !in.labelVisible
            || (sameFont(legend.m_fontLabel, in.labelFont) && legend.m_colorLabel == in.labelColor
                && legend.m_listLabelRect == in.labelRects && legend.m_nNumericalFormat == in.numericalFormat
                && legend.m_nFloatingPoint == in.floatingPoint);
+}
+
+// Ask for a legend's fields, and for those of a drawable the check reads
+// (within its first half kilobyte), ahead of their reading: the objects lie
+// apart in memory, and a check reads tens of thousands of them. A hint
+// alone: nothing is read, whatever the address.
+constexpr size_t CACHE_LINE = 64;
+constexpr size_t DRAWABLE_READ = 512;
+
+void prefetchBytes(const void* object, size_t size)
+{
+    const auto at = reinterpret_cast<std::uintptr_t>(object);
+    for (size_t offset = 0; at && offset < size; offset += CACHE_LINE)
+        __builtin_prefetch(reinterpret_cast<const void*>(at + offset));
+}
+
+void prefetchLegend(const CAnnotationColormap* legend)
+{
+    prefetchBytes(legend, sizeof(CAnnotationColormap));
+}
+
+void prefetchDrawable(const IDrawable* drawable)
+{
+    prefetchBytes(drawable, DRAWABLE_READ);
 }
 
 // The most legend fonts a layout keeps with the painter's fonts they
@@ -919,6 +1039,8 @@ std::shared_ptr<SLegendCalls> CLegendPainter::beginLayOut(QPainter* painter)
         calls->dpiX = device->logicalDpiX();
         calls->dpiY = device->logicalDpiY();
     }
+    calls->registrations = DrawableManager()->registrationCount();
+    calls->removals = DrawableManager()->removalCount();
     calls->scale = Preferences()->m_dImageScale;
     calls->selectColor = Preferences()->m_selectColor;
     calls->pen = painter->pen();
@@ -985,30 +1107,55 @@ CLegendPainter::Change_e CLegendPainter::changeSince(const SLegendCalls& calls,
         painter->setFont(saved);
     if (!resolves)
         return INPUTS;
-    if (calls.inputs.size() == legends.size()) {
+    CInputsCheck check(calls);
+    const int n = calls.inputs.size();
+    if (n == legends.size()) {
+        // The drawables' part first, then the legends' own, each pass
+        // reading objects of one kind, those of the next legends asked for
+        // meanwhile.
+        constexpr int AHEAD = 8;
         bool same = true;
-        for (int i = 0; same && i < legends.size(); ++i)
-            same = hasInputs(*legends.at(i), calls.inputs.at(i), calls.scale);
+        for (int i = 0; same && i < n; ++i) {
+            const SLegendInputs& in = calls.inputs.at(i);
+            const CAnnotationColormap* legend = legends.at(i);
+            if (i + AHEAD < n && check.keeps(calls.inputs.at(i + AHEAD)))
+                prefetchDrawable(calls.inputs.at(i + AHEAD).drawable);
+            same = legend == in.legend
+                   && drawableHasInputs(check.keeps(in) ? in.drawable : check.drawable(*legend, nullptr), in, check);
+        }
+        for (int i = 0; same && i < n; ++i) {
+            if (i + AHEAD < n)
+                prefetchLegend(legends.at(i + AHEAD));
+            same = legendHasInputs(*legends.at(i), calls.inputs.at(i), check);
+        }
         if (same)
             return NONE;
     }
     // Those that draw, in their order: a legend that draws nothing makes no
-    // call, and whether one draws is not a matter of its layout.
+    // call, and whether one draws is not a matter of its layout. Walked
+    // beside the inputs, a legend found where it was read knows its
+    // drawable without a lookup.
     int j = 0;
     const auto nextDrawn = [&] {
-        while (j < calls.inputs.size() && !calls.inputs.at(j).shown)
+        while (j < n && !calls.inputs.at(j).shown)
             ++j;
     };
     for (const CAnnotationColormap* legend : legends) {
-        if (!drawnDrawable(*legend, nullptr))
+        if (j < n && calls.inputs.at(j).legend == legend) {
+            if (check.draws(*legend, &calls.inputs.at(j)) != calls.inputs.at(j).shown)
+                return LEGENDS;
+            ++j;
+            continue;
+        }
+        if (!check.draws(*legend, nullptr))
             continue;
         nextDrawn();
-        if (j == calls.inputs.size() || calls.inputs.at(j).legend != legend)
+        if (j == n || calls.inputs.at(j).legend != legend)
             return LEGENDS;
         ++j;
     }
     nextDrawn();
-    return j == calls.inputs.size() ? INPUTS : LEGENDS;
+    return j == n ? INPUTS : LEGENDS;
 }
 
 bool CLegendPainter::sameCalls(const SLegendCalls& a, const SLegendCalls& b)

@@ -78,6 +78,7 @@
 #include "support/windowwork.h"
 #include "support/sanitized.h"
 #include "views/oglviewer.h"
+#include "variables/variable.h"
 #include "variables/variablemanager.h"
 #include "views/legendlayer.h"
 #include "views/legendpainter.h"
@@ -1570,15 +1571,32 @@ private slots:
 
         // Each kind of change to the legend drawn last, as the legend's
         // editor, the colormap commands and the view make them (fields
-        // written straight, some laid out again, some not): the frames after
-        // it show the change as a frame that lays every legend out does,
-        // and once shown, a frame lays nothing out again.
+        // written straight, some laid out again, some not), and to every
+        // legend (their variable renamed, their range set and undone): the
+        // frames after it show the change as a frame that lays every legend
+        // out does, and once shown, a frame lays nothing out again.
         CAnnotationColormap* top = legends.last();
         IDrawable* topDrawable = DrawableManager()->getDrawable(top->m_nDrawableId);
         QVERIFY(topDrawable);
+        IVariable* shownVariable = VariableManager()->getVariable(topDrawable->getScalarVariable());
+        QVERIFY(shownVariable && top->m_sTitle.isEmpty());
+        QAction* undo = visibleMenuAction(m_window.get(), {"Edit", "Undo"});
+        QVERIFY(undo);
+        const int undoSteps = simulation->getUndoList().size();
         const std::vector<std::pair<const char*, std::function<void()>>> changes{
+            // Every legend titled by the name of the variable it shows.
+            {"variable renamed", [&] { shownVariable->setName(QStringLiteral("Renamed")); }},
             {"title", [&] { top->m_sTitle = QStringLiteral("Changed title"); }},
             {"range", [&] { topDrawable->setColormapRange(QPointF(-5.0, 7.0)); }},
+            // The range of every block set as one undo step, then restored
+            // by Edit > Undo.
+            {"range of the selection", [&] { m_window->setSelectableColormapRange(QPointF(-3.0, 9.0)); }},
+            {"range undone",
+             [&] {
+                 QCOMPARE(simulation->getUndoList().size(), undoSteps + 1);
+                 undo->trigger();
+                 QCOMPARE(topDrawable->getColormapRange(), QPointF(-5.0, 7.0));
+             }},
             {"colormap",
              [&] {
                  CColormap colormap = topDrawable->getColormap();
