@@ -14,12 +14,10 @@ int g_nSliceMs = SLICE_MS;
 } // namespace
 
 CLegendLayer::CLegendLayer(std::function<void()> completed, std::function<QVector<CAnnotationColormap*>()> legends,
-                           QObject* parent)
-    : QObject(parent), m_completed(std::move(completed)), m_legends(std::move(legends))
+                           std::function<void()> sliceWanted, QObject* parent)
+    : QObject(parent), m_completed(std::move(completed)), m_legends(std::move(legends)),
+      m_sliceWanted(std::move(sliceWanted))
 {
-    m_timer.setSingleShot(true);
-    m_timer.setInterval(0);
-    connect(&m_timer, &QTimer::timeout, this, [this] { paintSlice(); });
 }
 
 void CLegendLayer::setSliceMs(int ms)
@@ -78,12 +76,10 @@ void CLegendLayer::start(std::shared_ptr<const SLegendCalls> calls, bool laidOut
 {
     const QPaintDevice* device = painter.device();
     const int dpiX = device->logicalDpiX(), dpiY = device->logicalDpiY();
-    // The last layer's calls are many small blocks: freed in a turn of the
-    // window's loop of their own, not in the frame that starts this one.
-    if (m_pShown) {
-        std::shared_ptr<SLayer> last(std::move(m_pShown));
-        QTimer::singleShot(0, this, [last]() mutable { last.reset(); });
-    }
+    // The last layer's calls are many small blocks: freed in a slice of
+    // their own, not in the frame that starts this one.
+    if (m_pShown)
+        m_pRetired = std::move(m_pShown);
     ++m_nBuilds;
     auto layer = std::make_unique<SLayer>();
     layer->calls = std::move(calls);
@@ -99,8 +95,8 @@ void CLegendLayer::start(std::shared_ptr<const SLegendCalls> calls, bool laidOut
     layer->image.setDotsPerMeterY(qRound(dpiY / 0.0254));
     layer->image.fill(Qt::transparent);
     m_pBuilding = std::move(layer);
-    if (!m_timer.isActive())
-        m_timer.start();
+    if (m_sliceWanted)
+        m_sliceWanted();
 }
 
 bool CLegendLayer::shows(const SLegendCalls& calls, QPainter& painter, const QSize& pixels, qreal ratio) const
@@ -117,13 +113,22 @@ std::shared_ptr<const SLegendCalls> CLegendLayer::shownCalls() const
 
 void CLegendLayer::clear()
 {
-    m_timer.stop();
     m_pBuilding.reset();
     m_pShown.reset();
+    m_pRetired.reset();
 }
 
 void CLegendLayer::paintSlice()
 {
+    const auto more = [this] {
+        if (m_sliceWanted && wantsSlice())
+            m_sliceWanted();
+    };
+    if (m_pRetired) {
+        m_pRetired.reset();
+        more();
+        return;
+    }
     if (!m_pBuilding)
         return;
     ++m_nSlices;
@@ -151,13 +156,13 @@ void CLegendLayer::paintSlice()
                 layer.legends.clear();
                 layer.laidOut = true;
             }
-            m_timer.start();
+            more();
             return;
         }
         layer.next = CLegendPainter::paintCalls(*layer.calls, &painter, layer.next, enough);
     }
     if (layer.next < CLegendPainter::callCount(*layer.calls)) {
-        m_timer.start();
+        more();
         return;
     }
     m_pShown = std::move(m_pBuilding);

@@ -1,12 +1,12 @@
 // CLegendLayer paints a view's many legends into an image of their own in
-// slices run from the window's loop, and composes the last complete image
-// into the view's frames: thousands of legends whose texts show through each
-// other take the rasteriser longer than a frame may hold the window.
+// slices the view runs between its frames, and composes the last complete
+// image into the view's frames: thousands of legends whose texts show
+// through each other take the rasteriser longer than a frame may hold the
+// window.
 #pragma once
 
 #include <QImage>
 #include <QObject>
-#include <QTimer>
 #include <QVector>
 
 #include <functional>
@@ -21,9 +21,10 @@ class CLegendLayer : public QObject
 public:
     // 'completed' is called once a new layer is complete (the view repaints);
     // 'legends' gives the legends the layer is to show now, for a layer
-    // laid out between frames.
+    // laid out between frames; 'sliceWanted' asks the view for a turn
+    // between frames, in which it calls paintSlice().
     CLegendLayer(std::function<void()> completed, std::function<QVector<CAnnotationColormap*>()> legends,
-                 QObject* parent = nullptr);
+                 std::function<void()> sliceWanted, QObject* parent = nullptr);
 
     // Composes the layer of the calls onto the painter when it is complete
     // for them, at the view's size in pixels, its ratio and the painter's
@@ -51,6 +52,13 @@ public:
     bool isComplete() const { return !m_pBuilding && m_pShown; }
     // Whether a layer is being laid out or painted.
     bool isBuilding() const { return m_pBuilding != nullptr; }
+    // Whether a slice has work: a layer being built, or the last one's
+    // calls to free.
+    bool wantsSlice() const { return m_pBuilding || m_pRetired; }
+    // One slice of the work: the last layer freed, or the layer being built
+    // laid out or painted for a slice's time, asking for the next slice
+    // while there is more.
+    void paintSlice();
     // Layers started, slices painted and frames that composed a complete
     // layer, so far.
     qint64 builds() const { return m_nBuilds; }
@@ -80,13 +88,15 @@ private:
                qreal ratio);
     static bool sameLayer(const SLayer& layer, const SLegendCalls& calls, const QSize& pixels, qreal ratio, int dpiX,
                           int dpiY);
-    void paintSlice();
 
     std::function<void()> m_completed;
     std::function<QVector<CAnnotationColormap*>()> m_legends;
+    std::function<void()> m_sliceWanted;
     std::unique_ptr<SLayer> m_pShown;
     std::unique_ptr<SLayer> m_pBuilding;
-    QTimer m_timer;
+    // The layer a new one replaced: its calls are many small blocks, freed
+    // in a slice of their own rather than in the frame that starts the new one.
+    std::unique_ptr<SLayer> m_pRetired;
     qint64 m_nBuilds = 0;
     qint64 m_nSlices = 0;
     qint64 m_nComposed = 0;

@@ -11,6 +11,7 @@
 #include "render/surfaceshaderprogram.h"
 #include "views/internal/imagetile.h"
 #include "views/internal/surfacetarget.h"
+#include "views/legendlayer.h"
 #include "views/legendpainter.h"
 #include "selectables/selectablemanager.h"
 #include "model/grid.h"
@@ -275,6 +276,11 @@ void COpenGLDrawer::RedrawAfterEvents()
 {
     ++m_nRedrawRequests;
     m_nRepaintKind = 2;
+    updateAfterEvents();
+}
+
+void COpenGLDrawer::updateAfterEvents()
+{
     // A timer of its own, not a posted paint: the window handles the input
     // and the timers already waiting before it paints.
     if (!m_pAfterEventsTimer) {
@@ -1103,15 +1109,55 @@ void COpenGLDrawer::paintFrame()
         m_nFrameCostNs = qMax<qint64>(0, frame.nsecsElapsed() - m_nListBuildNs);
     // What is left is built between frames, not by frames asked at once: each
     // would draw the whole scene again for a budget's worth of lists.
-    if (listsLeft) {
-        if (!m_pListBuildTimer) {
-            m_pListBuildTimer = new QTimer(this);
-            m_pListBuildTimer->setSingleShot(true);
-            m_pListBuildTimer->setInterval(0);
-            connect(m_pListBuildTimer, &QTimer::timeout, this, &COpenGLDrawer::buildListsBetweenFrames);
-        }
-        m_pListBuildTimer->start();
+    if (listsLeft)
+        m_bListTurnsWanted = true;
+    if (m_bListTurnsWanted || (m_pLegendLayer && m_pLegendLayer->wantsSlice()))
+        askBetweenFrames();
+}
+
+void COpenGLDrawer::askBetweenFrames()
+{
+    if (!m_pBetweenFramesTimer) {
+        m_pBetweenFramesTimer = new QTimer(this);
+        m_pBetweenFramesTimer->setSingleShot(true);
+        m_pBetweenFramesTimer->setInterval(0);
+        connect(m_pBetweenFramesTimer, &QTimer::timeout, this, &COpenGLDrawer::runBetweenFrames);
     }
+    // A timer, not a posted event, started again when it runs already: the
+    // timers due by now run before the next piece, and so do the posted
+    // paints.
+    m_pBetweenFramesTimer->start();
+}
+
+void COpenGLDrawer::runBetweenFrames()
+{
+    const bool legends = m_pLegendLayer && m_pLegendLayer->wantsSlice();
+    if (!legends && !m_bListTurnsWanted)
+        return;
+    // A frame the window has waiting is drawn first, the work going on in
+    // the next turn (the window's timers and input run between the two); it
+    // does not wait twice in a row, so that frames asked for all the time
+    // leave it turns.
+    if (!m_bWaitedForFrame && !m_bPainting) {
+        const qint64 paints = m_nPaintCount;
+        QCoreApplication::sendPostedEvents(window(), QEvent::UpdateRequest);
+        if (m_nPaintCount != paints) {
+            m_bWaitedForFrame = true;
+            askBetweenFrames();
+            return;
+        }
+    }
+    m_bWaitedForFrame = false;
+    // Both take turns about, neither waiting for the other to end.
+    if (legends && (!m_bListTurnsWanted || m_bLegendSliceNext)) {
+        m_bLegendSliceNext = false;
+        m_pLegendLayer->paintSlice();
+    } else {
+        m_bLegendSliceNext = legends;
+        buildListsBetweenFrames();
+    }
+    if (m_bListTurnsWanted || (m_pLegendLayer && m_pLegendLayer->wantsSlice()))
+        askBetweenFrames();
 }
 
 qint64 COpenGLDrawer::frameListBudgetNs() const
@@ -1130,6 +1176,7 @@ void COpenGLDrawer::buildListsBetweenFrames()
     // runs), hidden or rendering an image: the next paint goes on.
     if (m_bPainting || m_bDriverFailed || !context() || !updatesEnabled() || !isVisible() || m_bImageMode
         || m_pImageTile || m_preparation.isPreparing()) {
+        m_bListTurnsWanted = false;
         Redraw(false);
         return;
     }
@@ -1193,9 +1240,8 @@ void COpenGLDrawer::buildListsBetweenFrames()
         value.first->setValueAttribute(value.second);
     // The frame after the last turn waits for the timers already due (the
     // window answers between the turn and the frame).
-    if (left)
-        m_pListBuildTimer->start();
-    else
+    m_bListTurnsWanted = left;
+    if (!left)
         RedrawAfterEvents();
 }
 

@@ -498,9 +498,16 @@ private:
     qint64 m_nListBudgetNs = 0;
     // What the last paint with a budget took besides its lists.
     qint64 m_nFrameCostNs = 0;
-    // The turn that builds lists between frames, the turns taken, and the
-    // drawables whose lists a turn could not build since the last paint.
-    QTimer* m_pListBuildTimer = nullptr;
+    // The work between frames (the lists a paint left, the legend layer's
+    // slices) runs in turns of the window's loop, one piece a turn: the
+    // window's timers and input run between two pieces, and a frame the
+    // window has waiting is drawn before the next piece.
+    QTimer* m_pBetweenFramesTimer = nullptr;
+    bool m_bListTurnsWanted = false;
+    bool m_bLegendSliceNext = false;
+    bool m_bWaitedForFrame = false;
+    // The list building turns taken, and the drawables whose lists a turn
+    // could not build since the last paint.
     qint64 m_nListBuildTurns = 0;
     QSet<IDrawable*> m_setListsNotBuilt;
     // The outlines and wireframes drawn in runs (its lists are this widget's context's),
@@ -521,4 +528,10 @@ private:
     // within its budget, then the joined outlines (see m_bDryPass); the
     // next turn goes on until none is left, when the view is drawn again.
     void buildListsBetweenFrames();
+    // Asks for a turn between frames, and runs one piece of the work in it.
+    void askBetweenFrames();
+    void runBetweenFrames();
+    // The view repaints once the window's timers and input already waiting
+    // have run.
+    void updateAfterEvents();
 };

@@ -74,7 +74,8 @@ void COpenGLDrawer::drawLegends(const QVector<CAnnotationColormap*>& legends, QP
         return;
     }
     if (!m_pLegendLayer)
-        m_pLegendLayer = new CLegendLayer([this] { update(); }, [this] { return layerLegends(); }, this);
+        m_pLegendLayer = new CLegendLayer([this] { updateAfterEvents(); }, [this] { return layerLegends(); },
+                                          [this] { askBetweenFrames(); }, this);
     const qreal ratio = devicePixelRatioF();
     const QSize pixels = size() * ratio;
     const auto draggedOne = [&]() -> CAnnotationColormap* {

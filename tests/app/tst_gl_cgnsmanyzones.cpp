@@ -2668,6 +2668,76 @@ private slots:
         SimulationManager()->discardSimulation(simulation->getId(), view);
     }
 
+    // Show / Hide Legend and Display > Wireframe over the 500 selected blocks
+    // coloured by their density: the view has their lists to build and the
+    // layer of their 3,500 legends to paint between its frames, each a piece
+    // at a time. The window's own timer runs between any two pieces and
+    // between a piece and a frame: no two of them run back to back, where a
+    // slice and a list turn shared one turn of the window, a turn held up
+    // the frame the window had waiting, and the frame asked for by the
+    // layer's last slice came right after it.
+    void betweenFrameWorkLeavesTheWindowTurns()
+    {
+        const qint64 view = m_window->getActiveViewId();
+        ISimulation* simulation = open500ByDensity();
+        QVERIFY(simulation);
+        const qint64 id = simulation->getId();
+        COpenGLDrawer* drawer = m_window->getOglViewerList().value(0)->m_pOglDrawer;
+        QAction* toggle = windowAction(*m_window, QStringLiteral("Show / Hide Legend"));
+        QAction* wireframe = visibleMenuAction(m_window.get(), {"Display", "Wireframe"});
+        QVERIFY(toggle && wireframe);
+        const qint64 budget = drawer->m_nListBuildBudgetMs;
+        CLegendLayer::setSliceMs(buildkind::kSanitized ? 5 : 1);
+        bool shown = false;
+        const auto cleanup = qScopeGuard([&] {
+            drawer->m_nListBuildBudgetMs = budget;
+            CLegendLayer::setSliceMs(0);
+            if (shown)
+                toggle->trigger();
+            SelectableManager()->deselectAll(view, id);
+            SimulationManager()->discardSimulation(id, view);
+        });
+        const auto slices = [drawer] { return drawer->legendLayer() ? drawer->legendLayer()->slices() : 0; };
+        const auto built = [drawer] {
+            return drawer->legendLayer() && drawer->legendLayer()->isComplete() && !drawer->hasListsLeft()
+                   && !drawer->hasLegendsLeft();
+        };
+        drawer->m_nListBuildBudgetMs = 5;
+        toggle->trigger();
+        shown = true;
+        wireframe->trigger();
+        const qint64 turns = drawer->listBuildTurns(), sliced = slices(), paints = drawer->m_nPaintCount;
+        // Pieces of work and frames seen since the timer last ran.
+        qint64 seen = 0;
+        qint64 mostBetween = 0;
+        QString order;
+        QTimer poll;
+        poll.setInterval(0);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            const qint64 now = drawer->listBuildTurns() + slices() + drawer->m_nPaintCount;
+            if (now - seen > mostBetween)
+                order = QStringLiteral("%1 turns, %2 slices, %3 frames")
+                            .arg(drawer->listBuildTurns() - turns)
+                            .arg(slices() - sliced)
+                            .arg(drawer->m_nPaintCount - paints);
+            mostBetween = std::max(mostBetween, now - seen);
+            seen = now;
+        });
+        seen = turns + sliced + paints;
+        poll.start();
+        drawer->update();
+        QTRY_VERIFY_WITH_TIMEOUT(drawer->m_nPaintCount > paints && built(), 120000);
+        poll.stop();
+        QVERIFY2(drawer->listBuildTurns() - turns > 1 && slices() - sliced > 1,
+                 qPrintable(QStringLiteral("%1 turns, %2 slices")
+                                .arg(drawer->listBuildTurns() - turns)
+                                .arg(slices() - sliced)));
+        QVERIFY2(mostBetween <= 1,
+                 qPrintable(QStringLiteral("%1 pieces of work and frames between two turns of the window (at %2)")
+                                .arg(mostBetween)
+                                .arg(order)));
+    }
+
     // Edit > Duplicate of the 500 shown blocks, selected with their walls:
     // the blocks are copied in slices, the window's timers running between
     // them with the view held and Undo and Redo disabled (pressed amid it,
