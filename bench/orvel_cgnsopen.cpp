@@ -235,6 +235,9 @@ SStep timeToFrame(COpenGLDrawer* view, const std::function<void()>& command)
     }
     while (step.built < 0.0 && clock.elapsed() < 600000)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    // The frame that drew it whole, since the last tick.
+    if (seconds(clock) - lastTick > step.stall)
+        step.stallFrom = double(clock.msecsSinceReference()) / 1000.0 + lastTick;
     step.stall = std::max(step.stall, seconds(clock) - lastTick);
     QObject::disconnect(swapped);
     return step;
