@@ -35,11 +35,12 @@ bool coloursByValue(const CSurface* surface)
     return surface->m_nScalarVariable != -1 && !surface->m_bGeometricColor;
 }
 
-QByteArray colormapTexture(const CSurface* surface)
+// The colormap table whose texture the surface loads, null when none: the
+// tables are shared storage that never changes, so that two surfaces load
+// the same bytes exactly when they name the same table.
+const unsigned char* colormapTexture(const CSurface* surface)
 {
-    if (!coloursByValue(surface))
-        return QByteArray();
-    return QByteArray(reinterpret_cast<const char*>(surface->m_colormap.getTexture()), CColormap::TEXTURE_SIZE * 3);
+    return coloursByValue(surface) ? surface->m_colormap.getTexture() : nullptr;
 }
 
 // Whether the lines' thresholds may be left out: the program tests none.
@@ -79,7 +80,7 @@ bool COutlineBatches::fitsRun(const CSurface* surface) const
     // width and the colormap's texture are the context's.
     return m_run.size() < kMaxRun && surface->m_nItemId == m_nItem
            && CDrawable::imageLineWidth(surface->m_dLineThickness) == m_fLineWidth
-           && colormapTexture(surface) == m_colormapTexture;
+           && colormapTexture(surface) == m_pColormapTexture;
 }
 
 bool COutlineBatches::take(IDrawable* drawable, bool secondPass)
@@ -105,7 +106,7 @@ bool COutlineBatches::take(IDrawable* drawable, bool secondPass)
         const bool ranged = m_bRangesDiffer || ranges != 0;
         if (same && program->getUploadCount() - before == ranges
             && (!ranged || (program->hasMemberRanges() && m_run.size() < CSurfaceShaderProgram::kMemberRanges))
-            && (surface->outlineHasThresholds() || thresholdsUnused(program))) {
+            && (thresholdsUnused(program) || surface->outlineHasThresholds())) {
             append({surface, list}, program, ranges != 0);
             return true;
         }
@@ -122,7 +123,7 @@ bool COutlineBatches::take(IDrawable* drawable, bool secondPass)
     m_pProgram = program;
     m_nItem = surface->m_nItemId;
     m_fLineWidth = CDrawable::imageLineWidth(surface->m_dLineThickness);
-    m_colormapTexture = colormapTexture(surface);
+    m_pColormapTexture = colormapTexture(surface);
     return true;
 }
 

@@ -14,7 +14,6 @@
 // program's unlit variant, which gives the same pixels for less work.
 #pragma once
 
-#include <QByteArray>
 #include <QHash>
 #include <QVector>
 
@@ -100,7 +99,7 @@ private:
     CSurfaceShaderProgram* m_pProgram = nullptr;
     // What the run's first member set outside the program's uniforms.
     float m_fLineWidth = 0.0f;
-    QByteArray m_colormapTexture;
+    const unsigned char* m_pColormapTexture = nullptr;
     qint64 m_nItem = 0;
     QHash<quint64, SBatch> m_batches;
     qint64 m_nFrame = 0;

@@ -1,7 +1,8 @@
 // Drawing tests of the marker, line, cell-pack, polygon-pack and curve
 // drawables: each drawn as the view draws it on both drawing paths and
 // compared with a reference image, plus the GL state and uniforms they leave
-// (point size, depth test, selection, opacity, colormap texture, threshold).
+// (point size, depth test, selection, opacity, colormap texture, threshold),
+// and the colormap texture of each of two contexts.
 
 #include "core/dmatrix4x4.h"
 #include "core/preferences.h"
@@ -10,6 +11,7 @@
 #include "model/solutionmanager.h"
 #include "render/cellpackdrawable.h"
 #include "render/curvedrawable.h"
+#include "render/internal/markerhelpers.h"
 #include "render/linedrawable.h"
 #include "render/pointdrawable.h"
 #include "render/polygonpackdrawable.h"
@@ -30,7 +32,9 @@
 #include <QFile>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions_2_1>
+#include <QOffscreenSurface>
 #include <QOpenGLVertexArrayObject>
+#include <QScopeGuard>
 #include <QSurfaceFormat>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -434,6 +438,55 @@ private slots:
         QCOMPARE(GlFixture::pixelAt(edges, 18, 18), QColor(20, 20, 20));
         QVERIFY(countPixels(edges, QColor(255, 255, 255)) > 60);
         QCOMPARE(countPixels(edges, QColor(200, 120, 40)), 0);
+    }
+
+    // Each context's colormap texture holds the table last loaded into it,
+    // also where another context, not sharing with it, has a texture of the
+    // same name and loaded the same or another table in between.
+    void colormapTextureOfEachContext()
+    {
+        QOffscreenSurface surface;
+        surface.setFormat(m_gl.context()->format());
+        surface.create();
+        QOpenGLContext other;
+        other.setFormat(m_gl.context()->format());
+        QVERIFY(other.create());
+        auto current = qScopeGuard([&] {
+            m_gl.context()->makeCurrent(m_gl.context()->surface());
+            m_gl.uploadColormap(CColormap());
+        });
+        CColormap jet, gray;
+        jet.m_eName = COLORMAP_JET;
+        gray.m_eName = COLORMAP_GRAY;
+        const auto load = [&](QOpenGLContext* context, const CColormap& colormap) {
+            if (context == &other) {
+                QVERIFY(other.makeCurrent(&surface));
+                QOpenGLFunctions_2_1* gl = render_internal::legacyGL();
+                QVERIFY(gl);
+                gl->glActiveTexture(GL_TEXTURE0);
+                gl->glBindTexture(GL_TEXTURE_1D, m_gl.colormapTexture());
+                gl->glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+                render_internal::loadColormapTexture(gl, colormap.getTexture());
+            } else {
+                QVERIFY(m_gl.context()->makeCurrent(m_gl.context()->surface()));
+                m_gl.uploadColormap(colormap);
+            }
+        };
+        const auto holds = [&](const CColormap& colormap) {
+            QOpenGLFunctions_2_1* gl = render_internal::legacyGL();
+            QVector<unsigned char> texels(CColormap::TEXTURE_SIZE * 3);
+            gl->glPixelStorei(GL_PACK_ALIGNMENT, 1);
+            gl->glGetTexImage(GL_TEXTURE_1D, 0, GL_RGB, GL_UNSIGNED_BYTE, texels.data());
+            return std::equal(texels.begin(), texels.end(), colormap.getTexture());
+        };
+        const std::vector<std::pair<QOpenGLContext*, const CColormap*>> loads{
+            {m_gl.context(), &jet}, {&other, &jet},  {m_gl.context(), &gray},
+            {&other, &gray},        {&other, &jet},  {m_gl.context(), &jet},
+        };
+        for (size_t k = 0; k < loads.size(); ++k) {
+            load(loads[k].first, *loads[k].second);
+            QVERIFY2(holds(*loads[k].second), qPrintable(QStringLiteral("load %1").arg(k + 1)));
+        }
     }
 
     void damagedPolygonPackDrawsClean_data() { paths_data(); }

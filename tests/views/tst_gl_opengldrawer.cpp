@@ -1293,6 +1293,98 @@ private slots:
         QCOMPARE(d->joinedOutlineLists(), 0);
     }
 
+    void colormapFollowsEachView_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::newRow("shaded") << int(DISPLAY_SHADED);
+        QTest::newRow("outlines") << int(DISPLAY_OUTLINE);
+    }
+
+    // Two views of one scene, the blunt fin's faces coloured by the density,
+    // each view drawing into its own context and colormap texture: each
+    // frame shows the colormap its faces have as it is drawn, whatever the
+    // other view or the frame before loaded, and the two views' pictures
+    // are the same when their faces have the same one. Within a view, faces
+    // of two colormaps drawn one after the other keep theirs.
+    void colormapFollowsEachView()
+    {
+        QFETCH(int, type);
+        REQUIRE_TEST_DATA("plot3d/bluntfinxyz.bin");
+        REQUIRE_TEST_DATA("plot3d/bluntfinq.bin");
+        struct SPane
+        {
+            std::unique_ptr<COpenGLDrawer> drawer;
+            std::vector<std::unique_ptr<CSurfaceDrawable>> faces;
+        };
+        const auto colour = [](SPane& pane, ColormapName_e first, ColormapName_e others) {
+            for (size_t k = 0; k < pane.faces.size(); ++k) {
+                CColormap colormap = pane.faces[k]->getColormap();
+                colormap.m_eName = k == 0 ? first : others;
+                pane.faces[k]->setColormap(colormap);
+            }
+        };
+        SPane panes[2];
+        for (SPane& pane : panes) {
+            pane.drawer = drawer(160, 120);
+            QVERIFY(pane.drawer);
+            IVector3D dims;
+            const qint64 item = addBluntFin(dims);
+            QVERIFY(item != -1);
+            IVariable* density = addBluntFinDensity(item, dims);
+            for (int direction = 0; direction < 3; ++direction)
+                for (const bool far : {false, true}) {
+                    pane.faces.push_back(std::make_unique<CSurfaceDrawable>(
+                        m_sim, m_view, item, Direction_e(direction), far ? dims : IVector3D(1, 1, 1),
+                        IVector3D(1, 1, 1), dims));
+                    pane.faces.back()->setScalarVariable(density->getId());
+                    pane.faces.back()->setGeometricColor(false);
+                    pane.faces.back()->setDisplayType(DisplayType_e(type));
+                }
+            QMatrix4x4 view;
+            view.rotate(-50, 1, 0, 0);
+            view.rotate(-30, 0, 0, 1);
+            pane.drawer->positionCamera(view);
+            pane.drawer->grabFramebuffer(); // prepares the faces
+            double low[3] = {DBL_MAX, DBL_MAX, DBL_MAX}, high[3] = {-DBL_MAX, -DBL_MAX, -DBL_MAX};
+            for (const auto& face : pane.faces)
+                face->getDrawLimits(low, high, view);
+            pane.drawer->zoomToFit(DVector3D(low[0], low[1], low[2]), DVector3D(high[0], high[1], high[2]));
+        }
+        const auto frame = [&](SPane& pane, ColormapName_e first, ColormapName_e others) {
+            colour(pane, first, others);
+            pane.drawer->Redraw(false);
+            return pane.drawer->grabFramebuffer();
+        };
+        const auto save = [](const QImage& image, const char* name) {
+            image.save(QStringLiteral(ORVEL_BINARY_DIR "/widget-images/drawer_colormap_%1.png").arg(name));
+        };
+        // A view drawn first, then the other with the same colormap.
+        const QImage jet = frame(panes[0], COLORMAP_JET, COLORMAP_JET);
+        const QImage otherJet = frame(panes[1], COLORMAP_JET, COLORMAP_JET);
+        save(jet, "jet");
+        save(otherJet, "jet_other_view");
+        QVERIFY(jet == otherJet);
+        // The first view's colormap changed between its frames, then the other's.
+        const QImage gray = frame(panes[0], COLORMAP_GRAY, COLORMAP_GRAY);
+        QVERIFY(gray != jet);
+        QVERIFY(frame(panes[1], COLORMAP_JET, COLORMAP_JET) == jet);
+        const QImage otherGray = frame(panes[1], COLORMAP_GRAY, COLORMAP_GRAY);
+        save(otherGray, "gray_other_view");
+        QVERIFY(otherGray == gray);
+        QVERIFY(frame(panes[0], COLORMAP_JET, COLORMAP_JET) == jet);
+        // One face of another colormap than the rest, in either view.
+        const QImage mixed = frame(panes[0], COLORMAP_GRAY, COLORMAP_JET);
+        save(mixed, "mixed");
+        QVERIFY(mixed != jet && mixed != gray);
+        QVERIFY(frame(panes[1], COLORMAP_GRAY, COLORMAP_JET) == mixed);
+        QVERIFY(frame(panes[0], COLORMAP_JET, COLORMAP_GRAY) != mixed);
+        // Each face drawn through its own list shows the same.
+        panes[0].drawer->m_bJoinOutlineRuns = false;
+        const QImage alone = frame(panes[0], COLORMAP_GRAY, COLORMAP_JET);
+        panes[0].drawer->m_bJoinOutlineRuns = true;
+        QVERIFY(alone == mixed);
+    }
+
     // A drawable that throws while preparing is left out of the paint and
     // tried again at the next one; the others are drawn; the log says so
     // once, and why.

@@ -21,6 +21,7 @@
 #include <QVector3D>
 #include <QVector4D>
 
+#include <cstring>
 #include <memory>
 
 namespace render_internal
@@ -31,20 +32,37 @@ namespace render_internal
 // by one colormap, and a texture specified again while the draws before it
 // still read it makes a software renderer wait for them to finish. What was
 // loaded last is kept with the context, with the name of the texture it
-// went into.
+// went into, and for the context this thread loaded into last also aside,
+// so that the frame's repeats of one texture compare the bytes in place
+// instead of reading the context's property into a copy each time.
 inline void loadColormapTexture(QOpenGLFunctions_2_1* gl, const unsigned char* texture)
 {
     static const char* const kLoaded = "colormapTextureLoaded";
+    constexpr int kBytes = CColormap::TEXTURE_SIZE * 3;
+    struct SLastLoad
+    {
+        QPointer<QOpenGLContext> context;
+        GLint bound = 0;
+        QByteArray bytes;
+    };
+    thread_local SLastLoad last;
     GLint bound = 0;
     gl->glGetIntegerv(GL_TEXTURE_BINDING_1D, &bound);
-    QByteArray loaded(reinterpret_cast<const char*>(&bound), int(sizeof(bound)));
-    loaded.append(reinterpret_cast<const char*>(texture), CColormap::TEXTURE_SIZE * 3);
     QOpenGLContext* context = QOpenGLContext::currentContext();
-    if (context && context->property(kLoaded).toByteArray() == loaded)
+    if (context && last.context == context && last.bound == bound && last.bytes.size() == kBytes
+        && std::memcmp(last.bytes.constData(), texture, kBytes) == 0)
         return;
-    gl->glTexImage1D(GL_TEXTURE_1D, 0, GL_RGB, CColormap::TEXTURE_SIZE, 0, GL_RGB, GL_UNSIGNED_BYTE, texture);
-    if (context)
-        context->setProperty(kLoaded, loaded);
+    QByteArray loaded(reinterpret_cast<const char*>(&bound), int(sizeof(bound)));
+    loaded.append(reinterpret_cast<const char*>(texture), kBytes);
+    const bool held = context && context->property(kLoaded).toByteArray() == loaded;
+    if (!held) {
+        gl->glTexImage1D(GL_TEXTURE_1D, 0, GL_RGB, CColormap::TEXTURE_SIZE, 0, GL_RGB, GL_UNSIGNED_BYTE, texture);
+        if (context)
+            context->setProperty(kLoaded, loaded);
+    }
+    last.context = context;
+    last.bound = bound;
+    last.bytes = context ? QByteArray(reinterpret_cast<const char*>(texture), kBytes) : QByteArray();
 }
 
 // The surface (or vector) program registered under the kind, or null.
