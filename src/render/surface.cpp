@@ -753,9 +753,12 @@ void CSurface::applyModelMatrix(CSurfaceShaderProgram* program, const QMatrix4x4
 
 void CSurface::setUniformData()
 {
-    CSurfaceShaderProgram* program = programOf(getShader());
-    if (!program)
-        return;
+    if (CSurfaceShaderProgram* program = programOf(getShader()))
+        sendUniforms(program);
+}
+
+void CSurface::sendUniforms(CSurfaceShaderProgram* program)
+{
     setCommonSurfaceUniforms(program, *this);
 
     QMatrix3x3 channels;
@@ -871,7 +874,7 @@ CSurfaceShaderProgram* CSurface::setOutlineDrawState()
     CSurfaceShaderProgram* program = programOf(getShader());
     if (!program || !legacy())
         return nullptr;
-    setUniformData();
+    sendUniforms(program);
     setLineState(program);
     return program;
 }

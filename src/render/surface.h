@@ -185,6 +185,8 @@ private:
     bool isReCreate() const;
     bool isSurfaceUpToDate() const;
     bool isVectorsUpToDate() const;
+    // setUniformData with the program of the drawable's shader kind at hand.
+    void sendUniforms(CSurfaceShaderProgram* program);
     void applyModelMatrix(CSurfaceShaderProgram* program, const QMatrix4x4& model, bool identity, bool store);
     void setLineState(CSurfaceShaderProgram* program);
     void setFaceState(CSurfaceShaderProgram* program);
