@@ -4,7 +4,8 @@
 // state of the shader passes recorded by test drawables, the outline pass
 // and the blunt-fin grid drawn shaded and as a wireframe against reference
 // images, its faces' outlines drawn through joined lists as through their
-// own, display lists built between frames as while drawing; a throwing
+// own, display lists built between frames as while drawing, the colormap
+// each of two views draws as its faces' colormaps change; a throwing
 // drawable, a broken camera and a failed shader link.
 #include "core/imageconverter.h"
 #include "core/preferences.h"
@@ -1293,6 +1294,12 @@ private slots:
         QCOMPARE(d->joinedOutlineLists(), 0);
     }
 
+    // Two views of one scene, the blunt fin's faces coloured by the density,
+    // each view drawing into its own context and colormap texture: each
+    // frame shows the colormap its faces have as it is drawn, whatever the
+    // other view or the frame before loaded, and the two views' pictures
+    // are the same when their faces have the same one. Within a view, faces
+    // of two colormaps drawn one after the other keep theirs.
     void colormapFollowsEachView_data()
     {
         QTest::addColumn<int>("type");
@@ -1300,12 +1307,6 @@ private slots:
         QTest::newRow("outlines") << int(DISPLAY_OUTLINE);
     }
 
-    // Two views of one scene, the blunt fin's faces coloured by the density,
-    // each view drawing into its own context and colormap texture: each
-    // frame shows the colormap its faces have as it is drawn, whatever the
-    // other view or the frame before loaded, and the two views' pictures
-    // are the same when their faces have the same one. Within a view, faces
-    // of two colormaps drawn one after the other keep theirs.
     void colormapFollowsEachView()
     {
         QFETCH(int, type);
