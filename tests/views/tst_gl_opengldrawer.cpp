@@ -1356,34 +1356,33 @@ private slots:
             pane.drawer->Redraw(false);
             return pane.drawer->grabFramebuffer();
         };
-        const auto save = [](const QImage& image, const char* name) {
+        // Two pictures that differ where they should be the same are kept.
+        const auto same = [](const QImage& image, const QImage& expected, const char* name) {
+            if (image == expected)
+                return true;
             image.save(QStringLiteral(ORVEL_BINARY_DIR "/widget-images/drawer_colormap_%1.png").arg(name));
+            expected.save(QStringLiteral(ORVEL_BINARY_DIR "/widget-images/drawer_colormap_%1_expected.png").arg(name));
+            return false;
         };
         // A view drawn first, then the other with the same colormap.
         const QImage jet = frame(panes[0], COLORMAP_JET, COLORMAP_JET);
-        const QImage otherJet = frame(panes[1], COLORMAP_JET, COLORMAP_JET);
-        save(jet, "jet");
-        save(otherJet, "jet_other_view");
-        QVERIFY(jet == otherJet);
+        QVERIFY(same(frame(panes[1], COLORMAP_JET, COLORMAP_JET), jet, "other_view"));
         // The first view's colormap changed between its frames, then the other's.
         const QImage gray = frame(panes[0], COLORMAP_GRAY, COLORMAP_GRAY);
         QVERIFY(gray != jet);
-        QVERIFY(frame(panes[1], COLORMAP_JET, COLORMAP_JET) == jet);
-        const QImage otherGray = frame(panes[1], COLORMAP_GRAY, COLORMAP_GRAY);
-        save(otherGray, "gray_other_view");
-        QVERIFY(otherGray == gray);
-        QVERIFY(frame(panes[0], COLORMAP_JET, COLORMAP_JET) == jet);
+        QVERIFY(same(frame(panes[1], COLORMAP_JET, COLORMAP_JET), jet, "other_view_again"));
+        QVERIFY(same(frame(panes[1], COLORMAP_GRAY, COLORMAP_GRAY), gray, "other_view_changed"));
+        QVERIFY(same(frame(panes[0], COLORMAP_JET, COLORMAP_JET), jet, "changed_back"));
         // One face of another colormap than the rest, in either view.
         const QImage mixed = frame(panes[0], COLORMAP_GRAY, COLORMAP_JET);
-        save(mixed, "mixed");
         QVERIFY(mixed != jet && mixed != gray);
-        QVERIFY(frame(panes[1], COLORMAP_GRAY, COLORMAP_JET) == mixed);
+        QVERIFY(same(frame(panes[1], COLORMAP_GRAY, COLORMAP_JET), mixed, "mixed_other_view"));
         QVERIFY(frame(panes[0], COLORMAP_JET, COLORMAP_GRAY) != mixed);
         // Each face drawn through its own list shows the same.
         panes[0].drawer->m_bJoinOutlineRuns = false;
         const QImage alone = frame(panes[0], COLORMAP_GRAY, COLORMAP_JET);
         panes[0].drawer->m_bJoinOutlineRuns = true;
-        QVERIFY(alone == mixed);
+        QVERIFY(same(alone, mixed, "mixed_alone"));
     }
 
     // A drawable that throws while preparing is left out of the paint and
