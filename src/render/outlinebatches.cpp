@@ -11,15 +11,22 @@
 
 namespace
 {
-// A run ends at this many members, and where the surfaces' item (their
-// block) changes: a change to one surface (its colour, its selection, its
-// geometry) builds again the joined lists of its block only, not of every
-// surface after it, and a change that gives each block a colour of its own
-// (Rainbow Color) splits no run, whose lists stay as they are. Runs of
-// several blocks would draw fewer primitives while their blocks share a
-// state, but a colour per block would split them all, and the frames would
-// draw list by list until every block's new run was built.
+// A run ends at this many members, and where the surfaces' group of
+// blocks changes (kBlocksInRun blocks of consecutive item ids): Mesa's
+// software renderer spends some microseconds on every primitive, so that a
+// frame of thousands of blocks that share a state (one colour, or the
+// colormap by ranges of their own) draws one primitive for a few blocks, not
+// one for each. The groups stay where they are when blocks come and go, so
+// that a change to one block builds again its group's list only. Each
+// block's own joined list is kept beside the run's: a change that gives
+// each block a state of its own (Rainbow Color) splits every run into its
+// blocks, which then draw their own lists at once instead of list by list
+// until new ones are built, and a change back finds the run's list again
+// while it was used in the last few frames.
 constexpr int kMaxRun = 1024;
+constexpr qint64 kBlocksInRun = 16;
+
+qint64 blockGroup(qint64 itemId) { return itemId < 0 ? itemId : itemId / kBlocksInRun; }
 // A joined list no frame has drawn for this many frames goes.
 constexpr qint64 kUnusedFrames = 3;
 // What a frame with a budget spends building joined lists at most. A run
@@ -78,7 +85,7 @@ bool COutlineBatches::fitsRun(const CSurface* surface) const
 {
     // The program's uniforms are compared by its count of uploads; the line
     // width and the colormap's texture are the context's.
-    return m_run.size() < kMaxRun && surface->m_nItemId == m_nItem
+    return m_run.size() < kMaxRun && blockGroup(surface->m_nItemId) == blockGroup(m_nItem)
            && CDrawable::imageLineWidth(surface->m_dLineThickness) == m_fLineWidth
            && colormapTexture(surface) == m_pColormapTexture;
 }
@@ -103,11 +110,13 @@ bool COutlineBatches::take(IDrawable* drawable, bool secondPass)
         // differ ends at as many members as it has ranges for.
         const bool same = program == m_pProgram;
         const qint64 ranges = same ? program->getRangeUploadCount() - rangesBefore : 0;
-        const bool ranged = m_bRangesDiffer || ranges != 0;
+        // Ranges give nothing to lines the colormap does not colour.
+        const bool rangeDiffers = ranges != 0 && program->getColorMapEnable() != 0.0f;
+        const bool ranged = m_bRangesDiffer || rangeDiffers;
         if (same && program->getUploadCount() - before == ranges
             && (!ranged || (program->hasMemberRanges() && m_run.size() < CSurfaceShaderProgram::kMemberRanges))
             && (thresholdsUnused(program) || surface->outlineHasThresholds())) {
-            append({surface, list}, program, ranges != 0);
+            append({surface, list}, program, rangeDiffers);
             return true;
         }
         // The run is drawn in its own state, then this surface's is sent again.
@@ -138,14 +147,14 @@ void COutlineBatches::append(const SMember& member, const CSurfaceShaderProgram*
     m_bRangesDiffer = m_bRangesDiffer || rangeDiffers;
 }
 
-unsigned int COutlineBatches::buildList(QOpenGLFunctions_2_1* gl)
+unsigned int COutlineBatches::buildList(QOpenGLFunctions_2_1* gl, int begin, int end) const
 {
     // A wireframe marks its outline's vertices one by one; an outline
     // marks all of its own.
     bool values = false, marks = false;
-    for (const SMember& member : qAsConst(m_run)) {
-        values = values || member.surface->outlineHasValues();
-        marks = marks || member.list == CDrawable::LIST_WIREFRAME;
+    for (int i = begin; i < end; ++i) {
+        values = values || m_run.at(i).surface->outlineHasValues();
+        marks = marks || m_run.at(i).list == CDrawable::LIST_WIREFRAME;
     }
     const GLuint list = gl->glGenLists(1);
     if (list == 0)
@@ -159,15 +168,75 @@ unsigned int COutlineBatches::buildList(QOpenGLFunctions_2_1* gl)
     const qint64 limit = qMax<qint64>(2, g_nMaxStrip);
     qint64 emitted = 0;
     gl->glBegin(GL_LINES);
-    for (int i = 0; i < m_run.size(); ++i) {
+    for (int i = begin; i < end; ++i) {
         // Read only where the members' ranges differ (the program's member ranges).
-        gl->glVertexAttrib1f(ATTRIBUTE_MEMBER, float(i));
+        gl->glVertexAttrib1f(ATTRIBUTE_MEMBER, float(i - begin));
         const SMember& member = m_run.at(i);
         member.surface->emitLineSegments(gl, member.list, values, marks, emitted, limit);
     }
     gl->glEnd();
     gl->glEndList();
     return list;
+}
+
+quint64 COutlineBatches::runKey(int begin, int end) const
+{
+    quint64 key = 1469598103934665603ULL;
+    for (int i = begin; i < end; ++i) {
+        key ^= m_run.at(i).stamp();
+        key *= 1099511628211ULL;
+    }
+    return key;
+}
+
+COutlineBatches::SBatch* COutlineBatches::keptList(quint64 key, int begin, int end)
+{
+    auto it = m_batches.find(key);
+    if (it == m_batches.end() || it->stamps.size() != end - begin)
+        return nullptr;
+    for (int i = begin; i < end; ++i)
+        if (it->stamps.at(i - begin) != m_run.at(i).stamp())
+            return nullptr;
+    return &*it;
+}
+
+bool COutlineBatches::mayBuild() const
+{
+    return !m_budget.limited || (m_budget.dry && m_nJoinedBuildNs == 0)
+           || ((m_budget.dry || m_nJoinedBuildNs <= kJoinedBuildNs)
+               && (!m_budget.spentNs || *m_budget.spentNs <= m_budget.budgetNs));
+}
+
+COutlineBatches::SBatch* COutlineBatches::joinedList(QOpenGLFunctions_2_1* gl, int begin, int end, bool build)
+{
+    const quint64 key = runKey(begin, end);
+    if (SBatch* kept = keptList(key, begin, end))
+        return kept;
+    if (!build || !mayBuild()) {
+        // Drawn list by list in this frame; a later frame (or a pass
+        // between frames) joins them.
+        if (m_budget.left)
+            *m_budget.left = true;
+        return nullptr;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    SBatch* batch = nullptr;
+    if (const unsigned int list = buildList(gl, begin, end)) {
+        auto it = m_batches.find(key);
+        if (it != m_batches.end())
+            gl->glDeleteLists(it->list, 1);
+        SBatch made;
+        made.list = list;
+        made.stamps.reserve(end - begin);
+        for (int i = begin; i < end; ++i)
+            made.stamps.append(m_run.at(i).stamp());
+        batch = &*m_batches.insert(key, made);
+    }
+    m_nJoinedBuildNs += clock.nsecsElapsed();
+    if (m_budget.spentNs)
+        *m_budget.spentNs += clock.nsecsElapsed();
+    return batch;
 }
 
 void COutlineBatches::flush()
@@ -179,70 +248,77 @@ void COutlineBatches::flush()
         m_run.clear();
         return;
     }
-    SBatch* batch = nullptr;
-    if (m_run.size() > 1) {
-        quint64 key = 1469598103934665603ULL;
-        for (const SMember& member : qAsConst(m_run)) {
-            key ^= member.stamp();
-            key *= 1099511628211ULL;
-        }
-        auto it = m_batches.find(key);
-        bool same = it != m_batches.end() && it->stamps.size() == m_run.size();
-        for (int i = 0; same && i < m_run.size(); ++i)
-            same = it->stamps[i] == m_run[i].stamp();
-        if (same) {
-            batch = &*it;
-        } else if (!m_budget.limited || (m_budget.dry && m_nJoinedBuildNs == 0)
-                   || ((m_budget.dry || m_nJoinedBuildNs <= kJoinedBuildNs)
-                       && (!m_budget.spentNs || *m_budget.spentNs <= m_budget.budgetNs))) {
-            QElapsedTimer clock;
-            clock.start();
-            if (const unsigned int list = buildList(gl)) {
-                if (it != m_batches.end())
-                    gl->glDeleteLists(it->list, 1);
-                SBatch made;
-                made.list = list;
-                made.stamps.reserve(m_run.size());
-                for (const SMember& member : qAsConst(m_run))
-                    made.stamps.append(member.stamp());
-                batch = &*m_batches.insert(key, made);
-            }
-            m_nJoinedBuildNs += clock.nsecsElapsed();
-            if (m_budget.spentNs)
-                *m_budget.spentNs += clock.nsecsElapsed();
-        } else if (m_budget.left) {
-            // Drawn list by list in this frame; a later frame (or a pass
-            // between frames) joins them.
-            *m_budget.left = true;
-        }
-    }
-    if (m_budget.dry) {
-        if (batch)
-            batch->usedFrame = m_nFrame;
+    // Where each of the run's blocks begins, and the run's end.
+    m_blockStarts.clear();
+    m_blockStarts.append(0);
+    for (int i = 1; i < m_run.size(); ++i)
+        if (m_run.at(i).surface->m_nItemId != m_run.at(i - 1).surface->m_nItemId)
+            m_blockStarts.append(i);
+    m_blockStarts.append(m_run.size());
+    const int blocks = m_blockStarts.size() - 1;
+    SBatch* whole = blocks > 1 ? keptList(runKey(0, m_run.size()), 0, m_run.size()) : nullptr;
+    if (whole) {
+        // The blocks' own lists stay while the run's list is drawn.
+        whole->usedFrame = m_nFrame;
+        for (const quint64 part : qAsConst(whole->parts))
+            if (auto it = m_batches.find(part); it != m_batches.end())
+                it->usedFrame = m_nFrame;
+        if (!m_budget.dry)
+            drawSpan(gl, 0, m_run.size(), whole);
         m_run.clear();
         return;
     }
+    // Block by block, each through its own joined list, built first: the
+    // run's list is joined once all of them are.
+    QVector<quint64> parts;
+    bool allJoined = true;
+    for (int k = 0; k < blocks; ++k) {
+        const int begin = m_blockStarts.at(k), end = m_blockStarts.at(k + 1);
+        SBatch* part = nullptr;
+        if (end - begin > 1) {
+            part = joinedList(gl, begin, end, true);
+            allJoined = allJoined && part;
+            if (part) {
+                part->usedFrame = m_nFrame;
+                parts.append(runKey(begin, end));
+            }
+        }
+        if (!m_budget.dry)
+            drawSpan(gl, begin, end, part);
+    }
+    // A frame that draws joins the run's list only where it builds every
+    // list; with a budget, a pass between frames joins it.
+    if (blocks > 1 && allJoined) {
+        if (SBatch* made = joinedList(gl, 0, m_run.size(), !m_budget.limited || m_budget.dry)) {
+            made->usedFrame = m_nFrame;
+            made->parts = parts;
+        }
+    }
+    m_run.clear();
+}
+
+void COutlineBatches::drawSpan(QOpenGLFunctions_2_1* gl, int begin, int end, const SBatch* batch)
+{
     if (batch) {
-        batch->usedFrame = m_nFrame;
         if (m_bRangesDiffer)
-            m_pProgram->setMemberRanges(m_runRanges.constData(), m_run.size());
-        drawLines([gl, batch] { gl->glCallList(batch->list); });
+            m_pProgram->setMemberRanges(m_runRanges.constData() + 2 * begin, end - begin);
+        const unsigned int list = batch->list;
+        drawLines([gl, list] { gl->glCallList(list); });
         if (m_bRangesDiffer)
             m_pProgram->clearMemberRanges();
         ++m_nJoinedDraws;
-    } else {
-        // Each member in its own range where they differ; the program is
-        // left with the last one's, the state the run ended in.
-        const float enable = m_pProgram->getColorMapEnable();
-        drawLines([&] {
-            for (int i = 0; i < m_run.size(); ++i) {
-                if (m_bRangesDiffer)
-                    m_pProgram->setColorMap(enable, m_runRanges.at(2 * i), m_runRanges.at(2 * i + 1));
-                gl->glCallList(GLuint(m_run.at(i).surface->lineList(m_run.at(i).list)));
-            }
-        });
+        return;
     }
-    m_run.clear();
+    // Each member in its own range where they differ; the program is left
+    // with the last one's.
+    const float enable = m_pProgram->getColorMapEnable();
+    drawLines([&] {
+        for (int i = begin; i < end; ++i) {
+            if (m_bRangesDiffer)
+                m_pProgram->setColorMap(enable, m_runRanges.at(2 * i), m_runRanges.at(2 * i + 1));
+            gl->glCallList(GLuint(m_run.at(i).surface->lineList(m_run.at(i).list)));
+        }
+    });
 }
 
 void COutlineBatches::drawLines(const std::function<void()>& draw)

@@ -11,7 +11,9 @@
 // segments with its index in the run, and the program takes the ranges by
 // index, so that the list stays what it was when the ranges change.
 // A run that takes neither the colormap nor the light is drawn through the
-// program's unlit variant, which gives the same pixels for less work.
+// program's unlit variant, which gives the same pixels for less work. A run
+// spans a few blocks where they share their state, and each block's own
+// joined list is kept beside it for when they no longer do.
 #pragma once
 
 #include <QHash>
@@ -80,11 +82,26 @@ private:
         QVector<quint64> stamps;
         unsigned int list = 0;
         qint64 usedFrame = 0;
+        // The keys of the blocks' own lists, kept while this run's list is.
+        QVector<quint64> parts;
     };
     // Whether the surface may follow the run's last member without a
     // change of state that the program's count of uploads misses.
     bool fitsRun(const CSurface* surface) const;
-    unsigned int buildList(QOpenGLFunctions_2_1* gl);
+    // The joined list of the run's members [begin, end), their index in it
+    // counted from begin.
+    unsigned int buildList(QOpenGLFunctions_2_1* gl, int begin, int end) const;
+    quint64 runKey(int begin, int end) const;
+    // The list kept for the members [begin, end) under key, if any.
+    SBatch* keptList(quint64 key, int begin, int end);
+    // Whether the budget lets another joined list be built now.
+    bool mayBuild() const;
+    // The list kept for the members [begin, end), or one built when build
+    // is true and the budget allows; null otherwise (and left set).
+    SBatch* joinedList(QOpenGLFunctions_2_1* gl, int begin, int end, bool build);
+    // Draws the members [begin, end): through the joined list when given,
+    // else each member's own.
+    void drawSpan(QOpenGLFunctions_2_1* gl, int begin, int end, const SBatch* batch);
     // Runs the draw of the run's lines in the program that gives their pixels at least cost.
     void drawLines(const std::function<void()>& draw);
     // Adds the member to the run, with the range of its state as the
@@ -92,6 +109,8 @@ private:
     void append(const SMember& member, const CSurfaceShaderProgram* program, bool rangeDiffers);
 
     QVector<SMember> m_run;
+    // Where each block of the run begins, and its end (flush).
+    QVector<int> m_blockStarts;
     // Each member's colormap minimum and maximum as sent, and whether they
     // differ along the run.
     QVector<float> m_runRanges;

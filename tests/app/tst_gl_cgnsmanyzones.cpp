@@ -1760,6 +1760,79 @@ private slots:
         SimulationManager()->discardSimulation(simulation->getId(), view);
     }
 
+    // The outlines of 500 shown blocks of one colour go through a joined
+    // list for a few blocks each, not one for each block, and draw the
+    // picture each face's own list draws. Display > Rainbow Color on the
+    // Blocks row gives each block a colour of its own: the first frame after it draws each block
+    // through its own joined list, kept beside the runs' (none to build,
+    // which would leave the frame drawing face by face); Edit > Undo brings
+    // the runs of several blocks back. Each picture is each face's own.
+    void outlinesJoinedAcrossBlocks()
+    {
+        const qint64 view = m_window->getActiveViewId();
+        ISimulation* simulation = open500Shown();
+        QVERIFY(simulation);
+        const qint64 id = simulation->getId();
+        const auto cleanup = qScopeGuard([&] {
+            if (SimulationManager()->getSimulation(id)) {
+                SelectableManager()->deselectAll(view, id);
+                SimulationManager()->discardSimulation(id, view);
+            }
+        });
+        COpenGLDrawer* drawer = m_window->getOglViewerList().value(0)->m_pOglDrawer;
+        qint64 draws = 0;
+        bool left = false;
+        const auto paintOnce = [&] {
+            const qint64 paints = drawer->m_nPaintCount, before = drawer->joinedOutlineDraws();
+            drawer->update();
+            QTRY_VERIFY(drawer->m_nPaintCount > paints);
+            draws = drawer->joinedOutlineDraws() - before;
+            left = drawer->hasListsLeft();
+        };
+        const auto sameAsAlone = [&](const QString& name) {
+            const QImage joined = drawer->grabFramebuffer();
+            drawer->m_bJoinOutlineRuns = false;
+            const QImage alone = drawer->grabFramebuffer();
+            drawer->m_bJoinOutlineRuns = true;
+            if (joined == alone)
+                return true;
+            QDir().mkpath(QStringLiteral(ORVEL_BINARY_DIR "/widget-images"));
+            joined.save(QStringLiteral(ORVEL_BINARY_DIR "/widget-images/manyzones-%1-joined.png").arg(name));
+            alone.save(QStringLiteral(ORVEL_BINARY_DIR "/widget-images/manyzones-%1-alone.png").arg(name));
+            return false;
+        };
+
+        // A few frames, as a user looks at the case a while.
+        qint64 shared = 0;
+        for (int frame = 0; frame < 5; ++frame) {
+            paintOnce();
+            QVERIFY(!left);
+            QVERIFY2(draws > 0 && draws * 8 <= 500, qPrintable(QStringLiteral("%1 joined draws").arg(draws)));
+            QVERIFY(shared == 0 || draws == shared);
+            shared = draws;
+        }
+        // Each block's own list stays beside its run's.
+        QVERIFY2(drawer->joinedOutlineLists() >= 500 + shared,
+                 qPrintable(QStringLiteral("%1 joined lists kept").arg(drawer->joinedOutlineLists())));
+        QVERIFY2(sameAsAlone(QStringLiteral("one-colour")), "the runs of several blocks draw another picture");
+
+        QVERIFY(clickBlocksRow(simulation));
+        visibleMenuAction(m_window.get(), {"Display", "Rainbow Color"})->trigger();
+        SelectableManager()->deselectAll(view, id);
+        emit SelectableManager()->SignalSelectionChanged(view, id);
+        paintOnce();
+        QVERIFY2(!left, "a block's own joined list was not kept beside its run's");
+        QVERIFY2(draws >= 500, qPrintable(QStringLiteral("%1 joined draws").arg(draws)));
+        QVERIFY2(sameAsAlone(QStringLiteral("rainbow")), "the blocks' own joined lists draw another picture");
+
+        visibleMenuAction(m_window.get(), {"Edit", "Undo"})->trigger();
+        drawnWholeNow();
+        paintOnce();
+        QVERIFY(!left);
+        QCOMPARE(draws, shared);
+        QVERIFY2(sameAsAlone(QStringLiteral("undone")), "the runs built again draw another picture");
+    }
+
     // Edit > Delete of 300 of the 500 shown blocks, selected with their
     // walls, the question answered Yes: the blocks' items, selectables and
     // item panel rows go, the rest stay in their order, nothing is left
