@@ -1762,7 +1762,7 @@ private slots:
 
     // The outlines of 500 shown blocks of one colour go through a joined
     // list for a few blocks each, not one for each block, and draw the
-    // picture each face's own list draws. Display > Rainbow Color on the
+    // picture each face's own list draws, selected or not. Display > Rainbow Color on the
     // Blocks row gives each block a colour of its own: the first frame after it draws each block
     // through its own joined list, kept beside the runs' (none to build,
     // which would leave the frame drawing face by face); Edit > Undo brings
@@ -1802,7 +1802,10 @@ private slots:
             return false;
         };
 
-        // A few frames, as a user looks at the case a while.
+        // A few frames, as a user looks at the case a while, once the view
+        // has drawn the blocks whole (the paint after the open may still
+        // show the picture the step kept).
+        drawnWholeNow();
         qint64 shared = 0;
         for (int frame = 0; frame < 5; ++frame) {
             paintOnce();
@@ -1815,6 +1818,13 @@ private slots:
         QVERIFY2(drawer->joinedOutlineLists() >= 500 + shared,
                  qPrintable(QStringLiteral("%1 joined lists kept").arg(drawer->joinedOutlineLists())));
         QVERIFY2(sameAsAlone(QStringLiteral("one-colour")), "the runs of several blocks draw another picture");
+        // Selected, drawn over the rest without the depth test.
+        QVERIFY(clickBlocksRow(simulation));
+        drawnWholeNow();
+        QVERIFY2(sameAsAlone(QStringLiteral("selected")), "the selected runs draw another picture");
+        SelectableManager()->deselectAll(view, id);
+        emit SelectableManager()->SignalSelectionChanged(view, id);
+        drawnWholeNow();
 
         QVERIFY(clickBlocksRow(simulation));
         visibleMenuAction(m_window.get(), {"Display", "Rainbow Color"})->trigger();
