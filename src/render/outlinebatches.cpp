@@ -9,6 +9,10 @@
 #include <QElapsedTimer>
 #include <QOpenGLFunctions_2_1>
 
+#include <array>
+#include <cstring>
+#include <unordered_set>
+
 namespace
 {
 // A run ends at this many members, and where the surfaces' group of
@@ -56,6 +60,27 @@ bool thresholdsUnused(const CSurfaceShaderProgram* program)
     const QMatrix3x3& channels = program->getThresholdMatrix();
     return channels(0, 0) == 0.0f && channels(0, 1) == 0.0f && channels(0, 2) == 0.0f;
 }
+// A segment of a joined list: its ends' positions and thresholds.
+using Segment = std::array<double, 12>;
+
+struct SegmentHash
+{
+    size_t operator()(const Segment& segment) const
+    {
+        quint64 hash = 1469598103934665603ULL;
+        for (const double value : segment) {
+            quint64 bits = 0;
+            // Plus zero: a negative zero is a zero.
+            const double same = value + 0.0;
+            std::memcpy(&bits, &same, sizeof bits);
+            hash = (hash ^ bits) * 1099511628211ULL;
+        }
+        return size_t(hash);
+    }
+};
+
+// What a list that leaves out repeated segments adds to its key.
+constexpr quint64 kRepeatsLeftOut = 0x9e3779b97f4a7c15ULL;
 } // namespace
 
 quint64 COutlineBatches::SMember::stamp() const { return surface->lineStamp(list); }
@@ -167,12 +192,24 @@ unsigned int COutlineBatches::buildList(QOpenGLFunctions_2_1* gl, int begin, int
         gl->glVertexAttrib1f(ATTRIBUTE_OUTLINE, 1.0f);
     const qint64 limit = qMax<qint64>(2, g_nMaxStrip);
     qint64 emitted = 0;
+    // A face's outline runs along the edges it shares with the block's
+    // other faces, which draw the same segments again.
+    std::unordered_set<Segment, SegmentHash> segments;
+    CSurface::SegmentSeen seen;
+    if (m_bLeaveOutRepeats)
+        seen = [&segments](const DVector3D& from, const DVector3D& to, const DVector3D* thresholdFrom,
+                           const DVector3D* thresholdTo) {
+            const DVector3D none(0.0, 0.0, 0.0);
+            const DVector3D& a = thresholdFrom ? *thresholdFrom : none;
+            const DVector3D& b = thresholdTo ? *thresholdTo : none;
+            return !segments.insert({from.x, from.y, from.z, to.x, to.y, to.z, a.x, a.y, a.z, b.x, b.y, b.z}).second;
+        };
     gl->glBegin(GL_LINES);
     for (int i = begin; i < end; ++i) {
         // Read only where the members' ranges differ (the program's member ranges).
         gl->glVertexAttrib1f(ATTRIBUTE_MEMBER, float(i - begin));
         const SMember& member = m_run.at(i);
-        member.surface->emitLineSegments(gl, member.list, values, marks, emitted, limit);
+        member.surface->emitLineSegments(gl, member.list, values, marks, emitted, limit, seen);
     }
     gl->glEnd();
     gl->glEndList();
@@ -186,13 +223,13 @@ quint64 COutlineBatches::runKey(int begin, int end) const
         key ^= m_run.at(i).stamp();
         key *= 1099511628211ULL;
     }
-    return key;
+    return m_bLeaveOutRepeats ? key ^ kRepeatsLeftOut : key;
 }
 
 COutlineBatches::SBatch* COutlineBatches::keptList(quint64 key, int begin, int end)
 {
     auto it = m_batches.find(key);
-    if (it == m_batches.end() || it->stamps.size() != end - begin)
+    if (it == m_batches.end() || it->stamps.size() != end - begin || it->repeatsLeftOut != m_bLeaveOutRepeats)
         return nullptr;
     for (int i = begin; i < end; ++i)
         if (it->stamps.at(i - begin) != m_run.at(i).stamp())
@@ -228,6 +265,7 @@ COutlineBatches::SBatch* COutlineBatches::joinedList(QOpenGLFunctions_2_1* gl, i
             gl->glDeleteLists(it->list, 1);
         SBatch made;
         made.list = list;
+        made.repeatsLeftOut = m_bLeaveOutRepeats;
         made.stamps.reserve(end - begin);
         for (int i = begin; i < end; ++i)
             made.stamps.append(m_run.at(i).stamp());
@@ -248,6 +286,7 @@ void COutlineBatches::flush()
         m_run.clear();
         return;
     }
+    m_bLeaveOutRepeats = repeatsUnseen(gl);
     // Where each of the run's blocks begins, and the run's end.
     m_blockStarts.clear();
     m_blockStarts.append(0);
@@ -295,6 +334,22 @@ void COutlineBatches::flush()
         }
     }
     m_run.clear();
+}
+
+bool COutlineBatches::repeatsUnseen(QOpenGLFunctions_2_1* gl) const
+{
+    // Under the depth test (less, the depth written), a segment drawn again
+    // lies at the depths it left and draws nothing; in one opaque colour for
+    // every fragment, it gives its pixels the colour they have. The depth
+    // test, its function and whether the depth is written are the
+    // context's, and the view's passes set them.
+    GLboolean test = GL_FALSE, written = GL_FALSE;
+    GLint function = 0, bits = 0;
+    gl->glGetBooleanv(GL_DEPTH_TEST, &test);
+    gl->glGetBooleanv(GL_DEPTH_WRITEMASK, &written);
+    gl->glGetIntegerv(GL_DEPTH_FUNC, &function);
+    gl->glGetIntegerv(GL_DEPTH_BITS, &bits);
+    return (test && written && function == GL_LESS && bits > 0) || m_pProgram->drawsLinesInOneOpaqueColour();
 }
 
 void COutlineBatches::drawSpan(QOpenGLFunctions_2_1* gl, int begin, int end, const SBatch* batch)

@@ -13,7 +13,10 @@
 // A run that takes neither the colormap nor the light is drawn through the
 // program's unlit variant, which gives the same pixels for less work. A run
 // spans a few blocks where they share their state, and each block's own
-// joined list is kept beside it for when they no longer do.
+// joined list is kept beside it for when they no longer do. Where the state
+// a run is drawn in hides a segment drawn again over itself (under the depth
+// test, or in one opaque colour), its lists leave out the segments that
+// repeat one before them: the edges a block's faces share, drawn by each.
 #pragma once
 
 #include <QHash>
@@ -84,16 +87,22 @@ private:
         qint64 usedFrame = 0;
         // The keys of the blocks' own lists, kept while this run's list is.
         QVector<quint64> parts;
+        // Whether the list leaves out the segments that repeat one before.
+        bool repeatsLeftOut = false;
     };
     // Whether the surface may follow the run's last member without a
     // change of state that the program's count of uploads misses.
     bool fitsRun(const CSurface* surface) const;
     // The joined list of the run's members [begin, end), their index in it
-    // counted from begin.
+    // counted from begin; with m_bLeaveOutRepeats, a segment that repeats
+    // one before it in the list left out.
     unsigned int buildList(QOpenGLFunctions_2_1* gl, int begin, int end) const;
     quint64 runKey(int begin, int end) const;
     // The list kept for the members [begin, end) under key, if any.
     SBatch* keptList(quint64 key, int begin, int end);
+    // Whether a segment drawn again over itself leaves the picture as it
+    // was in the state the run is drawn in.
+    bool repeatsUnseen(QOpenGLFunctions_2_1* gl) const;
     // Whether the budget lets another joined list be built now.
     bool mayBuild() const;
     // The list kept for the members [begin, end), or one built when build
@@ -109,8 +118,10 @@ private:
     void append(const SMember& member, const CSurfaceShaderProgram* program, bool rangeDiffers);
 
     QVector<SMember> m_run;
-    // Where each block of the run begins, and its end (flush).
+    // Where each block of the run begins, and its end, and whether its
+    // lists leave out repeated segments (flush).
     QVector<int> m_blockStarts;
+    bool m_bLeaveOutRepeats = false;
     // Each member's colormap minimum and maximum as sent, and whether they
     // differ along the run.
     QVector<float> m_runRanges;

@@ -884,7 +884,7 @@ bool CSurface::outlineHasValues() const { return m_values.size() >= m_positions.
 bool CSurface::outlineHasThresholds() const { return m_thresholdValues.size() >= m_positions.size(); }
 
 void CSurface::emitLineSegments(QOpenGLFunctions_2_1* gl, int list, bool values, bool marks, qint64& emitted,
-                                qint64 limit) const
+                                qint64 limit, const SegmentSeen& seen) const
 {
     // The strip, segment by segment: separate lines cover the samples the
     // strip covers (each segment leaves out its last pixel in both), so
@@ -894,6 +894,12 @@ void CSurface::emitLineSegments(QOpenGLFunctions_2_1* gl, int list, bool values,
     const bool own = outlineHasValues(), thresholds = outlineHasThresholds();
     const float nan = qQNaN();
     for (int k = 0; k + 1 < indices.size(); ++k) {
+        if (seen) {
+            const int from = int(indices[k]), to = int(indices[k + 1]);
+            if (seen(m_positions[from], m_positions[to], thresholds ? &m_thresholdValues[from] : nullptr,
+                     thresholds ? &m_thresholdValues[to] : nullptr))
+                continue;
+        }
         if (emitted + 2 > limit) {
             gl->glEnd();
             gl->glBegin(GL_LINES);

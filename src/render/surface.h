@@ -9,6 +9,7 @@
 #include <QPair>
 #include <QVector>
 
+#include <functional>
 #include <memory>
 
 class CDisposer;
@@ -113,13 +114,18 @@ public:
     // Whether the lines' vertices carry values and thresholds of their own.
     bool outlineHasValues() const;
     bool outlineHasThresholds() const;
+    // Whether a segment from one position to another (with the thresholds
+    // of its ends, null without) was emitted already, recording it if not.
+    using SegmentSeen = std::function<bool(const DVector3D& from, const DVector3D& to,
+                                           const DVector3D* thresholdFrom, const DVector3D* thresholdTo)>;
     // The line list's strip as separate segments, each vertex with the
     // value, threshold and outline mark its list gives it (the value NaN
     // when values says so and the surface has none; the mark only with
     // marks, the outline's 1), into an open GL_LINES primitive that is
-    // ended and begun again before it would pass limit vertices.
+    // ended and begun again before it would pass limit vertices; with seen,
+    // the segments it has seen left out.
     void emitLineSegments(QOpenGLFunctions_2_1* gl, int list, bool values, bool marks, qint64& emitted,
-                          qint64 limit) const;
+                          qint64 limit, const SegmentSeen& seen = {}) const;
 
     // Whether nodes, outline, wireframe or faces are drawn.
     bool isSurfaceWanted() const;

@@ -342,6 +342,13 @@ bool CSurfaceShaderProgram::drawsOneColour(bool outlineVertices) const
            && m_fHighlightedCache == 0.0f && (!outlineVertices || m_fUseOutlineColorCache == 0.0f);
 }
 
+bool CSurfaceShaderProgram::drawsLinesInOneOpaqueColour() const
+{
+    return m_fMaskModeCache == 0.0f && m_fPreviewCache == 0.0f && m_fAlphaCache == 1.0f
+           && m_fHighlightOutlineOnlyCache == 0.0f && m_fOutlineSelectModeCache == 0.0f
+           && (m_fSelectedCache == 1.0f || m_fHighlightedCache == 1.0f);
+}
+
 CSurfaceShaderProgram* CSurfaceShaderProgram::variantOf(Variant_e variant)
 {
     std::unique_ptr<CSurfaceShaderProgram>& program = m_pVariant[variant];

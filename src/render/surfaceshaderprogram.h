@@ -127,6 +127,10 @@ public:
     // context current then; one that fails to link leaves its draws to the
     // next wider one.
     void drawUnlit(const std::function<void()>& draw, bool outlineVertices = true);
+    // Whether the values last sent give every fragment of a line draw one
+    // opaque colour, the selection's or the highlight's (no mask, no
+    // preview, the marks on every vertex), whatever the vertices carry.
+    bool drawsLinesInOneOpaqueColour() const;
     // The variants that draws went through, or null while none has.
     const CSurfaceShaderProgram* unlitVariant() const { return m_pVariant[VARIANT_FLAT].get(); }
     const CSurfaceShaderProgram* oneColourVariant() const { return m_pVariant[VARIANT_ONE_COLOUR].get(); }

@@ -136,6 +136,8 @@ private slots:
     void uploadsOnlyChanges();
     void unlitDrawsMatchTheProgram_data();
     void unlitDrawsMatchTheProgram();
+    void repeatedLinesInOneOpaqueColour_data();
+    void repeatedLinesInOneOpaqueColour();
 
 private:
     void drawVectorRow(DrawPath path, float skip, bool numberByJ);
@@ -852,6 +854,93 @@ void TestGlShaders::unlitDrawsMatchTheProgram()
     const RenderCheckResult result = compareImages(image, expected, 0, 0, renderCheckOutputDirectory(),
                                                    QStringLiteral("unlit_") + state);
     QVERIFY2(result.passed, qPrintable(result.message));
+}
+
+void TestGlShaders::repeatedLinesInOneOpaqueColour_data()
+{
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<bool>("oneColour");
+    // Whether the lines drawn again show in the picture (where it is known).
+    QTest::addColumn<bool>("repeatShows");
+    QTest::newRow("selected") << QStringLiteral("selected") << true << false;
+    QTest::newRow("highlighted") << QStringLiteral("highlighted") << true << false;
+    QTest::newRow("highlighted, outline vertices alone") << QStringLiteral("outline highlight") << false << false;
+    QTest::newRow("selected, outline selection") << QStringLiteral("outline select") << false << false;
+    QTest::newRow("selected, translucent") << QStringLiteral("translucent") << false << true;
+    QTest::newRow("selected, silhouette mask") << QStringLiteral("mask") << false << false;
+    QTest::newRow("colormap") << QStringLiteral("colormap") << false << true;
+}
+
+// Lines whose values, normals and outline marks vary along them, drawn
+// without the depth test over a blend: where the program gives every
+// fragment one opaque colour, lines drawn again over the others leave the
+// picture as it was, which a joined list that leaves out repeated segments
+// relies on.
+void TestGlShaders::repeatedLinesInOneOpaqueColour()
+{
+    QFETCH(QString, state);
+    QFETCH(bool, oneColour);
+    QFETCH(bool, repeatShows);
+
+    QVector<TestVertex> vertices = quad(4, 4, 60, 60, [](TestVertex& v, int corner) {
+        v.value = float(corner) * 2.0f;
+        v.normal = QVector3D(corner & 1 ? 1.0f : -0.5f, 0.3f, 1.0f);
+        v.outline = corner >= 2 ? 1.0f : 0.0f;
+    });
+    QVector<unsigned int> lines, crossing;
+    for (int k = 0; k < 12; ++k) {
+        const double angle = 0.27 * k;
+        TestVertex a = vertices.at(k % 4), b = vertices.at((k + 1) % 4);
+        a.position = QVector3D(32.3f + 5.0f * float(std::cos(angle)), 32.6f + 5.0f * float(std::sin(angle)), 1);
+        b.position = QVector3D(32.3f + 27.0f * float(std::cos(angle)), 32.6f + 27.0f * float(std::sin(angle)), 1);
+        QVector<unsigned int>& into = k % 2 ? crossing : lines;
+        into << unsigned(vertices.size()) << unsigned(vertices.size() + 1);
+        vertices << a << b;
+    }
+
+    m_gl.uploadColormap(jetColormap());
+    CSurfaceShaderProgram* program = m_gl.surfaceProgram();
+    QOpenGLFunctions_2_1* gl = m_gl.legacy();
+    const auto picture = [&](bool again) {
+        m_gl.beginFrame(Qt::black);
+        program->bind();
+        m_gl.resetDrawableUniforms(program);
+        program->setConstColor(QColor(230, 120, 30));
+        program->setSelected(state == QLatin1String("highlighted") || state == QLatin1String("outline highlight")
+                                 ? 0.0f
+                                 : 1.0f);
+        program->setHighlighted(state == QLatin1String("highlighted") || state == QLatin1String("outline highlight")
+                                    ? 1.0f
+                                    : 0.0f);
+        program->setHighlightOutlineOnly(state == QLatin1String("outline highlight") ? 1.0f : 0.0f);
+        program->setOutlineSelectMode(state == QLatin1String("outline select") ? 1.0f : 0.0f);
+        program->setAlphaValue(state == QLatin1String("translucent") ? 0.5f : 1.0f);
+        program->setMaskMode(state == QLatin1String("mask") ? 1.0f : 0.0f);
+        if (state == QLatin1String("colormap")) {
+            program->setSelected(0.0f);
+            program->setColorMap(1.0f, 0.0f, 6.0f);
+        }
+        gl->glDisable(GL_DEPTH_TEST);
+        gl->glEnable(GL_BLEND);
+        gl->glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        gl->glLineWidth(2.0f);
+        m_gl.draw(DrawPath::RawModel, GL_LINES, vertices, lines);
+        m_gl.draw(DrawPath::RawModel, GL_LINES, vertices, crossing);
+        if (again)
+            m_gl.draw(DrawPath::RawModel, GL_LINES, vertices, lines);
+        gl->glLineWidth(1.0f);
+        gl->glDisable(GL_BLEND);
+        const bool answer = program->drawsLinesInOneOpaqueColour();
+        const QImage image = m_gl.grab();
+        program->release();
+        return qMakePair(answer, image);
+    };
+    const auto once = picture(false), twice = picture(true);
+    QCOMPARE(once.first, oneColour);
+    if (oneColour)
+        QVERIFY2(once.second == twice.second, "lines drawn again change the picture");
+    if (repeatShows)
+        QVERIFY2(once.second != twice.second, "the case shows nothing of what it would leave out");
 }
 
 QTEST_MAIN(TestGlShaders)
