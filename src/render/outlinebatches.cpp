@@ -244,9 +244,9 @@ bool COutlineBatches::mayBuild() const
                && (!m_budget.spentNs || *m_budget.spentNs <= m_budget.budgetNs));
 }
 
-COutlineBatches::SBatch* COutlineBatches::joinedList(QOpenGLFunctions_2_1* gl, int begin, int end, bool build)
+COutlineBatches::SBatch* COutlineBatches::joinedList(QOpenGLFunctions_2_1* gl, quint64 key, int begin, int end,
+                                                     bool build)
 {
-    const quint64 key = runKey(begin, end);
     if (SBatch* kept = keptList(key, begin, end))
         return kept;
     if (!build || !mayBuild()) {
@@ -295,7 +295,8 @@ void COutlineBatches::flush()
             m_blockStarts.append(i);
     m_blockStarts.append(m_run.size());
     const int blocks = m_blockStarts.size() - 1;
-    SBatch* whole = blocks > 1 ? keptList(runKey(0, m_run.size()), 0, m_run.size()) : nullptr;
+    const quint64 wholeKey = blocks > 1 ? runKey(0, m_run.size()) : 0;
+    SBatch* whole = blocks > 1 ? keptList(wholeKey, 0, m_run.size()) : nullptr;
     if (whole) {
         // The blocks' own lists stay while the run's list is drawn.
         whole->usedFrame = m_nFrame;
@@ -315,11 +316,12 @@ void COutlineBatches::flush()
         const int begin = m_blockStarts.at(k), end = m_blockStarts.at(k + 1);
         SBatch* part = nullptr;
         if (end - begin > 1) {
-            part = joinedList(gl, begin, end, true);
+            const quint64 key = runKey(begin, end);
+            part = joinedList(gl, key, begin, end, true);
             allJoined = allJoined && part;
             if (part) {
                 part->usedFrame = m_nFrame;
-                parts.append(runKey(begin, end));
+                parts.append(key);
             }
         }
         if (!m_budget.dry)
@@ -328,7 +330,7 @@ void COutlineBatches::flush()
     // A frame that draws joins the run's list only where it builds every
     // list; with a budget, a pass between frames joins it.
     if (blocks > 1 && allJoined) {
-        if (SBatch* made = joinedList(gl, 0, m_run.size(), !m_budget.limited || m_budget.dry)) {
+        if (SBatch* made = joinedList(gl, wholeKey, 0, m_run.size(), !m_budget.limited || m_budget.dry)) {
             made->usedFrame = m_nFrame;
             made->parts = parts;
         }

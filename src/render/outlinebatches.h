@@ -105,9 +105,10 @@ private:
     bool repeatsUnseen(QOpenGLFunctions_2_1* gl) const;
     // Whether the budget lets another joined list be built now.
     bool mayBuild() const;
-    // The list kept for the members [begin, end), or one built when build
-    // is true and the budget allows; null otherwise (and left set).
-    SBatch* joinedList(QOpenGLFunctions_2_1* gl, int begin, int end, bool build);
+    // The list kept for the members [begin, end) under key (their runKey),
+    // or one built when build is true and the budget allows; null otherwise
+    // (and left set).
+    SBatch* joinedList(QOpenGLFunctions_2_1* gl, quint64 key, int begin, int end, bool build);
     // Draws the members [begin, end): through the joined list when given,
     // else each member's own.
     void drawSpan(QOpenGLFunctions_2_1* gl, int begin, int end, const SBatch* batch);
