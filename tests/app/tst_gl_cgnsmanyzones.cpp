@@ -1246,6 +1246,9 @@ private slots:
         // pixel.
         const bool bound = command == QLatin1String("Bind To Local");
         const auto joinedFrame = [drawer](qint64& draws) {
+            // A grab draws at once: it joins the runs a frame left to the
+            // passes between frames, which the second one then draws.
+            drawer->grabFramebuffer();
             const qint64 before = drawer->joinedOutlineDraws();
             const QImage image = drawer->grabFramebuffer();
             draws = drawer->joinedOutlineDraws() - before;
